@@ -316,6 +316,19 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同�
 CREATE INDEX [IX_合同信息_合同状态_合同终止日期] ON dbo.[合同信息] ([合同状态], [合同终止日期]);
 GO
 
+IF OBJECT_ID(N'dbo.合同生效记录', N'U') IS NULL
+CREATE TABLE dbo.[合同生效记录] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同ID] int NOT NULL,
+  [记录方式] nvarchar(20) NULL,
+  [记录时间] datetime NULL,
+  CONSTRAINT [PK_合同生效记录] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_合同生效记录_合同ID')
+CREATE UNIQUE INDEX [UX_合同生效记录_合同ID] ON dbo.[合同生效记录] ([合同ID]);
+GO
+
 IF OBJECT_ID(N'dbo.合同类型', N'U') IS NULL
 CREATE TABLE dbo.[合同类型] (
   [合同类型编号] nvarchar(20) NOT NULL,

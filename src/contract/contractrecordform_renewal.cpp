@@ -8,7 +8,7 @@
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/numbertext.h"
-#include "common/renewallink.h"
+#include "ledger/renewallink.h"
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/contractlife.h"
@@ -49,19 +49,19 @@ QString ContractRecordForm::月底日期(const QString &dateText) const
 void ContractRecordForm::Command20_Click()
 {
     Label1[34]->clear();
-    // The one renewal rule of both roads (common/renewallink.h), not only this form's link: a
+    // The one renewal rule of both roads (ledger/renewallink.h), not only this form's link: a
     // renewal made in the termination dialog counts; the contract's own link to the contract it
     // renews does not.
-    std::optional<common::CountedRenewal> renewal;
+    std::optional<ledger::CountedRenewal> renewal;
     try {
-        renewal = common::countedRenewal(Text1.text(1));
+        renewal = ledger::countedRenewal(Text1.text(1));
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
     }
     if (renewal) {
         // Named: the one that counts, which need not be the one the form's 对应续约合同编号 shows.
-        Prompt::show(common::renewedBeforeText(QStringLiteral("已经有续签合同，不能生成多份续签合同"), *renewal));
+        Prompt::show(ledger::renewedBeforeText(QStringLiteral("已经有续签合同，不能生成多份续签合同"), *renewal));
         return;
     }
     m_followUpOf = Text1.text(1);

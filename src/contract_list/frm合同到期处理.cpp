@@ -3,7 +3,7 @@
 #include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "common/errors.h"
-#include "common/renewallink.h"
+#include "ledger/renewallink.h"
 #include "contract_list/listprompts.h"
 #include "contract_list/termination.h"
 #include "ledger/contractlife.h"
@@ -254,7 +254,7 @@ void frm合同到期处理::Check2_Click()
     }
     try {
         // One renewal per contract: the one that counts is named beside the disabled button.
-        const std::optional<common::CountedRenewal> renewal = common::countedRenewal(Text1[0]->text());
+        const std::optional<ledger::CountedRenewal> renewal = ledger::countedRenewal(Text1[0]->text());
         Command3->setEnabled(!renewal);
         if (renewal)
             RenewedBefore->setText(QStringLiteral("已经有续签合同【%1】（当前状态【%2】），不能再次续签")

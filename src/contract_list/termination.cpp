@@ -2,7 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
-#include "common/renewallink.h"
+#include "ledger/renewallink.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
@@ -48,7 +48,7 @@ TerminationEntries loadTermination(const QString &number, int shownId)
 
 bool hasRenewal(const QString &number)
 {
-    return common::hasRenewal(number);
+    return ledger::hasRenewal(number);
 }
 
 } // namespace contract_list

@@ -33,7 +33,7 @@ struct TerminationEntries {
 // The contract the dialog was opened for: found only while its number still holds that row
 // (合同信息.ID), so that nothing of another contract saved under the number since is shown.
 TerminationEntries loadTermination(const QString &number, int shownId);
-// Whether the contract has a renewal, made here or in the record form (common/renewallink.h).
+// Whether the contract has a renewal, made here or in the record form (ledger/renewallink.h).
 bool hasRenewal(const QString &number);
 
 } // namespace contract_list

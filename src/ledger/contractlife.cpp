@@ -6,8 +6,8 @@
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "common/numbertext.h"
-#include "common/renewallink.h"
 #include "ledger/contractcontent.h"
+#include "ledger/renewallink.h"
 #include "ledger/contractlinks.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
@@ -89,6 +89,24 @@ void writeOneContractRow(const QString &sql, const QVariantList &params)
 {
     if (db::execute(sql, params) != 1)
         throw db::DbError(QStringLiteral("-1"), QStringLiteral("合同状态没有写入，没有写入任何内容。"));
+}
+
+// This program's record that the contract was in force (合同生效记录; life.h, inForceOnce): taken
+// into force here, or seen in "履行中" as it is suspended or ended here. `how` names the press; the
+// first record stays.
+void recordInForce(int contractId, const QString &how)
+{
+    db::execute(QStringLiteral("INSERT INTO 合同生效记录 (合同ID, 记录方式, 记录时间) SELECT ID, ?, %1 FROM 合同信息"
+                               " WHERE ID = ? AND NOT EXISTS (SELECT 1 FROM 合同生效记录 WHERE 合同ID = ?)")
+                    .arg(dialect().now()),
+                {how, contractId, contractId});
+}
+
+// Seen in force as a press ends or suspends it: recorded, for its dates cannot tell it later.
+void recordIfInForce(const ContractFacts &c, const QString &how)
+{
+    if (c.state == QStringLiteral("履行中"))
+        recordInForce(c.id, how);
 }
 
 // May the signed-in post draw up contracts of these types in the department: read from the grant rows.
@@ -286,8 +304,10 @@ Done signContract(const QString &contractNumber, int shownId, const QString &loa
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
+        // Once only: never over a signing date (a '' an older program left is none, as the life
+        // table reads it).
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
-                                           " WHERE ID = ? AND 合同签订日期 IS NULL"),
+                                           " WHERE ID = ? AND (合同签订日期 IS NULL OR 合同签订日期 = '')"),
                             {bindDate(signingDate), theirSigner, ourSigner, c.id});
         write.commit();
     });
@@ -315,8 +335,9 @@ Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString
                                 {bindDate(effectiveDate), theirSigner, ourSigner, c.id});
         else
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中',"
-                                               " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND 合同签订日期 IS NULL"),
+                                               " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND (合同签订日期 IS NULL OR 合同签订日期 = '')"),
                                 {bindDate(signingDate), bindDate(effectiveDate), theirSigner, ourSigner, c.id});
+        recordInForce(c.id, QStringLiteral("合同生效"));
         write.commit();
     });
 }
@@ -341,6 +362,7 @@ Done suspendContract(const QString &contractNumber, int shownId, const QString &
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
                             {bindDate(date), textOrNull(reason), c.id});
+        recordIfInForce(c, QStringLiteral("合同中止"));
         write.commit();
     });
 }
@@ -454,6 +476,9 @@ Done terminateContract(const Termination &t)
                                                : QVariant(*common::wholeNumber(penalty)),
                              penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)),
                              t.writeOff ? 1 : 0, t.renewed ? 1 : 0, c.id});
+        // The state it ends is the one fact its row will not keep: ended in performance, it is
+        // never a draft again (life.h, inForceOnce).
+        recordIfInForce(c, QStringLiteral("合同终止"));
         write.commit();
     });
 }
@@ -504,7 +529,7 @@ void deleteContractRow(int contractId, ContractAction action, const QString &gon
 
     writeOneContractRow(QStringLiteral("DELETE FROM 合同信息 WHERE ID = ?"), {contractId});
     for (const char *sql : {"DELETE FROM 合同相关方设置 WHERE 合同id = ?", "DELETE FROM 合同信息附件 WHERE 合同ID = ?",
-                            "DELETE FROM 合同单元信息 WHERE 合同ID = ?"})
+                            "DELETE FROM 合同单元信息 WHERE 合同ID = ?", "DELETE FROM 合同生效记录 WHERE 合同ID = ?"})
         db::execute(QString::fromUtf8(sql), {contractId});
     for (const char *sql : {"DELETE FROM 合同履行情况附件 WHERE 计划ID IN (SELECT ID FROM 合同履行计划表 WHERE 合同编号 = ?)",
                             "DELETE FROM 合同履行计划表 WHERE 合同编号 = ?", "DELETE FROM 合同标的表 WHERE 合同编号 = ?",
@@ -572,8 +597,8 @@ namespace {
 // A second renewal refused in the road's words, naming the renewal that counts.
 QString renewedBeforeRefusal(const QString &words, const QString &oldNumber)
 {
-    const std::optional<common::CountedRenewal> renewal = common::countedRenewal(oldNumber);
-    return renewal ? common::renewedBeforeText(words, *renewal) : words;
+    const std::optional<ledger::CountedRenewal> renewal = ledger::countedRenewal(oldNumber);
+    return renewal ? ledger::renewedBeforeText(words, *renewal) : words;
 }
 
 FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
@@ -653,7 +678,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     result.number = placed.number;
     result.id = placed.id;
     if (!r.supplement) {
-        // The old row names its renewal (common/renewallink.h).
+        // The old row names its renewal (ledger/renewallink.h).
         linkRenewalOnOldRow(old.number, result.number);
     } else {
         // The old contract's parties as stored, in their order. One stored without party rows shows

@@ -262,7 +262,7 @@ struct FollowUpResult {
     QString number;
     int id = 0;
 };
-// Adds the renewal (one per contract by common/renewallink.h, linked on the old row, with the old
+// Adds the renewal (one per contract by ledger/renewallink.h, linked on the old row, with the old
 // contract's department, type and bank data) or the supplementary contract (the old contract's
 // department, with copies of its parties that have a role and a name, or, of a contract stored
 // without party rows, its counterparty as the 甲方 row the record form shows) in "未提交", in one write

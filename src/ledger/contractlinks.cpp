@@ -1,6 +1,6 @@
 #include "ledger/contractlinks.h"
 
-#include "common/renewallink.h"
+#include "ledger/renewallink.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
@@ -16,7 +16,7 @@ RenewalClaim claimRenewal(const QString &oldNumber)
     db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("合同续签/") + oldNumber});
     if (!db::exists(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {oldNumber}))
         return RenewalClaim::ContractGone;
-    return common::hasRenewal(oldNumber) ? RenewalClaim::AlreadyRenewed : RenewalClaim::Free;
+    return ledger::hasRenewal(oldNumber) ? RenewalClaim::AlreadyRenewed : RenewalClaim::Free;
 }
 
 void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber)

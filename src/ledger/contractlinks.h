@@ -1,5 +1,5 @@
 #pragma once
-// What links a contract to other rows: its renewal (the one rule of common/renewallink.h) and the
+// What links a contract to other rows: its renewal (the one rule of ledger/renewallink.h) and the
 // files an OA approval file brings along. The renewal's two steps are parts of the ledger's renewal
 // commands: each runs inside the ContractWrite of the old contract (requireWrite), never on its own.
 #include "ledger/result.h"

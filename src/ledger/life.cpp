@@ -29,16 +29,9 @@ bool ended(const QString &s) { return in(s, {u"已中止", u"中止", u"履行�
 // approval (never submitted, running, approved, refused), whatever else its state says.
 bool onApprovalRoads(const QString &s) { return !s.isEmpty() && !in(s, {u"履行中", u"已中止", u"已作废"}); }
 
-// In force once: valid money on its lines, or an effective date on a contract that could take
-// effect with it, never submitted (into force without a route) or approved. A contract submitted
-// takes effect only through an approval that passed. (The renewal made at termination is written
-// with its effective date: ended in signing it counts as in force once, signed and effective on its
-// start as it was made.) common/renewallink.cpp reads the same from the row.
-bool inForceOnce(const LifeState &ls) { return ls.moneyRecorded || (ls.effective && (!ls.submitted || ls.approved)); }
-
-// Ended ("中止", "履行完成") after it was in force: the renewal made at termination taken into force
-// without a route, or a row an older program put into force without a submission date, ended. It
-// is what a contract ended in performance is, never a draft again.
+// Ended ("中止", "履行完成") after it was in force (inForceOnce): the renewal made at termination
+// taken into force without a route, or a row in force without a submission date, ended. It is what
+// a contract ended in performance is, never a draft again.
 bool endedAfterForce(const LifeState &ls, const QString &s) { return in(s, {u"中止", u"履行完成"}) && inForceOnce(ls); }
 
 // Never submitted, on those roads (a Null state is not a draft): drafted in the record forms. A
@@ -81,8 +74,11 @@ bool planToMendInSigning(const LifeState &ls, const QString &s)
 bool approvedRoad(const LifeState &ls, const QString &s) { return ls.approved && onApprovalRoads(s); }
 
 // Approved and never signed: no signing date stored, in the state the approval left, moved on to
-// signing, or ended since without a signature.
-bool approvedToSign(const LifeState &ls, const QString &s) { return approvedRoad(ls, s) && !ls.signedBefore; }
+// signing, or ended since without a signature (not once it was in force).
+bool approvedToSign(const LifeState &ls, const QString &s)
+{
+    return approvedRoad(ls, s) && !ls.signedBefore && !endedAfterForce(ls, s);
+}
 
 // Approved, signed and effective, with no suspension date: the record form offers its 中止 (the
 // renewal made at termination keeps the dates it was made with, and may be approved since).
@@ -91,31 +87,13 @@ bool suspendableBeforeForce(const LifeState &ls, const QString &s)
     return approvedRoad(ls, s) && ls.signedBefore && ls.effective && !ls.suspensionDated;
 }
 
+// A column filled in: neither Null nor an empty text ('' in a date column of an older program's row
+// reads as none, here and in the renewal rule alike).
 bool filledIn(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
-
-LifeState lifeFrom(const QSqlQuery &q)
-{
-    LifeState ls;
-    ls.state = q.value(0).toString().trimmed();
-    ls.submitted = filledIn(q.value(1)) || filledIn(q.value(2));
-    ls.approved = filledIn(q.value(2)) && !q.value(3).isNull() && q.value(3).toInt() != 0;
-    ls.signedBefore = filledIn(q.value(4));
-    ls.renewsAnother = !q.value(5).toString().trimmed().isEmpty();
-    ls.moneyRecorded = q.value(6).toInt() != 0;
-    ls.effective = filledIn(q.value(7));
-    ls.suspensionDated = filledIn(q.value(8));
-    return ls;
-}
 
 QString lifeSql(const QString &key)
 {
-    return QStringLiteral("SELECT C.合同状态, C.提交日期, C.流转结束日期, C.流转通过, C.合同签订日期, C.对应续约合同编号,"
-                          " CASE WHEN EXISTS (SELECT 1 FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
-                          " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = C.合同编号 AND R.作废 = 0)"
-                          " OR EXISTS (SELECT 1 FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
-                          " ON R.合同收款计划ID = L.ID WHERE L.合同编号 = C.合同编号 AND R.作废 = 0) THEN 1 ELSE 0 END,"
-                          " C.合同生效日期, C.合同中止日期, C.合同编号 FROM 合同信息 C WHERE C.%1 = ?")
-        .arg(key);
+    return QStringLiteral("SELECT %1, C.合同编号 FROM 合同信息 C WHERE C.%2 = ?").arg(lifeColumns(QStringLiteral("C")), key);
 }
 
 // Whether the plan is read: only where it decides an action (an approved contract in signing).
@@ -132,14 +110,64 @@ std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, 
     QSqlQuery q = db::exec(lifeSql(column), {key});
     if (!q.next())
         return std::nullopt;
-    LifeState ls = lifeFrom(q);
+    LifeState ls = lifeFromColumns(q, 0);
     if (planDecides(ls))
-        if (const std::optional<ContractFacts> c = readContract(q.value(9).toString()); c && (!contractId || c->id == *contractId))
+        if (const std::optional<ContractFacts> c = readContract(q.value(lifeColumnCount).toString()); c && (!contractId || c->id == *contractId))
             ls.planToMend = planHoldsItBack(*c);
     return ls;
 }
 
 } // namespace
+
+QString lifeColumns(const QString &a)
+{
+    // Valid money; any money, voided since or not; this program's record of its force.
+    return QStringLiteral("%1.合同状态, %1.提交日期, %1.流转结束日期, %1.流转通过, %1.合同签订日期, %1.对应续约合同编号,"
+                          " CASE WHEN EXISTS (SELECT 1 FROM 合同付款记录 LPR INNER JOIN 合同付款计划表 LPL"
+                          " ON LPR.合同付款计划ID = LPL.ID WHERE LPL.合同编号 = %1.合同编号 AND LPR.作废 = 0)"
+                          " OR EXISTS (SELECT 1 FROM 合同收款记录 LRR INNER JOIN 合同收款计划表 LRL"
+                          " ON LRR.合同收款计划ID = LRL.ID WHERE LRL.合同编号 = %1.合同编号 AND LRR.作废 = 0) THEN 1 ELSE 0 END,"
+                          " %1.合同生效日期, %1.合同中止日期,"
+                          " CASE WHEN EXISTS (SELECT 1 FROM 合同付款记录 LPR INNER JOIN 合同付款计划表 LPL"
+                          " ON LPR.合同付款计划ID = LPL.ID WHERE LPL.合同编号 = %1.合同编号)"
+                          " OR EXISTS (SELECT 1 FROM 合同收款记录 LRR INNER JOIN 合同收款计划表 LRL"
+                          " ON LRR.合同收款计划ID = LRL.ID WHERE LRL.合同编号 = %1.合同编号) THEN 1 ELSE 0 END,"
+                          " CASE WHEN EXISTS (SELECT 1 FROM 合同生效记录 LF WHERE LF.合同ID = %1.ID) THEN 1 ELSE 0 END")
+        .arg(a);
+}
+
+LifeState lifeFromColumns(const QSqlQuery &q, int first)
+{
+    const auto v = [&](int i) { return q.value(first + i); };
+    LifeState ls;
+    ls.state = v(0).toString().trimmed();
+    ls.routeEnded = filledIn(v(2));
+    ls.submitted = filledIn(v(1)) || ls.routeEnded;
+    ls.approved = ls.routeEnded && !v(3).isNull() && v(3).toInt() != 0;
+    ls.signedBefore = filledIn(v(4));
+    ls.renewsAnother = !v(5).toString().trimmed().isEmpty();
+    ls.moneyRecorded = v(6).toInt() != 0;
+    ls.effective = filledIn(v(7));
+    ls.suspensionDated = filledIn(v(8));
+    ls.moneyOnceRecorded = ls.moneyRecorded || v(9).toInt() != 0;
+    ls.forceRecorded = v(10).toInt() != 0;
+    return ls;
+}
+
+bool inForceOnce(const LifeState &ls) { return ls.moneyRecorded || ls.moneyOnceRecorded || ls.forceRecorded; }
+
+bool countsAsRenewal(const LifeState &ls)
+{
+    const QString s = ls.state.trimmed();
+    if (in(s, {u"履行中", u"已中止"}))
+        return true;
+    if (s.isEmpty() || in(s, {u"中止", u"履行完成"}))
+        return inForceOnce(ls);
+    if (in(s, {u"已作废", u"审批未通过"}))
+        return false;
+    // Not yet in force: it can still take effect unless its route ended not passed.
+    return !ls.routeEnded || ls.approved;
+}
 
 std::optional<LifeState> readLife(const QString &contractNumber)
 {
@@ -153,7 +181,7 @@ LifeState lifeOf(const ContractFacts &c)
     QSqlQuery q = db::exec(lifeSql(QStringLiteral("ID")), {c.id});
     if (!q.next())
         return LifeState{c.state, c.submitted};
-    LifeState ls = lifeFrom(q);
+    LifeState ls = lifeFromColumns(q, 0);
     if (planDecides(ls))
         ls.planToMend = planHoldsItBack(c);
     return ls;

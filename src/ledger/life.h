@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class QSqlQuery;
+
 namespace ledger {
 
 // ---------------------------------------------------------------- the actions and what allows them
@@ -60,11 +62,40 @@ struct LifeState {
                                  // it from taking effect (planHoldsItBack, plans.h: no line, or lines
                                  // that do not add up to its amount), as an older program could leave
                                  // it; read for such a row only, false for every other
-    bool effective = false;      // 合同生效日期 stored
+    bool effective = false;      // 合同生效日期 stored: no sign that it was ever in force (the renewal
+                                 // made at termination is written with it, an older program's draft
+                                 // may carry it)
     bool suspensionDated = false; // 合同中止日期 stored
+    bool routeEnded = false;     // 流转结束日期 stored: its route ended, passed or not
+    bool moneyOnceRecorded = false; // a payment or receipt record stands on its plan lines, valid or
+                                    // voided since: money moved on it once
+    bool forceRecorded = false;  // this program's record that it was in force (合同生效记录): taken
+                                 // into force here, or seen in "履行中" when suspended or ended here
 
     bool operator==(const LifeState &) const = default;
 };
+
+// In force once: money moved on it (a payment or receipt record on its lines, valid or voided
+// since), or this program took it into force or saw it in force when it suspended or ended it. Its
+// dates tell nothing. A contract ended ("中止", "履行完成") without any of these is read as ended
+// before it ever took effect: an older program's end, or one before this program kept its record,
+// cannot be told apart, and that reading leaves no row stuck for good (it stays a draft that may
+// be corrected, voided or deleted, and no renewal counts by it).
+bool inForceOnce(const LifeState &s);
+
+// Whether a contract linked as a renewal counts as one (common to both roads: renewallink.h): it
+// took effect, or can still. In force or suspended ("履行中", "已中止"); ended or without a state
+// once in force (inForceOnce); or not yet in force and neither voided, refused ("审批未通过", or its
+// route ended not passed), ended nor without a state. Ended before it ever took effect, it never
+// will: an end stands against an approval arriving later.
+bool countsAsRenewal(const LifeState &s);
+
+// The life's columns of the contract row of `alias` in a statement (the money and the record of
+// this program read by subqueries), and the life read from them, from column `first` of the row:
+// the one reader of the life table and the renewal rule.
+QString lifeColumns(const QString &alias);
+constexpr int lifeColumnCount = 11;
+LifeState lifeFromColumns(const QSqlQuery &q, int first);
 
 // The life of the contract as stored: its row and whether valid records stand on its plan lines,
 // in one statement (with its plan, for an approved contract in "签约中": planToMend). Commands read

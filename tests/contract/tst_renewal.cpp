@@ -218,31 +218,37 @@ private slots:
     {
         QTest::addColumn<QString>("fate");
         QTest::addColumn<bool>("free");
-        QTest::newRow("voided") << QStringLiteral("合同状态 = '已作废', 作废日期 = '2025-02-01'") << true;
+        QTest::addColumn<bool>("seenInForce"); // this program's record that it was in force
+        QTest::newRow("voided") << QStringLiteral("合同状态 = '已作废', 作废日期 = '2025-02-01'") << true << false;
         QTest::newRow("refused") << QStringLiteral("合同状态 = '审批未通过', 提交日期 = '2025-02-01 09:00:00',"
                                                    " 流转结束日期 = '2025-02-03 09:00:00', 流转通过 = 0")
-                                 << true;
-        QTest::newRow("in approval") << QStringLiteral("合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'") << false;
+                                 << true << false;
+        QTest::newRow("in approval") << QStringLiteral("合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'") << false << false;
         // Ended while its approval ran: the end stands against an approval arriving later.
         QTest::newRow("ended in approval") << QStringLiteral("合同状态 = '中止', 提交日期 = '2025-02-01 09:00:00',"
                                                              " 合同中止日期 = '2025-02-10'")
-                                           << true;
+                                           << true << false;
         QTest::newRow("approved, ended unsigned") << QStringLiteral("合同状态 = '履行完成', 提交日期 = '2025-02-01 09:00:00',"
                                                                     " 流转结束日期 = '2025-02-03 09:00:00', 流转通过 = 1")
-                                                  << true;
+                                                  << true << false;
         // In force it counts, whatever an approval copied later writes into its columns.
         QTest::newRow("in force, settled as not passed") << QStringLiteral("合同状态 = '履行中', 提交日期 = '2025-02-01 09:00:00',"
                                                                            " 流转结束日期 = '2025-02-03 09:00:00', 流转通过 = 0,"
                                                                            " 合同签订日期 = '2025-02-05', 合同生效日期 = '2025-02-05'")
-                                                         << false;
-        QTest::newRow("ended after taking effect") << QStringLiteral("合同状态 = '中止', 合同签订日期 = '2025-02-05',"
-                                                                     " 合同生效日期 = '2025-02-05', 合同中止日期 = '2025-06-01'")
-                                                   << false;
+                                                         << false << false;
+        // Ended with signing and effective dates: in force once only where this program saw it so
+        // (taken into force, or ended in performance, here); the dates alone tell nothing (the
+        // renewal made at termination is written with them), and it no longer keeps its contract.
+        const QString endedDated = QStringLiteral("合同状态 = '中止', 合同签订日期 = '2025-02-05',"
+                                                  " 合同生效日期 = '2025-02-05', 合同中止日期 = '2025-06-01'");
+        QTest::newRow("ended after taking effect") << endedDated << false << true;
+        QTest::newRow("ended with its dates, never seen in force") << endedDated << true << false;
     }
     void aVoidedOrRefusedRenewalFreesItsContract()
     {
         QFETCH(QString, fate);
         QFETCH(bool, free);
+        QFETCH(bool, seenInForce);
         ContractFixture f;
         const QString old = QStringLiteral("WX-00000070");
         running(f, old);
@@ -252,6 +258,9 @@ private slots:
         const QString first = form->Text1.text(1);
         QCOMPARE(column(QStringLiteral("对应续约合同编号"), old).toString(), first);
         db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE 合同编号 = ?").arg(fate), {first});
+        if (seenInForce)
+            TestDb::insert(QStringLiteral("合同生效记录"), {{QStringLiteral("合同ID"), TestDb::contractId(first)},
+                                                         {QStringLiteral("记录方式"), QStringLiteral("合同终止")}});
 
         form = f.open(QStringLiteral("修改"), old);
         QVERIFY(form->Command20->isEnabled());

@@ -1,11 +1,11 @@
 // One renewal per contract, whichever road made it. The record form's 续签 links
 // the old row to the new one, the termination dialog's 续签合同 the new row to the old one; one
-// rule (common/renewallink.h) reads both, and both roads check it in their transaction. Each road
+// rule (ledger/renewallink.h) reads both, and both roads check it in their transaction. Each road
 // keeps its form of the link, so the list's 对应续约合同编号 column shows what it always showed.
 #include "ledger/signedinpost.h"
 #include "listfixture.h"
 
-#include "common/renewallink.h"
+#include "ledger/renewallink.h"
 #include "contract/contract_actions.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/frm合同管理.h"
@@ -99,13 +99,13 @@ private slots:
         ListFixture f;
         mayDraft();
         ListFixture::contract("A", D01, "T1", "履行中");
-        QVERIFY(!common::hasRenewal(QStringLiteral("A")));
+        QVERIFY(!ledger::hasRenewal(QStringLiteral("A")));
         QCOMPARE(formRenewal(QStringLiteral("A"), QStringLiteral("A-续")), QString());
         QCOMPARE(link(QStringLiteral("A")), QStringLiteral("A-续")); // on the old row, as before
         QCOMPARE(link(QStringLiteral("A-续")), QString());
-        QVERIFY(common::hasRenewal(QStringLiteral("A")));
+        QVERIFY(ledger::hasRenewal(QStringLiteral("A")));
         QVERIFY(contract_list::hasRenewal(QStringLiteral("A"))); // the dialog's 续签合同 stays disabled
-        QVERIFY(!common::hasRenewal(QStringLiteral("A-续")));
+        QVERIFY(!ledger::hasRenewal(QStringLiteral("A-续")));
         const int before = contracts();
         QCOMPARE(renewInDialog(QStringLiteral("A")).message(), dialogRenewedBefore(QStringLiteral("A-续")));
         QCOMPARE(contracts(), before);
@@ -121,8 +121,8 @@ private slots:
         const QString made = dialogRenewal(QStringLiteral("B"));
         QCOMPARE(link(made), QStringLiteral("B")); // on the new row, as before
         QCOMPARE(link(QStringLiteral("B")), QString());
-        QVERIFY(common::hasRenewal(QStringLiteral("B")));
-        QVERIFY(!common::hasRenewal(made)); // naming the contract it renews is no renewal of its own
+        QVERIFY(ledger::hasRenewal(QStringLiteral("B")));
+        QVERIFY(!ledger::hasRenewal(made)); // naming the contract it renews is no renewal of its own
         const int before = contracts();
         QCOMPARE(formRenewal(QStringLiteral("B"), QStringLiteral("B-续")), formRenewedBefore(made));
         QCOMPARE(contracts(), before);
@@ -142,13 +142,13 @@ private slots:
         // C3 (the dialog's renewal, naming C2), once in force, renewed in the record form: its
         // column is taken by its own link, so the renewal names it instead.
         inForce(c3);
-        QVERIFY(!common::hasRenewal(c3));
+        QVERIFY(!ledger::hasRenewal(c3));
         QCOMPARE(formRenewal(c3, QStringLiteral("C4")), QString());
         QCOMPARE(link(c3), QStringLiteral("C2"));
         QCOMPARE(link(QStringLiteral("C4")), c3);
         for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3})
-            QVERIFY2(common::hasRenewal(n), qPrintable(n));
-        QVERIFY(!common::hasRenewal(QStringLiteral("C4")));
+            QVERIFY2(ledger::hasRenewal(n), qPrintable(n));
+        QVERIFY(!ledger::hasRenewal(QStringLiteral("C4")));
         const int before = contracts();
         for (const auto &[n, renewal] : {std::pair{QStringLiteral("C1"), QStringLiteral("C2")}, std::pair{QStringLiteral("C2"), c3},
                                          std::pair{c3, QStringLiteral("C4")}}) {
@@ -167,7 +167,7 @@ private slots:
         ListFixture::contract("D", D01, "T1", "履行中");
         QCOMPARE(formRenewal(QStringLiteral("D"), QStringLiteral("D-1")), QString());
         db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'D-1'"));
-        QVERIFY(!common::hasRenewal(QStringLiteral("D")));
+        QVERIFY(!ledger::hasRenewal(QStringLiteral("D")));
         QCOMPARE(formRenewal(QStringLiteral("D"), QStringLiteral("D-2")), QString());
         QCOMPARE(link(QStringLiteral("D")), QStringLiteral("D-2"));
     }
@@ -181,7 +181,7 @@ private slots:
         ListFixture::contract("H-1", D01, "T1", "未提交");
         QVERIFY_THROWS_EXCEPTION(std::logic_error, ledger::linkRenewalOnOldRow(QStringLiteral("H"), QStringLiteral("H-1")));
         QVERIFY_THROWS_EXCEPTION(std::logic_error, ledger::claimRenewal(QStringLiteral("H")));
-        QVERIFY(!common::hasRenewal(QStringLiteral("H")));
+        QVERIFY(!ledger::hasRenewal(QStringLiteral("H")));
     }
 
     // The list's column shows each road's link where it always stood.

@@ -33,10 +33,11 @@ const QSet<QString> &ledgerTables()
         // invoice requests
         QStringLiteral("发票请求流水号"),
         // the contract and its children: parties, subject lines, attachments, its route and the
-        // requests of its approval, its performance plan with its files
+        // requests of its approval, its performance plan with its files, the record that it was in
+        // force
         QStringLiteral("合同信息"), QStringLiteral("合同相关方设置"), QStringLiteral("合同标的表"), QStringLiteral("合同信息附件"),
         QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表"), QStringLiteral("合同履行计划表"),
-        QStringLiteral("合同履行情况附件"),
+        QStringLiteral("合同履行情况附件"), QStringLiteral("合同生效记录"),
     };
     return tables;
 }

@@ -8,6 +8,7 @@
 #include "ledger/contractlife.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
+#include "ledger/renewallink.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
 
@@ -662,6 +663,86 @@ private slots:
         }
         const QVariant amount = TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'C-2'");
         QCOMPARE(amount.isNull() ? QStringLiteral("-") : QString::number(amount.toDouble()), stored);
+    }
+
+    // What the program saw of a contract's force is kept as it writes: taken into force here
+    // (合同生效), or seen in 履行中 as it is suspended (合同中止) or ended (合同终止) here. The record
+    // decides once the contract is ended, whoever ended it; a contract ended without one (in
+    // signing, or by another program) is read as ended before it took effect: a draft, and no
+    // renewal counts by it.
+    void theForceSeenIsKept_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("recorded"); // 记录方式, empty: none
+        QTest::addColumn<bool>("draft");
+        QTest::newRow("the renewal taken into force here, ended elsewhere") << "renewal effect" << "合同生效" << false;
+        QTest::newRow("the renewal ended here in signing") << "renewal ended" << "" << true;
+        QTest::newRow("in force elsewhere, suspended here, then ended here") << "suspend" << "合同中止" << false;
+        QTest::newRow("in force elsewhere, ended here") << "end" << "合同终止" << false;
+        QTest::newRow("in force elsewhere, ended elsewhere") << "elsewhere" << "" << true;
+    }
+    void theForceSeenIsKept()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, recorded);
+        QFETCH(bool, draft);
+        LedgerFixture f;
+        rights();
+        ledger::holdSignedInPost({kPostDept, kManager});
+        contractIn("C-1", "履行中", false, {{"合同签订日期", "2025-01-01"}});
+        QString number = QStringLiteral("C-1");
+        if (road.startsWith(QStringLiteral("renewal"))) {
+            number = must(ledger::renewAtTermination("C-1", TestDb::contractId("C-1"), QDate(2025, 12, 31), "1001"));
+            if (road == QStringLiteral("renewal effect")) {
+                LedgerFixture::paymentLine(number, "1000");
+                must(ledger::signAndTakeEffect(number, TestDb::contractId(number), "签约中", QDate(2026, 1, 1), QDate(2026, 1, 1),
+                                               "王经理", "张明"));
+                db::execute("UPDATE 合同信息 SET 合同状态 = '中止' WHERE 合同编号 = ?", {number});
+            } else {
+                must(ledger::terminateContract(termination(number, "签约中")));
+            }
+        } else if (road == QStringLiteral("suspend")) {
+            must(ledger::suspendContract(number, TestDb::contractId(number), "履行中", QDate(2025, 6, 1), QString()));
+            ledger::Termination t = termination(number, "已中止");
+            t.shown = *ledger::readTermination(number); // the suspension date, as the dialog loads it
+            must(ledger::terminateContract(t));
+        } else if (road == QStringLiteral("end")) {
+            must(ledger::terminateContract(termination(number, "履行中")));
+        } else {
+            db::execute("UPDATE 合同信息 SET 合同状态 = '中止' WHERE 合同编号 = ?", {number});
+        }
+        QVERIFY(QStringList({"中止", "履行完成"}).contains(stateOf(number)));
+        QCOMPARE(TestDb::value("SELECT 记录方式 FROM 合同生效记录 WHERE 合同ID = ?", {TestDb::contractId(number)}).toString(), recorded);
+        const std::optional<ledger::LifeState> life = ledger::readLife(number);
+        QCOMPARE(ledger::allows(*life, ContractAction::Edit), draft);
+        QCOMPARE(ledger::allows(*life, ContractAction::Void), draft);
+        if (number != QStringLiteral("C-1"))
+            QCOMPARE(ledger::hasRenewal("C-1"), !draft);
+    }
+
+    // A signing date an older program left as '' is none, for the table and for the signing's
+    // write alike: the approved contract is signed (签订), or signed on its way into force (生效).
+    void anEmptySigningDateIsNone_data()
+    {
+        QTest::addColumn<bool>("intoForce");
+        QTest::newRow("签订") << false;
+        QTest::newRow("生效") << true;
+    }
+    void anEmptySigningDateIsNone()
+    {
+        QFETCH(bool, intoForce);
+        LedgerFixture f;
+        rights();
+        ledger::holdSignedInPost({kPostDept, kManager});
+        contractIn("C-1", "审批通过", true, {{"流转结束日期", "2025-01-05 09:00:00"}, {"流转通过", 1}, {"合同签订日期", ""}});
+        LedgerFixture::paymentLine("C-1", "1000");
+        QVERIFY(!ledger::readLife("C-1")->signedBefore);
+        const int id = TestDb::contractId("C-1");
+        const ledger::Done done = intoForce ? ledger::signAndTakeEffect("C-1", id, "审批通过", QDate(2025, 2, 1), QDate(2025, 2, 1), "王经理", "张明")
+                                            : ledger::signContract("C-1", id, "审批通过", QDate(2025, 2, 1), "王经理", "张明");
+        QVERIFY2(done, qPrintable(done.message()));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期 FROM 合同信息 WHERE 合同编号 = 'C-1'"),
+                 (intoForce ? QStringLiteral("履行中") : QStringLiteral("签约完成")) + QStringLiteral("/2025-02-01"));
     }
 
     // The termination reads the post's draw-up right from the grant rows in its write: a post

@@ -1,12 +1,36 @@
 // The contract's life: each action allowed in the states the table names, and refused with a text
 // that names the contract, its state and the action.
 #include "ledger/life.h"
+#include "ledger/renewallink.h"
+#include "ledgerfixture.h"
 #include "support/testmain.h"
 
 #include <QtTest>
 
 using ledger::ContractAction;
 using ledger::LifeState;
+
+namespace {
+
+// The life of a row from its state and its facts, one letter each (actionsByState names them).
+LifeState lifeOfFacts(const QString &state, const QString &facts)
+{
+    LifeState life{state,
+                   facts.contains('s'),
+                   facts.contains('a'),
+                   facts.contains('g'),
+                   facts.contains('r'),
+                   facts.contains('m'),
+                   facts.contains('p'),
+                   facts.contains('e'),
+                   facts.contains('d')};
+    life.routeEnded = facts.contains('o');
+    life.moneyOnceRecorded = facts.contains('m') || facts.contains('v');
+    life.forceRecorded = facts.contains('f');
+    return life;
+}
+
+} // namespace
 
 class LifeTableTest : public QObject {
     Q_OBJECT
@@ -18,7 +42,10 @@ private slots:
         // The row's facts besides its state, one letter each: s submitted, a approved (流转通过 1
         // with 流转结束日期), g signed (合同签订日期), r names the contract it renews, m valid money
         // on its plan lines, p its plan keeps it from taking effect (read in signing only), e
-        // effective (合同生效日期), d a suspension date (合同中止日期).
+        // effective (合同生效日期), d a suspension date (合同中止日期), o its route ended (流转结束日期,
+        // with a: passed), v a payment or receipt record on its lines, voided since, f this
+        // program's record that it was in force (taken into force, or seen in force as it was
+        // suspended or ended, here).
         QTest::addColumn<QString>("facts");
         // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, TakeEffect, Suspend,
         // Terminate, RecordOutcome, Void, Delete, DeleteBeforeSigning, Renew, RenewOnTermination,
@@ -46,16 +73,25 @@ private slots:
         // submission; deleted or voided as a draft.
         QTest::newRow("a draft ended") << "中止" << "d" << "xx....x.xxx.x...xx";
         QTest::newRow("a draft completed") << "履行完成" << "d" << "xx....x.xxx.x...xx";
-        // Ended once it had been in force (an effective date, or valid money on its lines), never
-        // submitted: ended in performance, never a draft again.
-        QTest::newRow("the renewal taken into force, paid and ended") << "中止" << "gredm" << ".x....x.....x....x";
-        QTest::newRow("the renewal ended in signing") << "履行完成" << "gred" << ".x....x.....x....x";
-        QTest::newRow("in force without a submission date, ended") << "中止" << "ged" << ".x....x.....x....x";
+        // Ended once it had been in force (money moved on its lines, or this program took it into
+        // force or saw it in force as it ended it), never submitted: ended in performance, never a
+        // draft again.
+        QTest::newRow("the renewal taken into force, paid and ended") << "中止" << "gredmf" << ".x....x.....x....x";
+        QTest::newRow("the renewal taken into force and ended") << "中止" << "gredf" << ".x....x.....x....x";
+        QTest::newRow("in force without a submission date, ended") << "中止" << "gdf" << ".x....x.....x....x";
         QTest::newRow("a draft ended with money on its plan") << "中止" << "dm" << ".x....x.....x....x";
-        // Approved and ended without a signature: deleted or voided as while it waited.
-        QTest::newRow("approved, ended unsigned") << "中止" << "sad" << ".x....x.x.x.x....x";
-        QTest::newRow("approved, completed unsigned") << "履行完成" << "sad" << ".x....x.x.x.x....x";
-        QTest::newRow("approved, ended after taking effect") << "中止" << "saged" << ".x....x.....x....x";
+        QTest::newRow("ended, its only payment voided since") << "履行完成" << "gdv" << ".x....x.....x....x";
+        // Its dates tell nothing: the renewal made at termination is written with them, ended in
+        // signing it never took effect; nor does an older program's draft carrying them. Ended
+        // drafts: corrected and voided (deleted unless signed), no renewal counts by them.
+        QTest::newRow("the renewal ended in signing") << "履行完成" << "gred" << "xx....x.x...x...xx";
+        QTest::newRow("a draft with an effective date, ended") << "中止" << "ed" << "xx....x.xxx.x...xx";
+        // Approved and ended without a signature: deleted or voided as while it waited; not once in
+        // force.
+        QTest::newRow("approved, ended unsigned") << "中止" << "saod" << ".x....x.x.x.x....x";
+        QTest::newRow("approved, completed unsigned") << "履行完成" << "saod" << ".x....x.x.x.x....x";
+        QTest::newRow("approved, ended unsigned once in force") << "中止" << "saodf" << ".x....x.....x....x";
+        QTest::newRow("approved, ended after taking effect") << "中止" << "saoged" << ".x....x.....x....x";
         QTest::newRow("route running") << "审批中" << "s" << "......xx....x....x";
         QTest::newRow("rejected") << "审批未通过" << "s" << ".x....x.....x....x";
         QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx.x.x.x.x....x";
@@ -89,15 +125,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, facts);
         QFETCH(QString, allowed);
-        const LifeState life{state,
-                             facts.contains('s'),
-                             facts.contains('a'),
-                             facts.contains('g'),
-                             facts.contains('r'),
-                             facts.contains('m'),
-                             facts.contains('p'),
-                             facts.contains('e'),
-                             facts.contains('d')};
+        const LifeState life = lifeOfFacts(state, facts);
         const ContractAction actions[] = {
             ContractAction::Edit,          ContractAction::ChangePlan, ContractAction::Submit,
             ContractAction::Sign,          ContractAction::TakeEffect, ContractAction::Suspend,
@@ -110,6 +138,38 @@ private slots:
         for (ContractAction a : actions)
             got += ledger::allows(life, a) ? QLatin1Char('x') : QLatin1Char('.');
         QCOMPARE(got, allowed);
+    }
+
+    // A contract linked as a renewal counts (its contract is renewed once) when it took effect or
+    // can still, by the facts the table reads; its dates tell nothing.
+    void renewalCountsByItsLife_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("facts"); // as in actionsByState
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("a draft") << "未提交" << "" << true;
+        QTest::newRow("the renewal made at termination") << "签约中" << "gre" << true;
+        QTest::newRow("in approval") << "审批中" << "s" << true;
+        QTest::newRow("approved") << "审批通过" << "sao" << true;
+        QTest::newRow("route ended not passed") << "签约中" << "so" << false;
+        QTest::newRow("refused") << "审批未通过" << "so" << false;
+        QTest::newRow("voided") << "已作废" << "gre" << false;
+        QTest::newRow("in force") << "履行中" << "" << true;
+        QTest::newRow("suspended") << "已中止" << "saog" << true;
+        QTest::newRow("the renewal ended in signing") << "履行完成" << "gred" << false;
+        QTest::newRow("ended in approval") << "中止" << "sd" << false;
+        QTest::newRow("ended, taken into force here") << "中止" << "gredf" << true;
+        QTest::newRow("ended with valid money") << "履行完成" << "dm" << true;
+        QTest::newRow("ended, its payment voided") << "履行完成" << "dv" << true;
+        QTest::newRow("Null state") << "" << "ge" << false;
+        QTest::newRow("Null state, money on it") << "" << "m" << true;
+    }
+    void renewalCountsByItsLife()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, facts);
+        QFETCH(bool, counts);
+        QCOMPARE(ledger::countsAsRenewal(lifeOfFacts(state, facts)), counts);
     }
 
     void payOrReceiveByCategory()
@@ -177,4 +237,62 @@ private slots:
 };
 
 REGISTER_TEST(LifeTableTest);
+
+// The life table and the one-renewal rule read a stored row with one reader: an empty text in a date
+// column is no date for either, so that a renewal the record forms draft, void or delete is never
+// one that keeps its contract from being renewed, and one that keeps it is never a draft.
+class LifeReadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneReadingOfTheRow_data()
+    {
+        QTest::addColumn<Fields>("row");    // the renewal's columns besides its state
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("seen");  // "f": this program's record of its force; "v": a voided payment
+        QTest::addColumn<bool>("draft");    // corrected in the record forms (Edit)
+        QTest::addColumn<bool>("counts");   // keeps the contract it renews from another renewal
+        const Fields blankRoute{{"提交日期", ""}, {"流转结束日期", ""}, {"流转通过", 0}};
+        QTest::newRow("a draft, its route dates ''") << blankRoute << "未提交" << "" << true << true;
+        QTest::newRow("waiting for its effect never submitted, its route end ''") << Fields{{"流转结束日期", ""}, {"流转通过", 0}}
+                                                                                  << "签约中" << "" << true << true;
+        QTest::newRow("ended, its effective date ''") << Fields{{"合同生效日期", ""}} << "中止" << "" << true << false;
+        QTest::newRow("ended with an effective date, its route dates ''")
+            << (Fields(blankRoute) << QPair<QString, QVariant>{"合同生效日期", "2025-01-01"}) << "中止" << "" << true << false;
+        QTest::newRow("the renewal made at termination, ended in signing")
+            << Fields{{"合同签订日期", "2025-01-01"}, {"合同生效日期", "2025-01-01"}} << "履行完成" << "" << true << false;
+        QTest::newRow("ended in force here, its dates ''") << Fields{{"合同签订日期", ""}, {"合同生效日期", ""}} << "中止" << "f"
+                                                           << false << true;
+        QTest::newRow("ended, its only payment voided") << Fields{} << "履行完成" << "v" << false << true;
+        QTest::newRow("refused, its submission date ''")
+            << Fields{{"提交日期", ""}, {"流转结束日期", "2025-01-05 09:00:00"}, {"流转通过", 0}} << "审批未通过" << "" << false
+            << false;
+    }
+    void oneReadingOfTheRow()
+    {
+        QFETCH(Fields, row);
+        QFETCH(QString, state);
+        QFETCH(QString, seen);
+        QFETCH(bool, draft);
+        QFETCH(bool, counts);
+        LedgerFixture f;
+        LedgerFixture::contract(QStringLiteral("O"), QStringLiteral("1000"), {{"合同签订日期", "2024-01-01"}});
+        LedgerFixture::contract(QStringLiteral("R"), QStringLiteral("1000"),
+                                Fields(row) << QPair<QString, QVariant>{"合同状态", state}
+                                            << QPair<QString, QVariant>{"对应续约合同编号", "O"});
+        if (seen.contains('f'))
+            TestDb::insert("合同生效记录", {{"合同ID", TestDb::contractId(QStringLiteral("R"))}, {"记录方式", "合同终止"}});
+        if (seen.contains('v'))
+            LedgerFixture::paid(LedgerFixture::paymentLine(QStringLiteral("R"), QStringLiteral("1000")), QStringLiteral("1000"),
+                                QStringLiteral("6601"), true);
+        const std::optional<LifeState> life = ledger::readLife(QStringLiteral("R"));
+        QVERIFY(life);
+        QCOMPARE(ledger::allows(*life, ContractAction::Edit), draft);
+        QCOMPARE(ledger::allows(*life, ContractAction::Void), draft);
+        QCOMPARE(ledger::hasRenewal(QStringLiteral("O")), counts);
+        QCOMPARE(ledger::countsAsRenewal(*life), counts);
+    }
+};
+
+REGISTER_TEST(LifeReadingTest);
 #include "tst_life.moc"

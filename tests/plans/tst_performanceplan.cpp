@@ -229,7 +229,8 @@ private slots:
     void eachCommandAsksTheContractsLife_data()
     {
         QTest::addColumn<QString>("state");
-        // s 提交日期, a approved (流转结束日期, 流转通过 1), e 合同生效日期
+        // s 提交日期, a approved (流转结束日期, 流转通过 1), e 合同生效日期, f this program's record that
+        // it was in force (合同生效记录)
         QTest::addColumn<QString>("facts");
         QTest::addColumn<QString>("refusal"); // of the node commands; empty: done
         const auto refused = [](const char *words) { return QStringLiteral("合同【FW-2009-07】") + QString::fromUtf8(words); };
@@ -238,7 +239,9 @@ private slots:
         QTest::newRow("in approval") << "审批中" << "s" << refused("已被提交（当前状态【审批中】），不能修改履行计划！");
         QTest::newRow("approved") << "审批通过" << "sa" << refused("已被提交（当前状态【审批通过】），不能修改履行计划！");
         QTest::newRow("in force") << "履行中" << "sae" << refused("当前状态为【履行中】，不能修改履行计划！");
-        QTest::newRow("in force without a submission, ended") << "中止" << "e" << refused("当前状态为【中止】，不能修改履行计划！");
+        QTest::newRow("in force without a submission, ended") << "中止" << "ef" << refused("当前状态为【中止】，不能修改履行计划！");
+        // Its effective date alone tells nothing: ended before it ever took effect, a draft.
+        QTest::newRow("ended with an effective date, never in force") << "中止" << "e" << "";
         QTest::newRow("voided") << "已作废" << "s" << refused("当前状态为【已作废】，不能修改履行计划！");
         QTest::newRow("Null state") << "" << "" << refused("当前状态为【无】，不能修改履行计划！");
     }
@@ -254,6 +257,9 @@ private slots:
                     {facts.contains('s') ? QVariant(QStringLiteral("2009-01-05")) : QVariant(),
                      facts.contains('a') ? QVariant(QStringLiteral("2009-01-08")) : QVariant(), facts.contains('a') ? 1 : 0,
                      facts.contains('e') ? QVariant(QStringLiteral("2009-02-01")) : QVariant()});
+        if (facts.contains('f'))
+            TestDb::insert(QStringLiteral("合同生效记录"), {{QStringLiteral("合同ID"), TestDb::contractId(kPlannedContract)},
+                                                         {QStringLiteral("记录方式"), QStringLiteral("合同终止")}});
         const qint64 kept = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
         const qint64 gone = node(QStringLiteral("验收"), QStringLiteral("2009-12-31"));
         attachment(kept, QStringLiteral("交接单.pdf"), QByteArray("0123456789"));

@@ -5,22 +5,23 @@
 // renews). Each road keeps its form, so the list's 对应续约合同编号 column shows what it always
 // showed. Either form links two contracts, and of two linked contracts the renewal is the one added
 // later (the higher ID), so the rule reads both alike: a contract has a renewal when it is linked,
-// either way, to a contract added after it that can still take effect or did, by its life rather
-// than its approval columns:
+// either way, to a contract added after it that took effect or can still, by its life as the life
+// table reads it, with the same reader (life.h: countsAsRenewal, lifeColumns):
 // - it did: in force or suspended ("履行中", "已中止"), or ended ("中止", "履行完成") or without a
-//   state once in force (valid money on its plan lines, or an effective date on a row never
-//   submitted or approved: ledger/life.cpp reads the same);
+//   state once in force (money moved on its plan lines, or this program took it into force or saw it
+//   in force when it suspended or ended it: inForceOnce; its signing and effective dates tell nothing,
+//   the renewal made at termination is written with them);
 // - it can still: not yet in force, neither voided, ended, refused ("审批未通过", or its route
 //   ended not passed) nor without a state.
 // A renewal voided, refused, or ended before it was ever in force (an end stands against an
 // approval arriving later) never will: it frees the contract it renews, which may then be renewed
 // again, on either road. An approval outcome written onto a renewal already in force changes
 // nothing. A contract has at most one renewal that counts. The link is written by the ledger's
-// renewal commands (ledger/contractlinks.h).
+// renewal commands (contractlinks.h).
 #include <QString>
 #include <optional>
 
-namespace common {
+namespace ledger {
 
 // The renewal that counts: its number and state as stored.
 struct CountedRenewal {
@@ -39,4 +40,4 @@ bool hasRenewal(const QString &contractNumber);
 // "<words>\r\n\r\n续签合同【<number>】当前状态为【<state>】".
 QString renewedBeforeText(const QString &words, const CountedRenewal &renewal);
 
-} // namespace common
+} // namespace ledger

@@ -1,0 +1,251 @@
+// A contract's life read from what happened to it, on the demo data, as the user reaches it: the list's
+// 合同到期/中止处理 ends a contract, and its record form shows what is left. A contract ended before it
+// ever took effect (the renewal the dialog made, ended while waiting in 签约中; an older program's
+// draft carrying an effective date) is a draft that may be corrected, voided or deleted, and no
+// renewal counts by it; one that was in force (the program saw it 履行中 as it ended it, or money
+// moved on it) is never a draft again, whatever its dates say.
+#include "contract/frm合同信息.h"
+#include "contract_list/frm合同到期处理.h"
+#include "contract_list/frm合同管理.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
+#include "ledger/contractrecord.h"
+#include "ledger/signedinpost.h"
+#include "listrows.h"
+#include "openwindows.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+QString storedOf(const QString &column, const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE 合同编号 = ?").arg(column), {number}).toString();
+}
+
+// A date typed into a date box as the user does, section by section: a click into it, the text, Tab.
+void typeDate(QDateEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+} // namespace
+
+class LifeAfterEndTest : public QObject {
+    Q_OBJECT
+
+    app_test::DemoMainWindow m_main;
+
+    // The list of every state and department, the contract's row clicked.
+    frm合同管理 *listShowing(const QString &number)
+    {
+        shell::ChildWindows::show(frm合同管理::instance());
+        frm合同管理 *w = frm合同管理::instance();
+        if (app_test::rowOf(w->MSFlexGrid1, number) < 0) {
+            QTest::mouseClick(w->Command6, Qt::LeftButton);
+            testing_support::clickButton(w->Option6[8]); // 全部合同
+            QTest::mouseClick(w->Command18, Qt::LeftButton);
+        }
+        if (app_test::rowOf(w->MSFlexGrid1, number) < 0 && w->Check1->isEnabled() && !w->Check1->isChecked())
+            testing_support::clickButton(w->Check1);
+        const int row = app_test::rowOf(w->MSFlexGrid1, number);
+        if (row > 0)
+            app_test::clickRow(w->MSFlexGrid1, row);
+        return w;
+    }
+
+    // What the list's 合同到期/中止处理 shows and does for the contract: with `renew`, 合同续签 ticked
+    // and 续签合同 pressed when it is offered; with a category (its index in the list), the contract
+    // ended with 确定. Whether 续签合同 was offered, and the words beside it.
+    struct Dialog {
+        bool renewalOffered = false;
+        QString renewedBefore;
+    };
+    Dialog inTerminationDialog(const QString &number, bool renew, int category)
+    {
+        Dialog seen;
+        frm合同管理 *w = listShowing(number);
+        if (!w->Command9->isEnabled()) {
+            QTest::qFail("合同到期/中止处理 is not offered", __FILE__, __LINE__);
+            return seen;
+        }
+        platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
+            auto &d = static_cast<frm合同到期处理 &>(dialog);
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d))
+                return int(QDialog::Rejected);
+            typeDate(d.DTPicker1, QStringLiteral("2026-06-30"));
+            if (renew) {
+                testing_support::clickButton(d.Check2);
+                seen.renewalOffered = d.Command3->isEnabled();
+                seen.renewedBefore = d.RenewedBefore->text();
+                if (seen.renewalOffered) {
+                    m_main.prompts->script({PromptAnswer::Yes});
+                    QTest::mouseClick(d.Command3, Qt::LeftButton);
+                }
+            }
+            if (category >= 0) {
+                testing_support::chooseItem(d.Combo1, category);
+                m_main.prompts->script({PromptAnswer::Yes});
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+            }
+            QTest::mouseClick(d.Command2, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        return seen;
+    }
+
+    Frm合同信息 *recordForm(const QString &number)
+    {
+        const QString dept = storedOf(QStringLiteral("对应部门"), number);
+        shell::openContractForm(app_test::contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), dept,
+                                                   TestDb::value(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"),
+                                                                 {dept})
+                                                       .toString(),
+                                                   number));
+        app_test::settle();
+        Frm合同信息 *form = Frm合同信息::instance();
+        if (!QTest::qWaitForWindowActive(form->window()))
+            QTest::qFail("the record form is not shown", __FILE__, __LINE__);
+        return form;
+    }
+
+private slots:
+    void init()
+    {
+        m_main.start();
+        ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")}); // as the login holds it
+    }
+    void cleanup() { m_main.stop(); }
+
+    // The renewal the dialog made of FW-00000101, ended while it waited in 签约中 (never in force,
+    // nothing paid): its signing and effective dates, written as it was made, tell nothing. It no
+    // longer counts, so FW-00000101 is renewed again in the same dialog; and its record form
+    // corrects it as any draft ended before its submission (确定), voids it once saved (作废), and
+    // keeps 删除 off as for every contract signed (the dialog signs it as it makes it).
+    void theRenewalEndedWhileWaitingIsADraft()
+    {
+        QVERIFY(inTerminationDialog(QStringLiteral("FW-00000101"), true, -1).renewalOffered);
+        const QString renewal = TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = 'FW-00000101'")).toString();
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), renewal), QStringLiteral("签约中"));
+        QVERIFY(!storedOf(QStringLiteral("合同生效日期"), renewal).isEmpty());
+        inTerminationDialog(renewal, false, 1); // 合同无法履行
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), renewal), QStringLiteral("中止"));
+
+        // The old contract is renewed again: 续签合同 offered, nothing named beside it.
+        m_main.prompts->clear();
+        const Dialog again = inTerminationDialog(QStringLiteral("FW-00000101"), true, -1);
+        QVERIFY(again.renewalOffered);
+        QCOMPARE(again.renewedBefore, QString());
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'FW-00000101'")).toInt(), 2);
+
+        Frm合同信息 *form = recordForm(renewal);
+        QCOMPARE(form->Label2->text(), QStringLiteral("中止"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(form->Command2->isEnabled());
+        QVERIFY(!form->Command3->isEnabled());
+        QVERIFY(form->Command10->isVisible());
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("改正后的续签合同"));
+        // What the renewal is made without: its start date, 合同价, 含税金额 and 约定税率.
+        testing_support::retype(form->Text1.edit(5), QStringLiteral("2026-06-30"));
+        testing_support::retype(form->Text1.edit(20), QStringLiteral("96000"));
+        testing_support::clickButton(form->Check8);
+        testing_support::retype(form->Text1.edit(15), QStringLiteral("6"));
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(form->Command2));
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(storedOf(QStringLiteral("合同名称"), renewal), QStringLiteral("改正后的续签合同"));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), renewal), QStringLiteral("中止"));
+        QVERIFY(form->Command10->isEnabled());
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(form->Command10));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), renewal), QStringLiteral("已作废"));
+    }
+
+    // An older program's draft carrying an effective date (WX-00000204), ended in the dialog: it
+    // was never in force, and its record form deletes it as any draft ended before its submission.
+    void anOlderDraftWithAnEffectiveDateEndedIsDeleted()
+    {
+        db::execute("UPDATE 合同信息 SET 合同生效日期 = '2026-03-01' WHERE 合同编号 = 'WX-00000204'");
+        inTerminationDialog(QStringLiteral("WX-00000204"), false, 1);
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("WX-00000204")), QStringLiteral("中止"));
+        Frm合同信息 *form = recordForm(QStringLiteral("WX-00000204"));
+        QVERIFY(form->Command2->isEnabled());
+        QVERIFY(form->Command3->isVisible() && form->Command3->isEnabled());
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(form->Command3));
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("删除操作完成！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'WX-00000204'")).toInt(), 0);
+    }
+
+    // WX-00000204 put into force by another program (履行中, signed, no effective date), ended
+    // (履行完成): never a draft again, whether its only payment was voided since, nothing was
+    // paid, or (a voided payment on it) another program ended it. Its record form offers neither
+    // 确定 nor 作废 nor 删除, and the commands refuse them.
+    void aContractInForceThenEndedIsNeverADraft_data()
+    {
+        QTest::addColumn<bool>("paid");          // a payment booked, voided since by the cashier's program
+        QTest::addColumn<bool>("endedElsewhere"); // ended by another program, not in the dialog
+        QTest::newRow("its only payment voided, ended in the dialog") << true << false;
+        QTest::newRow("nothing paid, ended in the dialog") << false << false;
+        QTest::newRow("its only payment voided, ended elsewhere") << true << true;
+    }
+    void aContractInForceThenEndedIsNeverADraft()
+    {
+        QFETCH(bool, paid);
+        QFETCH(bool, endedElsewhere);
+        const QString number = QStringLiteral("WX-00000204");
+        db::execute("UPDATE 合同信息 SET 合同状态 = '履行中', 合同签订日期 = '2026-03-01', 合同生效日期 = NULL WHERE 合同编号 = 'WX-00000204'");
+        if (paid) {
+            const QVariant line = TestDb::value(QStringLiteral("SELECT MIN(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});
+            TestDb::insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), line}, {QStringLiteral("付款日期"), QStringLiteral("2026-04-01")},
+                                                         {QStringLiteral("付款金额"), 33000}, {QStringLiteral("凭证编号"), QStringLiteral("BX-1")},
+                                                         {QStringLiteral("科目代号"), QStringLiteral("5401")}, {QStringLiteral("作废"), 0}});
+            db::execute("UPDATE 合同付款计划表 SET 余额 = 0 WHERE ID = ?", {line});
+            db::execute("UPDATE 合同付款记录 SET 作废 = 1 WHERE 合同付款计划ID = ?", {line});
+            db::execute("UPDATE 合同付款计划表 SET 余额 = 付款金额 WHERE ID = ?", {line});
+        }
+        if (endedElsewhere)
+            db::execute("UPDATE 合同信息 SET 合同状态 = '履行完成', 中止类别 = '合同到期', 合同中止日期 = '2026-06-30' WHERE 合同编号 = 'WX-00000204'");
+        else
+            inTerminationDialog(number, false, 0); // 合同到期
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), number), QStringLiteral("履行完成"));
+
+        Frm合同信息 *form = recordForm(number);
+        QCOMPARE(form->Label2->text(), QStringLiteral("履行完成"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command3, form->Command10, form->Command16})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        const ledger::Result<int> lines = ledger::saveSubjectLines(
+            number, ledger::storedVersion(number), {{QString(), QStringLiteral("外墙涂料"), QString(), QString(), QString(), QStringLiteral("100"), QString()}});
+        QCOMPARE(lines.message(), QStringLiteral("合同【%1】当前状态为【履行完成】，不能修改！").arg(number));
+        const ledger::Done voided = ledger::voidContract(number, TestDb::contractId(number), QStringLiteral("履行完成"), QDate(2026, 7, 1));
+        QCOMPARE(voided.message(), QStringLiteral("合同【%1】当前状态为【履行完成】，不能作废！").arg(number));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), number), QStringLiteral("履行完成"));
+    }
+};
+
+REGISTER_TEST(LifeAfterEndTest);
+#include "tst_lifeafterend.moc"

@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "grid/flexgrid.h"
 #include "platform/printer.h"
+#include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "shell/signin.h"
 
@@ -135,6 +136,8 @@ bool PrintReportFooter(Printer &printer, double tableWidth, double left, bool sh
 void PrintGridReport(const FlexGrid &grid, int scaleUnit, const QString &title, const QString &subtitle, bool showSignOff,
                      int skipColumns)
 {
+    if (!platform::PrinterChoice::confirmPrinterInUse())
+        return;
     Printer printer(title);
     try {
         printer.setScaleMode(scaleUnit);

@@ -1,5 +1,6 @@
 #include "ledger/numbers.h"
 
+#include "common/boxbounds.h"
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "db/connection.h"
@@ -415,11 +416,22 @@ bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
     b.more = {{QStringLiteral("实际票据编号"), orNull(n.actualNumber)}};
     return claimBlankNumber({n.number, n.id}, n.bookNumber, deptCode, b);
 }
+
+// The number the paper bears longer than its column: refused naming the field (and the receipt of
+// a batch), before any number is claimed.
+void refuseOverlongActualNumber(const PrintedNumber &n, const QString &which = {})
+{
+    const QString tooLong = common::lengthRefusal(which + QStringLiteral("实际票据编号"), n.actualNumber,
+                                                  QStringLiteral("票据"), QStringLiteral("实际票据编号"));
+    if (!tooLong.isEmpty())
+        throw Refused(tooLong);
+}
 } // namespace
 
 Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
 {
     return attempt([&] {
+        refuseOverlongActualNumber(n);
         ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber), contractsMenuRight());
         if (!claimPrinted(n, deptCode))
             throw numberNotClaimed(n.bookNumber, deptCode, QStringLiteral("票据 ") + n.number, QStringLiteral("，请重新选择票据簿"),
@@ -434,6 +446,8 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
         for (size_t i = 0; i < batch.size(); ++i)
             if (batch[i].id <= 0)
                 throw Refused(QStringLiteral("第%1份票据没有确认票据编号").arg(int(i + 1)));
+        for (size_t i = 0; i < batch.size(); ++i)
+            refuseOverlongActualNumber(batch[i], QStringLiteral("第%1份票据的").arg(int(i + 1)));
         ContractWrite w = ContractWrite::onLock(bookLockName(batch.empty() ? QString() : batch.front().bookNumber), contractsMenuRight());
         for (size_t i = 0; i < batch.size(); ++i)
             if (!claimPrinted(batch[i], deptCode)) {

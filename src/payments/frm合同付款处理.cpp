@@ -393,6 +393,7 @@ void frm合同付款处理::buildPanels()
     // The invoice tax follows the invoice amount and the rate whenever either is typed.
     connect(Text12, &QLineEdit::textEdited, this, [this] { Text19_LostFocus(); });
     connect(Text19, &QLineEdit::textEdited, this, [this] { Text19_LostFocus(); });
+    connect(Text1, &QLineEdit::textEdited, this, [this] { nextPaymentChosen(); });
     connect(Command30, &QPushButton::clicked, this, [this] { Command30_Click(); });
     connect(Command28, &QPushButton::clicked, this, [this] { Command28_Click(); });
     connect(Command29, &QPushButton::clicked, this, [this] { Image5_Click(); });
@@ -459,6 +460,7 @@ void frm合同付款处理::Form_Load()
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setDate(QDate::currentDate());
     Activated = false;
+    AwaitingNextPayment = false;
 }
 
 void frm合同付款处理::setRequest(const shell::PaymentWindowRequest &r)

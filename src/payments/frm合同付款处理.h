@@ -138,6 +138,8 @@ public:
 
     // ---- state
     bool Activated = false;
+    // A claim was saved and the next payment is not chosen yet: 确定 waits for it.
+    bool AwaitingNextPayment = false;
     // The balance of each plan line as loaded, by its ID: a line paid under several subject
     // combinations shows in several rows and has one balance.
     std::map<int, payments::DecimalText> LineBalances;
@@ -211,6 +213,9 @@ private:
     bool ask(const QString &text);
     void setPicked(int row, bool picked);
     void sumPlanAmounts();
+    // After a saved claim: the user chose the next payment (a plan line ticked or its amount
+    // typed, the payment amount typed), so 确定 serves again.
+    void nextPaymentChosen();
     void removeAppendedRow();
     void setBusy(bool busy);
     QString deptCode() const;

@@ -51,6 +51,18 @@ void frm合同付款处理::sumPlanAmounts()
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
         total = common::add(total, cell(*MSFlexGrid1, r, 本次));
     Text1->setText(ledger::money(total));
+    nextPaymentChosen();
+}
+
+void frm合同付款处理::nextPaymentChosen()
+{
+    if (!AwaitingNextPayment)
+        return;
+    AwaitingNextPayment = false;
+    // A closed contract paid in full takes no payment: 确定 stays as its load left it.
+    if (Label5->text() == QStringLiteral("闭口合同") && common::readLeadingNumber(Text3[4]->text()).isZero())
+        return;
+    Command1->setEnabled(true);
 }
 
 void frm合同付款处理::widenColumns(grid::FlexGrid &grid, int row, int from, int to)
@@ -297,6 +309,7 @@ void frm合同付款处理::Command4_Click()
         if (ledger::compare(left, {}) > 0)
             inform(QStringLiteral("付款金额超出计划余额，有 %1 元未能分摊！").arg(ledger::money(left)));
     }
+    AwaitingNextPayment = false;
     Command1->setEnabled(true);
 }
 

@@ -183,18 +183,22 @@ void frm合同付款处理::Command1_Click()
     {
         // The controls are disabled while the claim is written and the plans read again: the focus
         // waits on the window meanwhile and is back on 确定 after a refusal; once saved, 确定 stays
-        // disabled, and the next payment starts at the plan lines.
+        // disabled until the next payment is chosen (nextPaymentChosen), which starts at the plan
+        // lines. The invoice boxes keep what was typed: the rate stays beside the tax it gave.
         const platform::FocusParked parked({Frame1, Frame2, Frame3, Command1, Command2, Command3}, this, {MSFlexGrid1});
         setBusy(true);
         saved = CheckBudgetAndSubmit();
         setBusy(false);
         if (saved) {
+            const QString rate = Text19->text();
             try {
                 LoadPaymentPlans();
             } catch (const std::exception &e) {
                 common::ErrorNumberMessage(e);
             }
+            Text19->setText(rate);
             Command1->setEnabled(false);
+            AwaitingNextPayment = true;
         }
     }
     if (saved) {

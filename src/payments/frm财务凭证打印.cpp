@@ -203,6 +203,9 @@ void frm财务凭证打印::Command1_Click()
     if (m_pageCount < 1 || VoucherClaimIds.empty())
         return;
     try {
+        // A chosen printer that is gone: printed elsewhere only when the user says so.
+        if (!platform::PrinterChoice::confirmPrinterInUse())
+            return;
         // One job: the claims are stamped only once the printer took every page.
         platform::Printer printer(QStringLiteral("财务凭证"));
         // The pages' vouchers are read together; they are let go however the job ends.

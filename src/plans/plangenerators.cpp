@@ -130,6 +130,9 @@ std::optional<DecimalText> ratioOf(const QString &text, int index, QString &mess
 
 PlanResult refused(const QString &message) { return PlanResult{message, {}}; }
 
+// The last date a plan line stores.
+QDate lastStorableDate() { return QDate(9999, 12, 31); }
+
 } // namespace
 
 std::optional<DecimalText> decimalNumber(const QString &text) { return common::readTypedNumber(text); }
@@ -181,7 +184,7 @@ PlanResult 每次相同金额(const EqualAmountInput &in)
             const QDate month = in.start.addMonths(int(k * step));
             date = QDate(month.year(), month.month(), *day);
         }
-        if (!date.isValid())
+        if (!date.isValid() || date > lastStorableDate())
             return refused(QStringLiteral("生成的日期超出了日期范围，请检查起始日期和终止日期！"));
         r.rows.append({date, cents(each)});
     }
@@ -218,6 +221,12 @@ PlanResult 按长期合同(const LongTermInput &in)
         : roundHalfEven(qint64(scaledInteger(countValue.rounded(6), 6)), 1000000);
     if (count < 1)
         return refused(QStringLiteral("请输入计划次数"));
+    // Every date must be one the plan table stores (up to 9999-12-31): the month of the last
+    // instalment is worked out before any row is made, so a count too large is refused at once.
+    const qint64 firstMonth = qint64(in.first.year()) * 12 + in.first.month() - 1;
+    if (!in.first.isValid() || in.first > lastStorableDate()
+        || firstMonth + (count - 1) * qMax(1, in.stepMonths) > qint64(lastStorableDate().year()) * 12 + 11)
+        return refused(QStringLiteral("计划次数太多，最后一次的日期超过了9999-12-31，请减少计划次数或改早起始日期！"));
     PlanResult r;
     QDate d = in.first;
     for (qint64 i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "platform/printerchoice.h"
 
 #include "platform/dialogrunner.h"
+#include "platform/prompt.h"
 #include "platform/settingsstore.h"
 
 #include <QComboBox>
@@ -39,6 +40,25 @@ QString PrinterChoice::inUse()
     if (!chosen.isEmpty() && available().contains(chosen))
         return chosen;
     return PrintSystem::current().defaultPrinter();
+}
+
+QString PrinterChoice::chosenGone()
+{
+    const QString chosen = setting("Name");
+    return chosen.isEmpty() || available().contains(chosen) ? QString() : chosen;
+}
+
+bool PrinterChoice::confirmPrinterInUse()
+{
+    const QString gone = chosenGone();
+    if (gone.isEmpty())
+        return true;
+    const QString inUse = PrintSystem::current().defaultPrinter();
+    const QString text = inUse.isEmpty()
+        ? QStringLiteral("打印设置中选择的打印机【%1】在本机已不存在，本机也没有其他打印机，将保存为PDF文件。\n是否继续？").arg(gone)
+        : QStringLiteral("打印设置中选择的打印机【%1】在本机已不存在，将在默认打印机【%2】上按它的纸张和方向打印。\n是否继续打印？")
+              .arg(gone, inUse);
+    return Prompt::show(text, QStringLiteral("系统提示"), PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
 }
 
 PrinterPaper PrinterChoice::paper(const QString &printer)
@@ -99,7 +119,8 @@ bool PrinterChoice::choose(QWidget *parent)
         (now.orientation == QPageLayout::Landscape ? landscape : portrait)->setChecked(true);
     };
     printers->addItems(available());
-    printers->setCurrentText(current());
+    // Opens on the printer a print goes to: the chosen one, or the default one when it is gone.
+    printers->setCurrentText(inUse());
     showPrinter(printers->currentText());
     QObject::connect(printers, &QComboBox::currentTextChanged, &dialog, showPrinter);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -22,6 +22,13 @@ public:
     // The paper and orientation of a printer: those chosen for it in the print setup, else the
     // ones it holds.
     static PrinterPaper paper(const QString &printer);
+    // The printer chosen in the print setup when this machine no longer has it (removed, renamed,
+    // or the setting of another workstation); empty while it is there or none was chosen.
+    static QString chosenGone();
+    // Before a print: when the chosen printer is gone, asks whether to print on the printer in use
+    // instead, naming both (its own paper and orientation then apply); true to print. Nothing is
+    // asked while the chosen printer is there or none was chosen.
+    static bool confirmPrinterInUse();
     static void setChosen(const QString &printerName);
     static QStringList available();
     // The print setup: the printer, its paper and the orientation, each offered as the printer

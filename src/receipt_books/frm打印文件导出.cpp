@@ -1,6 +1,7 @@
 #include "receipt_books/frm打印文件导出.h"
 
 #include "common/attachmentcopy.h"
+#include "common/boxbounds.h"
 #include "common/errors.h"
 #include "common/receiptbooks.h"
 #include "grid/flexgrid.h"
@@ -265,6 +266,7 @@ void frm打印文件导出::buildControls()
     Label1[2] = new QLabel(QStringLiteral("输入打印完成的票据编号"), Picture6);
     Text2 = new QLineEdit(Picture6);
     Text2->setObjectName(QStringLiteral("Text2"));
+    common::boundByColumn(Text2, QStringLiteral("票据"), QStringLiteral("实际票据编号"));
     Command10 = button(Picture6, QStringLiteral("Command10"), QStringLiteral("确定"));
     c->addWidget(Label1[4], 0, 0, 1, 3);
     c->addWidget(Label1[5], 1, 0);
@@ -322,6 +324,7 @@ void frm打印文件导出::buildControls()
     Text17[0]->setReadOnly(true);
     Text17[1] = new QLineEdit(Picture11);
     Text17[1]->setObjectName(QStringLiteral("Text17_1"));
+    common::boundByColumn(Text17[1], QStringLiteral("票据"), QStringLiteral("实际票据编号"));
     for (int i = 4; i < 7; ++i)
         Picture9[size_t(i)]->setParent(Picture11);
     Picture9[4]->setArrowType(Qt::DownArrow);

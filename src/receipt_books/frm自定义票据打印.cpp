@@ -200,7 +200,7 @@ void frm自定义票据打印::buildControls()
     Picture4->adjustSize();
     Picture4->hide();
 
-    Label2->setText(QStringLiteral("所选打印机：") + platform::PrinterChoice::current());
+    Label2->setText(QStringLiteral("所选打印机：") + platform::PrinterChoice::inUse());
 
     connect(Combo1, &QComboBox::activated, this, [this] { ListBlankReceiptNumbers(); });
     connect(Combo2, &QComboBox::activated, this, [this] { onCombo2Chosen(); });
@@ -675,7 +675,7 @@ void frm自定义票据打印::onConfirmNumber()
 void frm自定义票据打印::onChoosePrinter()
 {
     if (platform::PrinterChoice::choose(this))
-        Label2->setText(QStringLiteral("选择打印机：") + platform::PrinterChoice::current());
+        Label2->setText(QStringLiteral("选择打印机：") + platform::PrinterChoice::inUse());
 }
 
 // ---------------------------------------------------------------- printing
@@ -757,6 +757,9 @@ void frm自定义票据打印::onPrint()
     if (!m_layout || m_printBlocked)
         return;
     const bool managed = m_layout->managedNumbers;
+    // A chosen printer that is gone: asked before the receipt is saved, so that No writes nothing.
+    if (!platform::PrinterChoice::confirmPrinterInUse())
+        return;
     if (Command1->text() == QStringLiteral("打印")) {
         try {
             if (managed) {

@@ -584,6 +584,8 @@ void frm合同汇总统计::Command10_Click()
                 g->setTextMatrix(r, 3, QString::number(group.count));
                 g->setTextMatrix(r, 4, group.amount);
                 g->setTextMatrix(r, 5, QStringLiteral("明细"));
+                // Marks the group of a Null name, whose 明细 differs from the one of an empty name.
+                g->setRowData(r, group.nullKey ? 1 : 0);
                 count += group.count;
                 amount = common::add(amount, common::decimalOf(group.amount));
             }
@@ -632,12 +634,15 @@ void frm合同汇总统计::Command5_Click()
     const int r = MSFlexGrid1->Row();
     const QString name = MSFlexGrid1->TextMatrix(r, 2);
     std::optional<QString> key;
-    if (name.trimmed() != QStringLiteral("合计") && !MSFlexGrid1->TextMatrix(r, 0).trimmed().isEmpty())
+    bool nullKey = false;
+    if (name.trimmed() != QStringLiteral("合计") && !MSFlexGrid1->TextMatrix(r, 0).trimmed().isEmpty()) {
         key = SummaryFilterClause->grouping == reports::Grouping::Department ? reports::codeBeforeBlank(name) : name;
+        nullKey = MSFlexGrid1->RowData(r) == 1;
+    }
     const QString category = MSFlexGrid1->TextMatrix(r, 1).trimmed() == kPayable ? kPayable : kReceivable;
     FlexGrid *g = MSFlexGrid2;
     const bool filled = fillGrid(g, [&] {
-        const std::vector<reports::SummaryDetailRow> rows = reports::summaryDetail(*SummaryFilterClause, category, key);
+        const std::vector<reports::SummaryDetailRow> rows = reports::summaryDetail(*SummaryFilterClause, category, key, nullKey);
         g->setRows(int(rows.size()) + 1);
         common::DecimalText total;
         int n = 0;

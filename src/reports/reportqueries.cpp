@@ -354,19 +354,31 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
     // A group met in several batches adds up, its amount exactly and rounded once at the end; an
     // amount stays empty while every part of it is Null.
     std::vector<std::optional<common::DecimalText>> amounts;
+    // The group of a Null key is the statement's own group, apart from the one of an empty text.
     QHash<QString, size_t> at;
+    std::optional<size_t> nullAt;
     forEachCounterpartyBatch(filter, [&](const SummaryFilter &part) {
         QVariantList params = part.params();
         params << category;
         QSqlQuery q = db::exec(select + part.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
         while (q.next()) {
+            const bool isNull = q.value(0).isNull();
             const QString key = text(q, 0);
-            auto seen = at.constFind(key);
-            if (seen == at.cend()) {
+            std::optional<size_t> seen;
+            if (isNull)
+                seen = nullAt;
+            else if (auto found = at.constFind(key); found != at.cend())
+                seen = *found;
+            if (!seen) {
                 SummaryGroup g;
                 g.key = key;
+                g.nullKey = isNull;
                 g.name = filter.grouping == Grouping::Department ? key + QLatin1Char(' ') + text(q, 1) : key;
-                seen = at.insert(key, out.size());
+                seen = out.size();
+                if (isNull)
+                    nullAt = seen;
+                else
+                    at.insert(key, *seen);
                 out.push_back(std::move(g));
                 amounts.emplace_back();
             }
@@ -384,7 +396,7 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
 }
 
 std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const QString &category,
-                                            const std::optional<QString> &groupKey)
+                                            const std::optional<QString> &groupKey, bool nullKey)
 {
     refuseEmptyChoice(filter);
     std::vector<SummaryDetailRow> out;
@@ -395,7 +407,13 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
                           " 合同信息.合同起始日期, 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号")
                       + part.clause();
         QVariantList params = part.params();
-        if (groupKey) {
+        if (nullKey) {
+            switch (filter.grouping) {
+            case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 IS NULL"); break;
+            case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 IS NULL"); break;
+            case Grouping::Type: sql += QStringLiteral(" AND 合同类型.合同类型 IS NULL"); break;
+            }
+        } else if (groupKey) {
             switch (filter.grouping) {
             case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 = ?"); break;
             case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 = ?"); break;

@@ -111,6 +111,9 @@ struct SummaryFilter {
 struct SummaryGroup {
     QString name; // department: code, blank, name
     QString key;  // department: its code; else the name
+    // The group of the contracts whose grouping column is Null (by counterparty: those without
+    // one); it stands apart from a group named by an empty text.
+    bool nullKey = false;
     qint64 count = 0;
     QString amount; // "#0.00", empty when Null
 };
@@ -123,9 +126,10 @@ struct SummaryDetailRow {
     QString amount; // "#0.00" as the totals; "0.00" when Null
 };
 // The contracts behind a summary row: the group key (empty for a 合计 row: every contract of the
-// category) under the filter of the run.
+// category) under the filter of the run; `nullKey` lists the group whose column is Null
+// (SummaryGroup::nullKey), the key then unused.
 std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const QString &category,
-                                            const std::optional<QString> &groupKey);
+                                            const std::optional<QString> &groupKey, bool nullKey = false);
 
 // The distinct contract states, sorted.
 QStringList contractStates();

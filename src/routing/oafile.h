@@ -33,7 +33,9 @@ QString oaFileNumber(const OaNumberParts &parts, int serial);
 // The body as the OA system stores it: UTF-16LE code units, low byte first, no byte-order mark.
 QByteArray oaBody(const QString &text);
 // An attachment name split at its last dot: title and extension; without a dot the whole name is
-// the title and the extension is empty.
+// the title and the extension is empty. The programs reading the OA tables put the name back as
+// title, ".", extension: every dotted name comes back as it was (a.b.doc stays a.b.doc), and a name
+// without a dot keeps its letters in the title rather than passing for an extension.
 std::pair<QString, QString> splitAttachmentName(const QString &name);
 
 // 读取紧急程度设置: the urgency with the smallest 序 (the first by name among equals), or empty.

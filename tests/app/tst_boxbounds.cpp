@@ -14,6 +14,7 @@
 #include "plans/frm合同履行计划.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "receipt_books/frm增值税发票打印.h"
+#include "receipt_books/frm打印文件导出.h"
 #include "receipt_books/summarylines.h"
 #include "receipts/finishing.h"
 #include "receipts/frm合同收款.h"
@@ -91,6 +92,7 @@ class BoxBoundsTest : public QObject {
             {QStringLiteral("account conversion"), [] { return new frm会计科目转换; }},
             {QStringLiteral("VAT invoice print"), [] { return new receipt_books::frm增值税发票打印; }},
             {QStringLiteral("invoice items"), [] { return new invoicing::frm开票项目设置New; }},
+            {QStringLiteral("print file export"), [] { return new receipt_books::frm打印文件导出; }},
         };
         w.reset(makers.at(name)());
         return w.get();
@@ -172,6 +174,8 @@ private slots:
             {"account conversion", "Text4", "票据科目转换", "备注"},
             {"VAT invoice print", "Text1", "票据", "票据编号"},
             {"invoice items", "Text5_1", "设置管理处", "起始编号"},
+            {"print file export", "Text2", "票据", "实际票据编号"},
+            {"print file export", "Text17_1", "票据", "实际票据编号"},
         };
         for (const auto &r : rows)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(r.window), QString::fromUtf8(r.box))))

@@ -783,6 +783,11 @@ private slots:
             QTRY_COMPARE(w->size(), grown);
             const QRect r = panel->geometry();
             const QSize room = panel->parentWidget()->size(); // the window above its button bar
+            // The bar at the window's foot, the room above it all the rest (the panel is centred in
+            // the window less its bar, which stays in view when the panel must scroll).
+            const QWidget *bar = w->findChild<QWidget *>(QStringLiteral("Picture2"));
+            QCOMPARE(bar->geometry().bottom(), w->height() - 1);
+            QCOMPARE(room.height() + bar->height(), w->height());
             QCOMPARE(r.size(), needed);
             QVERIFY2(qAbs(r.top() - (room.height() - r.height()) / 2) <= 1, qPrintable(QStringLiteral("top %1 in %2").arg(r.top()).arg(room.height())));
             QVERIFY2(qAbs(r.left() - (room.width() - r.width()) / 2) <= 1, qPrintable(QStringLiteral("left %1 in %2").arg(r.left()).arg(room.width())));

@@ -164,6 +164,31 @@ private slots:
         }
     }
 
+    // The number the paper bears longer than its column (50) is refused naming the field, and the
+    // receipt in a batch, before any number is claimed; 50 characters are stored.
+    void anOverlongActualNumberIsRefusedBeforeAnyClaim()
+    {
+        TestDb db;
+        clerk();
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
+        const ledger::PrintedNumber first{numberId(QStringLiteral("B1"), QStringLiteral("0001")), QStringLiteral("B1"),
+                                          QStringLiteral("0001"), QString(60, QLatin1Char('P'))};
+        ledger::PrintedNumber second{numberId(QStringLiteral("B1"), QStringLiteral("0002")), QStringLiteral("B1"),
+                                     QStringLiteral("0002"), QStringLiteral("P2")};
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const ledger::Done single = ledger::completePrintedNumber(first, QStringLiteral("D01"));
+        QVERIFY(!single);
+        QVERIFY2(single.message().startsWith(QStringLiteral("【实际票据编号】最多50个字符")), qPrintable(single.message()));
+        const ledger::Done batch = ledger::completePrintedBatch({second, first}, QStringLiteral("D01"));
+        QVERIFY(!batch);
+        QVERIFY2(batch.message().startsWith(QStringLiteral("【第2份票据的实际票据编号】最多50个字符")), qPrintable(batch.message()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+
+        second.actualNumber = QString(50, QChar(0x7532));
+        QVERIFY(ledger::completePrintedNumber(second, QStringLiteral("D01")));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE 票据编号 = '0002'")).toString(), second.actualNumber);
+    }
+
     // Under the prefix stored, the next number of an office's export files never goes back; a
     // changed prefix, or a prefix stored Null, takes any next number.
     void theExportNumberingNeverMovesBackUnderItsPrefix_data()

@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "grid/flexgrid.h"
 #include "platform/printer.h"
+#include "platform/printerchoice.h"
 #include "payments/frm合同付款处理.h"
 #include "support/testmain.h"
 #include "windowfixture.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -107,6 +109,31 @@ private slots:
         QCOMPARE(printers.jobs().size(), answer == int(platform::PromptAnswer::Yes) || !refusal.isEmpty() ? 0 : 1);
         if (!printers.jobs().isEmpty())
             QVERIFY(printers.jobs().first().layout.pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
+    }
+
+    // A printer chosen in the print setup that this machine no longer has: 打印 names it and the
+    // default printer first; No prints nothing, Yes prints on the default printer.
+    void aChosenPrinterGoneIsAskedFirst()
+    {
+        WindowFixture f;
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-01"}, {"付款金额", 300},
+                                        {"凭证编号", "BX1"}, {"作废", 0}});
+        f.claim("BX1", 300, "2025-03-01", {{"审批日期", "2025-03-02 09:00:00"}, {"审批通过", 1}});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        platform::StagedPrintSystem printers;
+        printers.add({"财务室", {QPageSize(QPageSize::A4), QPageLayout::Landscape}, {}, {}, {}}, true);
+        platform::PrinterChoice::setChosen(QStringLiteral("旧打印机"));
+        const auto forget = qScopeGuard([] { platform::PrinterChoice::setChosen({}); });
+        for (const platform::PromptAnswer answer : {platform::PromptAnswer::No, platform::PromptAnswer::Yes}) {
+            f.prompts.clear();
+            f.prompts.script({answer});
+            QTest::mouseClick(w->Command7, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY2(f.prompts.texts().first().contains(QStringLiteral("【旧打印机】")), qPrintable(f.prompts.texts().first()));
+            QCOMPARE(printers.jobs().size(), answer == platform::PromptAnswer::Yes ? 1 : 0);
+        }
+        QCOMPARE(printers.jobs().first().printer, QStringLiteral("财务室"));
     }
 };
 

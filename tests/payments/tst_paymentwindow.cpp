@@ -557,6 +557,60 @@ private slots:
         QCOMPARE(w->Command1->isEnabled(), road == "refused");
     }
 
+    // After a payment whose invoice carries no tax (税率 0 typed), the window is ready for the next
+    // one: the invoice boxes keep what was typed, 税率 with 发票税额, and 确定 comes back once the
+    // next payment is chosen (a plan line ticked), not only by 分摊 or by opening the window again.
+    void theNextPaymentAfterARateOfZero()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        f.fillClaim(w, "1000");
+        testing_support::retype(w->Text19, "0");
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(w->Text13->text(), QStringLiteral("0"));
+        QCOMPARE(w->Text19->text(), QStringLiteral("0"));
+        QVERIFY(!w->Command1->isEnabled()); // nothing chosen yet: no second press of the same payment
+
+        QCOMPARE(g->TextMatrix(2, frm合同付款处理::余额), QStringLiteral("500.00"));
+        testing_support::clickCell(g, 2, frm合同付款处理::选);
+        QVERIFY(w->isPicked(2));
+        QCOMPARE(w->Text1->text(), QStringLiteral("500.00"));
+        QVERIFY(w->Command1->isEnabled());
+        testing_support::retype(w->Text4, "No.2");
+        testing_support::retype(w->Text12, "500");
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().last() == QStringLiteral("合同付款提交审批成功！"), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::count("报销单表"), 2);
+        QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {f.planB}).toDouble(), 0.0);
+    }
+
+    // An open contract has no plan lines to tick and no 分摊: after a payment, typing the next
+    // amount makes 确定 serve again.
+    void theNextPaymentOnAnOpenContract()
+    {
+        WindowFixture f;
+        PaymentFixture::contract("O1", 100, true);
+        f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Text1->setText("300");
+        f.fillClaim(w, "300");
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().last() == QStringLiteral("合同付款提交审批成功！"), qPrintable(f.prompts.texts().join(" | ")));
+        QVERIFY(!w->Command1->isEnabled());
+        testing_support::retype(w->Text1, "200");
+        QVERIFY(w->Command1->isEnabled());
+    }
+
     // Inputs that stop the submission with their message and write nothing; the status line
     // does not go on saying that the check is running.
     void badInput_data()

@@ -11,6 +11,7 @@
 #include "platform/printerchoice.h"
 #include "support/testmain.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -396,6 +397,47 @@ private slots:
         QVERIFY(page.pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
         QCOMPARE(page.orientation(), QPageLayout::Landscape);
         QCOMPARE(page.margins(), QMarginsF());
+        QCOMPARE(VoucherFixture::printedOn(id).toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // A printer chosen in 打印设置 that this machine no longer has (removed, renamed, another
+    // workstation's setting): 打印 asks first, naming it and the default printer used instead; No
+    // prints and stamps nothing, Yes prints there. 打印设置 opens on the printer in use.
+    void aChosenPrinterGoneIsAskedBeforePrinting()
+    {
+        VoucherFixture f;
+        platform::StagedPrintSystem printers;
+        printers.add({"前台", {}, {}, {}, {}});
+        printers.add({"财务室", {}, {}, {}, {}}, true);
+        platform::PrinterChoice::setChosen(QStringLiteral("旧打印机"));
+        const auto forget = qScopeGuard([] { platform::PrinterChoice::setChosen({}); });
+        const int id = VoucherFixture::voucherClaim("BX1");
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::No});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().first().contains(QStringLiteral("【旧打印机】")) && f.prompts.texts().first().contains(QStringLiteral("【财务室】")),
+                 qPrintable(f.prompts.texts().first()));
+        QVERIFY(printers.jobs().isEmpty());
+        QVERIFY(VoucherFixture::printedOn(id).isNull());
+
+        QString offered;
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &d) {
+                offered = d.findChild<QComboBox *>("printers")->currentText();
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+        }
+        QCOMPARE(offered, QStringLiteral("财务室"));
+
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QCOMPARE(printers.jobs().size(), 1);
+        QCOMPARE(printers.jobs().first().printer, QStringLiteral("财务室"));
         QCOMPARE(VoucherFixture::printedOn(id).toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     }
 

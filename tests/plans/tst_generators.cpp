@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("day 29 steps by days")
             << "300" << "2009-01-01" << "2009-01-30" << "3" << "29" << 2 << true << false
             << "2009-01-01 100.00; 2009-01-11 100.00; 2009-01-21 100.00";
+        QTest::newRow("先做后付 past 9999-12-31")
+            << "100" << "9999-01-01" << "9999-12-31" << "1" << "0" << 2 << false << true
+            << "生成的日期超出了日期范围，请检查起始日期和终止日期！";
         QTest::newRow("count blank") << "100" << "2009-01-01" << "2009-12-31" << "  " << "25" << 0 << false << false << "请输入整数！";
         QTest::newRow("count 0") << "100" << "2009-01-01" << "2009-12-31" << "0" << "25" << 0 << false << false << "请输入整数！";
         QTest::newRow("count 2.5") << "100" << "2009-01-01" << "2009-12-31" << "2.5" << "25" << 0 << false << false << "请输入整数！";
@@ -147,6 +150,38 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, expected);
         QCOMPARE(shown(按长期合同({day("2009-01-31"), count, amount, step})), expected);
+    }
+
+    // No instalment is dated after 9999-12-31, the last date a plan line stores: a count whose
+    // dates cannot fit is refused before a row is made, however large.
+    void datesEndAtTheLastStorableDay_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("12 monthly from 9999-01-31") << "9999-01-31" << "12" << 1 << true;
+        QTest::newRow("13 monthly from 9999-01-31") << "9999-01-31" << "13" << 1 << false;
+        QTest::newRow("10 yearly from 9990-01-01") << "9990-01-01" << "10" << 12 << true;
+        QTest::newRow("12 yearly from 9990-01-01") << "9990-01-01" << "12" << 12 << false;
+        QTest::newRow("8000 yearly from 2009") << "2009-01-31" << "8000" << 12 << false;
+        QTest::newRow("nine digits, quarterly") << "2009-01-31" << "999999999" << 3 << false;
+    }
+    void datesEndAtTheLastStorableDay()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, count);
+        QFETCH(int, step);
+        QFETCH(bool, fits);
+        const PlanResult r = 按长期合同({day(first), count, "100", step});
+        QCOMPARE(r.ok(), fits);
+        if (fits) {
+            QCOMPARE(r.rows.size(), count.toInt());
+            QVERIFY(r.rows.last().date <= QDate(9999, 12, 31));
+        } else {
+            QVERIFY(r.rows.isEmpty());
+            QVERIFY(r.message.contains(QStringLiteral("计划次数")));
+        }
     }
 
     void ratios_data()

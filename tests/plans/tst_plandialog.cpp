@@ -451,6 +451,45 @@ private slots:
         QCOMPARE(d.rows(), before);
     }
 
+    // 长期合同 whose instalments would run past 9999-12-31 (12 yearly from 9990-01-01) is refused
+    // naming 计划次数 before a row is made: the grid stays empty and nothing can be saved; ten
+    // yearly instalments fit, and each is stored with its date.
+    void longTermPlanPastTheLastDateIsRefused()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
+        testing_support::clickButton(d.w.Option4[3]);
+        testing_support::clickButton(d.w.Option1[5]); // 按年
+        d.w.DTPicker4->setFocus();
+        QTest::keyClicks(d.w.DTPicker4, QStringLiteral("9990-01-01"));
+        testing_support::retype(d.w.Text5, QStringLiteral("100"));
+        for (const QString count : {QStringLiteral("12"), QStringLiteral("999999999")}) {
+            testing_support::retype(d.w.Text6, count);
+            prompts.clear();
+            QTest::mouseClick(d.w.Command6, Qt::LeftButton);
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY2(prompts.texts().first().contains(QStringLiteral("计划次数")), qPrintable(prompts.texts().first()));
+            QVERIFY(d.w.Picture1->isVisible());
+            QCOMPARE(d.rows(), QStringList{});
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 0);
+
+        testing_support::retype(d.w.Text6, QStringLiteral("10"));
+        QTest::mouseClick(d.w.Command6, Qt::LeftButton);
+        QVERIFY(d.w.Picture1->isHidden());
+        QCOMPARE(d.rows().size(), 11);
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        const QStringList lines = stored();
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.first(), QStringLiteral("9990-01-01 100.00 100.00"));
+        QCOMPARE(lines.last(), QStringLiteral("9999-01-01 100.00 100.00"));
+    }
+
     // The panel offers only 长期合同 when the amount is no number; the nodes come from the
     // performance plan.
     void panelChoicesAndNodes()

@@ -8,6 +8,7 @@
 #include "ledger/bills.h"
 #include "ledger/numbers.h"
 #include "platform/printer.h"
+#include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "receipt_books/customlayout.h"
@@ -18,6 +19,8 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QLabel>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
@@ -678,6 +681,42 @@ private slots:
         QVERIFY(printers.jobs().isEmpty());
         QCOMPARE(w->Command1->text(), QStringLiteral("重新打印"));
         w->close();
+    }
+
+    // A printer chosen in the print setup that this machine no longer has: the window names the
+    // printer a print goes to, and 打印 asks first, naming both; No saves and prints nothing, Yes
+    // prints on the default printer.
+    void aChosenPrinterGoneIsAskedBeforeAnythingIsWritten()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        platform::StagedPrintSystem printers;
+        printers.add({QStringLiteral("财务室"), {}, {}, {}, {}});
+        printers.add({QStringLiteral("前台"), {}, {}, {}, {}}, true);
+        platform::PrinterChoice::setChosen(QStringLiteral("旧打印机"));
+        const auto forget = qScopeGuard([] { platform::PrinterChoice::setChosen({}); });
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        QCOMPARE(w->Label2->text(), QStringLiteral("所选打印机：前台"));
+        prompts.clear();
+        prompts.script({PromptAnswer::No});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().first().contains(QStringLiteral("【旧打印机】")) && prompts.texts().first().contains(QStringLiteral("【前台】")),
+                 qPrintable(prompts.texts().first()));
+        QVERIFY(printers.jobs().isEmpty());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QVERIFY(w);
+
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(prompts.texts().size(), 2);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("是否正常打印票据了？"));
+        QCOMPARE(printers.jobs().size(), 1);
+        QCOMPARE(printers.jobs().first().printer, QStringLiteral("前台"));
     }
 
     void blockedPrinting_data()

@@ -730,6 +730,36 @@ private slots:
         QCOMPARE(amounts, QStringList({"0.00", "100.00", "50.50", "150.50"}));
     }
 
+    // Grouped by counterparty, contracts without a counterparty and those with an empty one are
+    // two groups, each with its own count and amount, and each 明细 lists its own contracts.
+    void summaryNullAndEmptyCounterpartyAreTwoGroups()
+    {
+        contract("N1", "D01", "SK1", {{"对方单位", QVariant()}, {"合同金额", 100}});
+        contract("E1", "D01", "SK1", {{"对方单位", ""}, {"合同金额", 200}});
+        contract("P1", "D01", "SK1", {{"对方单位", "甲公司"}, {"合同金额", 5}});
+        frm合同汇总统计 *w = summaryOfRunningContracts();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->Picture7->isVisible());
+        testing_support::clickButton(w->Option2);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        grid::FlexGrid *sums = w->MSFlexGrid1;
+        QCOMPARE(sums->Rows(), 5); // header, three groups, 合计
+        QMap<QString, QStringList> byAmount; // amount -> name, count, the numbers its 明细 lists
+        for (int r = 1; r <= 3; ++r) {
+            testing_support::clickCell(sums, r, sums->Cols() - 1);
+            QVERIFY(testing_support::clickThroughWindow(w->Command5));
+            QStringList listed = column(w->MSFlexGrid2, 3);
+            listed.removeAll(QString());
+            byAmount[sums->TextMatrix(r, 4)] = QStringList{sums->TextMatrix(r, 2), sums->TextMatrix(r, 3)} + listed;
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+        }
+        QCOMPARE(byAmount.value("100.00"), (QStringList{"", "0", "N1"}));
+        QCOMPARE(byAmount.value("200.00"), (QStringList{"", "1", "E1"}));
+        QCOMPARE(byAmount.value("5.00"), (QStringList{"甲公司", "1", "P1"}));
+        QCOMPARE((QStringList{sums->TextMatrix(4, 2), sums->TextMatrix(4, 3), sums->TextMatrix(4, 4)}),
+                 (QStringList{"合计 ", "2", "305.00"}));
+    }
+
     void summaryBranchTreeAndSearch()
     {
         signIn("B01");

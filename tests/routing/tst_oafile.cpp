@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("plain") << "报价单.pdf" << "报价单" << "pdf";
         QTest::newRow("two dots") << "a.b.doc" << "a.b" << "doc";
         QTest::newRow("no dot") << "说明" << "说明" << "";
+        QTest::newRow("no dot, longer than an extension holds") << "二〇二五年度物业服务合同补充协议附件清单" << "二〇二五年度物业服务合同补充协议附件清单" << "";
+        QTest::newRow("dot first") << ".config" << "" << "config";
+        QTest::newRow("dot last") << "报告." << "报告" << "";
     }
     void attachmentName()
     {
@@ -112,6 +115,9 @@ private slots:
         const auto [title, extension] = splitAttachmentName(name);
         QTEST(title, "title");
         QTEST(extension, "extension");
+        // A reader puts a dotted name back as title, ".", extension: it comes back whole.
+        if (name.contains(QLatin1Char('.')))
+            QCOMPARE(title + QLatin1Char('.') + extension, name);
     }
 
     void body()

@@ -87,8 +87,14 @@ Result<int> copyOaFileAttachments(int oaFileId, int contractId)
             QSqlQuery q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件"
                                                   " WHERE 行政文件ID = ? ORDER BY UniqueID"),
                                    {oaFileId});
-            while (q.next())
-                attachments.push_back({q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2)});
+            // Title and extension joined back with the dot the split took away; a name that had
+            // none (an empty extension) comes back as it was, not with a dot after it.
+            while (q.next()) {
+                const QString extension = q.value(1).toString();
+                attachments.push_back({extension.isEmpty() ? q.value(0).toString()
+                                                           : q.value(0).toString() + QLatin1Char('.') + extension,
+                                       q.value(2)});
+            }
         }
         int added = 0;
         for (const Attachment &a : attachments) {

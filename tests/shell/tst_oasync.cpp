@@ -351,10 +351,12 @@ private slots:
         attachment(file, QStringLiteral("报价单"), QStringLiteral("pdf"), QByteArray("%PDF\0\x01", 6));
         attachment(file, QStringLiteral("O'Brien; DROP TABLE 合同信息附件 --"), QStringLiteral("txt"), "q");
         attachment(otherFile, QStringLiteral("别的文件"), QStringLiteral("doc"), "x");
+        // A name without a dot, as the submission splits it: the whole name, no extension.
+        attachment(file, QStringLiteral("说明"), QString(""), "readme");
         db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
                       {contractId, QStringLiteral("合同正文.docx"), QByteArray("old body"), QStringLiteral("文件")});
 
-        QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 2);
+        QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 3);
         QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 0); // a second run finds every name
         const auto gone = shell::处理附件(file.toInt(), contractId + 100);
         QVERIFY(!gone);
@@ -369,10 +371,10 @@ private slots:
             QCOMPARE(q.value(2).toString(), QStringLiteral("文件"));
         }
         QCOMPARE(names, (QStringList{QStringLiteral("合同正文.docx"), QStringLiteral("报价单.pdf"),
-                                     QStringLiteral("O'Brien; DROP TABLE 合同信息附件 --.txt")}));
+                                     QStringLiteral("O'Brien; DROP TABLE 合同信息附件 --.txt"), QStringLiteral("说明")}));
         QCOMPARE(contents.at(0), QByteArray("old body"));
         QCOMPARE(contents.at(1), QByteArray("%PDF\0\x01", 6));
-        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 3);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 4);
     }
 };
 REGISTER_TEST(OaAttachmentTest);

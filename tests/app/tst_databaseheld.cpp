@@ -1,0 +1,243 @@
+// Another workstation holds the database while the user works: every window's buttons pressed,
+// every list and tree clicked, every window opened and brought back. Each press waits for the busy
+// time-out and tells it in the program's words; none ends the program (the tests' application
+// fails the test running when an exception leaves a handler), and once the database is free again
+// the same press works.
+#include "app/windows.h"
+#include "openwindows.h"
+#include "common/programapplication.h"
+#include "contract/contractrecordform.h"
+#include "db/connection.h"
+#include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/invoicingopener.h"
+#include "shell/mdiform1.h"
+#include "shell/oafilesopener.h"
+#include "shell/paymentsopener.h"
+#include "shell/plansopener.h"
+#include "shell/receiptsopener.h"
+#include "shell/signin.h"
+#include "support/helddatabase.h"
+#include "support/promptkeys.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <utility>
+#include <functional>
+#include <memory>
+
+using app_test::activeChild;
+using app_test::settle;
+using testing_support::HeldDatabase;
+using testing_support::TestDb;
+
+namespace {
+
+QString heldNameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+bool closesWindow(const QAbstractButton *b)
+{
+    static const QStringList closing{QStringLiteral("退出"), QStringLiteral("关闭"), QStringLiteral("返回"),
+                                     QStringLiteral("取消"), QStringLiteral("退 出"), QStringLiteral("关 闭")};
+    const QString text = b->text().remove(QLatin1Char('&')).trimmed();
+    return closing.contains(text);
+}
+
+} // namespace
+
+class DatabaseHeldTest : public QObject {
+    Q_OBJECT
+
+    app_test::DemoMainWindow m_demo;
+    QStringList m_escaped; // "window: control" of every press an exception left
+
+    // Presses every button the window offers now, one after the other, as a user trying each.
+    // Modal dialogs a press opens get their buttons pressed too (one level), then are closed.
+    void pressEveryButton(QWidget *window, const QString &where, int depth = 0)
+    {
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && !closesWindow(b) && !b->inherits("QToolBarExtension"))
+                buttons << b;
+        platform::ScopedDialogHandler dialogs([this, where, depth](QDialog &d) {
+            if (depth == 0) {
+                d.show();
+                settle();
+                pressEveryButton(&d, where + QStringLiteral(" > ") + heldNameOf(&d), depth + 1);
+                d.hide();
+            }
+            return int(QDialog::Rejected);
+        });
+        for (const QPointer<QAbstractButton> &b : buttons) {
+            if (!b || !b->isVisible() || !b->isEnabled())
+                continue;
+            const int before = common::ProgramApplication::escapedCount();
+            const QString name = heldNameOf(b) + QStringLiteral(" ") + b->text();
+            testing_support::clickButton(b);
+            settle();
+            if (common::ProgramApplication::escapedCount() != before)
+                m_escaped << where + QStringLiteral(": ") + name;
+        }
+    }
+
+private slots:
+    void initTestCase() { m_demo.start(); }
+    void cleanupTestCase() { m_demo.stop(); }
+    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
+
+    // A contract list chosen from the menu while another workstation holds the database: one box
+    // with the busy words, an empty list; chosen again once the database is free, it is filled.
+    void listOpenedWhileHeld_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("合同信息") << "合同信息" << "frm合同管理";
+        QTest::newRow("合同生效处理") << "合同生效处理" << "frm合同生效处理";
+        QTest::newRow("合同查询报表") << "合同查询报表" << "frm合同查询";
+    }
+    void listOpenedWhileHeld()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        shell::MDIForm1 *main = shell::MDIForm1::instance();
+        QWidget *w = nullptr;
+        {
+            HeldDatabase held(m_demo.db->file());
+            m_demo.prompts->clear();
+            QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(item)));
+            settle();
+            w = activeChild();
+            QVERIFY(w && w->objectName() == window);
+            QCOMPARE(testing_support::toldTexts(*m_demo.prompts).size(), 1);
+            QVERIFY2(testing_support::toldTexts(*m_demo.prompts).constFirst().contains(testing_support::busyText()),
+                     qPrintable(m_demo.prompts->texts().join(QLatin1Char('|'))));
+        }
+        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *grid = w->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid1"));
+        QVERIFY(tree && grid);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        m_demo.prompts->clear();
+        QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(item)));
+        settle();
+        QCOMPARE(activeChild(), w);
+        QVERIFY2(testing_support::toldTexts(*m_demo.prompts).isEmpty(), qPrintable(m_demo.prompts->texts().join(QLatin1Char('|'))));
+        QVERIFY(tree->topLevelItemCount() > 0);
+        if (window == QStringLiteral("frm合同管理"))
+            QVERIFY(grid->Rows() > 1);
+        // The rights are decided: the department choice (the query's 模糊查询) is offered.
+        QVERIFY(w->findChild<QAbstractButton *>(window == QStringLiteral("frm合同查询") ? QStringLiteral("Command6") : QStringLiteral("Command12"))
+                    ->isVisible());
+    }
+
+    // 合同收付款统计's department tree clicked while the database is held: the right cannot be
+    // read, which is told; the choice goes back to the own department. Once free, a click chooses.
+    void statisticsTreeClickedWhileHeld()
+    {
+        QVERIFY(shell::WindowRegistry::open(QStringLiteral("frm合同收付款统计")));
+        settle();
+        QWidget *w = activeChild();
+        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *chosen = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QVERIFY(tree && chosen);
+        const QString own = chosen->text();
+        QVERIFY(own.startsWith(QStringLiteral("D01")));
+        QTreeWidgetItem *other = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !other; ++it)
+            if (!(*it)->text(0).startsWith(QStringLiteral("D01")) && (*it)->flags().testFlag(Qt::ItemIsSelectable))
+                other = *it;
+        QVERIFY(other);
+        tree->expandAll();
+        {
+            HeldDatabase held(m_demo.db->file());
+            m_demo.prompts->clear();
+            QVERIFY(testing_support::clickItem(tree, other));
+            settle();
+            QVERIFY2(m_demo.prompts->texts().size() == 1 && m_demo.prompts->texts().constFirst().contains(testing_support::busyText().left(10)),
+                     qPrintable(m_demo.prompts->texts().join(QLatin1Char('|'))));
+            QCOMPARE(chosen->text(), own);
+            QVERIFY(tree->selectedItems().size() == 1 && tree->selectedItems().constFirst()->text(0) == own);
+        }
+        m_demo.prompts->clear();
+        QVERIFY(testing_support::clickItem(tree, other));
+        settle();
+        QVERIFY(!m_demo.prompts->texts().join(QLatin1Char('|')).contains(testing_support::busyText().left(10)));
+        QVERIFY(m_demo.prompts->texts().isEmpty() ? chosen->text() == other->text(0)
+                                                 : m_demo.prompts->texts().constFirst().startsWith(QStringLiteral("您没有合同管理权限")));
+    }
+
+    void sweep_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"frm合同管理", "frm合同生效处理", "frm合同查询", "frm合同收付款统计", "Frm合同到期提醒",
+                              "frm合同汇总统计", "frm合同印花税明细表", "frm会计科目浏览", "frm会计科目转换",
+                              "record new", "record FW-00000202", "record FW-00000101", "plan", "payment", "receipt",
+                              "invoice items", "oa search"})
+            QTest::newRow(w) << QString::fromUtf8(w);
+    }
+    void sweep()
+    {
+        QFETCH(QString, window);
+        using V = shell::ContractFormVariant;
+        std::unique_ptr<HeldDatabase> held;
+        const auto walk = [&](QWidget *w) {
+            if (!w)
+                w = QApplication::activeWindow();
+            QVERIFY2(w, "no window to press in");
+            held = std::make_unique<HeldDatabase>(m_demo.db->file(), 60);
+            pressEveryButton(w, window);
+            held.reset();
+        };
+        if (window.startsWith(QStringLiteral("record"))) {
+            const QString number = window.section(QLatin1Char(' '), 1);
+            QVERIFY(shell::openContractForm(app_test::contract(V::Record, number == QStringLiteral("new") ? QStringLiteral("新增") : QStringLiteral("修改"),
+                                                               QStringLiteral("D01"), QStringLiteral("合同管理部"),
+                                                               number == QStringLiteral("new") ? QString() : number)));
+            settle();
+            walk(activeChild());
+        } else if (window == QStringLiteral("plan") || window == QStringLiteral("payment") || window == QStringLiteral("receipt")
+                   || window == QStringLiteral("invoice items") || window == QStringLiteral("oa search")) {
+            platform::ScopedDialogHandler outer([&](QDialog &d) {
+                d.show();
+                settle();
+                walk(&d);
+                d.hide();
+                return int(QDialog::Rejected);
+            });
+            if (window == QStringLiteral("plan"))
+                shell::openPlanDialog(app_test::demoPlanRequest());
+            else if (window == QStringLiteral("payment"))
+                shell::openPaymentWindow(app_test::demoPaymentRequest());
+            else if (window == QStringLiteral("receipt"))
+                shell::openReceiptWindow({QStringLiteral("GG-00000102"), QStringLiteral("合同管理部大堂电子屏广告位经营合同"),
+                                          QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)});
+            else if (window == QStringLiteral("invoice items"))
+                shell::openInvoiceItemSettings(QStringLiteral("01"));
+            else
+                shell::searchOaFile();
+        } else {
+            QVERIFY(shell::WindowRegistry::open(window));
+            settle();
+            walk(activeChild());
+        }
+        const QStringList escaped = std::exchange(m_escaped, {});
+        QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QLatin1Char('\n'))));
+    }
+};
+
+REGISTER_TEST(DatabaseHeldTest);
+#include "tst_databaseheld.moc"

@@ -27,6 +27,8 @@
 #include "support/widgetinput.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -66,33 +68,83 @@ class DatabaseHeldTest : public QObject {
     app_test::DemoMainWindow m_demo;
     QStringList m_escaped; // "window: control" of every press an exception left
 
-    // Presses every button the window offers now, one after the other, as a user trying each.
-    // Modal dialogs a press opens get their buttons pressed too (one level), then are closed.
-    void pressEveryButton(QWidget *window, const QString &where, int depth = 0)
+    template <class Tried>
+    void pressRowsAndLists(QWidget *window, const Tried &tried)
     {
-        QList<QPointer<QAbstractButton>> buttons;
-        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-            if (b->isVisible() && b->isEnabled() && !closesWindow(b) && !b->inherits("QToolBarExtension"))
-                buttons << b;
+        QList<QPointer<grid::FlexGrid>> grids;
+        for (grid::FlexGrid *g : window->findChildren<grid::FlexGrid *>())
+            grids << g;
+        for (const QPointer<grid::FlexGrid> &g : grids)
+            for (int c = 0; g && c < g->Cols(); ++c)
+                if (g->Rows() > 1 && g->ColWidth(c) > 0) {
+                    tried(g, QStringLiteral("cell 1,%1").arg(c), [g, c] { testing_support::clickCell(g, 1, c); });
+                    if (g && g->Rows() > 1 && c == 1)
+                        tried(g, QStringLiteral("double click 1,1"), [g] { testing_support::doubleClickCell(g, 1, 1); });
+                }
+        QList<QPointer<QListWidget>> lists;
+        for (QListWidget *l : window->findChildren<QListWidget *>())
+            lists << l;
+        for (const QPointer<QListWidget> &l : lists)
+            if (l && l->count() > 0)
+                tried(l, QStringLiteral("first entry"), [l] {
+                    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
+                });
+        QList<QPointer<QTreeWidget>> trees;
+        for (QTreeWidget *t : window->findChildren<QTreeWidget *>())
+            trees << t;
+        for (const QPointer<QTreeWidget> &t : trees)
+            for (int i = 0; t && i < std::min(3, t->topLevelItemCount()); ++i) {
+                tried(t, QStringLiteral("node %1").arg(i), [t, i] { testing_support::clickItem(t, t->topLevelItem(i)); });
+                if (t && i < t->topLevelItemCount())
+                    tried(t, QStringLiteral("double click node %1").arg(i), [t, i] {
+                        testing_support::doubleClick(t->viewport(), t->visualItemRect(t->topLevelItem(i)).center());
+                    });
+            }
+        QList<QPointer<QComboBox>> combos;
+        for (QComboBox *c : window->findChildren<QComboBox *>())
+            combos << c;
+        for (const QPointer<QComboBox> &c : combos)
+            if (c && c->count() > 1)
+                tried(c, QStringLiteral("another entry"), [c] { testing_support::chooseItem(c, (c->currentIndex() + 1) % c->count()); });
+    }
+
+    // Clicks the first row of every grid (each column, and a double click), every list's first
+    // entry, every tree's nodes, chooses another entry of every drop-down list; then presses every
+    // button the window offers, one after the other, as a user trying each. Modal dialogs
+    // a press opens get their buttons pressed too (one level), then are closed.
+    void pressEverything(QWidget *window, const QString &where, int depth = 0)
+    {
         platform::ScopedDialogHandler dialogs([this, where, depth](QDialog &d) {
             if (depth == 0) {
                 d.show();
                 settle();
-                pressEveryButton(&d, where + QStringLiteral(" > ") + heldNameOf(&d), depth + 1);
+                pressEverything(&d, where + QStringLiteral(" > ") + heldNameOf(&d), depth + 1);
                 d.hide();
             }
             return int(QDialog::Rejected);
         });
-        for (const QPointer<QAbstractButton> &b : buttons) {
-            if (!b || !b->isVisible() || !b->isEnabled())
-                continue;
+        const auto tried = [&](QWidget *control, const QString &what, const std::function<void()> &action) {
+            if (!control || !control->isVisible() || !control->isEnabled())
+                return;
             const int before = common::ProgramApplication::escapedCount();
-            const QString name = heldNameOf(b) + QStringLiteral(" ") + b->text();
-            testing_support::clickButton(b);
+            const int told = int(m_demo.prompts->messages().size());
+            action();
             settle();
+            if (qEnvironmentVariableIsSet("HELD_TRACE"))
+                qDebug("%s", qPrintable(where + QStringLiteral(": ") + heldNameOf(control) + QLatin1Char(' ') + what + QStringLiteral(" -> ")
+                                        + m_demo.prompts->texts().mid(told).join(QStringLiteral(" | ")).left(160)));
             if (common::ProgramApplication::escapedCount() != before)
-                m_escaped << where + QStringLiteral(": ") + name;
-        }
+                m_escaped << where + QStringLiteral(": ") + heldNameOf(control) + QLatin1Char(' ') + what;
+        };
+        if (depth == 0)
+            pressRowsAndLists(window, tried);
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && !closesWindow(b) && !b->inherits("QToolBarExtension"))
+                buttons << b;
+        for (const QPointer<QAbstractButton> &b : buttons)
+            if (b)
+                tried(b, b->text(), [b] { testing_support::clickButton(b); });
     }
 
 private slots:
@@ -199,7 +251,7 @@ private slots:
                 w = QApplication::activeWindow();
             QVERIFY2(w, "no window to press in");
             held = std::make_unique<HeldDatabase>(m_demo.db->file(), 60);
-            pressEveryButton(w, window);
+            pressEverything(w, window);
             held.reset();
         };
         if (window.startsWith(QStringLiteral("record"))) {

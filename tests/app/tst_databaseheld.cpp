@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
+#include "receipt_books/frm自定义票据打印.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "shell/invoicingopener.h"
@@ -237,8 +238,9 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char *w : {"frm合同管理", "frm合同生效处理", "frm合同查询", "frm合同收付款统计", "Frm合同到期提醒",
                               "frm合同汇总统计", "frm合同印花税明细表", "frm会计科目浏览", "frm会计科目转换",
-                              "record new", "record FW-00000202", "record FW-00000101", "plan", "payment", "receipt",
-                              "invoice items", "oa search"})
+                              "record new", "record FW-00000202", "record FW-00000101", "effect FW-00000202",
+                              "view FW-00000101", "plan", "payment", "receipt", "invoice items", "oa search", "oa viewer",
+                              "paper VAT", "custom receipt print"})
             QTest::newRow(w) << QString::fromUtf8(w);
     }
     void sweep()
@@ -254,15 +256,32 @@ private slots:
             pressEverything(w, window);
             held.reset();
         };
-        if (window.startsWith(QStringLiteral("record"))) {
+        if (window.startsWith(QStringLiteral("record")) || window.startsWith(QStringLiteral("effect"))
+            || window.startsWith(QStringLiteral("view"))) {
             const QString number = window.section(QLatin1Char(' '), 1);
-            QVERIFY(shell::openContractForm(app_test::contract(V::Record, number == QStringLiteral("new") ? QStringLiteral("新增") : QStringLiteral("修改"),
-                                                               QStringLiteral("D01"), QStringLiteral("合同管理部"),
+            const V variant = window.startsWith(QStringLiteral("effect")) ? V::Effectiveness
+                              : window.startsWith(QStringLiteral("view")) ? V::View
+                                                                          : V::Record;
+            const QString mode = number == QStringLiteral("new") ? QStringLiteral("新增")
+                                 : variant == V::View             ? QStringLiteral("查看")
+                                                                  : QStringLiteral("修改");
+            QVERIFY(shell::openContractForm(app_test::contract(variant, mode, QStringLiteral("D01"), QStringLiteral("合同管理部"),
                                                                number == QStringLiteral("new") ? QString() : number)));
             settle();
             walk(activeChild());
+        } else if (window == QStringLiteral("paper VAT")) {
+            QVERIFY(shell::openPaperVatInvoice(app_test::demoPaperVatRequest()));
+            settle();
+            walk(activeChild());
+        } else if (window == QStringLiteral("custom receipt print")) {
+            auto *w = new receipt_books::frm自定义票据打印;
+            w->setReceiptType(QStringLiteral("01 收款收据"));
+            shell::ChildWindows::show(w);
+            settle();
+            walk(activeChild());
         } else if (window == QStringLiteral("plan") || window == QStringLiteral("payment") || window == QStringLiteral("receipt")
-                   || window == QStringLiteral("invoice items") || window == QStringLiteral("oa search")) {
+                   || window == QStringLiteral("invoice items") || window == QStringLiteral("oa search")
+                   || window == QStringLiteral("oa viewer")) {
             platform::ScopedDialogHandler outer([&](QDialog &d) {
                 d.show();
                 settle();
@@ -279,6 +298,11 @@ private slots:
                                           QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)});
             else if (window == QStringLiteral("invoice items"))
                 shell::openInvoiceItemSettings(QStringLiteral("01"));
+            else if (window == QStringLiteral("oa viewer")) {
+                const auto r = shell::oaFileViewRequestForNumber(QStringLiteral("HTSP202502-0003"), {QStringLiteral("P01")});
+                QVERIFY(r);
+                shell::openOaFileViewer(*r);
+            }
             else
                 shell::searchOaFile();
         } else {

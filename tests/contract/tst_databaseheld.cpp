@@ -92,6 +92,7 @@ private slots:
         QTest::newRow("record form, 合同签订") << "合同签订" << "合同签订已完成！" << "签约完成";
         QTest::newRow("record form, 确定") << "确定" << "修改合同已保存！" << "未提交";
         QTest::newRow("record form, 提交 approved at once") << "提交" << "合同已审批通过！" << "审批通过";
+        QTest::newRow("record form, 提交 by a custom route") << "自定义路径" << "合同提交成功！" << "审批中";
         QTest::newRow("effectiveness form, 合同签订") << "签订生效" << "当前合同已签订生效！" << "履行中";
     }
     void writtenThenNotReadAgain()
@@ -111,10 +112,18 @@ private slots:
             f.contract(number, approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
                                          {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")}}));
             f.plannedInFull(number);
-        } else if (action == QStringLiteral("提交")) {
+        } else if (action == QStringLiteral("提交") || action == QStringLiteral("自定义路径")) {
             heldRouteWithoutSteps();
             f.contract(number);
             f.plannedInFull(number);
+            if (action == QStringLiteral("自定义路径")) { // the type proposes a step: the custom-route dialog
+                answers = {PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes};
+                TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P11")}, {QStringLiteral("岗位名称"), QStringLiteral("合同主管")},
+                                                             {QStringLiteral("职能部门代号"), QStringLiteral("D01")}});
+                TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                                   {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), 1},
+                                                                   {QStringLiteral("环节序号"), 1}});
+            }
         } else {
             heldDraft(number);
         }
@@ -130,7 +139,7 @@ private slots:
         QPushButton *button = action == QStringLiteral("合同中止") ? form->Command19
                               : action == QStringLiteral("作废")   ? form->Command10
                               : action == QStringLiteral("确定")   ? form->Command2
-                              : action == QStringLiteral("提交")   ? form->Command9
+                              : action == QStringLiteral("提交") || action == QStringLiteral("自定义路径") ? form->Command9
                                                                     : form->Command18;
         if (action == QStringLiteral("合同中止"))
             testing_support::retype(form->Text1.edit(12), QStringLiteral("2025-05-01"));
@@ -140,6 +149,12 @@ private slots:
             testing_support::retype(form->Text1.edit(0), QStringLiteral("改过的名称"));
         const QString shownBefore = form->Label2->text();
         QVERIFY(button->isEnabled() && (button->isVisible() || action == QStringLiteral("合同签订"))); // the record form's signing button is pressed where its calendar is
+        // The custom-route dialog submits the route it proposes.
+        platform::ScopedDialogHandler route([](QDialog &d) {
+            d.show();
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+            return d.result();
+        });
         {
             testing_support::FailingAfterWrite failing;
             f.prompts.clear();

@@ -1,8 +1,9 @@
-// Another workstation holds the database while the user works: every window's buttons pressed,
-// every list and tree clicked, every window opened and brought back. Each press waits for the busy
-// time-out and tells it in the program's words; none ends the program (the tests' application
-// fails the test running when an exception leaves a handler), and once the database is free again
-// the same press works.
+// Another workstation holds the database while the user works: every window's grids, lists, trees,
+// drop-down lists and buttons pressed, every child window left and come back to. Each press waits
+// for the busy time-out and tells it in the program's words; none ends the program (the tests'
+// application fails the test running when an exception leaves a handler). The contract lists and
+// the statistics' department tree are followed further: once the database is free, the same
+// choice works.
 #include "app/windows.h"
 #include "openwindows.h"
 #include "common/programapplication.h"
@@ -30,6 +31,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -128,12 +131,8 @@ class DatabaseHeldTest : public QObject {
             if (!control || !control->isVisible() || !control->isEnabled())
                 return;
             const int before = common::ProgramApplication::escapedCount();
-            const int told = int(m_demo.prompts->messages().size());
             action();
             settle();
-            if (qEnvironmentVariableIsSet("HELD_TRACE"))
-                qDebug("%s", qPrintable(where + QStringLiteral(": ") + heldNameOf(control) + QLatin1Char(' ') + what + QStringLiteral(" -> ")
-                                        + m_demo.prompts->texts().mid(told).join(QStringLiteral(" | ")).left(160)));
             if (common::ProgramApplication::escapedCount() != before)
                 m_escaped << where + QStringLiteral(": ") + heldNameOf(control) + QLatin1Char(' ') + what;
         };
@@ -254,6 +253,20 @@ private slots:
             QVERIFY2(w, "no window to press in");
             held = std::make_unique<HeldDatabase>(m_demo.db->file(), 60);
             pressEverything(w, window);
+            // A child window left for another and come back to: its activation while held.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+                const int before = common::ProgramApplication::escapedCount();
+                auto *other = new QWidget;
+                other->setAttribute(Qt::WA_DeleteOnClose);
+                shell::ChildWindows::show(other);
+                settle();
+                shell::ChildWindows::area()->setActiveSubWindow(sub);
+                settle();
+                other->close();
+                settle();
+                if (common::ProgramApplication::escapedCount() != before)
+                    m_escaped << window + QStringLiteral(": activation");
+            }
             held.reset();
         };
         if (window.startsWith(QStringLiteral("record")) || window.startsWith(QStringLiteral("effect"))

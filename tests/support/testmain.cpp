@@ -36,8 +36,11 @@ int registerTest(const char *name, TestFactory factory, TestScreen screen)
 }
 
 namespace {
+bool g_programsLastResort = false;
+
 // The program's last resort, which in a test fails the test running: an exception that leaves a
-// handler is a fault of that handler, not a message to answer.
+// handler is a fault of that handler, not a message to answer. A test of the last resort itself
+// lets it tell the user as the program does (ProgramsLastResort).
 class TestApplication : public common::ProgramApplication {
 public:
     using ProgramApplication::ProgramApplication;
@@ -45,11 +48,18 @@ public:
 protected:
     void escaped(const std::exception *e) override
     {
+        if (g_programsLastResort) {
+            ProgramApplication::escaped(e);
+            return;
+        }
         const QByteArray what = e ? QByteArray(e->what()) : QByteArray("an exception of no known type");
         QTest::qFail(("an exception left a handler: " + what).constData(), __FILE__, __LINE__);
     }
 };
 } // namespace
+
+ProgramsLastResort::ProgramsLastResort() { g_programsLastResort = true; }
+ProgramsLastResort::~ProgramsLastResort() { g_programsLastResort = false; }
 
 } // namespace testing_support
 

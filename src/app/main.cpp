@@ -1,19 +1,19 @@
 // Start-up: the login window is the first window; it takes the sign-in from the command line or
 // from the user and opens the main window.
 #include "app/windows.h"
+#include "common/programapplication.h"
 #include "platform/desktop.h"
 #include "platform/largeblocks.h"
 #include "platform/windowkeys.h"
 #include "shell/frmlogin.h"
 #include "shell/programlook.h"
 
-#include <QApplication>
 #include <QStringList>
 
 int main(int argc, char **argv)
 {
     platform::setUpHeap(); // first, before anything lives on the heap (lists of many rows)
-    QApplication app(argc, argv);
+    common::ProgramApplication app(argc, argv); // a last resort for what escapes a handler
     QApplication::setApplicationName(QStringLiteral("contracts"));
     QApplication::setOrganizationName(QStringLiteral("Orvane2011"));
     QApplication::setApplicationVersion(QStringLiteral(CONTRACTS_VERSION));

@@ -22,7 +22,28 @@
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace app {
+
+namespace {
+
+// A contract list chosen from the menu. Chosen again while it is the active child window, it gets
+// no activation from the main window's area: one whose opening could not read the database reads
+// it then.
+template <class W>
+void showList()
+{
+    W *w = W::instance();
+    QMdiSubWindow *active = shell::ChildWindows::area() ? shell::ChildWindows::area()->activeSubWindow() : nullptr;
+    const bool wasActive = active && active->widget() == w;
+    shell::ChildWindows::show(w);
+    if (wasActive)
+        w->chosenAgain();
+}
+
+} // namespace
 
 void registerWindows()
 {
@@ -30,9 +51,9 @@ void registerWindows()
     using shell::WindowRegistry;
     platform::fitEveryWindowToScreen();
     WindowRegistry::add(QStringLiteral("frmAbout"), [] { shell::frmAbout::showCentred(); });
-    WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
-    WindowRegistry::add(QStringLiteral("frm合同生效处理"), [] { ChildWindows::show(frm合同生效处理::instance()); });
-    WindowRegistry::add(QStringLiteral("frm合同查询"), [] { ChildWindows::show(frm合同查询::instance()); });
+    WindowRegistry::add(QStringLiteral("frm合同管理"), [] { showList<frm合同管理>(); });
+    WindowRegistry::add(QStringLiteral("frm合同生效处理"), [] { showList<frm合同生效处理>(); });
+    WindowRegistry::add(QStringLiteral("frm合同查询"), [] { showList<frm合同查询>(); });
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
     Frm合同信息查看::registerOpener();

@@ -56,6 +56,23 @@ void ErrorNumberDescriptionMessage(const std::exception &e)
     Prompt::show(i.number + QLatin1Char(' ') + i.description, {}, PromptIcon::Information);
 }
 
+QString notShownAgainText()
+{
+    return QStringLiteral("重新读取时出错，窗口中显示的还是之前的内容；回到或重新打开该窗口时将重新读取。");
+}
+
+void NotShownAgainMessage(const std::exception &e) { ErrorCodeMessage(notShownAgainText(), e); }
+
+QString storedNotShownText(const QString &stored)
+{
+    return stored + QStringLiteral("\r\n\r\n但") + notShownAgainText();
+}
+
+void StoredNotShownMessage(const QString &stored, const std::exception &e)
+{
+    ErrorCodeMessage(storedNotShownText(stored), e);
+}
+
 QString programFileName()
 {
     const QString path = QCoreApplication::applicationFilePath();

@@ -25,6 +25,16 @@ void ErrorDescriptionMessage(const std::exception &e);
 // n, one blank, d; the program's title, information icon.
 void ErrorNumberDescriptionMessage(const std::exception &e);
 
+// A write the database took, after which the window could not read what it shows again: what was
+// stored (`stored`, as the window says it when all goes well), that the window still shows what it
+// showed before and reads it again when it is back, then ErrorCodeMessage's error line.
+void StoredNotShownMessage(const QString &stored, const std::exception &e);
+QString storedNotShownText(const QString &stored);
+// A window that could not read again what it shows (nothing was written): that it shows what it
+// showed before and reads it again when it is back, then ErrorCodeMessage's error line.
+void NotShownAgainMessage(const std::exception &e);
+QString notShownAgainText();
+
 // The program's executable file name (the source the grid sort class names in its errors; never a
 // message's title: messages carry the program's title, platform::Prompt::applicationTitle).
 QString programFileName();

@@ -200,9 +200,20 @@ bool ContractRecordForm::shownContractGone() const
 void ContractRecordForm::refusedThenShowStored(const QString &text, const QString &title, PromptIcon icon,
                                                ledger::ContractAction action, std::span<const int> typedFields)
 {
-    if (!shownContractGone())
+    // Nothing was written: a reading that fails here is told after the refusal, the window as it was.
+    bool gone = false;
+    try {
+        gone = shownContractGone();
+    } catch (const std::exception &) {
+        // told by the reload below, which meets the same failure
+    }
+    if (!gone)
         Prompt::show(text, title, icon);
-    showStoredKeepingTyped(action, typedFields);
+    try {
+        showStoredKeepingTyped(action, typedFields);
+    } catch (const std::exception &e) {
+        common::NotShownAgainMessage(e);
+    }
 }
 
 void ContractRecordForm::actionRefused(const QString &what, const ledger::Refusal &refusal, ledger::ContractAction action,
@@ -291,7 +302,7 @@ void ContractRecordForm::runLifeAction(const QString &what, ledger::ContractActi
         common::ErrorCodeMessage(what + QStringLiteral("失败！"), e);
         return;
     }
-    ShowContract(); // the state and the buttons as the stored row has them now
+    showStoredAfterWrite(what + QStringLiteral("已完成！")); // the state and the buttons as the stored row has them now
 }
 
 void ContractRecordForm::Command10_Click()

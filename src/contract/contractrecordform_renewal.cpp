@@ -183,7 +183,11 @@ void ContractRecordForm::Command28_Click()
     const bool supplement = !Option2[0]->isChecked();
     if (!(supplement ? 补充合同确定() : 续签合同确定()))
         return;
-    ShowContract();
+    if (!showStoredAfterWrite((supplement ? QStringLiteral("补充合同【") : QStringLiteral("续签合同【")) + Text1.text(1)
+                              + QStringLiteral("】已生成！"))) {
+        Picture6->hide();
+        return;
+    }
     if (!supplement)
         Picture6->hide();
     Prompt::show(QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息"));

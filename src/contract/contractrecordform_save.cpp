@@ -178,33 +178,33 @@ void ContractRecordForm::Command2_Click()
         return;
 
     const bool addNew = Tag == kNewMode || Tag == kRebuildMode;
-    SaveRequest r;
-    r.addNew = addNew;
-    r.autoNumber = addNew && Check1->isChecked();
-    r.number = Text1.text(1);
-    r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
-    r.numbering.deptCode = tagOf(Text3);
-    r.numbering.deptText = Text3->text();
-    r.deptCode = tagOf(Text3);
-    r.fields = typedFields();
-    if (MSFlexGrid5->Rows() > 1)
-        r.firstParty = partyRow(1);
-    for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
-        Party p = partyRow(row);
-        if (p.role.isEmpty() || p.name.isEmpty())
-            continue;
-        // A stored party goes with the version the load read, written only when changed here.
-        if (!p.id.isEmpty()) {
-            p.version = m_shownParties.versions.value(p.id);
-            p.changedHere = changedSinceShown(m_shownParties, p.id, rowCells(MSFlexGrid5, row));
-        }
-        r.parties.push_back(p);
-    }
-    r.userId = shell::Session::signIn().CurrentUserId;
-    r.loadedVersion = m_loadedVersion;
-
     showBusy(QStringLiteral("正在保存合同，请稍等......"));
     try {
+        SaveRequest r;
+        r.addNew = addNew;
+        r.autoNumber = addNew && Check1->isChecked();
+        r.number = Text1.text(1);
+        r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
+        r.numbering.deptCode = tagOf(Text3);
+        r.numbering.deptText = Text3->text();
+        r.deptCode = tagOf(Text3);
+        r.fields = typedFields();
+        if (MSFlexGrid5->Rows() > 1)
+            r.firstParty = partyRow(1);
+        for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
+            Party p = partyRow(row);
+            if (p.role.isEmpty() || p.name.isEmpty())
+                continue;
+            // A stored party goes with the version the load read, written only when changed here.
+            if (!p.id.isEmpty()) {
+                p.version = m_shownParties.versions.value(p.id);
+                p.changedHere = changedSinceShown(m_shownParties, p.id, rowCells(MSFlexGrid5, row));
+            }
+            r.parties.push_back(p);
+        }
+        r.userId = shell::Session::signIn().CurrentUserId;
+        r.loadedVersion = m_loadedVersion;
+
         const ledger::Result<SaveResult> saved = saveContract(r, m_profile.numbering);
         hideBusy();
         if (!saved) {
@@ -232,9 +232,9 @@ void ContractRecordForm::Command2_Click()
         Text1.setTag(1, QString::number(saved->id));
         m_savedDraftId = saved->id;
         restore.reenable = false;
-        ShowContract();
-        Prompt::show(wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！"), kSystemTitle,
-                     PromptIcon::Information);
+        const QString stored = wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！");
+        if (showStoredAfterWrite(stored))
+            Prompt::show(stored, kSystemTitle, PromptIcon::Information);
     } catch (const std::exception &e) {
         hideBusy();
         common::ErrorCodeMessage(QString(), e);

@@ -3,6 +3,7 @@
 #include "contract/contractrecordform.h"
 
 #include "common/datetext.h"
+#include "common/errors.h"
 #include "common/money.h"
 #include "contract/recordform_shared.h"
 #include "db/query.h"
@@ -51,6 +52,16 @@ void ContractRecordForm::合同类型列表()
 }
 
 void ContractRecordForm::ShowContract() { showStoredContract(0); }
+
+bool ContractRecordForm::showStoredAfterWrite(const QString &stored)
+{
+    try {
+        return showStoredContract(0);
+    } catch (const std::exception &e) {
+        common::StoredNotShownMessage(stored, e);
+        return false;
+    }
+}
 
 bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
 {

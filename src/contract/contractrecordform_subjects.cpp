@@ -242,6 +242,7 @@ void ContractRecordForm::Command35_Click()
                          g->TextMatrix(r, 5), g->TextMatrix(r, 6), m_shownSubjects.versions.value(id),
                          id.isEmpty() || changedSinceShown(m_shownSubjects, id, rowCells(g, r))});
     }
+    int written = 0;
     try {
         const ledger::Result<int> saved = ledger::saveSubjectLines(Text1.text(1), m_loadedVersion, lines);
         if (!saved) {
@@ -250,10 +251,21 @@ void ContractRecordForm::Command35_Click()
             commandRefused(saved.refusal());
             return;
         }
-        if (*saved > 0)
-            LoadSubjectLines(Text1.text(1));
+        written = *saved;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同标的保存失败，没有保存任何标的！"), e);
+        return;
+    }
+    try {
+        if (written > 0)
+            LoadSubjectLines(Text1.text(1));
+    } catch (const std::exception &e) {
+        // Saved all the same: the lines are not saved a second time from here; the form reads them
+        // again when it is back.
+        Text6->hide();
+        setAddingSubjectLine(false);
+        Command35->setEnabled(false);
+        common::StoredNotShownMessage(QStringLiteral("合同标的保存成功！"), e);
         return;
     }
     Text6->hide();

@@ -247,9 +247,9 @@ void ContractRecordForm::SubmitContract()
     } else if (!合同提交处理(choices)) {
         return;
     }
-    ShowContract();
-    Prompt::show(QStringLiteral("合同提交成功！"), kSystemTitle, PromptIcon::Information);
     closeFileNumberPanel();
+    if (showStoredAfterWrite(QStringLiteral("合同提交成功！")))
+        Prompt::show(QStringLiteral("合同提交成功！"), kSystemTitle, PromptIcon::Information);
 }
 
 void ContractRecordForm::submissionRefused(const ledger::Refusal &refusal)
@@ -295,7 +295,7 @@ void ContractRecordForm::未设置处理()
             common::ErrorNumberMessage(e);
             return;
         }
-        ShowContract();
+        showStoredAfterWrite(QStringLiteral("合同已审批通过！"));
         return;
     }
     if (Prompt::show(sp.customRouteQuestion, sp.customRouteTitle, sp.customRouteIcon, PromptButtons::YesNo) != PromptAnswer::Yes)
@@ -316,7 +316,14 @@ void ContractRecordForm::未设置处理()
     }
     // A submission the dialog refused for a contract gone meanwhile told so in the dialog's own box
     // (its shown contract is checked first): the reload says it no more.
-    showStoredContract(shownId, dialog.refused() && shownContractGone() ? LoadNotice::Quiet : LoadNotice::Tell);
+    try {
+        showStoredContract(shownId, dialog.refused() && shownContractGone() ? LoadNotice::Quiet : LoadNotice::Tell);
+    } catch (const std::exception &e) {
+        if (dialog.submitted())
+            common::StoredNotShownMessage(QStringLiteral("合同提交成功！"), e);
+        else
+            common::NotShownAgainMessage(e);
+    }
 }
 
 void ContractRecordForm::Command43_Click()

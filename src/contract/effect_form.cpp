@@ -130,8 +130,9 @@ void signWithEffect(ContractRecordForm &f)
         return;
     }
     // The form shows the contract as stored now: in force, with its dates.
-    f.ShowContract();
-    Prompt::show(QStringLiteral("当前合同已签订生效！"), kSystemTitle, PromptIcon::Information);
+    const QString stored = QStringLiteral("当前合同已签订生效！");
+    if (f.showStoredAfterWrite(stored))
+        Prompt::show(stored, kSystemTitle, PromptIcon::Information);
 }
 
 } // namespace

@@ -302,12 +302,20 @@ void frm合同到期处理::Command1_Click()
             showRefused(done.refusal());
             return;
         }
-        m_stored = true;
-        Form_Activate();
-        // The entries shown are the stored ones.
-        Entered.markSaved();
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
+        return;
+    }
+    m_stored = true;
+    Entered.markSaved();
+    try {
+        // The entries shown are the stored ones.
+        showEntries(contract_list::loadTermination(Text1[0]->text(), m_shownId));
+        Entered.markSaved();
+    } catch (const std::exception &ex) {
+        // Ended all the same: nothing more to end here; reopened, the dialog shows what is stored.
+        common::StoredNotShownMessage(QStringLiteral("合同中止处理已保存！"), ex);
+        Command1->setEnabled(false);
     }
 }
 

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using contract_list::QueryKind;
 using contract_list::RightsMode;
@@ -276,11 +277,28 @@ void frm合同查询::Form_Load()
     Combo1->setCurrentIndex(-1);
     Command12->hide();
     Text4->clear();
+    // A database that does not answer is told once; the activation that follows the opening
+    // leaves it at that, and the next one (the menu item chosen again) reads again.
+    m_loadFailed = !readTree();
+}
+
+bool frm合同查询::readTree()
+{
+    if (m_treeRead)
+        return true;
     try {
-        common::LoadDepartmentTree(TreeView1, s.CurrentUserId);
+        common::LoadDepartmentTree(TreeView1, shell::Session::signIn().CurrentUserId);
+        m_treeRead = true;
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
+    return m_treeRead;
+}
+
+void frm合同查询::chosenAgain()
+{
+    if (!RightsDecided)
+        Form_Activate();
 }
 
 void frm合同查询::Form_Activate()
@@ -288,7 +306,8 @@ void frm合同查询::Form_Activate()
     shell::ChildWindows::maximize(this);
     if (RightsDecided)
         return;
-    RightsDecided = true;
+    if (std::exchange(m_loadFailed, false) || !readTree())
+        return; // told; the rights are decided at the next activation
     const shell::SignInContext &s = shell::Session::signIn();
     if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
         TreeView1->setCurrentItem(node);
@@ -302,9 +321,10 @@ void frm合同查询::Form_Activate()
         HandlerRights = std::move(d.rights);
         Tag = contract_list::rightsTag(d.mode);
     } catch (const std::exception &e) {
-        common::ErrorNumberMessage(e);
+        common::ErrorNumberMessage(e); // decided at the next activation
         return;
     }
+    RightsDecided = true;
     switch (listScope().mode) {
     case RightsMode::Undecided:
         // No right at all: the window offers no contract.

@@ -32,6 +32,9 @@ public:
 
     void Form_Load();
     void Form_Activate();
+    // The menu item chosen while the window is the active one: a window whose opening could not
+    // read the database reads it now (an activation).
+    void chosenAgain();
     void Combo1_Click();
     void Command12_Click();
     void Check1_Click();
@@ -52,6 +55,10 @@ public:
 
     QString Tag;
     bool RightsDecided = false;
+    // The department tree, where not read yet; false (the failure told) when it could not be read.
+    bool readTree();
+    bool m_treeRead = false;
+    bool m_loadFailed = false; // the opening's failure told just now
     contract_list::HandlerRights HandlerRights;
     QStringList Text1Codes; // the codes or statuses chosen in the value list
 

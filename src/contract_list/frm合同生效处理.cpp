@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using contract_list::RightsMode;
 using platform::Prompt;
@@ -213,11 +214,28 @@ void frm合同生效处理::Form_Load()
     contract_list::setUpContractGrid(*MSFlexGrid1);
     for (QPushButton *b : {Command3, Command5, Command6, Command7, Command8, Command9})
         b->setEnabled(false);
+    // A database that does not answer is told once; the activation that follows the opening
+    // leaves it at that, and the next one (the menu item chosen again) reads again.
+    LoadFailed = !readTree();
+}
+
+bool frm合同生效处理::readTree()
+{
+    if (TreeRead)
+        return true;
     try {
-        common::LoadDepartmentTree(TreeView1, s.CurrentUserId);
+        common::LoadDepartmentTree(TreeView1, shell::Session::signIn().CurrentUserId);
+        TreeRead = true;
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
+    return TreeRead;
+}
+
+void frm合同生效处理::chosenAgain()
+{
+    if (!RightsDecided)
+        Form_Activate();
 }
 
 RightsMode frm合同生效处理::rightsMode() const
@@ -243,6 +261,8 @@ void frm合同生效处理::Form_Activate()
     shell::ChildWindows::maximize(this);
     if (RightsDecided)
         return;
+    if (std::exchange(LoadFailed, false) || !readTree())
+        return; // told; the rights are decided at the next activation
     const shell::SignInContext &s = shell::Session::signIn();
     bool load = false;
     try {
@@ -262,8 +282,7 @@ void frm合同生效处理::Form_Activate()
             load = d.mode == RightsMode::AllDepartments || HandlerRights.covers(Text1Tag);
         }
     } catch (const std::exception &e) {
-        common::ErrorNumberMessage(e);
-        RightsDecided = true;
+        common::ErrorNumberMessage(e); // decided at the next activation
         return;
     }
     RightsDecided = true;

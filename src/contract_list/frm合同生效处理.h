@@ -26,6 +26,9 @@ public:
     // the remembered contract selected again with the buttons for it, the option panel closed.
     void Command1_Click();
     void Form_Activate();
+    // The menu item chosen while the window is the active one: a window whose opening could not
+    // read the database reads it now (an activation).
+    void chosenAgain();
     void LoadContractList();
 
     bool 有起草权限();
@@ -36,6 +39,8 @@ public:
     // The option panel Picture2 (of ListWindowControls) is shown and closed here, read by nothing.
 
     void Form_Load();
+    // The department tree, where not read yet; false (the failure told) when it could not be read.
+    bool readTree();
     void MSFlexGrid1_Click();
     void Command2_Click();
     void Command3_Click();

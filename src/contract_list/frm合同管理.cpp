@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -47,6 +48,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using contract_list::RightsMode;
 using platform::Prompt;
@@ -376,21 +378,42 @@ void frm合同管理::Form_Load()
     DTPicker2->setDate(now.date());
 
     contract_list::setUpContractGrid(*MSFlexGrid1);
-    LoadDepartmentTree();
-
-    Combo1->addItems({QStringLiteral("全部"), QStringLiteral("付款合同"), QStringLiteral("收款合同")});
-    Combo1->setCurrentIndex(0); // fills the type list through Combo1_Click
+    {
+        const QSignalBlocker quiet(Combo1); // the type list is read below, once the tree is
+        Combo1->addItems({QStringLiteral("全部"), QStringLiteral("付款合同"), QStringLiteral("收款合同")});
+        Combo1->setCurrentIndex(0);
+    }
+    // A database that does not answer is told once; the activation that follows the opening
+    // leaves it at that, and the next one (the menu item chosen again) reads again.
+    LoadFailed = !readTreeAndTypes();
 }
 
-void frm合同管理::LoadDepartmentTree()
+bool frm合同管理::readTreeAndTypes()
+{
+    if (!TreeRead && !LoadDepartmentTree())
+        return false;
+    if (!m_typesRead)
+        Combo1_Click(); // fills the type list
+    return m_typesRead;
+}
+
+bool frm合同管理::LoadDepartmentTree()
 {
     try {
         Departments = common::LoadDepartmentTree(TreeView1, shell::Session::signIn().CurrentUserId);
         if (TreeView1->topLevelItemCount() > 0 && common::departmentNodes(TreeView1).size() > 1)
             TreeView1->topLevelItem(0)->setExpanded(true);
+        TreeRead = true;
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
+    return TreeRead;
+}
+
+void frm合同管理::chosenAgain()
+{
+    if (!RightsDecided)
+        Form_Activate();
 }
 
 void frm合同管理::Form_Activate()
@@ -401,6 +424,8 @@ void frm合同管理::Form_Activate()
         refreshShownList(false);
         return;
     }
+    if (std::exchange(LoadFailed, false) || !readTreeAndTypes())
+        return; // told; the rights are decided at the next activation
     BusyPointer busy;
     const shell::SignInContext &s = shell::Session::signIn();
     try {
@@ -704,6 +729,7 @@ void frm合同管理::Combo1_Click()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
+        m_typesRead = true;
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }

@@ -49,9 +49,13 @@ public:
     void Command1_Click();
     // The rights decision of the first activation (every activation maximises the window).
     void Form_Activate();
+    // The menu item chosen while the window is the active one: a window whose opening could not
+    // read the database reads it now (an activation).
+    void chosenAgain();
     void LoadFilteredContractList();
     void LoadContractList();
-    void LoadDepartmentTree();
+    // False (told) when the tree could not be read.
+    bool LoadDepartmentTree();
 
     // 获取授权: reads the post's handler rights; true when it holds at least one.
     bool 获取授权();
@@ -136,6 +140,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The department tree and the type list, where not read yet; false (the failure told) when
+    // one could not be read.
+    bool readTreeAndTypes();
+    bool m_typesRead = false;
     void buildTopStrip();
     void buildActionBar();
     void buildFilterPanel();

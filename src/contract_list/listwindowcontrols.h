@@ -30,6 +30,11 @@ struct ListWindowControls {
     // ---- state
     QString Tag;                 // the rights flag: "", "1" every department, "0" handler rights
     bool RightsDecided = false;
+    // What the window reads once when it is made (its department tree, 合同管理's type list): read
+    // again at an activation while a reading failed; LoadFailed while the failure of the opening
+    // itself has just been told, so that its activation does not tell it again.
+    bool TreeRead = false;
+    bool LoadFailed = false;
     contract_list::HandlerRights HandlerRights;
     QString Text1Tag;            // the chosen department's code
 

@@ -527,6 +527,9 @@ void frm开票项目设置New::chooseOffice(int index)
         m_shown = settings;
     } catch (const db::DbError &e) {
         loaded = false;
+        // Nothing is saved against settings that could not be read: 保存 waits for the office to
+        // be chosen again.
+        m_command1->setEnabled(false);
         QApplication::restoreOverrideCursor();
         m_picture8->hide();
         reportError(e);
@@ -753,7 +756,7 @@ void frm开票项目设置New::save()
             }
             return;
         }
-    } catch (const db::DbError &e) {
+    } catch (const std::exception &e) {
         reportError(e);
         return;
     }

@@ -209,13 +209,21 @@ void frm会计科目转换::Command2_Click()
                                 Text4->toPlainText().trimmed()};
     const QString user = shell::Session::signIn().CurrentUserId;
     const QDateTime now = QDateTime::currentDateTime();
+    // The list read again after a write; one that cannot be read says that the write stands.
+    const auto listedAgain = [this](const QString &stored) {
+        try {
+            LoadConversionList();
+        } catch (const std::exception &e) {
+            common::StoredNotShownMessage(stored, e);
+        }
+    };
     try {
         if (Command1->text() == QStringLiteral("取消")) {
             if (!payments::addConversion(row, user, now)) {
                 info(QStringLiteral("发票科目代号【%1】已经存在，不能重复新增!").arg(row.code));
                 return;
             }
-            LoadConversionList();
+            listedAgain(QStringLiteral("发票科目已新增！"));
             Command1->setText(QStringLiteral("取消"));
             clearBoxes();
             const QSignalBlocker block(List1);
@@ -238,8 +246,10 @@ void frm会计科目转换::Command2_Click()
                 showStoredKeepingTyped(code);
                 return;
             }
+            listedAgain(QStringLiteral("发票科目已修改！"));
+        } else {
+            LoadConversionList();
         }
-        LoadConversionList();
         Command1->setText(QStringLiteral("新增"));
     } catch (const std::exception &e) {
         reportError(e);

@@ -180,6 +180,7 @@ void frm合同付款处理::Command1_Click()
         }
     }
     bool saved = false;
+    bool shown = true;
     {
         // The controls are disabled while the claim is written and the plans read again: the focus
         // waits on the window meanwhile and is back on 确定 after a refusal; once saved, 确定 stays
@@ -194,7 +195,9 @@ void frm合同付款处理::Command1_Click()
             try {
                 LoadPaymentPlans();
             } catch (const std::exception &e) {
-                common::ErrorNumberMessage(e);
+                // Saved all the same; 确定 stays off, and the window reads the plans when reopened.
+                common::StoredNotShownMessage(QStringLiteral("合同付款提交审批成功！"), e);
+                shown = false;
             }
             Text19->setText(rate);
             Command1->setEnabled(false);
@@ -203,7 +206,8 @@ void frm合同付款处理::Command1_Click()
     }
     if (saved) {
         Entered.markSaved();
-        inform(QStringLiteral("合同付款提交审批成功！"));
+        if (shown)
+            inform(QStringLiteral("合同付款提交审批成功！"));
     } else if (open) {
         // The driver has told the user why, once; the row it was to pay goes again.
         removeAppendedRow();

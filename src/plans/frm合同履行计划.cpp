@@ -425,10 +425,22 @@ void frm合同履行计划::Command1_Click()
                 return;
             }
             const qint64 id = added.value();
-            const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
+            std::optional<plans::ControlNodeRow> n;
+            try {
+                n = plans::loadControlNode(id);
+            } catch (const std::exception &e) {
+                // Stored all the same: the row shows it as typed (a later change reads it first).
+                common::StoredNotShownMessage(QStringLiteral("时间节点已添加！"), e);
+                n = plans::ControlNodeRow{};
+                n->id = id;
+                n->stage = Text1->text();
+                n->requirement = Text2->toPlainText();
+                n->due = common::dateText(*due);
+            }
             if (!n)
                 return;
-            m_versions.insert(id, n->asRead());
+            if (!n->version.isEmpty())
+                m_versions.insert(id, n->asRead());
             g.setRows(g.Rows() + 1);
             g.setRow(g.Rows() - 1);
             writeNodeRow(g.Rows() - 1, id, n->stage, n->requirement, n->due);
@@ -456,11 +468,18 @@ void frm合同履行计划::Command1_Click()
             nodeRefused(changed.refusal());
             return;
         }
-        const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
-        if (!n)
-            return;
-        m_versions.insert(id, n->asRead());
-        writeNodeRow(g.Row(), id, n->stage, n->requirement, n->due);
+        try {
+            const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
+            if (!n)
+                return;
+            m_versions.insert(id, n->asRead());
+            writeNodeRow(g.Row(), id, n->stage, n->requirement, n->due);
+        } catch (const std::exception &e) {
+            // Stored all the same: the row shows it as typed (a later change reads it first).
+            common::StoredNotShownMessage(QStringLiteral("时间节点已修改！"), e);
+            m_versions.remove(id);
+            writeNodeRow(g.Row(), id, Text1->text(), Text2->toPlainText(), common::dateText(*due));
+        }
     } catch (const std::exception &e) {
         failed(e);
     }
@@ -648,6 +667,11 @@ void frm合同履行计划::Command5_Click()
             return;
         }
         storedIds = checked.value();
+    } catch (const std::exception &e) {
+        failed(e);
+        return;
+    }
+    try {
         // The row as stored now: the check, the files' marker, the node's new version.
         if (const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(nodeId)) {
             showCheckRow(row, *n);
@@ -657,8 +681,9 @@ void frm合同履行计划::Command5_Click()
                 DTPicker1->setDate(*d);
         }
     } catch (const std::exception &e) {
-        failed(e);
-        return;
+        // Stored all the same; the files stored are marked so below (a later check reads the node first).
+        common::StoredNotShownMessage(QStringLiteral("检查情况已保存！"), e);
+        m_versions.remove(nodeId);
     }
     for (int k = 0; k < pendingCells.size(); ++k)
         Cells[pendingCells[k]].id = read.stored.value(k) < 0 ? 0 : storedIds.value(read.stored.value(k));

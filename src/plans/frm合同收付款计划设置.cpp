@@ -103,10 +103,13 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
     // another contract.
     m_contractId = r.contractId;
     ledger::PlanOpened opened;
+    m_unread = false;
     try {
         opened = ledger::planOpened(r.contractNumber, m_contractId);
     } catch (const std::exception &e) {
+        // Nothing is offered against a plan the dialog could not read; reopened, it reads again.
         common::ErrorCodeMessage(QString(), e);
+        m_unread = true;
     }
     m_mending = opened.planToMend;
     if (opened.table) {
@@ -121,7 +124,7 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
         DTPicker2->setDate(r.start);
     if (r.end.isValid())
         DTPicker3->setDate(r.end);
-    if (r.editingLocked || !opened.refusal.isEmpty())
+    if (r.editingLocked || !opened.refusal.isEmpty() || m_unread)
         lockEditing();
 }
 
@@ -593,7 +596,10 @@ void frm合同收付款计划设置::Form_Activate()
     MSFlexGrid1->setColWidth(kIdCol, 0);
     // The date editor starts at today; the loaded plan then shows its current row in it.
     DTPicker1->setDate(QDate::currentDate());
-    LoadPlanGrid();
+    if (m_unread)
+        return; // told by the opening; the dialog offers nothing
+    if (!LoadPlanGrid())
+        return;
     LoadControlNodes();
     Combo1->setCurrentIndex(0);
     if (Tag == QStringLiteral("查看"))
@@ -662,17 +668,22 @@ QList<ledger::PlanRow> frm合同收付款计划设置::gridRows() const
     return rows;
 }
 
-void frm合同收付款计划设置::LoadPlanGrid()
+bool frm合同收付款计划设置::LoadPlanGrid(const QString &stored)
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    g.setRows(1);
-    m_read.clear();
+    QList<ledger::PlanRow> read;
     try {
-        m_read = ledger::readPlanLines(table(), Label1->text(), m_contractId);
+        read = ledger::readPlanLines(table(), Label1->text(), m_contractId);
     } catch (const std::exception &e) {
-        common::ErrorCodeMessage(QString(), e);
-        return;
+        if (stored.isEmpty())
+            common::ErrorCodeMessage(QString(), e);
+        else
+            common::StoredNotShownMessage(stored, e);
+        lockEditing();
+        return false;
     }
+    g.setRows(1);
+    m_read = read;
     showLines(m_read);
     m_storedGrid = planGridTexts();
     if (g.Rows() <= 1) {
@@ -681,6 +692,7 @@ void frm合同收付款计划设置::LoadPlanGrid()
         g.setRow(g.Rows() - 2);
         MSFlexGrid1_Click();
     }
+    return true;
 }
 
 void frm合同收付款计划设置::ClearPlanEditor()
@@ -881,7 +893,8 @@ void frm合同收付款计划设置::Command8_Click()
     // The stored plan, read again: the new IDs, the 余额 worked out from the payments, what another
     // workstation stored in the lines not changed here, and the version of each line.
     QWidget *inUse = focusWidget();
-    LoadPlanGrid();
+    if (!LoadPlanGrid(kind() + QStringLiteral("计划保存成功！")))
+        return;
     if (inUse)
         inUse->setFocus();
     inform(kind() + QStringLiteral("计划保存成功！"));

@@ -38,7 +38,10 @@ public:
     void apply(const shell::PlanDialogRequest &request);
 
     void Form_Activate();
-    void LoadPlanGrid();
+    // The stored plan into the grid. When it cannot be read the grid stays as it was and the dialog
+    // writes nothing more (reopened, it reads again); `stored` names the save just written, told
+    // with the failure. False when it could not be read.
+    bool LoadPlanGrid(const QString &stored = {});
     void ClearPlanEditor();
     void Command1_Click(); // 计划确定
     void Command2_Click(); // 新增计划 / 取消新增
@@ -138,5 +141,6 @@ private:
     QStringList m_storedGrid;
     int m_contractId = 0;     // the row (合同信息.ID) its opener showed, handed to every write
     bool m_mending = false;   // opened on a plan in "签约中" that may change until it adds up
+    bool m_unread = false;    // the opening could not read the contract: told once, nothing offered
     int m_editRow = -1;       // the plan row the editor shows (edit mode)
 };

@@ -490,7 +490,14 @@ void frm合同收款::Command1_Click()
     handFocusToTheNextReceipt();
     inform(QStringLiteral("合同不打印票据收款处理成功！"));
     clearInvoice();
-    LoadReceiptPlans();
+    try {
+        LoadReceiptPlans();
+    } catch (const std::exception &e) {
+        // Recorded, as told; the plans shown are those before it, read again when the window reopens.
+        Entered.markSaved();
+        common::NotShownAgainMessage(e);
+        return;
+    }
     Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
     Entered.markSaved();
 }

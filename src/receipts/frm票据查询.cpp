@@ -395,7 +395,12 @@ void frm票据查询::Command2_Click()
     // The bill and its records as they are now; the same bill stays chosen, with the focus back on
     // 收款 when it is offered again (the list has it meanwhile).
     const platform::FocusParked parked({Command2, Picture2}, List1);
-    LoadContractBills();
+    try {
+        LoadContractBills();
+    } catch (const std::exception &e) {
+        common::StoredNotShownMessage(QStringLiteral("票据收款已保存！"), e);
+        return;
+    }
     for (size_t i = 0; i < Bills.size(); ++i)
         if (Bills[i].id == billId)
             List1->setCurrentRow(int(i));

@@ -265,7 +265,16 @@ void Frm合同到期提醒::Command3_Click()
                 Check1->setChecked(enabled);
             return;
         }
-        RefreshExpiryLists();
+        if (!daysTyped && !enabledTyped) {
+            RefreshExpiryLists();
+            return;
+        }
+        // Stored: the lists by the setting as stored now; one that cannot be read says so.
+        try {
+            RefreshExpiryLists();
+        } catch (const std::exception &e) {
+            common::StoredNotShownMessage(QStringLiteral("到期提醒设置已保存！"), e);
+        }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }

@@ -130,7 +130,6 @@ void frm合同收付款统计::Form_Activate()
     shell::ChildWindows::maximize(this);
     if (TreeLoaded)
         return;
-    TreeLoaded = true;
     try {
         common::DepartmentTreePolicy policy;
         policy.order = common::DepartmentTreePolicy::Order::Code;
@@ -143,6 +142,7 @@ void frm合同收付款统计::Form_Activate()
             own->setSelected(true);
             Text1->setText(own->text(0));
         }
+        TreeLoaded = true; // a tree that could not be read is read again at the next activation
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
@@ -155,12 +155,24 @@ void frm合同收付款统计::TreeView1_SelectionChanged()
         return;
     const shell::SignInContext &s = shell::Session::signIn();
     QTreeWidgetItem *chosen = selected.constFirst();
-    if (reports::hasContractManagementRight(s.CurrentDeptCode, s.CurrentPostCode)) {
+    if (common::departmentCodeOf(chosen) == s.CurrentDeptCode) {
+        Text1->setText(chosen->text(0)); // the own department, with the right or without
+        return;
+    }
+    bool managed = false;
+    bool rightRead = true;
+    try {
+        managed = reports::hasContractManagementRight(s.CurrentDeptCode, s.CurrentPostCode);
+    } catch (const std::exception &e) {
+        // The right could not be read: the choice goes back to the own department, as without it,
+        // and another click reads it again.
+        common::ErrorNumberMessage(e);
+        rightRead = false;
+    }
+    if (managed) {
         Text1->setText(chosen->text(0)); // the department the statistics run for
         return;
     }
-    if (common::departmentCodeOf(chosen) == s.CurrentDeptCode)
-        return;
     // Without the right the statistics are the own department's: the choice goes back to it.
     {
         const QSignalBlocker quiet(TreeView1);
@@ -168,10 +180,12 @@ void frm合同收付款统计::TreeView1_SelectionChanged()
         if (QTreeWidgetItem *own = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
             TreeView1->setCurrentItem(own);
             own->setSelected(true);
+            Text1->setText(own->text(0));
         }
     }
-    platform::Prompt::show(QStringLiteral("您没有合同管理权限，只能统计本部门【%1】的合同收付款情况！").arg(s.CurrentDeptName),
-                           QStringLiteral("系统提示"), platform::PromptIcon::Information);
+    if (rightRead)
+        platform::Prompt::show(QStringLiteral("您没有合同管理权限，只能统计本部门【%1】的合同收付款情况！").arg(s.CurrentDeptName),
+                               QStringLiteral("系统提示"), platform::PromptIcon::Information);
 }
 
 std::optional<QString> frm合同收付款统计::statisticsDepartment(QString *name)

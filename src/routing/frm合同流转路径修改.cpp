@@ -187,7 +187,7 @@ void Frm合同流转路径修改::fitCell(int row, int col)
         MSFlexGrid1->setColWidth(col, wanted);
 }
 
-void Frm合同流转路径修改::LoadRouteGrid()
+bool Frm合同流转路径修改::LoadRouteGrid(const QString &stored)
 {
     grid::FlexGrid *g = MSFlexGrid1;
     try {
@@ -222,9 +222,12 @@ void Frm合同流转路径修改::LoadRouteGrid()
         g->setRedraw(true);
         if (g->Rows() > 1)
             g->setRow(g->Rows() - 1);
+        return true;
     } catch (const std::exception &e) {
         g->setRedraw(true);
-        tell(common::ErrorInfo::from(e).description);
+        const QString description = common::ErrorInfo::from(e).description;
+        tell(stored.isEmpty() ? description : common::storedNotShownText(stored) + QStringLiteral("\r\n") + description);
+        return false;
     }
 }
 
@@ -317,12 +320,17 @@ void Frm合同流转路径修改::Command6_Click()
         }
     // The step is written under the contract's lock against the route this window shows; the
     // grid then shows the stored route.
-    const auto added = ledger::addRouteStep(Tag, m_shown, codeOf(dept), codeOf(post), Check2->isChecked());
-    if (!added) {
-        refused(added.refusal(), g->Row());
+    try {
+        const auto added = ledger::addRouteStep(Tag, m_shown, codeOf(dept), codeOf(post), Check2->isChecked());
+        if (!added) {
+            refused(added.refusal(), g->Row());
+            return;
+        }
+    } catch (const std::exception &e) { // nothing written
+        tell(common::ErrorInfo::from(e).description);
         return;
     }
-    LoadRouteGrid();
+    LoadRouteGrid(QStringLiteral("流转环节已添加。"));
 }
 
 void Frm合同流转路径修改::Command8_Click()
@@ -336,12 +344,17 @@ void Frm合同流转路径修改::Command8_Click()
         tell(QStringLiteral("已经流转不能删除！"));
         return;
     }
-    const auto deleted = ledger::deleteRouteStep(Tag, m_shown, step->id);
-    if (!deleted) {
-        refused(deleted.refusal(), r);
+    try {
+        const auto deleted = ledger::deleteRouteStep(Tag, m_shown, step->id);
+        if (!deleted) {
+            refused(deleted.refusal(), r);
+            return;
+        }
+    } catch (const std::exception &e) { // nothing written
+        tell(common::ErrorInfo::from(e).description);
         return;
     }
-    LoadRouteGrid();
+    LoadRouteGrid(QStringLiteral("流转环节已删除。"));
     selectRow(qMin(r, g->Rows() - 1));
 }
 
@@ -375,14 +388,19 @@ void Frm合同流转路径修改::Command32_Click(int index)
         const ledger::ShownStep *neighbour = shownStep(other);
         if (!neighbour)
             return;
-        const auto swapped = ledger::swapRouteSteps(Tag, m_shown, step->id, neighbour->id);
-        if (!swapped) {
-            refused(swapped.refusal(), r);
+        try {
+            const auto swapped = ledger::swapRouteSteps(Tag, m_shown, step->id, neighbour->id);
+            if (!swapped) {
+                refused(swapped.refusal(), r);
+                return;
+            }
+        } catch (const std::exception &e) { // nothing written
+            tell(common::ErrorInfo::from(e).description);
             return;
         }
         target = other;
     }
-    LoadRouteGrid();
+    LoadRouteGrid(other > 0 ? QStringLiteral("环节序号已调整。") : QString());
     selectRow(qMin(target, g->Rows() - 1));
 }
 

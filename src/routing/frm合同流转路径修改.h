@@ -34,7 +34,9 @@ public:
 
     void Form_Activate();
     void DataToTreeView();
-    void LoadRouteGrid();
+    // The stored route into the grid; `stored` names the change just written, told with the
+    // failure when the route cannot be read again. False when it could not be read.
+    bool LoadRouteGrid(const QString &stored = {});
     void Text13_Change();
     void Command3_Click();
     void TreeView1_DblClick();

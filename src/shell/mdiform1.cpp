@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
@@ -102,11 +103,14 @@ void MDIForm1::openWindow(const QString &window, bool hourglass, const QString &
         WindowRegistry::open(window, caption); // says plainly that the window is not available yet
         return;
     }
-    if (hourglass)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!hourglass) {
+        WindowRegistry::open(window);
+        return;
+    }
+    // The pointer comes back however the opening ends.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     WindowRegistry::open(window);
-    if (hourglass)
-        QApplication::restoreOverrideCursor();
 }
 
 QAction *MDIForm1::menuItem(const QString &name) const

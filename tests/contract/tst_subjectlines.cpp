@@ -1,5 +1,7 @@
 // The subject-line panel of the record form: default lines of the type, the in-place editor with
 // its decimal arithmetic, add and cancel, delete, and the save in one transaction.
+#include "common/errors.h"
+#include "support/helddatabase.h"
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
 #include "contract/contract_record.h"
@@ -675,6 +677,34 @@ private slots:
         QCOMPARE(g->Rows(), 2);
         QCOMPARE(form->Command34->text(), QStringLiteral("添加标的"));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+    }
+
+    // Saved and the lines then not read again: told that they were saved, and not offered for a
+    // second save that would store them twice; back in the form, they are read again.
+    void savedThenNotReadAgain()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
+        enter(form, 1, 1, QStringLiteral("钢材"));
+        enter(form, 1, 3, QStringLiteral("3"));
+        enter(form, 1, 4, QStringLiteral("10"));
+        {
+            testing_support::FailingAfterWrite failing;
+            f.prompts.clear();
+            QTest::mouseClick(form->Command35, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotShownText(QStringLiteral("合同标的保存成功！"))),
+                     qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QVERIFY(!form->Command35->isEnabled());
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+        f.activate(f.otherChild());
+        f.activate(form);
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        QVERIFY(!form->MSFlexGrid4->TextMatrix(1, 7).isEmpty()); // the stored line, with its ID
     }
 };
 

@@ -1,3 +1,5 @@
+#include "common/errors.h"
+#include "support/helddatabase.h"
 #include "listfixture.h"
 
 #include "contract_list/frm合同到期处理.h"
@@ -1071,6 +1073,38 @@ private slots:
         QTest::mouseClick(d->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请输入原合同的中止日期")});
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
+    }
+
+    // 中止 while another workstation holds the database: the busy words, nothing stored, what was
+    // chosen kept. Stored and then not read again: told that it was stored, 中止 no more offered.
+    void whileTheDatabaseDoesNotAnswer()
+    {
+        ListFixture f;
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        auto d = dialogFor("K-1");
+        d->Combo1->setCurrentIndex(4);
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().last().contains(testing_support::busyText()), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(d->Combo1->currentIndex(), 4);
+            QVERIFY(d->Command1->isEnabled());
+        }
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
+        {
+            testing_support::FailingAfterWrite failing;
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotShownText(QStringLiteral("合同中止处理已保存！"))),
+                     qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QVERIFY(!d->Command1->isEnabled());
+        }
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
     }
 };
 REGISTER_TEST(TerminationTest);

@@ -7,6 +7,8 @@
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "plans/frm合同履行计划.h"
+#include "common/errors.h"
+#include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -894,6 +896,38 @@ private slots:
 
         platform::Desktop::setHooks(previous);
         frm合同履行计划::fileChooser() = fileDialog;
+    }
+
+    // 确定 while another workstation holds the database: the busy words, nothing stored, what was
+    // typed kept. A node stored and then not read again: told that it was stored, the grid shows
+    // it as typed and the editor is empty again, so that no second press stores it twice.
+    void nodeWhileTheDatabaseDoesNotAnswer()
+    {
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        Window w(QStringLiteral("编辑"));
+        w.w.Text1->setText(QStringLiteral("进场"));
+        w.w.Text3->setText(QStringLiteral("2009-03-01"));
+        {
+            testing_support::HeldDatabase held(db.file());
+            QTest::mouseClick(w.w.Command1, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{testing_support::busyText()});
+            QCOMPARE(w.w.Text1->text(), QStringLiteral("进场"));
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
+        prompts.clear();
+        {
+            testing_support::FailingAfterWrite failing;
+            QTest::mouseClick(w.w.Command1, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY2(prompts.texts().constFirst().startsWith(common::storedNotShownText(QStringLiteral("时间节点已添加！"))),
+                     qPrintable(prompts.texts().constFirst()));
+        }
+        QCOMPARE(w.column(w.w.MSFlexGrid1, 1), QStringList{QStringLiteral("进场")});
+        QVERIFY(w.w.Text1->text().isEmpty());
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 1);
     }
 };
 

@@ -10,6 +10,8 @@
 #include "platform/prompt.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "shell/signin.h"
+#include "common/errors.h"
+#include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -1310,6 +1312,55 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 0);
         QCOMPARE(d.g().Rows(), 1);
         QCOMPARE(d.w.Command2->text(), QStringLiteral("新增计划"));
+    }
+
+    // Opened while another workstation holds the database: told once, and the dialog offers no
+    // write against a plan it could not read. Saved, and the plan then not read again: told that
+    // it was saved, the grid as it was, no second save of the same lines (reopened, it reads).
+    void databaseNotAnswering()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 1000, "一次付清");
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        {
+            shell::PlanDialogRequest r;
+            r.contractNumber = kContract;
+            r.contractId = TestDb::contractId(kContract);
+            r.amount = QStringLiteral("1000.00");
+            r.planKind = QStringLiteral("付款");
+            r.mode = QStringLiteral("修改");
+            frm合同收付款计划设置 w;
+            testing_support::HeldDatabase held(db.file());
+            w.apply(r);
+            w.Form_Activate();
+            w.show();
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY2(prompts.texts().constFirst().contains(testing_support::busyText()), qPrintable(prompts.texts().constFirst()));
+            for (QPushButton *b : {w.Command1, w.Command2, w.Command3, w.Command5, w.Command8, w.Command9})
+                QVERIFY(!b->isEnabled());
+        }
+        prompts.clear();
+        Dialog d;
+        QVERIFY(prompts.texts().isEmpty());
+        d.click(1); // its condition changed and put into the grid
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        testing_support::typeInto(d.w.Text3, QStringLiteral("（改）"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        const QStringList shown = d.rows();
+        {
+            testing_support::FailingAfterWrite failing;
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            QVERIFY2(prompts.texts().last().startsWith(common::storedNotShownText(QStringLiteral("付款计划保存成功！"))),
+                     qPrintable(prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(d.rows(), shown);
+            QVERIFY(!d.w.Command8->isEnabled());
+        }
+        QCOMPARE(stored(), QStringList{"2009-02-01 1000.00 1000.00"});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款条件 FROM 合同付款计划表")).toString(), QStringLiteral("一次付清（改）"));
     }
 };
 

@@ -7,6 +7,8 @@
 #include "platform/prompt.h"
 #include "routing/frm合同流转路径修改.h"
 #include "routing/routeeditor.h"
+#include "common/errors.h"
+#include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -526,6 +528,48 @@ private slots:
         stale.steps[1].order = 3;
         QVERIFY(!ledger::deleteRouteStep(QStringLiteral("HT-1"), stale, a));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 4);
+    }
+
+    // 添加, 删除, ↑ and ↓ while another workstation holds the database: the busy words, nothing
+    // written, the grid as it was; once the database is free each works. One written whose route
+    // cannot be read again says that it was stored.
+    void changesWhileTheDatabaseIsHeld()
+    {
+        OpenedEditor o(false, QStringLiteral("1"));
+        Frm合同流转路径修改 &w = *o.editor;
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Combo5->setCurrentIndex(4); // P5, not in the route yet
+        const QString before = steps();
+        const QString shown = column(g, 3);
+        const auto press = [&](QAbstractButton *button, int row) {
+            g->setRow(row);
+            o.prompts.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        const std::vector<std::pair<QAbstractButton *, int>> presses{{w.Command6, 2}, {w.Command8, 3}, {w.Command32[0], 3}, {w.Command32[1], 2}};
+        {
+            testing_support::HeldDatabase held(o.db.file());
+            for (const auto &[button, row] : presses) {
+                press(button, row);
+                QCOMPARE(o.prompts.texts(), QStringList{testing_support::busyText()});
+                QCOMPARE(column(g, 3), shown);
+            }
+        }
+        QCOMPARE(steps(), before);
+        press(w.Command32[1], 2); // ↓: steps 2 and 3 swapped
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
+        press(w.Command6, 2);
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4 P5/5"));
+        QVERIFY(o.prompts.texts().isEmpty());
+        {
+            testing_support::FailingAfterWrite failing;
+            press(w.Command8, 5);
+            QCOMPARE(o.prompts.texts().size(), 1);
+            QVERIFY2(o.prompts.texts().constFirst().startsWith(common::storedNotShownText(QStringLiteral("流转环节已删除。"))),
+                     qPrintable(o.prompts.texts().constFirst()));
+        }
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
     }
 };
 

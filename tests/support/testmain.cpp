@@ -1,5 +1,6 @@
 #include "support/testmain.h"
 
+#include "common/programapplication.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 #include "platform/windowkeys.h"
@@ -34,6 +35,32 @@ int registerTest(const char *name, TestFactory factory, TestScreen screen)
     return int(registry().size());
 }
 
+namespace {
+bool g_programsLastResort = false;
+
+// The program's last resort, which in a test fails the test running: an exception that leaves a
+// handler is a fault of that handler, not a message to answer. A test of the last resort itself
+// lets it tell the user as the program does (ProgramsLastResort).
+class TestApplication : public common::ProgramApplication {
+public:
+    using ProgramApplication::ProgramApplication;
+
+protected:
+    void escaped(const std::exception *e) override
+    {
+        if (g_programsLastResort) {
+            ProgramApplication::escaped(e);
+            return;
+        }
+        const QByteArray what = e ? QByteArray(e->what()) : QByteArray("an exception of no known type");
+        QTest::qFail(("an exception left a handler: " + what).constData(), __FILE__, __LINE__);
+    }
+};
+} // namespace
+
+ProgramsLastResort::ProgramsLastResort() { g_programsLastResort = true; }
+ProgramsLastResort::~ProgramsLastResort() { g_programsLastResort = false; }
+
 } // namespace testing_support
 
 int main(int argc, char **argv)
@@ -55,7 +82,7 @@ int main(int argc, char **argv)
             }
     // A crashing test must end the run, not wait for a debugger to attach.
     qputenv("QTEST_DISABLE_STACK_TRACE", "1");
-    QApplication app(argc, argv);
+    testing_support::TestApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("contracts-tests"));
     platform::installWindowKeys(); // the windows answer keys as in the program
 

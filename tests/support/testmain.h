@@ -21,6 +21,16 @@ struct TestScreen {
 };
 int registerTest(const char *name, TestFactory factory, TestScreen screen = {});
 
+// While it lives, an exception that leaves a handler is told as the program tells it
+// (common::ProgramApplication) instead of failing the test: for the test of that last resort.
+class ProgramsLastResort {
+public:
+    ProgramsLastResort();
+    ~ProgramsLastResort();
+    ProgramsLastResort(const ProgramsLastResort &) = delete;
+    ProgramsLastResort &operator=(const ProgramsLastResort &) = delete;
+};
+
 } // namespace testing_support
 
 #define REGISTER_TEST(Class)                                                                    \

@@ -1,0 +1,179 @@
+// The record forms while the database does not answer: another workstation holds it when 确定 is
+// pressed, or it fails right after a status action has been written. Nothing ends the program (the
+// tests' application fails the test when an exception leaves a handler); a press that wrote
+// nothing keeps what was typed and works again once the database is free; a write that stood is
+// told as stored, and the form shows the stored row when it is back.
+#include "contractfixture.h"
+#include "common/errors.h"
+#include "support/helddatabase.h"
+#include "support/promptkeys.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+// A draft that saves without a further question but the tax one, as the form shows it.
+void heldDraft(const QString &number)
+{
+    ContractFixture::contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
+}
+
+// A type of route R9 without steps, covering D03: 提交 asks whether the contract is approved at once.
+void heldRouteWithoutSteps()
+{
+    TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral("HT")},
+                                            {QStringLiteral("流水号位数"), 4}});
+    TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R9")}, {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                    {QStringLiteral("单级流转"), 0}, {QStringLiteral("主管"), 0},
+                                                    {QStringLiteral("对应行政文件编号"), QStringLiteral("HTSP")}});
+    TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R9")}, {QStringLiteral("部门编号"), QStringLiteral("D03")}});
+}
+
+} // namespace
+
+class RecordFormHeldTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // 确定 while another workstation holds the database: the busy words, nothing written, the form
+    // as typed with 确定 offered; once the database is free the same press saves. Both forms (the
+    // number prefix of the type is read as part of the save).
+    void saveWhileHeld_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::newRow("record form") << false;
+        QTest::newRow("effectiveness form") << true;
+    }
+    void saveWhileHeld()
+    {
+        QFETCH(bool, effectForm);
+        EffectFormFixture f;
+        heldDraft(QStringLiteral("C-1"));
+        contract::ContractRecordForm *form = effectForm
+                                                 ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("C-1")))
+                                                 : f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("改过的名称"));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        {
+            testing_support::HeldDatabase held(f.db.file());
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().last().contains(testing_support::busyText()), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+        QCOMPARE(form->Text1.text(0), QStringLiteral("改过的名称"));
+        QVERIFY(form->Command2->isEnabled());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(column(QStringLiteral("合同名称"), QStringLiteral("C-1")).toString(), QStringLiteral("改过的名称"));
+    }
+
+    // The database fails right after a status action was written: the user is told that it was
+    // stored and that the form could not read it again (the form still shows the state before);
+    // back in the form, it shows the stored row.
+    void writtenThenNotReadAgain_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("record form, 合同中止") << "合同中止" << "合同中止已完成！" << "已中止";
+        QTest::newRow("record form, 作废") << "作废" << "合同作废已完成！" << "已作废";
+        QTest::newRow("record form, 合同签订") << "合同签订" << "合同签订已完成！" << "签约完成";
+        QTest::newRow("record form, 确定") << "确定" << "修改合同已保存！" << "未提交";
+        QTest::newRow("record form, 提交 approved at once") << "提交" << "合同已审批通过！" << "审批通过";
+        QTest::newRow("record form, 提交 by a custom route") << "自定义路径" << "合同提交成功！" << "审批中";
+        QTest::newRow("effectiveness form, 合同签订") << "签订生效" << "当前合同已签订生效！" << "履行中";
+    }
+    void writtenThenNotReadAgain()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, told);
+        QFETCH(QString, state);
+        EffectFormFixture f;
+        const QString number = QStringLiteral("HT-1");
+        QList<PromptAnswer> answers{PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes};
+        if (action == QStringLiteral("合同中止")) {
+            f.contract(number, approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                         {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")}, {QStringLiteral("开口合同"), 0}}));
+        } else if (action == QStringLiteral("合同签订")) {
+            f.contract(number, approved());
+        } else if (action == QStringLiteral("签订生效")) {
+            f.contract(number, approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
+                                         {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")}}));
+            f.plannedInFull(number);
+        } else if (action == QStringLiteral("提交") || action == QStringLiteral("自定义路径")) {
+            heldRouteWithoutSteps();
+            f.contract(number);
+            f.plannedInFull(number);
+            if (action == QStringLiteral("自定义路径")) { // the type proposes a step: the custom-route dialog
+                answers = {PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes};
+                TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P11")}, {QStringLiteral("岗位名称"), QStringLiteral("合同主管")},
+                                                             {QStringLiteral("职能部门代号"), QStringLiteral("D01")}});
+                TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                                   {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), 1},
+                                                                   {QStringLiteral("环节序号"), 1}});
+            }
+        } else {
+            heldDraft(number);
+        }
+        contract::ContractRecordForm *form = action == QStringLiteral("签订生效")
+                                                 ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                                                 : f.open(QStringLiteral("修改"), number);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        if (action == QStringLiteral("作废")) { // offered once the form saved the draft
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        }
+        QPushButton *button = action == QStringLiteral("合同中止") ? form->Command19
+                              : action == QStringLiteral("作废")   ? form->Command10
+                              : action == QStringLiteral("确定")   ? form->Command2
+                              : action == QStringLiteral("提交") || action == QStringLiteral("自定义路径") ? form->Command9
+                                                                    : form->Command18;
+        if (action == QStringLiteral("合同中止"))
+            testing_support::retype(form->Text1.edit(12), QStringLiteral("2025-05-01"));
+        if (action == QStringLiteral("合同签订"))
+            form->Text1.setText(10, QStringLiteral("2025-04-01"));
+        if (action == QStringLiteral("确定"))
+            testing_support::retype(form->Text1.edit(0), QStringLiteral("改过的名称"));
+        const QString shownBefore = form->Label2->text();
+        QVERIFY(button->isEnabled() && (button->isVisible() || action == QStringLiteral("合同签订"))); // the record form's signing button is pressed where its calendar is
+        // The custom-route dialog submits the route it proposes.
+        platform::ScopedDialogHandler route([](QDialog &d) {
+            d.show();
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+            return d.result();
+        });
+        {
+            testing_support::FailingAfterWrite failing;
+            f.prompts.clear();
+            for (PromptAnswer a : answers)
+                f.prompts.script({a});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY2(failing.failing(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            const QStringList texts = f.prompts.texts();
+            QVERIFY2(!texts.isEmpty() && texts.last().startsWith(common::storedNotShownText(told)), qPrintable(texts.join(QLatin1Char('|'))));
+            QCOMPARE(texts.count(texts.last()), 1);
+        }
+        QCOMPARE(column(QStringLiteral("合同状态"), number).toString(), state);
+        QCOMPARE(form->Label2->text(), shownBefore); // what the form showed before the write
+        // Back in the form: the stored row.
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(form->Label2->text(), state);
+    }
+};
+
+REGISTER_TEST(RecordFormHeldTest);
+#include "tst_databaseheld.moc"

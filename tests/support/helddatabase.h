@@ -1,0 +1,49 @@
+#pragma once
+// Another workstation holding the embedded database: an exclusive transaction on a connection of its
+// own to the file, so that every statement of this one, a read too, waits for the busy time-out and
+// fails with the program's busy words. The wait is made short while it holds (the connection's
+// busy time-out, as DBConfig/BusyTimeout sets it at the start) and set back at its end.
+#include <QString>
+
+namespace testing_support {
+
+class HeldDatabase {
+public:
+    explicit HeldDatabase(const QString &file, int waitMs = 150);
+    ~HeldDatabase();
+    HeldDatabase(const HeldDatabase &) = delete;
+    HeldDatabase &operator=(const HeldDatabase &) = delete;
+
+    // Lets the database go (the end of the other workstation's transaction); hold() takes it again.
+    void release();
+    void hold();
+    bool holding() const { return m_holding; }
+
+private:
+    QString m_name;
+    bool m_holding = false;
+};
+
+// The embedded database failing right after a write: once a transaction of this connection has
+// committed, every later statement fails (interrupted), as when the other workstation takes the
+// database or the file goes away between the write and the reading that follows it. Stops failing
+// at its end or at stop().
+class FailingAfterWrite {
+public:
+    FailingAfterWrite();
+    ~FailingAfterWrite();
+    FailingAfterWrite(const FailingAfterWrite &) = delete;
+    FailingAfterWrite &operator=(const FailingAfterWrite &) = delete;
+    bool failing() const { return m_failing; }
+    void stop();
+
+private:
+    void *m_handle = nullptr;
+    bool m_committed = false;
+    bool m_failing = false;
+};
+
+// The words every window says when the database does not answer in time.
+QString busyText();
+
+} // namespace testing_support

@@ -790,17 +790,8 @@ void frm合同收付款计划设置::Command3_Click()
     // What the stored rows already refuse is told before the question (money recorded against the
     // line, the line changed elsewhere, a state that keeps the plan); the command judges again.
     if (id > 0 && read != m_read.cend()) {
-        std::optional<ledger::Done> allowed;
-        try {
-            allowed = ledger::checkDeletePlanRow(shownPlan(), *read);
-        } catch (const std::exception &e) {
-            common::ErrorCodeMessage(QString(), e);
+        if (!allowedBeforeQuestion([&] { return ledger::checkDeletePlanRow(shownPlan(), *read); }))
             return;
-        }
-        if (!*allowed) {
-            showRefused(allowed->refusal());
-            return;
-        }
     }
     if (Prompt::show(QStringLiteral("您确定要删除【%1】的%2计划吗？").arg(date, kind()), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo)
@@ -857,6 +848,21 @@ QStringList frm合同收付款计划设置::planGridTexts() const
 
 void frm合同收付款计划设置::Command4_Click() { reject(); }
 
+bool frm合同收付款计划设置::allowedBeforeQuestion(const std::function<ledger::Done()> &check)
+{
+    std::optional<ledger::Done> allowed;
+    try {
+        allowed = check();
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return false;
+    }
+    if (*allowed)
+        return true;
+    showRefused(allowed->refusal());
+    return false;
+}
+
 void frm合同收付款计划设置::Command8_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
@@ -864,17 +870,8 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     // The closed contract's total, the amounts and the state are the save's to check, from the
     // rows: what it would refuse now is told before the question, and it judges again when it writes.
-    std::optional<ledger::Done> allowed;
-    try {
-        allowed = ledger::checkSavePlan(shownPlan(), gridRows(), m_read);
-    } catch (const std::exception &e) {
-        common::ErrorCodeMessage(QString(), e);
+    if (!allowedBeforeQuestion([&] { return ledger::checkSavePlan(shownPlan(), gridRows(), m_read); }))
         return;
-    }
-    if (!*allowed) {
-        showRefused(allowed->refusal());
-        return;
-    }
     if (Prompt::show(QStringLiteral("您确定要保存本次合同的%1计划表吗？").arg(kind()), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo)
         == PromptAnswer::No)
@@ -908,17 +905,8 @@ void frm合同收付款计划设置::Command9_Click()
         return;
     const QString contract = QStringLiteral("【%1 %2】").arg(Label1->text(), Label8->text());
     // What the stored rows already refuse is told before the question; the command judges again.
-    std::optional<ledger::Done> allowed;
-    try {
-        allowed = ledger::checkClearPlan(shownPlan(), m_read);
-    } catch (const std::exception &e) {
-        common::ErrorCodeMessage(QString(), e);
+    if (!allowedBeforeQuestion([&] { return ledger::checkClearPlan(shownPlan(), m_read); }))
         return;
-    }
-    if (!*allowed) {
-        showRefused(allowed->refusal());
-        return;
-    }
     if (Prompt::show(QStringLiteral("您确定要清空合同\n%1\n的%2计划表吗？").arg(contract, kind()), kSystemTitle,
                      PromptIcon::Question, PromptButtons::YesNo)
         == PromptAnswer::No)

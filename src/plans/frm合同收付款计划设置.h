@@ -7,6 +7,7 @@
 // ledger's words. Rows are edited in the grid and stored by 计划保存 (one transaction, the stored
 // plan then equals the grid); the panel Picture1 generates a plan by one of five rules into the
 // grid, which 计划保存 stores.
+#include <functional>
 #include "plans/plangenerators.h"
 #include "ledger/plans.h"
 #include "shell/plansopener.h"
@@ -119,6 +120,9 @@ private:
     // frozen. A line changed elsewhere: the stored plan is read again with what was typed put back
     // (rereadKeepingTyped).
     void showRefused(const ledger::Refusal &refusal);
+    // What the stored rows already refuse, told before a button's question (the command judges
+    // again in its write): false when refused, or when the rows could not be read.
+    bool allowedBeforeQuestion(const std::function<ledger::Done()> &check);
     // The stored plan read again, each line with its new version, and what was typed here since the
     // last load put back over it cell by cell: a line's cells typed here, the lines added here, the
     // editor's boxes typed in and not yet put into the grid; a line deleted here stays out unless it

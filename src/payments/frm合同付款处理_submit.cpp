@@ -201,7 +201,9 @@ void frm合同付款处理::Command1_Click()
             }
             Text19->setText(rate);
             Command1->setEnabled(false);
-            AwaitingNextPayment = true;
+            // The next payment is chosen on the plans as read again; a grid not read again still
+            // holds the payment just stored, so 确定 waits for the window to be opened again.
+            AwaitingNextPayment = shown;
         }
     }
     if (saved) {

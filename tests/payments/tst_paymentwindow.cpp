@@ -5,6 +5,8 @@
 #include "grid/flexgrid.h"
 #include "windowfixture.h"
 #include "payments/frm合同付款处理.h"
+#include "common/errors.h"
+#include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -609,6 +611,38 @@ private slots:
         QVERIFY(!w->Command1->isEnabled());
         testing_support::retype(w->Text1, "200");
         QVERIFY(w->Command1->isEnabled());
+    }
+
+    // A payment stored whose plans could not be read again leaves the grid as it was, with the
+    // paid row still ticked: neither typing the amount again nor ticking a line makes 确定 send
+    // that payment a second time.
+    void theNextPaymentWaitsForThePlansReadAgain()
+    {
+        WindowFixture f;
+        PaymentFixture::contract("O1", 100, true);
+        f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Text1->setText("300");
+        f.fillClaim(w, "300");
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        {
+            testing_support::FailingAfterWrite failing;
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY2(failing.failing(), qPrintable(f.prompts.texts().join(" | ")));
+        }
+        QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotShownText(QStringLiteral("合同付款提交审批成功！"))),
+                 qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::count("报销单表"), 1);
+        QVERIFY(!w->Command1->isEnabled());
+        testing_support::retype(w->Text1, "300");
+        QVERIFY(!w->Command1->isEnabled());
+        const int paidRow = w->MSFlexGrid1->Rows() - 1;
+        testing_support::clickCell(w->MSFlexGrid1, paidRow, frm合同付款处理::选);
+        testing_support::clickCell(w->MSFlexGrid1, paidRow, frm合同付款处理::选);
+        QVERIFY(!w->Command1->isEnabled());
+        QCOMPARE(TestDb::count("报销单表"), 1);
     }
 
     // Inputs that stop the submission with their message and write nothing; the status line

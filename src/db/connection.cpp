@@ -81,6 +81,20 @@ void openOdbc(const QString &text, int timeoutSeconds)
     runSessionSetup();
 }
 
+// The server's connection opened again from the last connection text. On failure the connection is
+// left closed and the program's own words are thrown, with the driver's number: the driver's words
+// may repeat the connection text.
+void reconnectServer(int timeoutSeconds)
+{
+    dropConnection();
+    try {
+        openOdbc(state().connectionString, timeoutSeconds);
+    } catch (const DbError &e) {
+        dropConnection();
+        throw DbError(e.number(), QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功，请检查网络后再试。"));
+    }
+}
+
 } // namespace
 
 int DbConnection::busyTimeoutMs()
@@ -171,8 +185,7 @@ void DbConnection::reopen()
     if (!s.embeddedFile.isEmpty()) {
         openEmbeddedAgain();
     } else {
-        dropConnection();
-        openOdbc(s.connectionString, 30);
+        reconnectServer(30);
     }
     s.commandTimeout = 0;
     s.broken = false;
@@ -190,14 +203,7 @@ void DbConnection::openAgain()
         if (!s.embeddedFile.isEmpty()) {
             openEmbeddedAgain();
         } else {
-            dropConnection();
-            try {
-                openOdbc(s.connectionString, s.loginTimeout);
-            } catch (const DbError &e) {
-                dropConnection();
-                // The driver's words may repeat the connection text: the program's own, with its number.
-                throw DbError(e.number(), QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功，请检查网络后再试。"));
-            }
+            reconnectServer(s.loginTimeout);
         }
     } catch (...) {
         s.broken = true;

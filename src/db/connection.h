@@ -30,7 +30,8 @@ public:
     // the log-in time-out. Throws DbError; the connection text is kept even then.
     static void openServer(const ServerSettings &settings, int connectTimeoutSeconds = 30);
     // Builds a new connection from the last connection text (statements without time limit). An
-    // embedded file that is no longer there is not made anew: DbError in the program's words.
+    // embedded file that is no longer there is not made anew, and a server that cannot be reached is
+    // told without the driver's words: DbError in the program's words.
     static void reopen();
     // A failure that leaves the connection unusable (the embedded file removed, moved or not
     // writable, the server's connection dropped) marks it; the next statement outside a

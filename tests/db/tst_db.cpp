@@ -443,6 +443,16 @@ private slots:
             }
             QVERIFY(db::DbConnection::isBroken());
         }
+        // A window that finds the connection closed opens it again itself: told the same way.
+        try {
+            db::DbConnection::reopen();
+            QFAIL("reopened without a server");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.description().startsWith(QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功")),
+                     qPrintable(e.description()));
+            QVERIFY(!e.description().contains(QStringLiteral("secret")));
+        }
+        QVERIFY(!db::DbConnection::isOpen());
         db::DbConnection::close();
     }
 

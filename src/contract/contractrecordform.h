@@ -502,6 +502,9 @@ private:
         QStringList cells;
     };
     std::vector<KeptPartyData> m_partyDataKept;
+    // After a reread that put typed party rows back: the rows not stored have the data kept for
+    // them again (by their cells), a stored row with another name typed over it its stored data.
+    void keepPartyDataOfTypedNames(const QHash<QStringList, KeptPartyData> &keptOfUnstored);
     int m_partyPanelRow = -1;
     platform::TypedWork m_partyPanelWork{{}}; // the party panels' boxes and the supplier chosen
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative

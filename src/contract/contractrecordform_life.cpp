@@ -14,6 +14,7 @@
 #include "ledger/life.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,13 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
         if (QCheckBox *box = headerSwitches()[i]; box->isChecked() != m_shownSwitches[i])
             switches.emplace_back(box, box->isChecked());
     const std::vector<TypedRow> parties = typedRows(MSFlexGrid5, m_shownParties);
+    // The data kept aside for a name typed over it in a row not stored (Text8_Change), by the
+    // row's cells, which come back as they are: the load empties the store.
+    QHash<QStringList, KeptPartyData> keptOfUnstored;
+    for (int r = 1; r < MSFlexGrid5->Rows(); ++r)
+        if (const qint64 kept = MSFlexGrid5->RowData(r);
+            kept > 0 && MSFlexGrid5->TextMatrix(r, MSFlexGrid5->Cols() - 1).isEmpty())
+            keptOfUnstored.insert(rowCells(MSFlexGrid5, r), m_partyDataKept[size_t(kept - 1)]);
     const std::vector<TypedRow> subjects = typedRows(MSFlexGrid4, m_shownSubjects);
     const SigningStep step = signingStep();
     // Typed for the contract the window showed: put back only onto that contract.
@@ -269,11 +277,37 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
             box->setChecked(ticked);
         putBack(record);
         putBackRows(MSFlexGrid5, parties);
+        keepPartyDataOfTypedNames(keptOfUnstored);
         putBackRows(MSFlexGrid4, subjects);
     }
     const bool signing = action == ledger::ContractAction::Sign || action == ledger::ContractAction::TakeEffect;
     if (offersAction(action) && (!signing || signingStep() == step))
         putBack(forAction);
+}
+
+void ContractRecordForm::keepPartyDataOfTypedNames(const QHash<QStringList, KeptPartyData> &keptOfUnstored)
+{
+    grid::FlexGrid *g = MSFlexGrid5;
+    const auto keep = [&](int row, const KeptPartyData &data) {
+        m_partyDataKept.push_back(data);
+        g->setRowData(row, qint64(m_partyDataKept.size()));
+    };
+    for (int r = 1; r < g->Rows(); ++r) {
+        const QString id = g->TextMatrix(r, g->Cols() - 1);
+        if (id.isEmpty()) {
+            if (const auto kept = keptOfUnstored.constFind(rowCells(g, r)); kept != keptOfUnstored.cend())
+                keep(r, *kept);
+            continue;
+        }
+        // A stored party with another name typed over it: its data as stored now belong to its
+        // stored name, which typed back has them again.
+        const QStringList stored = m_shownParties.cells.value(id);
+        if (stored.size() < 6 || stored[1] == g->TextMatrix(r, 2))
+            continue;
+        const QStringList data = stored.mid(2, 4);
+        if (std::any_of(data.cbegin(), data.cend(), [](const QString &cell) { return !cell.isEmpty(); }))
+            keep(r, {stored[1], data});
+    }
 }
 
 bool ContractRecordForm::storedLifeMoved() const

@@ -151,6 +151,12 @@ QString planTotalDiffersText(const PlanTable &t)
     return t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！");
 }
 
+QString storedAmountDiffersText(const QString &shown, const QString &stored)
+{
+    return QStringLiteral("\n合同金额已保存为【%1】，与本窗口打开时的【%2】不同，已重新读取，计划表的合计金额须等于【%1】，请核对后再保存。")
+        .arg(stored, shown);
+}
+
 common::DecimalText PlanRead::total() const
 {
     common::DecimalText sum;
@@ -265,7 +271,7 @@ PlanOpened planOpened(const QString &contractNumber, int shownId)
     if (!c || c->id != shownId)
         return {};
     const ChangeablePlan p = changeablePlan(*c);
-    return {true, planTableOf(*c), p.refusal, p.life.planToMend};
+    return {true, planTableOf(*c), p.refusal, p.life.planToMend, c->amount};
 }
 
 QString planMendedElsewhereText(const QString &contractNumber, const PlanTable &t, const common::DecimalText &amount)

@@ -64,6 +64,7 @@ struct PlanOpened {
     std::optional<PlanTable> table; // nothing: the contract's type has no category
     QString refusal;                // empty: the plan may change now; else why not
     bool planToMend = false;        // LifeState::planToMend: a plan in "签约中" changed there until it adds up
+    common::DecimalText amount;     // 合同金额 as stored: what a closed plan's total is checked against
 };
 PlanOpened planOpened(const QString &contractNumber, int shownId);
 
@@ -78,6 +79,9 @@ QString referencedMessage(const PlanTable &t, const QString &date);
 // The refusal of a closed contract's plan whose total is not its amount, in the plan dialog's
 // words ("付款计划表的合计金额不等于合同金额，请检查计划表！"); the submission names the contract before it.
 QString planTotalDiffersText(const PlanTable &t);
+// Said after a refusal when the contract's amount stored differs from the one the plan dialog
+// shows (stored since on another workstation, or typed in the record form and not saved).
+QString storedAmountDiffersText(const QString &shown, const QString &stored);
 
 // ---------------------------------------------------------------- what a closed plan adds up to
 

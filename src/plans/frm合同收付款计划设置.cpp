@@ -174,11 +174,20 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
         lockEditing();
         return;
     }
+    // The amount a closed plan's total is checked against, stored anew since the dialog opened
+    // (another workstation, or the record form's amount not saved): shown from now on, and said.
     QString wayOn;
+    if (Label13[2]->text() == QStringLiteral("闭口合同")) {
+        const QString shown = Label13[1]->text();
+        if (const QString stored = money(now.amount); money(common::readLeadingNumber(shown)) != stored) {
+            Label13[1]->setText(stored);
+            wayOn = ledger::storedAmountDiffersText(shown, stored);
+        }
+    }
     if (refusal.kind == ledger::Refusal::Kind::Changed) {
         QWidget *inUse = focusWidget();
         try {
-            wayOn = rereadKeepingTyped();
+            wayOn = rereadKeepingTyped() + wayOn;
         } catch (const std::exception &e) {
             common::ErrorCodeMessage(QString(), e);
         }

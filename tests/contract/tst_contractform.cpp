@@ -1203,6 +1203,7 @@ private slots:
         QTest::newRow("End, X, Backspace") << QStringLiteral("end x backspace");
         QTest::newRow("the same name over the selection") << QStringLiteral("over");
         QTest::newRow("another name, then the same again") << QStringLiteral("another then over");
+        QTest::newRow("another name, a refused save, the same again") << QStringLiteral("another refused then over");
     }
     void aNameTypedBackKeepsItsData()
     {
@@ -1239,6 +1240,18 @@ private slots:
             if (typing.startsWith(QStringLiteral("another"))) {
                 testing_support::typeInto(form->Text8, QStringLiteral("青禾"));
                 QCOMPARE(rowData(), QStringLiteral("///"));
+                if (typing.contains(QStringLiteral("refused"))) {
+                    // Another workstation stores the contract meanwhile: 确定 is refused, the form
+                    // reads it again and puts the typed name back over the stored row.
+                    const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("UPDATE 合同信息 SET 对方电话 = '027-88886666'"));
+                    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+                    f.prompts.clear();
+                    QTest::mouseClick(form->Command2, Qt::LeftButton);
+                    QVERIFY(!f.prompts.contains(QStringLiteral("修改合同已保存！")));
+                    QCOMPARE(form->Text1.text(16), QStringLiteral("027-88886666"));
+                    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("青禾"));
+                    QCOMPARE(rowData(), QStringLiteral("///"));
+                }
                 testing_support::clickCell(g, 1, 2); // the name clicked again, its text selected
             }
             testing_support::typeInto(form->Text8, QStringLiteral("明达维修"));
@@ -1252,6 +1265,41 @@ private slots:
                  QStringLiteral("明达维修/") + data);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 对方单位, 对方开户行, 对方帐号, 对方税号 FROM 合同信息")),
                  QStringLiteral("明达维修/农业银行/6228/9144C"));
+    }
+
+    // A party added but not stored yet keeps its supplier's data for its name through a refused
+    // save too: the name typed back after the reread has them again.
+    void aNewPartysNameTypedBackAfterARefusal()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("FW-00000202"), {{QStringLiteral("开口合同"), 1}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("FW-00000202"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        const int row = g->Rows() - 1; // the empty row for the next party
+        testing_support::clickCell(g, row, 2);
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        testing_support::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
+        QTest::mouseClick(form->Command24, Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(row, 3), QStringLiteral("S001"));
+        const QString data = QStringList{g->TextMatrix(row, 3), g->TextMatrix(row, 4), g->TextMatrix(row, 5), g->TextMatrix(row, 6)}.join('/');
+        testing_support::clickCell(g, row, 2);
+        testing_support::typeInto(form->Text8, QStringLiteral("另一家"));
+        QVERIFY(g->TextMatrix(row, 3).isEmpty());
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("UPDATE 合同信息 SET 对方电话 = '027-88886666'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QVERIFY(!f.prompts.contains(QStringLiteral("修改合同已保存！")));
+        QCOMPARE(form->Text1.text(16), QStringLiteral("027-88886666"));
+        int at = -1;
+        for (int r = 1; r < g->Rows() && at < 0; ++r)
+            if (g->TextMatrix(r, 2) == QStringLiteral("另一家"))
+                at = r;
+        QVERIFY(at > 0);
+        testing_support::clickCell(g, at, 2);
+        testing_support::typeInto(form->Text8, QStringLiteral("青禾园林工程有限公司"));
+        QCOMPARE(QStringList({g->TextMatrix(at, 3), g->TextMatrix(at, 4), g->TextMatrix(at, 5), g->TextMatrix(at, 6)}).join('/'), data);
     }
 
     // The picker panel is as wide as its table: every column, 税号 included, shows without scrolling.

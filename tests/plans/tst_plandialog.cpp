@@ -736,6 +736,39 @@ private slots:
         QCOMPARE(stored(), (QStringList{"2009-02-01 300.00 300.00", "2009-06-01 700.00 700.00"}));
     }
 
+    // The contract's amount stored anew since the dialog opened (on another workstation, or typed
+    // in the record form and not saved): the total is checked against the stored amount, and the
+    // refusal says so, shows that amount in the header and the next press is judged on it.
+    void theAmountStoredSinceIsShownWithTheTotal()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 合同信息 SET 合同金额 = 1100"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const auto press = [&] {
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+            return prompts.texts();
+        };
+        QCOMPARE(press(), QStringList{QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！")
+                                      + ledger::storedAmountDiffersText(QStringLiteral("1000.00"), QStringLiteral("1100.00"))});
+        QCOMPARE(d.w.Label13[1]->text(), QStringLiteral("1100.00"));
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
+        // Judged on what is shown now: the plain words, then fixed and saved.
+        QCOMPARE(press(), QStringList{QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！")});
+        d.click(2);
+        testing_support::retype(d.w.Text1, QStringLiteral("700"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(press(), (QStringList{QStringLiteral("您确定要保存本次合同的付款计划表吗？"), QStringLiteral("付款计划保存成功！")}));
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 700.00 700.00"}));
+    }
+
     // 计划删除 and 清空计划 of a line that money was recorded against (a voided payment: the plan
     // may still change) are refused before their question, read from the stored rows.
     void aPaidLineIsRefusedBeforeTheQuestion()

@@ -4,6 +4,7 @@
 // when it moved while the question was open, after it), nothing is deleted, and the form shows the
 // contract as stored now, from where a second press deletes it.
 #include "contractfixture.h"
+#include "ledger/contractcontent.h"
 #include "ledger/rowversions.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
@@ -199,6 +200,41 @@ private slots:
             QVERIFY2(TestDb::count(t) == 0, qPrintable(t));
     }
 
+
+    // A plan line another workstation stored while the plan dialog the form opened was open: the
+    // dialog never showed it, so the form's 删除 does not take it as shown.
+    void aPlanLineStoredWhileThePlanDialogWasOpenIsNotDeleted()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        ContractFixture::hangEverything(id, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        // The dialog as it shows the plan: it reads the lines, and tells them as it closes.
+        shell::setPlanDialogOpener([&f, id](const shell::PlanDialogRequest &r) {
+            const ledger::SeenVersions shown = ledger::readHangingPart(ledger::HangingPart::PaymentPlan, id, QStringLiteral("C-1"));
+            const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废)"
+                                                                                    " VALUES ('C-1', '2025-06-30', 500, 500, 0)"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            if (r.linesAtClose)
+                r.linesAtClose(shell::PlanDialogTable::Payment, true, shown);
+        });
+        QTest::mouseClick(form->Command7, Qt::LeftButton);
+        shell::setPlanDialogOpener({});
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 2);
+
+        f.prompts.clear();
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(),
+                 QStringList{ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】的付款计划"), QStringLiteral("删除"))});
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 2);
+        // Shown again as stored: a second press deletes.
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{deleteQuestion(QStringLiteral("C-1")), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 0);
+    }
 
     // Nothing moved since the form showed the contract, though the form itself wrote or read again:
     // a new contract it just saved, a contract it saved again, a return to the form, and the list

@@ -83,9 +83,21 @@ void ContractRecordForm::Command7_Click()
     r.mode = m_profile.planMode.isEmpty() ? Tag : m_profile.planMode;
     // Read-only in "查看"; otherwise the plan can be changed while the contract's life allows it.
     r.editingLocked = r.mode == QStringLiteral("查看") || !ledger::allows(loadedLife(), ledger::ContractAction::ChangePlan);
+    // The plan as the dialog showed it last is the one the form goes on from: a line another
+    // workstation stored while the dialog was open, which it never showed, is not taken as shown.
+    bool told = false;
+    r.linesAtClose = [&](shell::PlanDialogTable table, bool known, const QHash<QString, QString> &lines) {
+        told = true;
+        if (currentContractId() <= 0)
+            return;
+        const ledger::HangingPart part =
+            table == shell::PlanDialogTable::Receipt ? ledger::HangingPart::ReceiptPlan : ledger::HangingPart::PaymentPlan;
+        m_shownHanging[part] = known ? lines : ledger::SeenVersions{{QString(), QString()}}; // unknown: matches no stored rows
+    };
     shell::openPlanDialog(r);
-    // The plan as the dialog left it is the one the form goes on from.
-    readHangingPartsAgain({ledger::HangingPart::PaymentPlan, ledger::HangingPart::ReceiptPlan});
+    // A window that does not tell: the plans as they stand now.
+    if (!told)
+        readHangingPartsAgain({ledger::HangingPart::PaymentPlan, ledger::HangingPart::ReceiptPlan});
 }
 
 void ContractRecordForm::Command16_Click()

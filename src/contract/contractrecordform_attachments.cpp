@@ -125,8 +125,11 @@ void ContractRecordForm::MSFlexGrid2_Click()
             bool ok = false;
             const int contractId = Text1.tag(1).toInt(&ok);
             try {
-                if (ok && contractId > 0)
+                if (ok && contractId > 0) {
+                    // The files as the list shows them again are the ones 删除 of the contract takes.
+                    readHangingPart(ledger::HangingPart::Attachments);
                     附件列表(contractId);
+                }
             } catch (const std::exception &e) {
                 if (!toldAlready)
                     common::ErrorCodeMessage(QString(), e);

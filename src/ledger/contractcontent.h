@@ -6,8 +6,9 @@
 // refusal, and nothing is removed.
 //
 // - The record forms read every part as they show the contract, each again where they show it anew
-//   (the parties, the subject lines, the attachments as their grids are filled; the plans and the
-//   performance plan as their windows close), and keep track of the rows they write themselves.
+//   (the parties, the subject lines, the attachments as their grids are filled; the plan as the
+//   plan dialog tells it showed it last, the performance plan as its window closes), and keep
+//   track of the rows they write themselves.
 // - The contract list shows the row only: it compares the cells it shows with the stored row, reads
 //   the highest key of every part's table before its rows (HangingHighWater: a row of the contract
 //   above it was added after the list read the contract), and the whole content at the press, so

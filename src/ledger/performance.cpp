@@ -90,22 +90,47 @@ QString nodeFilesVersion(QStringList rows)
     return QStringLiteral("files:") + rows.join(QLatin1Char(','));
 }
 
+namespace {
+
+// 删除 of a node judged from the stored rows: false when another workstation deleted it first
+// (nothing is left to delete); refused when it, or its files, moved since the window read them.
+bool judgeNodeDelete(const QString &contractNumber, const NodeAsRead &node)
+{
+    const QString what = QStringLiteral("控制节点【%1】").arg(node.stage);
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 合同履行计划表 WHERE ID = ? AND 合同编号 = ?"), {node.id, contractNumber}))
+        return false;
+    requireRowAsReadToRemove(QStringLiteral("合同履行计划表"), QStringLiteral("ID"), node.id, node.version, what,
+                             QStringLiteral("删除"));
+    if (node.files) {
+        QStringList stored;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同履行情况附件 WHERE 计划ID = ?"), {node.id});
+        while (q.next())
+            stored << rowVersion(q.record());
+        if (nodeFilesVersion(stored) != *node.files)
+            throw Refused::changed(rowChangedBeforeRemovalText(what + QStringLiteral("的附件资料"), QStringLiteral("删除")));
+    }
+    return true;
+}
+
+} // namespace
+
+Done judgeControlNodeDelete(const QString &contractNumber, int shownId, const NodeAsRead &node)
+{
+    return attempt([&] {
+        const std::optional<ContractFacts> c = readContract(contractNumber);
+        if (!c || c->id != shownId)
+            throw Refused::changed(shownContractGoneText(contractNumber));
+        if (!allows(*c, ContractAction::ChangePerformancePlan))
+            throw Refused(refusalText(c->number, lifeOf(*c), ContractAction::ChangePerformancePlan));
+        judgeNodeDelete(contractNumber, node);
+    });
+}
+
 Result<bool> deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node)
 {
     return onShownContract(contractNumber, shownId, ContractAction::ChangePerformancePlan, [&] {
-        const QString what = QStringLiteral("控制节点【%1】").arg(node.stage);
-        if (!db::exists(QStringLiteral("SELECT 1 FROM 合同履行计划表 WHERE ID = ? AND 合同编号 = ?"), {node.id, contractNumber}))
+        if (!judgeNodeDelete(contractNumber, node))
             return false; // deleted on another workstation first: nothing is left to delete
-        requireRowAsReadToRemove(QStringLiteral("合同履行计划表"), QStringLiteral("ID"), node.id, node.version, what,
-                                 QStringLiteral("删除"));
-        if (node.files) {
-            QStringList stored;
-            QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同履行情况附件 WHERE 计划ID = ?"), {node.id});
-            while (q.next())
-                stored << rowVersion(q.record());
-            if (nodeFilesVersion(stored) != *node.files)
-                throw Refused::changed(rowChangedBeforeRemovalText(what + QStringLiteral("的附件资料"), QStringLiteral("删除")));
-        }
         db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 计划ID = ?"), {node.id});
         db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {node.id});
         return true;

@@ -50,6 +50,9 @@ Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsR
 // it was read, or whose files changed or grew (a check file added elsewhere), is refused naming it
 // in the words of a removal (rowChangedBeforeRemovalText), nothing deleted.
 Result<bool> deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node);
+// The same judgement without the delete, for the window to tell a refusal before its question (a
+// node deleted first is no refusal: the delete then says so).
+Done judgeControlNodeDelete(const QString &contractNumber, int shownId, const NodeAsRead &node);
 
 // ---------------------------------------------------------------- a node's check and its files
 

@@ -508,6 +508,23 @@ void frm合同履行计划::Command4_Click()
     if (g.Rows() <= 1 || g.Row() < 1)
         return;
     const int row = g.Row();
+    const auto refused = [&](const ledger::Refusal &refusal) {
+        // Changed elsewhere (the node, or its files): the node as stored now, read again.
+        if (const auto n = nodeChangedElsewhere(refusal, g.TextMatrix(row, 4).toLongLong()))
+            showNodeKeepingTyped(row, *n);
+        showDeleteRefusal(refusal, Text4[0]->text());
+        offerNodeEditing();
+    };
+    // A refusal the stored rows give now comes before the question; the delete judges again.
+    try {
+        if (const ledger::Done judged = ledger::judgeControlNodeDelete(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 4)); !judged) {
+            refused(judged.refusal());
+            return;
+        }
+    } catch (const std::exception &e) {
+        failed(e);
+        return;
+    }
     // The question names the node that is deleted: the current row's stage.
     if (Prompt::show(QStringLiteral("是否确认删除%1信息？").arg(g.TextMatrix(row, 1)), QString(), PromptIcon::None,
                      PromptButtons::YesNo)
@@ -516,11 +533,7 @@ void frm合同履行计划::Command4_Click()
     try {
         const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 4));
         if (!deleted) {
-            // Changed elsewhere (the node, or its files): the node as stored now, read again.
-            if (const auto n = nodeChangedElsewhere(deleted.refusal(), g.TextMatrix(row, 4).toLongLong()))
-                showNodeKeepingTyped(row, *n);
-            showDeleteRefusal(deleted.refusal(), Text4[0]->text());
-            offerNodeEditing();
+            refused(deleted.refusal());
             return;
         }
         // A node another workstation deleted first leaves the grid all the same, said so.

@@ -85,7 +85,18 @@ void frm合同收付款计划设置::registerOpener()
         dialog.apply(r);
         dialog.Form_Activate();
         platform::DialogRunner::exec(dialog);
+        dialog.tellLinesAtClose(r);
     });
+}
+
+void frm合同收付款计划设置::tellLinesAtClose(const shell::PlanDialogRequest &r) const
+{
+    if (!r.linesAtClose || m_unread)
+        return; // an opening that could not read the contract read no plan
+    QHash<QString, QString> lines;
+    for (const ledger::PlanRow &line : m_read)
+        lines.insert(QString::number(line.id), line.version);
+    r.linesAtClose(receiptMode() ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment, m_linesRead, lines);
 }
 
 void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
@@ -291,6 +302,7 @@ QString frm合同收付款计划设置::rereadKeepingTyped()
     }
 
     m_read = stored;
+    m_linesRead = true;
     showLines(stored);
     m_storedGrid = planGridTexts();
     showLines(merged);
@@ -688,11 +700,13 @@ bool frm合同收付款计划设置::LoadPlanGrid(const QString &stored)
             common::ErrorCodeMessage(QString(), e);
         else
             common::StoredNotShownMessage(stored, e);
+        m_linesRead = false;
         lockEditing();
         return false;
     }
     g.setRows(1);
     m_read = read;
+    m_linesRead = true;
     showLines(m_read);
     m_storedGrid = planGridTexts();
     if (g.Rows() <= 1) {

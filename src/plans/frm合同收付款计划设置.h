@@ -146,5 +146,12 @@ private:
     int m_contractId = 0;     // the row (合同信息.ID) its opener showed, handed to every write
     bool m_mending = false;   // opened on a plan in "签约中" that may change until it adds up
     bool m_unread = false;    // the opening could not read the contract: told once, nothing offered
+    // Whether m_read is the stored plan as the grid last showed it (false before the first reading
+    // and after a reading that failed).
+    bool m_linesRead = false;
+public:
+    // For the opener, as the dialog closes (PlanDialogRequest::linesAtClose).
+    void tellLinesAtClose(const shell::PlanDialogRequest &r) const;
+private:
     int m_editRow = -1;       // the plan row the editor shows (edit mode)
 };

@@ -4,6 +4,7 @@
 // available yet. The opener hands over the contract's row it shows (合同信息.ID): the window works
 // on that row, never on one found again by the number.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -29,6 +30,11 @@ struct PlanDialogRequest {
     // The plan the dialog shows when the contract's type has no category; otherwise the stored
     // category of the type decides (收款合同: the receipt plan), as the ledger's plan commands do.
     PlanDialogTable table = PlanDialogTable::Payment;
+    // Told as the dialog closes: which plan it showed, and its stored lines as the dialog last read
+    // them (ID → row version, ledger/rowversions.h), or nothing (`known` false) when the dialog
+    // cannot say what it shows of them (a reading after its own write failed). Not told when the
+    // dialog read no plan.
+    std::function<void(PlanDialogTable shown, bool known, const QHash<QString, QString> &lines)> linesAtClose;
 };
 
 // The performance plan of one contract (frm合同履行计划).

@@ -4,6 +4,7 @@
 // when it moved while the question was open, after it), nothing is deleted, and the form shows the
 // contract as stored now, from where a second press deletes it.
 #include "contractfixture.h"
+#include "ledger/contractcontent.h"
 #include "ledger/rowversions.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,6 +195,100 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{deleteQuestion(QStringLiteral("C-1")), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        for (const QString &t : ContractFixture::hangingTables())
+            QVERIFY2(TestDb::count(t) == 0, qPrintable(t));
+    }
+
+
+    // A plan line another workstation stored while the plan dialog the form opened was open: the
+    // dialog never showed it, so the form's 删除 does not take it as shown.
+    void aPlanLineStoredWhileThePlanDialogWasOpenIsNotDeleted()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        ContractFixture::hangEverything(id, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        // The dialog as it shows the plan: it reads the lines, and tells them as it closes.
+        shell::setPlanDialogOpener([&f, id](const shell::PlanDialogRequest &r) {
+            const ledger::SeenVersions shown = ledger::readHangingPart(ledger::HangingPart::PaymentPlan, id, QStringLiteral("C-1"));
+            const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废)"
+                                                                                    " VALUES ('C-1', '2025-06-30', 500, 500, 0)"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            if (r.linesAtClose)
+                r.linesAtClose(shell::PlanDialogTable::Payment, true, shown);
+        });
+        QTest::mouseClick(form->Command7, Qt::LeftButton);
+        shell::setPlanDialogOpener({});
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 2);
+
+        f.prompts.clear();
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(),
+                 QStringList{ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】的付款计划"), QStringLiteral("删除"))});
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 2);
+        // Shown again as stored: a second press deletes.
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{deleteQuestion(QStringLiteral("C-1")), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 0);
+    }
+
+    // Nothing moved since the form showed the contract, though the form itself wrote or read again:
+    // a new contract it just saved, a contract it saved again, a return to the form, and the list
+    // of files read again after 浏览 told of one deleted elsewhere. Its 删除 asks and deletes.
+    void whatTheFormShowsNowIsDeleted_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"a new contract saved", "saved again", "a return to the form", "a file told gone at 浏览"})
+            QTest::newRow(how) << QString::fromUtf8(how);
+    }
+    void whatTheFormShowsNowIsDeleted()
+    {
+        QFETCH(QString, how);
+        ContractFixture f;
+        Frm合同信息 *form = nullptr;
+        QString number = QStringLiteral("C-1");
+        if (how == QStringLiteral("a new contract saved")) {
+            form = f.open(QStringLiteral("新增"));
+            testing_support::retype(form->Text1.edit(0), QStringLiteral("办公楼屋面防水维修"));
+            QTest::mouseClick(form->Command5, Qt::LeftButton);
+            const QList<QListWidgetItem *> items = form->List1->findItems(QStringLiteral("FK01 工程维修合同"), Qt::MatchExactly);
+            QVERIFY(!items.isEmpty());
+            QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, {}, form->List1->visualItemRect(items.first()).center());
+            for (const auto &[i, t] : {std::pair{4, "128000"}, {5, "2025-06-01"}, {6, "2025-08-31"}, {15, "9"}, {20, "128000"}})
+                testing_support::retype(form->Text1.edit(i), QString::fromUtf8(t));
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
+            number = form->Text1.text(1);
+        } else {
+            const int id = f.contract(number, {{QStringLiteral("开口合同"), 0}, {QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6},
+                                               {QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 1000}, {QStringLiteral("印花税额"), 0.3}});
+            ContractFixture::hangEverything(id, number);
+            form = f.open(QStringLiteral("修改"), number);
+            if (how == QStringLiteral("saved again")) {
+                testing_support::retype(form->Text1.edit(0), QStringLiteral("改名后的合同"));
+                f.prompts.script({PromptAnswer::Yes});
+                QTest::mouseClick(form->Command2, Qt::LeftButton);
+                QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+            } else if (how == QStringLiteral("a return to the form")) {
+                f.activate(f.otherChild());
+                f.activate(form);
+            } else {
+                const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息附件"));
+                QVERIFY2(failed.isEmpty(), qPrintable(failed));
+                testing_support::clickCell(form->MSFlexGrid2, 1, 2);
+                QCOMPARE(f.prompts.texts(), QStringList{ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【a.pdf】"))});
+                QCOMPARE(form->MSFlexGrid2->Rows(), 1);
+            }
+        }
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{deleteQuestion(number), QStringLiteral("删除操作完成！")}));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
         for (const QString &t : ContractFixture::hangingTables())
             QVERIFY2(TestDb::count(t) == 0, qPrintable(t));

@@ -135,6 +135,53 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
     }
 
+
+    // Nothing moved: the contract is deleted from whichever list shows it (an option list, a
+    // search, the main list with an open-ended contract's total as its amount, and after the list's
+    // own delete of another contract read the list again).
+    void aContractAsListedInEveryListIsDeleted_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *h : {"option all", "search", "main open", "second of two"})
+            QTest::newRow(h) << QString::fromUtf8(h);
+    }
+    void aContractAsListedInEveryListIsDeleted()
+    {
+        QFETCH(QString, how);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        listedDraftWithEverything();
+        if (how == "main open")
+            db::execute(QStringLiteral("UPDATE 合同信息 SET 开口合同 = NULL"));
+        if (how == "second of two")
+            ListFixture::contract(QStringLiteral("K0"), D01, T1, QStringLiteral("未提交"));
+        frm合同管理 *w = f.open();
+        if (how == "option all") {
+            testing_support::clickButton(w->findChild<QRadioButton *>("Option2"));
+            w->Picture2->show();
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        } else if (how == "search") {
+            w->SearchContracts(QStringLiteral("K"));
+        } else {
+            w->Option6[3]->setChecked(true);
+            QTest::mouseClick(w->Command18, Qt::LeftButton);
+        }
+        if (how == "second of two") {
+            f.clickRow(f.numbers().indexOf("K0") + 1);
+            f.prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts(), (QStringList{kListDeleteQuestion, QStringLiteral("合同【K0】已删除！")}));
+            f.prompts.clear();
+        }
+        f.clickRow(f.numbers().indexOf("K") + 1);
+        QVERIFY(w->Command5->isEnabled());
+        f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{kListDeleteQuestion, QStringLiteral("合同【K】已删除！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+    }
+
     // A draft whose plan carries money is refused before the question, which it could not do.
     void aContractWithMoneyIsRefusedBeforeTheQuestion()
     {

@@ -389,9 +389,8 @@ private slots:
         } else if (press == QStringLiteral("删除")) {
             prompts.script({platform::PromptAnswer::Yes});
             QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
-            QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"),
-                                                   ledger::rowChangedBeforeRemovalText(QStringLiteral("控制节点【进场】"),
-                                                                                       QStringLiteral("删除"))}));
+            QCOMPARE(prompts.texts(), QStringList{ledger::rowChangedBeforeRemovalText(QStringLiteral("控制节点【进场】"),
+                                                                                      QStringLiteral("删除"))});
         } else {
             QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
             QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
@@ -417,7 +416,7 @@ private slots:
     }
 
     // 删除 of a node that gained or lost a check file, or got a check, on another workstation after
-    // the editor read it: refused naming it in the words of a delete, nothing deleted (the file
+    // the editor read it: refused before the question, naming it in the words of a delete, nothing deleted (the file
     // another workstation added stays), and the node read again, so that a second 删除, now of
     // what the window has read, deletes it with its files. A node deleted elsewhere first leaves
     // the grid, said so.
@@ -458,8 +457,8 @@ private slots:
             QCOMPARE(edit.column(edit.w.MSFlexGrid1, 0), QStringList{QStringLiteral("1")});
             return;
         }
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"),
-                                               ledger::rowChangedBeforeRemovalText(what, QStringLiteral("删除"))}));
+        // Told before the question, which could not be done as asked.
+        QCOMPARE(prompts.texts(), QStringList{ledger::rowChangedBeforeRemovalText(what, QStringLiteral("删除"))});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表")), nodes);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同履行情况附件")), files);
         QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), (QStringList{QStringLiteral("进场"), QStringLiteral("验收")}));
@@ -692,7 +691,7 @@ private slots:
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"), ledger::shownContractGoneNotice(kPlannedContract)}));
+        QCOMPARE(prompts.texts(), QStringList{ledger::shownContractGoneNotice(kPlannedContract)});
         QCOMPARE(prompts.messages().last().title, QStringLiteral("系统提示"));
         QTest::mouseClick(edit.w.Command3, Qt::LeftButton); // 新增
         QTest::mouseClick(edit.w.Text1, Qt::LeftButton);

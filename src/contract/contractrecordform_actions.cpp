@@ -102,8 +102,19 @@ void ContractRecordForm::Command7_Click()
 
 void ContractRecordForm::Command16_Click()
 {
-    shell::openPerformancePlan({Text1.text(1), currentContractId(), Text1.text(0), QStringLiteral("编辑"), QString()});
-    readHangingPartsAgain({ledger::HangingPart::PerformanceNodes, ledger::HangingPart::PerformanceFiles});
+    // The nodes and files as the window showed them last are the ones the form goes on from: a node
+    // or file another workstation stored while it was open, which it never showed, is not taken as
+    // shown (the next delete is refused and the form reads them again).
+    std::optional<bool> same;
+    shell::PerformancePlanRequest r{Text1.text(1), currentContractId(), Text1.text(0), QStringLiteral("编辑"), QString()};
+    r.shownAtClose = [&](bool sameAsShown) { same = sameAsShown; };
+    shell::openPerformancePlan(r);
+    if (!same || *same || currentContractId() <= 0) {
+        readHangingPartsAgain({ledger::HangingPart::PerformanceNodes, ledger::HangingPart::PerformanceFiles});
+        return;
+    }
+    for (const ledger::HangingPart part : {ledger::HangingPart::PerformanceNodes, ledger::HangingPart::PerformanceFiles})
+        m_shownHanging[part] = ledger::SeenVersions{{QString(), QString()}}; // unknown: matches no stored rows
 }
 
 void ContractRecordForm::Command1_Click()

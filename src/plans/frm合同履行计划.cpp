@@ -132,7 +132,26 @@ void frm合同履行计划::registerOpener()
         dialog.apply(r);
         dialog.Form_Activate();
         platform::DialogRunner::exec(dialog);
+        if (r.shownAtClose)
+            r.shownAtClose(dialog.storedAsShown());
     });
+}
+
+bool frm合同履行计划::storedAsShown() const
+{
+    try {
+        const QList<plans::ControlNodeRow> stored = plans::loadControlNodes(Text4[0]->text(), m_contractId);
+        if (stored.size() != m_versions.size())
+            return false;
+        for (const plans::ControlNodeRow &n : stored) {
+            const auto shown = m_versions.constFind(n.id);
+            if (shown == m_versions.cend() || shown->version != n.version || shown->files != n.asRead().files)
+                return false;
+        }
+        return true;
+    } catch (const std::exception &) {
+        return false; // not read: the opener takes nothing as shown
+    }
 }
 
 void frm合同履行计划::apply(const shell::PerformancePlanRequest &r)

@@ -44,6 +44,9 @@ public:
     explicit frm合同履行计划(QWidget *parent = nullptr);
     static void registerOpener();
     void apply(const shell::PerformancePlanRequest &request);
+    // Whether the nodes and files stored now are the ones the window shows (each node's row and
+    // files as last read); false when they cannot be read.
+    bool storedAsShown() const;
     // Chooses a file for the add cell (the file dialog; tests put their own in). Empty: cancelled.
     static std::function<QString()> &fileChooser();
 

@@ -44,6 +44,9 @@ struct PerformancePlanRequest {
     QString contractName;
     QString mode;    // "编辑": the node editor; anything else: checks and attachments
     QString caption; // empty: the design caption
+    // Told as the window closes: whether the nodes and their files stored now are those it showed
+    // last (false also when it cannot tell, such as when they cannot be read).
+    std::function<void(bool sameAsShown)> shownAtClose;
 };
 
 void setPlanDialogOpener(std::function<void(const PlanDialogRequest &)> opener);

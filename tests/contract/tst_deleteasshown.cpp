@@ -236,6 +236,38 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 0);
     }
 
+    // A check file another workstation stored while the performance plan the form opened was open:
+    // the window never showed it, so the form's 删除 does not take it as shown.
+    void aFileStoredWhileThePerformancePlanWasOpenIsNotDeleted()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        ContractFixture::hangEverything(id, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        shell::setPerformancePlanOpener([&f](const shell::PerformancePlanRequest &r) {
+            const int node = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toInt();
+            const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("INSERT INTO 合同履行情况附件 (计划ID) VALUES (%1)").arg(node));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            if (r.shownAtClose)
+                r.shownAtClose(false);
+        });
+        QTest::mouseClick(form->Command16, Qt::LeftButton);
+        shell::setPerformancePlanOpener({});
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 2);
+
+        f.prompts.clear();
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().constFirst().contains(QStringLiteral("没有删除")), qPrintable(f.prompts.texts().constFirst()));
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 2);
+        // Shown again as stored: a second press deletes.
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{deleteQuestion(QStringLiteral("C-1")), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
+    }
+
     // Nothing moved since the form showed the contract, though the form itself wrote or read again:
     // a new contract it just saved, a contract it saved again, a return to the form, and the list
     // of files read again after 浏览 told of one deleted elsewhere. Its 删除 asks and deletes.

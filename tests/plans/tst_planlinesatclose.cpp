@@ -7,6 +7,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "plans/frm合同收付款计划设置.h"
+#include "plans/frm合同履行计划.h"
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -94,4 +95,44 @@ private slots:
 };
 
 REGISTER_TEST(PlanLinesAtCloseTest);
+
+// The performance plan tells its opener, as it closes, whether the nodes and files stored then
+// are the ones it showed last: a file another workstation added while it was open is not.
+class PerformanceShownAtCloseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void toldWhetherTheStoredNodesAreTheOnesShown()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        shell::Session::signIn().setValues({QStringLiteral("1001")});
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")},
+                                                  {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+        const int id = TestDb::contractId(QStringLiteral("WX-1"));
+        TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")}, {QStringLiteral("阶段"), QStringLiteral("进场")}});
+        const int node = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toInt();
+        TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), node}});
+        frm合同履行计划::registerOpener();
+        shell::PerformancePlanRequest r{QStringLiteral("WX-1"), id, QStringLiteral("保洁"), QStringLiteral("编辑"), QString()};
+        std::optional<bool> same;
+        r.shownAtClose = [&same](bool s) { same = s; };
+        for (const bool elsewhere : {false, true}) {
+            same.reset();
+            platform::ScopedDialogHandler handler([&db, node, elsewhere](QDialog &) {
+                if (elsewhere) {
+                    const QString failed = TestDb::runElsewhere(
+                        db.file(), QStringLiteral("INSERT INTO 合同履行情况附件 (计划ID) VALUES (%1)").arg(node));
+                    if (!failed.isEmpty())
+                        qWarning() << failed;
+                }
+                return 0;
+            });
+            QVERIFY(shell::openPerformancePlan(r));
+            QVERIFY(same.has_value());
+            QCOMPARE(*same, !elsewhere);
+        }
+        shell::setPerformancePlanOpener({});
+    }
+};
+REGISTER_TEST(PerformanceShownAtCloseTest);
 #include "tst_planlinesatclose.moc"

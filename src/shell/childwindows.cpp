@@ -139,6 +139,23 @@ void ChildWindows::closeAll()
     }
 }
 
+bool ChildWindows::closeAllUnlessKept()
+{
+    if (!g_area)
+        return true;
+    for (int guard = 0; guard < 1000 && !g_area->subWindowList().isEmpty(); ++guard) {
+        QMdiSubWindow *s = g_area->activeSubWindow();
+        if (!s)
+            s = g_area->subWindowList().first();
+        s->close();
+        if (g_area->subWindowList().contains(s)) {
+            g_area->setActiveSubWindow(s);
+            return false;
+        }
+    }
+    return true;
+}
+
 void WindowRegistry::add(const QString &windowName, std::function<void()> open)
 {
     openers().insert(windowName, std::move(open));

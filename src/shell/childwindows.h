@@ -20,6 +20,9 @@ public:
     static void maximize(QWidget *window);
     // Closes every child window, the active one first, until none is left.
     static void closeAll();
+    // The same, but a child that keeps itself open (its own question about work typed into it
+    // answered No) stays, brought to the front, and the closing stops there: false.
+    static bool closeAllUnlessKept();
 };
 
 // The windows of the subsystems register an opener under the window's name; the main window's

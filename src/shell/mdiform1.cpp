@@ -196,7 +196,9 @@ void MDIForm1::enableEveryItem()
 
 void MDIForm1::注销_Click()
 {
-    ChildWindows::closeAll();
+    // A window whose typed work the user keeps (No to its question) keeps the sign-in too.
+    if (!ChildWindows::closeAllUnlessKept())
+        return;
     if (!Session::launchArguments().isEmpty()) {
         if (!platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("Command.Dll")),
                                      {QStringLiteral("注销")}))

@@ -211,6 +211,44 @@ private slots:
         QCOMPARE(f.ends, 0);
     }
 
+    // A child window that keeps itself open when asked to close (its typed work kept) keeps the
+    // sign-in: the log-off stops there, the window in front, and goes on once it lets go.
+    void aChildKeptOpenKeepsTheSignIn()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        Session::setLaunchArguments(QStringLiteral("1001,..."));
+        signInAs(QStringLiteral("P1"));
+        MDIForm1::openFirst();
+        openChild(QStringLiteral("甲"));
+        bool keep = true;
+        QWidget *kept = openChild(QStringLiteral("乙"));
+        struct Keeper : QObject {
+            bool *keep;
+            explicit Keeper(bool *k) : keep(k) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Close && *keep) {
+                    e->ignore();
+                    return true;
+                }
+                return false;
+            }
+        } keeper(&keep);
+        kept->installEventFilter(&keeper);
+        QVERIFY(chooseMenu(QStringLiteral("注销")));
+        QMdiArea *area = MDIForm1::instance()->area();
+        QCOMPARE(area->subWindowList().size(), 2);
+        QCOMPARE(area->activeSubWindow()->widget(), kept);
+        QVERIFY(!QFile::exists(platform::ProgramFolder::file(QStringLiteral("Command.Dll"))));
+        QVERIFY(f.activated.isEmpty());
+
+        keep = false;
+        QVERIFY(chooseMenu(QStringLiteral("注销")));
+        QCOMPARE(area->subWindowList().size(), 0);
+        QVERIFY(QFile::exists(platform::ProgramFolder::file(QStringLiteral("Command.Dll"))));
+    }
+
     void logOffWithoutTheSuiteSignsInAgain()
     {
         ShellFixture f;

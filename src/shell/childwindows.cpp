@@ -121,25 +121,11 @@ void ChildWindows::maximize(QWidget *window)
             frame->showMaximized();
 }
 
-void ChildWindows::closeAll()
-{
-    if (!g_area)
-        return;
-    // Each pass closes the active child (or any, when none is active) until none is left.
-    for (int guard = 0; guard < 1000 && !g_area->subWindowList().isEmpty(); ++guard) {
-        QMdiSubWindow *s = g_area->activeSubWindow();
-        if (!s)
-            s = g_area->subWindowList().first();
-        s->close();
-        if (g_area->subWindowList().contains(s)) {
-            // A child that ignored the close is removed all the same.
-            g_area->removeSubWindow(s);
-            s->deleteLater();
-        }
-    }
-}
+namespace {
 
-bool ChildWindows::closeAllUnlessKept()
+// Closes the active child (or any, when none is active) until none is left. A child that ignores
+// the close is removed all the same (`removeKept`), or stays in front and ends the closing: false.
+bool closeEachChild(bool removeKept)
 {
     if (!g_area)
         return true;
@@ -148,13 +134,23 @@ bool ChildWindows::closeAllUnlessKept()
         if (!s)
             s = g_area->subWindowList().first();
         s->close();
-        if (g_area->subWindowList().contains(s)) {
+        if (!g_area->subWindowList().contains(s))
+            continue;
+        if (!removeKept) {
             g_area->setActiveSubWindow(s);
             return false;
         }
+        g_area->removeSubWindow(s);
+        s->deleteLater();
     }
     return true;
 }
+
+} // namespace
+
+void ChildWindows::closeAll() { closeEachChild(true); }
+
+bool ChildWindows::closeAllUnlessKept() { return closeEachChild(false); }
 
 void WindowRegistry::add(const QString &windowName, std::function<void()> open)
 {

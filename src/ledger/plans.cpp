@@ -393,6 +393,21 @@ JudgedSave judgeSave(const ShownPlan &shown, const QList<PlanRow> &rows, const Q
             j.writes[size_t(i)] && !tooLong.isEmpty())
             throw Refused(tooLong);
 
+    // A date written is one its column stores on both databases (a datetime: from 1753-01-01);
+    // one it could not store is told naming the row, never written as no date. A line whose
+    // stored date was Null keeps it.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString date = rows[i].date.trimmed();
+        if (!j.writes[size_t(i)] || date.isEmpty())
+            continue;
+        const QString field = QStringLiteral("第%1行的%2").arg(i + 1).arg(t.dateColumn);
+        QDate d = common::readDate(date).value_or(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")));
+        if (!d.isValid())
+            throw Refused(QStringLiteral("【%1】“%2”不是有效的日期，没有写入任何内容，请修改！").arg(field, date));
+        if (const QString outside = common::dateRefusal(field, d, t.table, t.dateColumn); !outside.isEmpty())
+            throw Refused(outside);
+    }
+
     // Every amount written read once, rounded to cents, before any rule looks at it. A
     // supplement that lowers its main contract plans lines below zero; every other contract
     // lines above zero.

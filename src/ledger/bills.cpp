@@ -1,6 +1,5 @@
 #include "ledger/bills.h"
 
-#include "common/boxbounds.h"
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/connection.h"
@@ -277,9 +276,6 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
             throw Refused::changed(BillChangedText);
         if (date < *b.issued)
             throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
-        if (const QString outside = common::dateRefusal(QStringLiteral("收款日期"), date, QStringLiteral("票据"), QStringLiteral("收款日期"));
-            !outside.isEmpty())
-            throw Refused(outside);
         const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
         BillColumns collected;
         collected.收款日期 = when;

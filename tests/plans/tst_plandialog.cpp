@@ -582,6 +582,10 @@ private slots:
         Dialog d;
         QVERIFY(d.openPanel(0));
         Dialog::typeDate(d.w.DTPicker3, QStringLiteral("2009-01-10"));
+        testing_support::retype(d.w.Text10, QStringLiteral("32")); // a day the months lack: typed over too
+        QCOMPARE(d.generate(prompts), QStringLiteral("付款日期请输入0到31之间的整数！"));
+        QCOMPARE(QApplication::focusWidget(), d.w.Text10);
+        QCOMPARE(d.w.Text10->selectedText(), QStringLiteral("32"));
         for (const QString day : {QStringLiteral("0"), QStringLiteral("25")})
             for (const QString count : {QStringLiteral("100"), QStringLiteral("999999999")}) {
                 testing_support::retype(d.w.Text10, day);

@@ -172,6 +172,22 @@ QString serverRefusal(const QSqlDatabase &database, const QString &sql, const QV
                           "  rows unread: %1\n  new statement: %2")
         .arg(open.join(QStringLiteral("\n               ")), sql);
 }
+// While the tests' reporter is set: tells it, and throws in the driver's words, what the server
+// would refuse of the statement (or the transaction's start or end) about to go to the connection.
+void refuseWhatTheServerRefuses(const QSqlDatabase &database, const QString &sql, const QVariantList &params = {})
+{
+    const ServerRefusalReporter report = serverRefusalReporter();
+    if (!report)
+        return;
+    const QString refused = serverRefusal(database, sql, params);
+    if (refused.isEmpty())
+        return;
+    report(refused);
+    throw DbError(QStringLiteral("HY000"), params.size() > ServerParameterLimit
+                                               ? QStringLiteral("The incoming request has too many parameters. "
+                                                                "The server supports a maximum of 2100 parameters.")
+                                               : QStringLiteral("Connection is busy with results for another command"));
+}
 } // namespace
 
 ServerRefusalReporter refuseAsTheServer(ServerRefusalReporter reporter)
@@ -248,17 +264,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
     QSqlDatabase database = DbConnection::database();
     if (!database.isOpen())
         throw DbError(QStringLiteral("-1"), QStringLiteral("数据库连接未打开"));
-    if (const ServerRefusalReporter report = serverRefusalReporter()) {
-        const QString refused = serverRefusal(database, sql, params);
-        if (!refused.isEmpty()) {
-            report(refused);
-            throw DbError(QStringLiteral("HY000"),
-                          params.size() > ServerParameterLimit
-                              ? QStringLiteral("The incoming request has too many parameters. "
-                                               "The server supports a maximum of 2100 parameters.")
-                              : QStringLiteral("Connection is busy with results for another command"));
-        }
-    }
+    refuseWhatTheServerRefuses(database, sql, params);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     const Dialect &d = DbConnection::dialect();
@@ -342,6 +348,7 @@ QHash<QString, TransactionState> &transactionStates()
 void begin(QSqlDatabase &database)
 {
     const QString statement = DbConnection::dialect().beginWrite();
+    refuseWhatTheServerRefuses(database, statement.isEmpty() ? QStringLiteral("(transaction start)") : statement);
     if (statement.isEmpty()) {
         if (!database.transaction())
             throwDbError(database.lastError());
@@ -418,6 +425,12 @@ void Transaction::commit()
         state.doomed = false;
         database.rollback();
         throw DbError(QStringLiteral("-1"), QStringLiteral("事务中的一步没有完成，全部改动已撤销。"));
+    }
+    try {
+        refuseWhatTheServerRefuses(database, QStringLiteral("(commit)"));
+    } catch (const DbError &) {
+        database.rollback();
+        throw;
     }
     if (!database.commit()) {
         const QSqlError e = database.lastError();

@@ -188,6 +188,13 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(db::DbError, db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = 'x'")));
         }
         QCOMPARE(reported.size(), 2);
+        {
+            db::Transaction t;
+            QSqlQuery q = db::exec(both);
+            QVERIFY(q.next());
+            QVERIFY_THROWS_EXCEPTION(db::DbError, t.commit()); // a commit is a request too
+        }
+        QCOMPARE(reported.size(), 3);
         // The server binds at most 2,100 values a statement.
         QVariantList values;
         for (int i = 0; i < db::ServerParameterLimit; ++i)
@@ -195,7 +202,7 @@ private slots:
         QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values).toInt(), 2);
         values << 0;
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values));
-        QCOMPARE(reported.size(), 3);
+        QCOMPARE(reported.size(), 4);
         QVERIFY(reported.last().contains(QStringLiteral("2101")));
     }
 

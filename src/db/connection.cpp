@@ -50,7 +50,10 @@ void runSessionSetup()
     const Engine engine = state().dialect.engine();
     setUpSession(state().dialect, DbConnection::busyTimeoutMs(), [engine](const QString &sql) {
         QSqlQuery q(DbConnection::database());
-        if (!q.exec(sql)) // unprepared: the driver sends the text as a batch of its own
+        // Forward-only (no server cursor, which the driver would open through a procedure call) and
+        // unprepared: the driver sends the text as a batch of its own.
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
             throw errorFor(q.lastError(), engine);
         return q.next() ? q.value(0) : QVariant();
     });

@@ -44,11 +44,19 @@ void dropConnection()
     }
 }
 
-// The statements every new connection runs first.
+// The settings every new connection makes first, each a plain batch on the shared connection.
 void runSessionSetup()
 {
-    for (const QString &statement : state().dialect.sessionSetup(DbConnection::busyTimeoutMs()))
-        exec(statement);
+    const Engine engine = state().dialect.engine();
+    setUpSession(state().dialect, DbConnection::busyTimeoutMs(), [engine](const QString &sql) {
+        QSqlQuery q(DbConnection::database());
+        // Forward-only (no server cursor, which the driver would open through a procedure call) and
+        // unprepared: the driver sends the text as a batch of its own.
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw errorFor(q.lastError(), engine);
+        return q.next() ? q.value(0) : QVariant();
+    });
 }
 
 // ODBC connection-string values with ";" or braces must be braced.
@@ -78,7 +86,12 @@ void openOdbc(const QString &text, int timeoutSeconds)
     }
     if (error.isValid())
         throw DbError(error);
-    runSessionSetup();
+    try {
+        runSessionSetup();
+    } catch (...) {
+        QSqlDatabase::database(kName, false).close();
+        throw;
+    }
 }
 
 // The server's connection opened again from the last connection text. On failure the connection is
@@ -89,6 +102,9 @@ void reconnectServer(int timeoutSeconds)
     dropConnection();
     try {
         openOdbc(state().connectionString, timeoutSeconds);
+    } catch (const SessionRefused &) { // reached, but its session refused: told as it is
+        dropConnection();
+        throw;
     } catch (const DbError &e) {
         dropConnection();
         throw DbError(e.number(), QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功，请检查网络后再试。"));
@@ -96,6 +112,23 @@ void reconnectServer(int timeoutSeconds)
 }
 
 } // namespace
+
+void setUpSession(const Dialect &dialect, int busyTimeoutMs, const PlainBatch &runBatch)
+{
+    for (const Dialect::SessionSetting &setting : dialect.sessionSetup(busyTimeoutMs)) {
+        runBatch(setting.statement);
+        const QVariant held = runBatch(setting.readBack);
+        bool ok = false;
+        const qint64 value = held.toLongLong(&ok);
+        if (held.isNull() || !ok || value != setting.expected)
+            throw SessionRefused(QStringLiteral("-1"),
+                                 QStringLiteral("数据库会话没有接受本程序的设置：%1应为 %2，数据库报告为 %3。"
+                                                "连接没有使用，以免操作在别的工作站占用数据时无限等待。"
+                                                "请联系数据库管理员检查数据库服务器及其驱动程序的设置。")
+                                     .arg(setting.name, QString::number(setting.expected),
+                                          held.isNull() ? QStringLiteral("（无）") : held.toString()));
+    }
+}
 
 int DbConnection::busyTimeoutMs()
 {

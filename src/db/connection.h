@@ -2,9 +2,12 @@
 // The one shared database connection of the program: every statement of every window runs on it.
 // It is either the embedded SQLite database file or SQL Server through ODBC.
 #include "db/dialect.h"
+#include "db/query.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 namespace db {
 
@@ -61,6 +64,19 @@ public:
     static QString defaultEmbeddedFile();
     static QString odbcConnectionString(const ServerSettings &settings);
 };
+
+// Runs one statement as a plain batch (not prepared) on the connection being opened; the first
+// column of its first row, or an invalid QVariant when it has none. Throws DbError.
+using PlainBatch = std::function<QVariant(const QString &sql)>;
+// The session settings of the dialect (Dialect::sessionSetup), made through runBatch and each read
+// back. A session that holds another value than the one sent (a server or driver that did not take
+// it) throws SessionRefused in the program's words: the connection is not used, rather than have a
+// statement wait for ever on another session's lock.
+class SessionRefused : public DbError {
+public:
+    using DbError::DbError;
+};
+void setUpSession(const Dialect &dialect, int busyTimeoutMs, const PlainBatch &runBatch);
 
 // The dialect of the shared connection.
 inline const Dialect &dialect() { return DbConnection::dialect(); }

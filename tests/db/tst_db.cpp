@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using testing_support::TestDb;
@@ -148,6 +149,72 @@ private slots:
         db::scalar(QStringLiteral("SELECT 1"));
         QCOMPARE(inner, 2);
         QCOMPARE(outer.count(), 3);
+    }
+
+    // The tests run every statement as SQL Server takes it: a statement started while another one's
+    // rows are unread, or one binding more values than the server takes, is refused and reported.
+    void whatTheServerRefusesIsRefused()
+    {
+        static QStringList reported;
+        reported.clear();
+        const db::ServerRefusalReporter before = db::refuseAsTheServer([](const QString &what) { reported << what; });
+        const auto restore = qScopeGuard([before] { db::refuseAsTheServer(before); });
+        QVERIFY(db::seesUnreadRows());
+        TestDb tdb;
+        TestDb::employee(QStringLiteral("E1"), QStringLiteral("甲"), QStringLiteral("p"));
+        TestDb::employee(QStringLiteral("E2"), QStringLiteral("乙"), QStringLiteral("p"));
+        const QString both = QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 IN ('E1', 'E2') ORDER BY 工号");
+        const QString next = QStringLiteral("SELECT COUNT(*) FROM 员工档案");
+        {
+            QSqlQuery q = db::exec(both);
+            QVERIFY(q.next()); // one row read, one unread
+            QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(next));
+            QCOMPARE(reported.size(), 1);
+            QVERIFY(reported.first().contains(both));
+            QVERIFY(reported.first().contains(next));
+            QVERIFY(q.next());
+            QVERIFY(!q.next()); // read to its end: the connection is free
+            QCOMPARE(db::scalar(next).toInt(), 2);
+        }
+        {
+            QSqlQuery q = db::exec(both);
+            QVERIFY(q.next());
+            q.finish(); // or let go of
+            QCOMPARE(db::scalar(next).toInt(), 2);
+            QSqlQuery none = db::exec(both + QStringLiteral(" LIMIT 0"));
+            QVERIFY(db::exists(next)); // a statement without rows leaves none unread
+            QSqlQuery last = db::exec(both);
+            QVERIFY(last.next() && last.next()); // the last row read, its end not yet
+            QVERIFY_THROWS_EXCEPTION(db::DbError, db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = 'x'")));
+        }
+        QCOMPARE(reported.size(), 2);
+        {
+            db::Transaction t;
+            QSqlQuery q = db::exec(both);
+            QVERIFY(q.next());
+            QVERIFY_THROWS_EXCEPTION(db::DbError, t.commit()); // a commit is a request too
+        }
+        QCOMPARE(reported.size(), 3);
+        // The server binds at most 2,100 values a statement.
+        QVariantList values;
+        for (int i = 0; i < db::ServerParameterLimit; ++i)
+            values << i;
+        QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values).toInt(), 2);
+        values << 0;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values));
+        QCOMPARE(reported.size(), 4);
+        QVERIFY(reported.last().contains(QStringLiteral("2101")));
+    }
+
+    // A session's settings are not run as prepared statements (which the ODBC drivers run as
+    // procedure calls, undoing a SET when they return): each goes as a batch of its own.
+    void sessionSettingsAreNotPrepared()
+    {
+        db::StatementCounter counter;
+        TestDb tdb;
+        for (const QString &sql : counter.statements())
+            QVERIFY2(!sql.startsWith(QStringLiteral("PRAGMA foreign_keys"), Qt::CaseInsensitive), qPrintable(sql));
+        QCOMPARE(TestDb::value(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
     }
 
     void datesAreStoredInTheirTextForms()
@@ -601,8 +668,8 @@ private slots:
     void lockWaitIsBoundedAsTheBusyWait()
     {
         const db::Dialect server(db::Engine::SqlServer);
-        QCOMPARE(server.sessionSetup(db::DbConnection::busyTimeoutMs()), QStringList{QStringLiteral("SET LOCK_TIMEOUT 5000")});
-        QCOMPARE(server.sessionSetup(300), QStringList{QStringLiteral("SET LOCK_TIMEOUT 300")});
+        QCOMPARE(server.sessionSetup(db::DbConnection::busyTimeoutMs()).first().statement, QStringLiteral("SET LOCK_TIMEOUT 5000"));
+        QCOMPARE(server.sessionSetup(300).first().statement, QStringLiteral("SET LOCK_TIMEOUT 300"));
         // The contract's lock waits no longer than any other lock of the session.
         QVERIFY(!server.exclusiveLock().contains(QStringLiteral("@LockTimeout")));
         const QSqlError timedOut(QStringLiteral("QODBC: Unable to execute statement"),
@@ -610,6 +677,34 @@ private slots:
                                  QSqlError::StatementError, QStringLiteral("1222"));
         QCOMPARE(db::errorFor(timedOut, db::Engine::SqlServer).description(),
                  QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。"));
+    }
+
+    // A new connection sends its settings as plain batches and reads each back: a server or driver
+    // that did not keep the lock time-out (@@LOCK_TIMEOUT still -1, every lock waited on for ever)
+    // is refused in the program's words, naming the setting and what the server holds.
+    void sessionSettingsAreSentPlainAndReadBack()
+    {
+        const db::Dialect server(db::Engine::SqlServer);
+        QStringList sent;
+        QVariant held;
+        const db::PlainBatch batch = [&](const QString &sql) {
+            sent << sql;
+            return sql.startsWith(QStringLiteral("SELECT")) ? held : QVariant();
+        };
+        held = 300;
+        db::setUpSession(server, 300, batch);
+        QCOMPARE(sent, QStringList({QStringLiteral("SET LOCK_TIMEOUT 300"), QStringLiteral("SELECT @@LOCK_TIMEOUT")}));
+        for (const QVariant &kept : {QVariant(-1), QVariant(5000), QVariant(QMetaType(QMetaType::Int))}) {
+            held = kept;
+            try {
+                db::setUpSession(server, 300, batch);
+                QFAIL("a session that did not keep the lock time-out is used");
+            } catch (const db::SessionRefused &e) {
+                QVERIFY2(e.description().startsWith(QStringLiteral("数据库会话没有接受本程序的设置：锁等待时限（毫秒）应为 300，数据库报告为 ")),
+                         qPrintable(e.description()));
+                QVERIFY(kept.isNull() || e.description().contains(QStringLiteral("报告为 ") + kept.toString() + QStringLiteral("。")));
+            }
+        }
     }
 };
 REGISTER_TEST(SqlServerTextTest);

@@ -226,6 +226,26 @@ private slots:
         QCOMPARE(again.rows(), d.rows());
     }
 
+    // A plan of more lines than SQL Server binds values in one statement (here 2,200, a daily plan
+    // of six years) is regenerated through the dialog and saved: every old line goes.
+    void aPlanOfThousandsOfLinesIsRegenerated()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        db::execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2200)"
+                                   " INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废)"
+                                   " SELECT ?, '2009-01-01', CASE WHEN i <= 2000 THEN 0.45 ELSE 0.5 END,"
+                                   " CASE WHEN i <= 2000 THEN 0.45 ELSE 0.5 END, 0 FROM n"),
+                    {kContract});
+        Dialog d;
+        QCOMPARE(d.g().Rows(), 2200 + 2);
+        prompts.script({platform::PromptAnswer::No}); // not a long-term contract
+        d.generateByRatio(QStringLiteral("30[20090108]/40[20090408]/30[20091218]"));
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"2009-01-08 300.00 300.00", "2009-04-08 400.00 400.00", "2009-12-18 300.00 300.00"}));
+    }
+
     // The plan's date is taken as typed: 2027-06-30 typed into 付款日期 (where 新增计划 leaves the
     // focus) is the new line's date and the stored one; a day the month lacks is refused with a
     // message and the box keeps its date.

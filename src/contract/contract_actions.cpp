@@ -52,7 +52,7 @@ std::optional<AttachmentFile> attachmentFile(int attachmentId)
 
 QString clauseTemplatePath(const QString &deptText, const QString &typeText)
 {
-    return platform::ProgramFolder::file(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT")));
+    return platform::ProgramFolder::file(common::fittedFileName(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT"))));
 }
 
 bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)

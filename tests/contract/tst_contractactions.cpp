@@ -16,6 +16,7 @@
 #include "support/widgetinput.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -397,6 +398,10 @@ private slots:
         QTest::newRow("a program") << QStringLiteral("setup.EXE") << QString();
         QTest::newRow("a script") << QStringLiteral("run.bat ") << QString();
         QTest::newRow("only dots") << QStringLiteral("..") << QString();
+        // 90 Chinese characters (270 bytes): cut at whole characters to what a file name takes.
+        QTest::newRow("a name over a file name's bytes") << QString(90, QChar(0x5408)) + QStringLiteral(".docx")
+                                                        << QString(81, QChar(0x5408)) + QStringLiteral(".docx");
+        QTest::newRow("a long program name") << QString(300, QLatin1Char('x')) + QStringLiteral(".exe") << QString();
     }
     void anAttachmentCopyStaysInItsFolderAndIsNeverRun()
     {
@@ -498,6 +503,27 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型！"));
         QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型"));
+    }
+
+    // A department and a type whose names together pass what a file name takes: the template is
+    // saved under a name cut to fit, and 使用模板 finds it there.
+    void clauseTemplateOfLongNames()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Text3->setText(QStringLiteral("D01 ") + QString(80, QChar(0x90E8)));
+        form->Text1.clauses()->setPlainText(QStringLiteral("一、工期三十天"));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command17, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().size(), 1); // the question alone
+        const QString path = contract::clauseTemplatePath(form->Text3->text(), form->Text1.text(3));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::encodeName(QFileInfo(path).fileName()).size() <= 255);
+        QVERIFY(path.endsWith(QStringLiteral(".TXT")));
+        form->Text1.clauses()->clear();
+        QTest::mouseClick(form->Command29, Qt::LeftButton);
+        QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("一、工期三十天"));
     }
 
     // Clauses holding a character GBK lacks are told with the character, and the template file is

@@ -90,11 +90,14 @@ QString htmlPicturePath(const QString &imageName)
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};
+    QStringList fitted;
     for (const QString &p : parts) {
         if (p.trimmed() == QStringLiteral("..") || p != common::fileNameSafe(p))
             return {};
+        // Written and read under the same name, one the file system takes.
+        fitted << common::fittedFileName(p);
     }
-    return htmlTemplateFolder() + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    return htmlTemplateFolder() + QLatin1Char('/') + fitted.join(QLatin1Char('/'));
 }
 
 int writeOaPictures(int fileId)

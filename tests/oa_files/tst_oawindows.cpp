@@ -264,6 +264,29 @@ private slots:
         }
     }
 
+    // A body picture named longer than a file name takes is written under a name the file system
+    // takes and shown where the body names it.
+    void aLongPictureNameIsShown()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const QString name = QString(90, QChar(0x56FE)) + QStringLiteral(".png");
+        const int id = OaFixture::file({.number = QStringLiteral("F1"),
+                                        .body = OaFixture::utf16(QStringLiteral("<p>正文</p><img src=\"fileimg/%1\">").arg(name))});
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"), {{QStringLiteral("FileID"), id},
+                                                                   {QStringLiteral("ImageName"), QStringLiteral("fileimg\\") + name},
+                                                                   {QStringLiteral("Image"), pngOf(Qt::green)}});
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        QCOMPARE(prompts.texts(), QStringList());
+        const QStringList written = QDir(htmlTemplateFolder() + QStringLiteral("/fileimg")).entryList({name.left(3) + QLatin1Char('*')});
+        QCOMPARE(written.size(), 1);
+        QVERIFY(QFile::encodeName(written.first()).size() <= 255);
+        const QImage shown = pictureOf(w.Picture12->web->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/") + name)));
+        QVERIFY(holdsColour(shown, Qt::green));
+    }
+
     // An attachment deleted after the list was read: its 浏览 says so, opens nothing, and the list
     // is read again.
     void viewerTellsAnAttachmentDeletedElsewhere()

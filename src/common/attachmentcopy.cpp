@@ -2,6 +2,7 @@
 
 #include "common/blobfile.h"
 #include "platform/desktop.h"
+#include "platform/filenames.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -24,37 +25,12 @@ QString fileNameSafe(QString name)
     return name.replace(bad, QStringLiteral("_"));
 }
 
-QString cutToFileNameBytes(const QString &text, qsizetype bytes)
-{
-    qsizetype used = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype units = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
-        used += QFile::encodeName(text.mid(at, units)).size();
-        if (used > bytes)
-            break;
-        at += units;
-    }
-    return text.left(at);
-}
-
-QString fittedFileName(const QString &name, qsizetype bytes)
-{
-    if (QFile::encodeName(name).size() <= bytes)
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    // An "extension" that would leave the name no room is part of the name.
-    const QString extension = dot > 0 && QFile::encodeName(name.mid(dot)).size() <= bytes / 2 ? name.mid(dot) : QString();
-    const QString stem = name.left(name.size() - extension.size());
-    return cutToFileNameBytes(stem, bytes - QFile::encodeName(extension).size()) + extension;
-}
-
 QString attachmentCopyPath(const QString &key, const QString &storedName, const QString &area)
 {
     QString base = fileNameSafe(fileNameOf(storedName)).trimmed();
     while (base.endsWith(QLatin1Char('.')))
         base.chop(1);
-    base = fittedFileName(base);
+    base = platform::fittedFileName(base);
     const QString safeKey = fileNameSafe(key).trimmed();
     if (base.isEmpty() || safeKey.isEmpty() || safeKey == QStringLiteral(".") || safeKey == QStringLiteral(".."))
         return {};

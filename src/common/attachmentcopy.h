@@ -16,18 +16,7 @@ QString fileNameOf(const QString &path);
 // characters) replaced by "_".
 QString fileNameSafe(QString name);
 
-// The most bytes a copy's name takes as the file system stores it: 255, less the room of the
-// temporary name (".XXXXXX" added) a copy is written under first where the file system offers no
-// nameless temporary file.
-inline constexpr qsizetype CopyNameBytes = 248;
-// The name cut at whole characters so that it takes at most `bytes` bytes as the file system
-// stores it, keeping its extension (the part from its last "."); a name that fits is returned as
-// it is.
-QString fittedFileName(const QString &name, qsizetype bytes = CopyNameBytes);
-// The text cut at whole characters to at most `bytes` bytes as a file name stores it.
-QString cutToFileNameBytes(const QString &text, qsizetype bytes);
-
-// Temp/[area/]key/base name, the base name fitted to what a file name takes. Empty when nothing
+// Temp/[area/]key/base name, the base name fitted to what a file name takes (platform::fittedFileName). Empty when nothing
 // usable of the name is left (empty, ".", "..").
 QString attachmentCopyPath(const QString &key, const QString &storedName, const QString &area = QString());
 inline QString attachmentCopyPath(int attachmentId, const QString &storedName)

@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -95,7 +96,7 @@ QString htmlPicturePath(const QString &imageName)
         if (p.trimmed() == QStringLiteral("..") || p != common::fileNameSafe(p))
             return {};
         // Written and read under the same name, one the file system takes.
-        fitted << common::fittedFileName(p);
+        fitted << platform::fittedFileName(p);
     }
     return htmlTemplateFolder() + QLatin1Char('/') + fitted.join(QLatin1Char('/'));
 }

@@ -12,6 +12,7 @@
 #include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "support/promptkeys.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -387,6 +388,36 @@ private slots:
         QCOMPARE(g->Rows(), 2);
         QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
         QVERIFY(!form->Command8->isEnabled());
+    }
+
+    // 添加资料 while another workstation holds the database: told in the busy words, not as a file
+    // that does not fit; nothing is stored, and once the database is free the same file is added.
+    void anAttachmentAddedWhileHeldIsToldAsSuch()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("报价单.pdf"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("pdf");
+        }
+        platform::ScopedDialogHandler choose(chooseFile(file));
+        f.prompts.clear();
+        {
+            testing_support::HeldDatabase held(f.db.file());
+            QTest::mouseClick(form->Command11, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().constFirst().startsWith(QStringLiteral("资料添加失败！"))
+                     && f.prompts.texts().constFirst().contains(testing_support::busyText()),
+                 qPrintable(f.prompts.texts().constFirst()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ?"), {id}), 0);
+        QTest::mouseClick(form->Command11, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("资料添加成功！"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ?"), {id}), 1);
     }
 
     void anAttachmentCopyStaysInItsFolderAndIsNeverRun_data()

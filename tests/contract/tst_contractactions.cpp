@@ -48,6 +48,16 @@ struct OpenRecorder {
 
 int count(const QString &sql, const QVariantList &params = {}) { return TestDb::value(sql, params).toInt(); }
 
+// A file of the user's to add as an attachment, written into the folder.
+QString userFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qWarning("the user's file could not be written");
+    return path;
+}
+
 // A contract whose route ended with approval, not signed yet.
 QList<QPair<QString, QVariant>> approvedRow()
 {
@@ -327,12 +337,7 @@ private slots:
         const int id = f.contract(QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("报价单.pdf"));
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray(5000, 'p'));
-        }
+        const QString file = userFile(dir, QStringLiteral("报价单.pdf"), QByteArray(5000, 'p'));
         {
             QString startFolder;
             platform::ScopedDialogHandler cancel([&](QDialog &d) {
@@ -398,12 +403,7 @@ private slots:
         const int id = f.contract(QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("报价单.pdf"));
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write("pdf");
-        }
+        const QString file = userFile(dir, QStringLiteral("报价单.pdf"), "pdf");
         platform::ScopedDialogHandler choose(chooseFile(file));
         f.prompts.clear();
         {

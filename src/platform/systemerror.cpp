@@ -1,19 +1,21 @@
 #include "platform/systemerror.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
-QString systemErrorText(int number)
+QString systemErrorText(int number, FileUse use)
 {
     switch (number) {
     case ENOENT:
-        return QStringLiteral("文件所在的文件夹不存在，请检查保存位置");
+        return use == FileUse::Read ? QStringLiteral("文件不存在（已被删除或移走）")
+                                    : QStringLiteral("文件所在的文件夹不存在，请检查保存位置");
     case ENOTDIR:
         return QStringLiteral("保存位置中有一段不是文件夹，请检查保存位置");
     case EACCES:
     case EPERM:
-        return QStringLiteral("没有写入该文件夹或文件的权限");
+        return use == FileUse::Read ? QStringLiteral("没有读取该文件的权限") : QStringLiteral("没有写入该文件夹或文件的权限");
     case EROFS:
         return QStringLiteral("保存位置所在的磁盘只能读取，不能写入");
     case ENOSPC:
@@ -38,6 +40,14 @@ QString systemErrorText(int number)
     default:
         return QStringLiteral("系统错误（错误号%1）").arg(number);
     }
+}
+
+QString fileErrorText(const QString &systemText, FileUse use)
+{
+    for (int number = 1; number < 256; ++number)
+        if (systemText == QString::fromLocal8Bit(std::strerror(number)))
+            return systemErrorText(number, use);
+    return systemText;
 }
 
 } // namespace platform

@@ -356,6 +356,7 @@ private slots:
             QTest::mouseClick(form->Command11, Qt::LeftButton);
             QVERIFY(!f.prompts.contains(QStringLiteral("资料添加成功！")));
             QCOMPARE(f.prompts.messages().last().title, QStringLiteral("写图像数据出错!"));
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("文件不存在（已被删除或移走）")); // not the system's English
         }
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 0);
         platform::ScopedDialogHandler choose(chooseFile(file));

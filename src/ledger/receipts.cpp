@@ -565,6 +565,11 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
 {
     if (r.ticket.trimmed().isEmpty())
         return Refusal{QStringLiteral("PC小票号码为空，不能保存全电发票！")};
+    // The ticket is stored as the service gave it, as the number of the bill, its lines and its
+    // records: one longer than the column holds is told, naming it, before anything is written.
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("PC小票号码"), r.ticket, QStringLiteral("票据"), QStringLiteral("票据编号"));
+        !tooLong.isEmpty())
+        return Refusal{tooLong};
     bool anyLine = false;
     for (const InvoiceLine &l : r.lines)
         anyLine = anyLine || !l.item.isEmpty();

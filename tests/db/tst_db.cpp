@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "ledger/contractrecord.h"
 #include "platform/settingsstore.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -468,6 +469,56 @@ private slots:
         } catch (const db::DbError &e) {
             QCOMPARE(e.description(), db::failureText(db::Failure::CannotWrite));
         }
+    }
+
+    // A file put at the database's path while the database is away (a copy back just begun: empty,
+    // then partly written; another program's database) is not the database: a command says the file
+    // is not back, as long as it is not, and nothing is made or written in that file. Once the whole
+    // file is back the same command writes.
+    void onlyTheDatabaseOpenedIsWritten()
+    {
+        TestDb tdb(true);
+        const QString file = tdb.file();
+        const QString number = TestDb::value(QStringLiteral("SELECT MIN(合同编号) FROM 合同信息")).toString();
+        const int id = TestDb::contractId(number);
+        auto attach = [&] {
+            try {
+                const ledger::Result<int> added = ledger::addContractAttachment(number, id, QStringLiteral("a.txt"), QByteArray("x"));
+                return added ? QString() : added.message();
+            } catch (const db::DbError &e) {
+                return e.description();
+            }
+        };
+        QCOMPARE(attach(), QString());
+        const QString attachments = QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = %1").arg(id);
+        const int stored = TestDb::value(attachments).toInt();
+        auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTemporaryDir other;
+        const QString away = other.filePath(QStringLiteral("away.sqlite"));
+        QVERIFY(QFile::rename(file, away));
+        const QByteArray whole = bytesOf(away);
+        QVERIFY(whole.size() > 8192);
+        const QString foreign = other.filePath(QStringLiteral("foreign.sqlite"));
+        QCOMPARE(TestDb::runElsewhere(foreign, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)")), QString());
+        for (const QByteArray &put : {QByteArray(), whole.left(60), whole.left(whole.size() / 2), bytesOf(foreign)}) {
+            QFile::remove(file);
+            {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                QCOMPARE(f.write(put), put.size());
+            }
+            for (int press = 0; press < 2; ++press)
+                QCOMPARE(attach(), db::failureText(db::Failure::FileGone));
+            QCOMPARE(bytesOf(file), put);
+        }
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::copy(away, file));
+        QCOMPARE(attach(), QString());
+        QCOMPARE(TestDb::value(attachments).toInt(), stored + 1);
+        QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("SELECT 1")), QString());
     }
 
     // The connection is opened again only outside a transaction: the statements left in one whose

@@ -40,7 +40,7 @@ std::vector<Outcome> decidingFiles()
         "SELECT X.UniqueID, X.是否同意, H.ID, H.合同编号"
         " FROM XZ文件记录 AS X"
         " INNER JOIN (SELECT 合同编号, ID, 行政审批编号 FROM 合同信息"
-        "             WHERE 流转结束日期 IS NULL AND 行政审批编号 IS NOT NULL AND 行政审批编号 <> '') AS H"
+        "             WHERE (流转结束日期 IS NULL OR 流转结束日期 = '') AND 行政审批编号 IS NOT NULL AND 行政审批编号 <> '') AS H"
         " ON X.对应合同编号 = H.合同编号 AND X.编号 = H.行政审批编号"
         " WHERE X.结束日期 IS NOT NULL"
         " ORDER BY H.ID, X.结束日期, X.UniqueID"));

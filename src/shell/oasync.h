@@ -11,7 +11,8 @@
 namespace shell {
 
 // Runs once at every start of the main window. Each contract is copied in its own write.
-//  - A contract waits when 行政审批编号 is neither Null nor empty and 流转结束日期 is Null.
+//  - A contract waits when 行政审批编号 is neither Null nor empty and 流转结束日期 is Null (or '',
+//    which another writer may leave: no date, as the life table reads it).
 //  - A finished file (结束日期 set) decides the contract its 对应合同编号 names only when its 编号
 //    is the contract's 行政审批编号: a file approved for an earlier contract under the same number
 //    (deleted since, its number given again) never decides the contract that bears it now. Of

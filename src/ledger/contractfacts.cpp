@@ -52,6 +52,13 @@ QString dateStoredSql(const QString &column) { return QStringLiteral("(%1 IS NOT
 
 QString noDateSql(const QString &column) { return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column); }
 
+QString routeNotEndedSql(const QString &alias)
+{
+    return QStringLiteral("(%1 AND NOT (COALESCE(%2.流转通过, 0) = 1 AND RTRIM(%2.合同状态) IN ('审批通过', '签约中', '签约完成'))"
+                          " AND COALESCE(RTRIM(%2.合同状态), '') <> '审批未通过')")
+        .arg(noDateSql(alias + QStringLiteral(".流转结束日期")), alias);
+}
+
 ApprovalReading readApproval(const QString &state, const QVariant &submittedAt, const QVariant &routeEndedAt,
                              const QVariant &passed)
 {

@@ -73,6 +73,9 @@ struct ApprovalReading {
 };
 ApprovalReading readApproval(const QString &state, const QVariant &submittedAt, const QVariant &routeEndedAt,
                              const QVariant &passed);
+// The SQL condition (no leading AND) that the route of the contract row aliased `alias` has not
+// ended, as readApproval reads it.
+QString routeNotEndedSql(const QString &alias);
 
 // The contracts whose plan lines are shown and counted together: the plan owner and every
 // supplement of it whose plans are merged and that has taken effect (mergedInForce). A command

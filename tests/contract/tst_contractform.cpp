@@ -652,9 +652,11 @@ private slots:
                                              "Command2.enabled=0"};
         QTest::newRow("no status") << QStringLiteral("修改") << QVariantMap{{QStringLiteral("合同状态"), QVariant()}}
                                    << QStringList{"Label1_18.text=", "Command9.text=流转情况", "Command2.enabled=0"};
-        QTest::newRow("approved status but never submitted")
+        // 审批通过 without a submission date: its state shows it submitted, so it is never drafted
+        // again (no outcome recorded: not signed either).
+        QTest::newRow("approved status but no submission date")
             << QStringLiteral("修改") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批通过")}}
-            << QStringList{"Command9.text=提交", "Command2.enabled=1"};
+            << QStringList{"Command9.text=流转情况", "Command2.enabled=0", "Command3.enabled=0", "Command10.enabled=0"};
         QTest::newRow("open contract") << QStringLiteral("修改") << QVariantMap{{QStringLiteral("开口合同"), 1}}
                                        << QStringList{"Check9.checked=1", "Command7.enabled=0", "Command2.enabled=1"};
         QTest::newRow("not submitted, viewed")

@@ -612,6 +612,18 @@ private slots:
                          {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-07")},
                          {QStringLiteral("合同中止日期"), QStringLiteral("2025-03-01")}})
             << QStringList{"Command18.enabled=0", "Command18.visible=0", "Command12.visible=0", "Command19.enabled=0"};
+        // '' in a date another program left is no date, as the life table reads it: the effect
+        // is offered with its calendar, 合同中止 with the suspension date's.
+        QTest::newRow("approved, signed, effective date ''")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")}, {QStringLiteral("合同生效日期"), QString("")}})
+            << QStringList{"Command18.text=合同生效", "Command26.visible=1", "Command12.visible=0", "Command19.enabled=0"};
+        QTest::newRow("approved, signed, effective, suspension date ''")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")},
+                         {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-07")},
+                         {QStringLiteral("合同中止日期"), QString("")}})
+            << QStringList{"Command18.enabled=0", "Command12.visible=1", "Command19.enabled=1", "Command26.visible=0"};
         QTest::newRow("refused") << QStringLiteral("修改")
                                  << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批未通过")},
                                                 {QStringLiteral("提交日期"), submitted},

@@ -92,8 +92,8 @@ void writeOneContractRow(const QString &sql, const QVariantList &params)
 }
 
 // This program's record that the contract was in force (合同生效记录; life.h, inForceOnce): taken
-// into force here, or seen in "履行中" as it is suspended or ended here. `how` names the press; the
-// first record stays.
+// into force here, or seen in force once (in "履行中" or "已中止", or by what only such a contract
+// has) as it is suspended or ended here. `how` names the press; the first record stays.
 void recordInForce(int contractId, const QString &how)
 {
     db::execute(QStringLiteral("INSERT INTO 合同生效记录 (合同ID, 记录方式, 记录时间) SELECT ID, ?, %1 FROM 合同信息"
@@ -102,10 +102,11 @@ void recordInForce(int contractId, const QString &how)
                 {how, contractId, contractId});
 }
 
-// Seen in force as a press ends or suspends it: recorded, for its dates cannot tell it later.
-void recordIfInForce(const ContractFacts &c, const QString &how)
+// Seen in force once as a press ends or suspends it: recorded, for its row cannot tell it later
+// (the end writes over the state, and a suspension by an older build left no record).
+void recordIfInForce(const ContractFacts &c, const LifeState &before, const QString &how)
 {
-    if (c.state == QStringLiteral("履行中"))
+    if (inForceOnce(before))
         recordInForce(c.id, how);
 }
 
@@ -265,7 +266,7 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
         const bool agreed = file.value(2).toBool();
         file.finish();
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
+                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND (流转结束日期 IS NULL OR 流转结束日期 = '')"),
                         {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
@@ -290,7 +291,7 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
         const bool agreed = file.value(0).toBool();
         file.finish();
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                                       " 流转通过 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
+                                       " 流转通过 = ? WHERE ID = ? AND (流转结束日期 IS NULL OR 流转结束日期 = '')"),
                         {oaFileId, agreed ? 1 : 0, c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
@@ -363,9 +364,10 @@ Done suspendContract(const QString &contractNumber, int shownId, const QString &
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
+        const LifeState before = lifeOf(c);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
                             {bindDate(date), textOrNull(reason), c.id});
-        recordIfInForce(c, QStringLiteral("合同中止"));
+        recordIfInForce(c, before, QStringLiteral("合同中止"));
         write.commit();
     });
 }
@@ -453,6 +455,7 @@ Done terminateContract(const Termination &t)
         if (readTermination(t.number) != t.shown)
             throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
         requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+        const LifeState before = lifeOf(c);
         if (t.writeOff) {
             // What is written off is what the dialog showed: refused when either plan moved since.
             requirePlanAsRead(PlanTable::of(false), c.number, t.paymentLines, QStringLiteral("勾销"), true);
@@ -479,9 +482,9 @@ Done terminateContract(const Termination &t)
                                                : QVariant(*common::wholeNumber(penalty)),
                              penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)),
                              t.writeOff ? 1 : 0, t.renewed ? 1 : 0, c.id});
-        // The state it ends is the one fact its row will not keep: ended in performance, it is
-        // never a draft again (life.h, inForceOnce).
-        recordIfInForce(c, QStringLiteral("合同终止"));
+        // The state it ends is the one fact its row will not keep: ended in performance or
+        // suspended, it is never a draft again (life.h, inForceOnce).
+        recordIfInForce(c, before, QStringLiteral("合同终止"));
         write.commit();
     });
 }

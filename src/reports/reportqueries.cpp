@@ -254,9 +254,9 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                                           .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("P"))));
     params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);
-    sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL))"
+    sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND %2))"
                           " ORDER BY 合同信息.合同编号, P.%1")
-               .arg(date);
+               .arg(date, ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")));
     params << kInForce << QStringLiteral("已中止") << QStringLiteral("履行完成");
     std::vector<PlanRow> out;
     QSqlQuery q = db::exec(sql, params);

@@ -1,6 +1,7 @@
 #include "routing/flow.h"
 
 #include "db/query.h"
+#include "ledger/contractfacts.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -98,8 +99,11 @@ std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &
 
 bool contractRefused(const QString &contractNumber)
 {
-    return db::exists(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 合同编号 = ? AND 流转结束日期 IS NOT NULL"
-                                     " AND 流转通过 = 0"),
+    // Its route ended not passed, as the life table reads the row (ledger::readApproval: the end
+    // date stored, '' being none, or the state "审批未通过").
+    return db::exists(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 合同编号 = ? AND (%1 OR RTRIM(合同状态) = '审批未通过')"
+                                     " AND 流转通过 = 0")
+                          .arg(ledger::dateStoredSql(QStringLiteral("流转结束日期"))),
                       {contractNumber});
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "db/query.h"
+#include "ledger/contractfacts.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractlinks.h"
 #include "platform/codepage.h"
@@ -39,11 +40,11 @@ std::vector<Outcome> decidingFiles()
     QSqlQuery q = db::exec(QStringLiteral(
         "SELECT X.UniqueID, X.是否同意, H.ID, H.合同编号"
         " FROM XZ文件记录 AS X"
-        " INNER JOIN (SELECT 合同编号, ID, 行政审批编号 FROM 合同信息"
-        "             WHERE 流转结束日期 IS NULL AND 行政审批编号 IS NOT NULL AND 行政审批编号 <> '') AS H"
+        " INNER JOIN (SELECT C.合同编号, C.ID, C.行政审批编号 FROM 合同信息 C"
+        "             WHERE %1 AND C.行政审批编号 IS NOT NULL AND C.行政审批编号 <> '') AS H"
         " ON X.对应合同编号 = H.合同编号 AND X.编号 = H.行政审批编号"
         " WHERE X.结束日期 IS NOT NULL"
-        " ORDER BY H.ID, X.结束日期, X.UniqueID"));
+        " ORDER BY H.ID, X.结束日期, X.UniqueID").arg(ledger::routeNotEndedSql(QStringLiteral("C"))));
     std::vector<Outcome> out;
     while (q.next()) {
         const Outcome row{q.value(2).toInt(), q.value(3).toString(), q.value(0).toInt(), !q.value(1).isNull()};

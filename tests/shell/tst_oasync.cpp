@@ -78,6 +78,9 @@ private slots:
         QTest::newRow("no decision recorded") << no << none << fileEnd << none << none << none << kWaiting;
         QTest::newRow("no OA number") << none << none << fileEnd << QVariant(1) << none << none << kWaiting;
         QTest::newRow("empty OA number") << QVariant(QString()) << none << fileEnd << QVariant(1) << none << none << kWaiting;
+        // An end date another program left '' is none: the contract still waits, and is copied.
+        QTest::newRow("its end date ''") << no << QVariant(QString("")) << fileEnd << QVariant(1) << fileEnd << QVariant(1)
+                                        << "审批通过";
         const QVariant earlier(QStringLiteral("2025-02-01 08:00:00"));
         QTest::newRow("copied before") << no << earlier << fileEnd << QVariant(0) << earlier << none << kWaiting;
     }

@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/schema.h"
+#include "db/sqlitedates.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 
@@ -152,6 +153,13 @@ void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
             d = QSqlDatabase();
             dropConnection();
             throw errorFor(e, Engine::Sqlite);
+        }
+        try {
+            registerDateFunctions(d);
+        } catch (...) {
+            d = QSqlDatabase();
+            dropConnection();
+            throw;
         }
     }
     try {

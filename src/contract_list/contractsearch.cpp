@@ -50,7 +50,8 @@ ListStatement worklistStatement(const ListScope &scope)
             + QStringLiteral(" AND ((合同信息.合同状态 IN (?, ?) AND 合同信息.流转结束日期 IS NOT NULL AND 合同信息.流转通过 = 1)"
                              " OR (合同信息.合同状态 = ? AND 合同信息.提交日期 IS NULL AND 合同信息.流转结束日期 IS NULL"
                              " AND COALESCE(合同信息.对应续约合同编号, '') <> ''))"
-                             " ORDER BY 合同信息.对应部门, 合同信息.流转结束日期 DESC");
+                             " ORDER BY 合同信息.对应部门, %1 DESC")
+                  .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")));
     s.params = contractJoinParams() + where.params
                + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约中")};
     return s;

@@ -42,6 +42,9 @@ public:
     // The same for a date and time: the value itself on SQL Server (a datetime column compares as
     // it is), "yyyy-mm-dd hh:mm:ss" on SQLite, Null for '' and any other text.
     QString dateTimeOf(const QString &expr) const;
+    // The test that a date column holds no date: Null, or on SQLite '' (or any text that is no
+    // date), as another writer may leave it for none.
+    QString noDate(const QString &expr) const { return dateOf(expr) + QStringLiteral(" IS NULL"); }
 
     // The statements run on every new connection before any other. SQLite: foreign keys off (the
     // busy wait is the driver's connect option). SQL Server: a statement waits at most

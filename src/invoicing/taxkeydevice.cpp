@@ -88,7 +88,8 @@ QSqlQuery keyRow(const QString &dept, const QString &office)
 {
     return db::exec(QStringLiteral("SELECT 税控钥匙标识, 税控钥匙密码, 税控钥匙SN, 营业地址及电话, 开户银行及账号 "
                                    "FROM 开票部门对应税控钥匙设置 WHERE 部门代号 = ? AND 管理处代号 = ? "
-                                   "AND 删除日期 IS NULL ORDER BY 税控钥匙标识, 税控钥匙SN"),
+                                   "AND %1 ORDER BY 税控钥匙标识, 税控钥匙SN")
+                        .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期"))),
                     {dept, office});
 }
 } // namespace

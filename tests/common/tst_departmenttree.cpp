@@ -1,4 +1,5 @@
 #include "common/departmenttree.h"
+#include "db/query.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
@@ -99,6 +100,24 @@ private slots:
         common::LoadDepartmentTree(&tree, QStringLiteral("1001"));
         QCOMPARE(outline(tree), (QStringList{QStringLiteral("P2 乙|$P2|1"), QStringLiteral("P1 甲|$P1|1"),
                                              QStringLiteral("  C 丙|$C|2")}));
+    }
+
+    // Dates the organisation system wrote in forms of its own: the latest link by date (not by
+    // its text), and an end date left '' is none.
+    void linksDatedElsewhere()
+    {
+        TestDb tdb;
+        department({QStringLiteral("P1"), QStringLiteral("甲"), 1});
+        department({QStringLiteral("P2"), QStringLiteral("乙"), 2});
+        department({QStringLiteral("C"), QStringLiteral("丙"), 3});
+        department({QStringLiteral("D"), QStringLiteral("丁"), 4});
+        link(QStringLiteral("C"), QStringLiteral("P1"), QStringLiteral("2019/1/1"));
+        link(QStringLiteral("C"), QStringLiteral("P2"), QStringLiteral("2022-01-01 00:00:00.000"));
+        db::execute(QStringLiteral("UPDATE 职能部门new SET 终止日期 = '' WHERE 职能部门编号 = 'D'"));
+        QTreeWidget tree;
+        common::LoadDepartmentTree(&tree, QStringLiteral("1001"));
+        QCOMPARE(outline(tree), (QStringList{QStringLiteral("P1 甲|$P1|1"), QStringLiteral("P2 乙|$P2|1"),
+                                             QStringLiteral("  C 丙|$C|2"), QStringLiteral("D 丁|$D|1")}));
     }
 
     // A non-routine department and its whole subtree show only with a current right of 1.

@@ -275,8 +275,8 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
             throw Refused(QStringLiteral("审批文件（ID %1）还没有审批结果，合同【%2】仍在审批中，没有写入任何内容！").arg(oaFileId).arg(c.number));
         const bool agreed = file.value(2).toBool();
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
-                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL")
-                            .arg(oaFileEnd(QStringLiteral("X"))),
+                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND %2")
+                            .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
                         {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
@@ -300,8 +300,8 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
         if (!file.next())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】已有审批结果的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
-                                       " 流转通过 = ? WHERE ID = ? AND 流转结束日期 IS NULL")
-                            .arg(oaFileEnd(QStringLiteral("X"))),
+                                       " 流转通过 = ? WHERE ID = ? AND %2")
+                            .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
                         {oaFileId, file.value(0).toBool() ? 1 : 0, c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));

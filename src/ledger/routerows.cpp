@@ -156,9 +156,10 @@ void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteR
 
 QString stepAnswered(const QString &alias)
 {
+    // Answered once the approving system dated the answer ('' is no answer).
     return QStringLiteral("EXISTS (SELECT 1 FROM 合同流转信息表 F WHERE F.合同编号 = %1.合同编号 AND F.岗位编号 = %1.岗位编号"
-                          " AND F.环节序号 = %1.环节序号 AND F.日期 IS NOT NULL)")
-        .arg(alias);
+                          " AND F.环节序号 = %1.环节序号 AND NOT %2)")
+        .arg(alias, dialect().noDate(QStringLiteral("F.日期")));
 }
 
 ShownRoute storedRoute(const QString &contractNumber)
@@ -246,7 +247,8 @@ Done swapRouteSteps(const QString &contractNumber, const ShownRoute &shown, int 
         const QString ofStep = QStringLiteral("EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.ID = ? AND S.合同编号 = 合同流转信息表.合同编号"
                                               " AND S.岗位编号 = 合同流转信息表.岗位编号)");
         db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 环节序号 = CASE WHEN 环节序号 = ? THEN ? ELSE ? END"
-                                   " WHERE 合同编号 = ? AND 日期 IS NULL AND ((环节序号 = ? AND ")
+                                   " WHERE 合同编号 = ? AND ")
+                        + dialect().noDate(QStringLiteral("日期")) + QStringLiteral(" AND ((环节序号 = ? AND ")
                         + ofStep + QStringLiteral(") OR (环节序号 = ? AND ") + ofStep + QStringLiteral("))"),
                     {a.order, b.order, a.order, contractNumber, a.order, a.id, b.order, b.id});
         write.commit();

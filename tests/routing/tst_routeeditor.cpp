@@ -203,6 +203,27 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Command3));
     }
 
+    // Steps the approving system has not answered, their 日期 left '': not flowed, so they move
+    // as any step waiting does, and their requests follow them.
+    void stepsWithoutAnAnswerDateAreNotFlowed()
+    {
+        TestDb db;
+        route(false);
+        db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 日期 = '' WHERE 日期 IS NULL"));
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        QCOMPARE(g->cellBackColor(1, 0), QColor(200, 190, 250));
+        QVERIFY(g->cellBackColor(3, 0) != QColor(200, 190, 250));
+        testing_support::clickCell(g, 3, 3);
+        QTest::mouseClick(w.Command32[0], Qt::LeftButton);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 ORDER BY ID")),
+                 QStringLiteral("P1/1 P2/3 P3/2 P9/4"));
+    }
+
     void serialRoute()
     {
         OpenedEditor o(false, QStringLiteral("1"));

@@ -83,6 +83,8 @@ private slots:
         // The OA system's own forms: a file still running with '' and no decision yet (0), an end
         // written with slashes, taken in the stored form.
         QTest::newRow("file running, end ''") << no << none << QVariant(QString("")) << QVariant(0) << none << none << kWaiting;
+        QTest::newRow("contract's end left ''") << no << QVariant(QString("")) << fileEnd << QVariant(1) << fileEnd << QVariant(1)
+                                                << "审批通过";
         QTest::newRow("end with slashes") << no << none << QVariant(QStringLiteral("2025/3/10 16:30:00")) << QVariant(1) << fileEnd
                                           << QVariant(1) << "审批通过";
     }

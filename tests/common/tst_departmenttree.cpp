@@ -130,6 +130,7 @@ private slots:
         QTest::newRow("right 1") << QVariant(1) << QString() << 3;
         QTest::newRow("right 0") << QVariant(0) << QString() << 1;
         QTest::newRow("ended right") << QVariant(1) << QStringLiteral("2023-01-01") << 1;
+        QTest::newRow("right whose end was left ''") << QVariant(1) << QStringLiteral("''") << 3;
     }
     void nonRoutine()
     {
@@ -143,7 +144,9 @@ private slots:
         if (right.isValid())
             TestDb::insert(QStringLiteral("非日常部门权限"), {{QStringLiteral("工号"), QStringLiteral("1001")},
                                                         {QStringLiteral("权限"), right},
-                                                        {QStringLiteral("终止日期"), rightEnded.isEmpty() ? QVariant() : QVariant(rightEnded)}});
+                                                        {QStringLiteral("终止日期"), rightEnded.isEmpty() ? QVariant()
+                                                                                   : rightEnded == QLatin1String("''") ? QVariant(QString(""))
+                                                                                                                  : QVariant(rightEnded)}});
         QTreeWidget tree;
         common::LoadDepartmentTree(&tree, QStringLiteral("1001"));
         QTEST(int(common::departmentNodes(&tree).size()), "nodes");

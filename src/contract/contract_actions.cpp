@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractlinks.h"
+#include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -59,7 +60,7 @@ std::optional<AttachmentFile> attachmentFile(int attachmentId)
 
 QString clauseTemplatePath(const QString &deptText, const QString &typeText)
 {
-    return platform::ProgramFolder::file(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT")));
+    return platform::ProgramFolder::file(platform::fittedFileName(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT"))));
 }
 
 bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)

@@ -69,6 +69,10 @@ std::vector<PlanInstalment> planInstalments(const QString &contractNumber, bool 
         const std::optional<QDate> d = common::readDate(common::dateText(q.value(1)));
         l.date = d ? *d : QDate();
         l.planned = q.value(2);
+        lines.push_back(l);
+    }
+    // What moved on each, once every line is read.
+    for (PlanInstalment &l : lines) {
         common::DecimalText paid;
         QStringList codes;
         QSqlQuery r = db::exec(QStringLiteral("SELECT %1金额, 科目代号 FROM %2 WHERE 合同%1计划ID = ? AND 作废 = 0").arg(kind, records),
@@ -84,7 +88,6 @@ std::vector<PlanInstalment> planInstalments(const QString &contractNumber, bool 
         l.paid = paid.toString();
         l.remainder = common::add(common::decimalOf(l.planned), negativePaid).toString();
         l.subjectCodes = codes.join(QStringLiteral("、"));
-        lines.push_back(l);
     }
     return lines;
 }

@@ -315,6 +315,9 @@ SavedClaim saveClaim(const ClaimInput &in)
         }
         files.push_back(f);
     }
+    // The payment date goes into datetime columns too (an open contract's new plan line, the
+    // approval of a claim of the year before): one they cannot hold is told, naming it.
+    refuseIf(common::dateRefusal(QStringLiteral("付款日期"), in.payDate, common::storableDates()));
     // Every amount read once, rounded to cents, before any rule looks at it.
     DecimalText amount;
     refuseIf(readMoney(in.amountText, QStringLiteral("付款金额"), amount));

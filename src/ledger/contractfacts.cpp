@@ -138,11 +138,14 @@ QString moneyOnLinesItCannotHave(const QString &number)
                                               " AND EXISTS (SELECT 1 FROM %4 R WHERE R.%5 = L.ID AND R.作废 = 0) ORDER BY L.ID")
                                    .arg(t.planAmount, t.plan, lineFits(planKind, QStringLiteral("L")), t.record, t.key),
                                {number});
+        QList<qint64> ids;
         while (q.next()) {
-            named << lineText({k, q.value(0).toLongLong()});
+            ids << q.value(0).toLongLong();
             reason = misfitReason(c->receives(), c->lowersItsMain(), k, centsOf(q.value(1)));
             kind = k;
         }
+        for (const qint64 id : ids) // each named once its statement is read
+            named << lineText({k, id});
     }
     if (named.isEmpty())
         return {};

@@ -274,6 +274,7 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
         if (file.value(1).isNull() || file.value(2).isNull())
             throw Refused(QStringLiteral("审批文件（ID %1）还没有审批结果，合同【%2】仍在审批中，没有写入任何内容！").arg(oaFileId).arg(c.number));
         const bool agreed = file.value(2).toBool();
+        file.finish();
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
                                        " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND %2")
                             .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
@@ -299,10 +300,12 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
                                   {oaFileId, c.id});
         if (!file.next())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】已有审批结果的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
+        const bool agreed = file.value(0).toBool();
+        file.finish();
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
                                        " 流转通过 = ? WHERE ID = ? AND %2")
                             .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
-                        {oaFileId, file.value(0).toBool() ? 1 : 0, c.id})
+                        {oaFileId, agreed ? 1 : 0, c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
         write.commit();
@@ -706,9 +709,12 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
         } else {
             QSqlQuery q = db::exec(QStringLiteral("SELECT 对方单位, 合格供方代码, 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"),
                                    {old.id});
-            if (q.next() && !q.value(0).toString().isEmpty())
-                detail::insertParty(result.id, RecordParty{QStringLiteral("甲方"), q.value(0).toString(), q.value(1).toString(),
-                                                           q.value(2).toString(), q.value(3).toString(), q.value(4).toString()});
+            if (q.next() && !q.value(0).toString().isEmpty()) {
+                const RecordParty party{QStringLiteral("甲方"), q.value(0).toString(), q.value(1).toString(),
+                                        q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
+                q.finish();
+                detail::insertParty(result.id, party);
+            }
         }
     }
     write.commit();

@@ -111,8 +111,10 @@ std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, 
     if (!q.next())
         return std::nullopt;
     LifeState ls = lifeFromColumns(q, 0);
+    const QString number = q.value(lifeColumnCount).toString();
+    q.finish();
     if (planDecides(ls))
-        if (const std::optional<ContractFacts> c = readContract(q.value(lifeColumnCount).toString()); c && (!contractId || c->id == *contractId))
+        if (const std::optional<ContractFacts> c = readContract(number); c && (!contractId || c->id == *contractId))
             ls.planToMend = planHoldsItBack(*c);
     return ls;
 }
@@ -182,6 +184,7 @@ LifeState lifeOf(const ContractFacts &c)
     if (!q.next())
         return LifeState{c.state, c.submitted};
     LifeState ls = lifeFromColumns(q, 0);
+    q.finish();
     if (planDecides(ls))
         ls.planToMend = planHoldsItBack(c);
     return ls;

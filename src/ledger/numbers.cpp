@@ -27,9 +27,11 @@ using common::ReceiptNumber;
 namespace {
 
 QVariant orNull(const QString &s) { return textOrNull(s); }
-// The bill's dates are date-and-time columns.
-QVariant dateOrNull(const QDate &d)
+// The bill's dates are date-and-time columns: one they cannot hold is refused, naming it.
+QVariant dateOrNull(const QDate &d, const QString &field)
 {
+    if (const QString outside = common::dateRefusal(field, d, common::storableDates()); !outside.isEmpty())
+        throw Refused(outside);
     return d.isValid() ? db::DbConnection::dialect().bindValue(d) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
@@ -313,7 +315,7 @@ void settleItemLines(const QString &officeCode, CustomAmounts &read, ReceiptStar
 // The issuer and payee are the user, by the name the staff file holds (read in the write).
 BillColumns customColumns(const CustomReceipt &r, const ReceiptStart &s, bool madeHere)
 {
-    BillColumns h = billHeader(s.contract, r, s, dateOrNull(r.invoiceDate), dateOrNull(r.receiptDate));
+    BillColumns h = billHeader(s.contract, r, s, dateOrNull(r.invoiceDate, QStringLiteral("开票日期")), dateOrNull(r.receiptDate, QStringLiteral("收款日期")));
     const QString user = operatorName(r.userId, QStringLiteral("开具票据"));
     h.开票人 = user;
     h.收款人 = user;

@@ -109,9 +109,8 @@ QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
                + (writtenOff.toInt() == 1 ? QStringLiteral("】\n已核销，不是空白发票！\n请重新读取发票号码！")
                                           : QStringLiteral("】\n已在其他工作站开具或作废，不是空白发票！\n请重新读取发票号码！"));
     // In a book issued to the department that no longer stands open to it: the book named.
-    QSqlQuery books = db::exec(QStringLiteral("SELECT DISTINCT 入库单编号 FROM 票据 WHERE 票据编号 = ? ORDER BY 入库单编号"), {number});
-    while (books.next())
-        if (const std::optional<ClosedBook> closed = closedBook(books.value(0).toString(), deptCode))
+    for (const QString &book : db::textColumn(QStringLiteral("SELECT DISTINCT 入库单编号 FROM 票据 WHERE 票据编号 = ? ORDER BY 入库单编号"), {number}))
+        if (const std::optional<ClosedBook> closed = closedBook(book, deptCode))
             return QStringLiteral("发票号码【") + number + QStringLiteral("】\n所在的") + closedBookText(*closed)
                    + QStringLiteral("，不是可用的空白发票！");
     return QStringLiteral("发票号码【") + number + QStringLiteral("】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！");

@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -90,11 +91,14 @@ QString htmlPicturePath(const QString &imageName)
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};
+    QStringList fitted;
     for (const QString &p : parts) {
         if (p.trimmed() == QStringLiteral("..") || p != common::fileNameSafe(p))
             return {};
+        // Written and read under the same name, one the file system takes.
+        fitted << platform::fittedFileName(p);
     }
-    return htmlTemplateFolder() + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    return htmlTemplateFolder() + QLatin1Char('/') + fitted.join(QLatin1Char('/'));
 }
 
 int writeOaPictures(int fileId)

@@ -386,6 +386,25 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 开票日期, 收款日期 FROM 票据")), QStringLiteral("00000001/2025-05-06/2025-05-09"));
     }
 
+    // A custom receipt's dates go into the bill's datetime columns: one before 1753-01-01 (the front
+    // desk's) is refused naming it, and nothing is written.
+    void aCustomReceiptDateItsColumnCannotHoldIsTold()
+    {
+        TestDb db;
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        for (const bool issue : {true, false}) {
+            ledger::CustomReceipt r = customReceipt(QStringLiteral("D01"), QStringLiteral("100"), QString(), QStringLiteral("B1"),
+                                                    QStringLiteral("0001"));
+            (issue ? r.invoiceDate : r.receiptDate) = QDate(1752, 12, 31);
+            r.officeCode = QStringLiteral("GL01");
+            const auto saved = saveCustom(r);
+            QVERIFY(!saved);
+            QCOMPARE(saved.message(), QStringLiteral("【%1】的日期1752-12-31不在1753-01-01至9999-12-31之间，不能保存，没有写入任何内容，请修改！")
+                                          .arg(issue ? QStringLiteral("开票日期") : QStringLiteral("收款日期")));
+            QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
+        }
+    }
+
     // What a custom receipt stores, column by column (quote(): Null, '' and numbers told apart), in
     // each of its ways: a blank number of a book or a number the window makes; for a contract (the
     // contract's department issues it) or for none (the department chosen); collected or

@@ -212,6 +212,8 @@ private slots:
         QTest::newRow("folder without separator") << "/x/out" << "甲" << "/x/out/甲.xlsx";
         QTest::newRow("separators and dots") << "/x/out/" << "../../etc/passwd" << "/x/out/etcpasswd.xlsx";
         QTest::newRow("blanks only") << "/x/out/" << "   " << "";
+        // 100 Chinese characters (300 bytes): cut at whole characters to a name the file system takes.
+        QTest::newRow("over a file name's bytes") << "/x/out/" << QString(100, QChar(0x7532)) << "/x/out/" + QString(81, QChar(0x7532)) + ".xlsx";
     }
     void fileNames()
     {
@@ -343,6 +345,25 @@ private slots:
         platform::Desktop::setHooks(previous);
         QCOMPARE(opened, QStringList{path});
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("文件【%1】已不存在，不能打开！").arg(QDir::toNativeSeparators(path))});
+        w->close();
+    }
+
+    // A payer named longer than a file name takes: the print file is written under a name cut to
+    // fit, with the template's extension, and opens.
+    void aLongPayerNameIsExported()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = windowWithBookDs01();
+        fillOneReceipt(w);
+        w->Text6->setText(QString(100, QChar(0x7532)));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        const QString path = w->exportFilePath();
+        QCOMPARE(QFileInfo(path).fileName(), QString(81, QChar(0x7532)) + QStringLiteral(".xlsx"));
+        XlsxReader x(path);
+        QVERIFY2(x.ok(), qPrintable(x.error()));
+        QCOMPARE(x.sheet(QStringLiteral("GDDSFP")).text(QStringLiteral("F2")), QString(100, QChar(0x7532)));
         w->close();
     }
 

@@ -143,6 +143,22 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
     }
 
+    // A number typed into the find box and Enter: its book and the number are chosen in the lists,
+    // which are read again once the number is found.
+    void typedNumberChoosesItsBookAndNumber()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        openDetailPanel(*w, QStringLiteral("9000"));
+        prepareInvoice(*w, QStringLiteral("101"));
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
+        testing_support::retype(w->Text10, QStringLiteral("0000102"));
+        QTest::keyClick(w->Text10, Qt::Key_Return);
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+    }
+
     // A merged supplement's line is listed in its main contract's window, and takes its share of a
     // receipt, only once the supplement has taken effect. Its line of 500 falls due before the main
     // contract's lines; 7500 is apportioned over the lines listed.

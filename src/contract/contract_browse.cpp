@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
+#include "db/connection.h"
 #include "db/query.h"
 
 namespace contract {
@@ -45,7 +46,8 @@ QStringList departmentSupplierEntries(const QString &deptCode)
 {
     QStringList entries;
     QSqlQuery q = db::exec(QStringLiteral("SELECT s.供应商编号, s.供应商名称 FROM 供方信息 s INNER JOIN 供方对应部门 d "
-                                          "ON s.供应商编号 = d.供应商编号 WHERE d.职能部门编号 = ? AND s.结束日期 IS NULL"),
+                                          "ON s.供应商编号 = d.供应商编号 WHERE d.职能部门编号 = ? AND %1")
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("s.结束日期"))),
                            {deptCode});
     while (q.next())
         entries << textOf(q.value(0)) + QLatin1Char(' ') + textOf(q.value(1));

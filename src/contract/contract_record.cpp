@@ -7,6 +7,7 @@
 #include "common/likepattern.h"
 #include "common/money.h"
 #include "common/nextnumber.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "ledger/contractfacts.h"
 #include "ledger/contractlinks.h"
@@ -212,10 +213,11 @@ std::vector<Supplier> currentSuppliers(int order)
     QSqlQuery q = db::exec(
         QStringLiteral("SELECT DISTINCT G.供应商编号, G.供应商名称, G.合格供方, GJ.开户行, GJ.帐号, GJ.税号"
                        " FROM 供方信息 G INNER JOIN 供方单位基本信息 GJ ON G.供应商编号 = GJ.供应商编号"
-                       " WHERE G.结束日期 IS NULL"
+                       " WHERE %2"
                        " GROUP BY G.供应商编号, G.供应商名称, G.合格供方, GJ.开户行, GJ.帐号, GJ.税号"
                        " ORDER BY %1")
-            .arg(order == 0 ? QStringLiteral("G.供应商编号") : QStringLiteral("G.供应商名称")));
+            .arg(order == 0 ? QStringLiteral("G.供应商编号") : QStringLiteral("G.供应商名称"),
+                 db::DbConnection::dialect().noDate(QStringLiteral("G.结束日期"))));
     while (q.next())
         list.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(3)), textOf(q.value(4)),
                         textOf(q.value(5)), q.value(2).toInt() != 0});

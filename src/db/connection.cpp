@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/schema.h"
+#include "db/sqlitedates.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 
@@ -206,6 +207,13 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
             d = QSqlDatabase();
             dropConnection();
             throw errorFor(e, Engine::Sqlite);
+        }
+        try {
+            registerDateFunctions(d);
+        } catch (...) {
+            d = QSqlDatabase();
+            dropConnection();
+            throw;
         }
     }
     try {

@@ -99,7 +99,12 @@ QString Dialect::moneyText(const QString &expr) const
 
 QString Dialect::dateOf(const QString &expr) const
 {
-    return (isSqlite() ? QStringLiteral("date(%1)") : QStringLiteral("CONVERT(date, %1)")).arg(expr);
+    return (isSqlite() ? QStringLiteral("date_value(%1)") : QStringLiteral("CONVERT(date, %1)")).arg(expr);
+}
+
+QString Dialect::dateTimeOf(const QString &expr) const
+{
+    return isSqlite() ? QStringLiteral("datetime_value(%1)").arg(expr) : expr;
 }
 
 QVariant Dialect::bindValue(const QVariant &v) const

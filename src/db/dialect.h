@@ -34,8 +34,17 @@ public:
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;
-    // An expression that turns a stored "yyyy-mm-dd[ hh:mm:ss]" value into a comparable date.
+    // An expression that turns a stored date into a comparable date, whatever form its writer gave
+    // it: SQL Server's date of the value; on SQLite "yyyy-mm-dd" of any form readStoredDate takes
+    // ("2025/8/5", "2026-12-15 00:00:00.000"), Null for '' and any other text (db/sqlitedates.h).
+    // Every comparison, order or MAX of a date column other programs write goes through it.
     QString dateOf(const QString &expr) const;
+    // The same for a date and time: the value itself on SQL Server (a datetime column compares as
+    // it is), "yyyy-mm-dd hh:mm:ss" on SQLite, Null for '' and any other text.
+    QString dateTimeOf(const QString &expr) const;
+    // The test that a date column holds no date: Null, or on SQLite '' (or any text that is no
+    // date), as another writer may leave it for none.
+    QString noDate(const QString &expr) const { return dateOf(expr) + QStringLiteral(" IS NULL"); }
 
     // A setting of the session, made on every new connection before any other statement: sent as
     // a plain batch, never prepared (the ODBC drivers run a prepared statement as a procedure call,

@@ -48,9 +48,12 @@ std::optional<ContractFacts> readContract(const QString &number)
 
 bool dateStored(const QVariant &stored) { return !stored.isNull() && !stored.toString().isEmpty(); }
 
-QString dateStoredSql(const QString &column) { return QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(column); }
+QString dateStoredSql(const QString &column)
+{
+    return QStringLiteral("(%1 IS NOT NULL)").arg(db::DbConnection::dialect().dateOf(column));
+}
 
-QString noDateSql(const QString &column) { return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column); }
+QString noDateSql(const QString &column) { return QStringLiteral("(%1)").arg(db::DbConnection::dialect().noDate(column)); }
 
 QString routeNotEndedSql(const QString &alias)
 {

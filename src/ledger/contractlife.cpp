@@ -11,6 +11,7 @@
 #include "ledger/contractlinks.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/values.h"
@@ -245,6 +246,15 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 
 // ---------------------------------------------------------------- the OA outcome
 
+namespace {
+// The OA system's end of a file (alias.结束日期) as a date and time, whatever form it was written in;
+// Null while the file runs ('' included). The contract takes it in the stored form.
+QString oaFileEnd(const QString &alias)
+{
+    return db::DbConnection::dialect().dateTimeOf(alias + QStringLiteral(".结束日期"));
+}
+} // namespace
+
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
 {
     return attempt([&] {
@@ -255,9 +265,10 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
             throw Refused(refusal);
         // The decision as the OA file holds it now, in this write: the contract's own approval file,
         // the one its 行政审批编号 names (a file of an earlier contract under its number never is).
-        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, X.结束日期, X.是否同意 FROM XZ文件记录 X"
+        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, %1, X.是否同意 FROM XZ文件记录 X"
                                                  " INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
-                                                 " WHERE X.UniqueID = ? AND C.ID = ?"),
+                                                 " WHERE X.UniqueID = ? AND C.ID = ?")
+                                      .arg(oaFileEnd(QStringLiteral("X"))),
                                   {oaFileId, c.id});
         if (!file.next() || file.value(0).toString().trimmed() != c.number.trimmed())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
@@ -265,8 +276,9 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
             throw Refused(QStringLiteral("审批文件（ID %1）还没有审批结果，合同【%2】仍在审批中，没有写入任何内容！").arg(oaFileId).arg(c.number));
         const bool agreed = file.value(2).toBool();
         file.finish();
-        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND (流转结束日期 IS NULL OR 流转结束日期 = '')"),
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
+                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND %2")
+                            .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
                         {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
@@ -284,14 +296,16 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
         // Its own approval file, decided, as the copy reads it.
         QSqlQuery file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
                                                  " WHERE X.UniqueID = ? AND C.ID = ? AND X.对应合同编号 = C.合同编号"
-                                                 " AND X.结束日期 IS NOT NULL AND X.是否同意 IS NOT NULL"),
+                                                 " AND %1 IS NOT NULL AND X.是否同意 IS NOT NULL")
+                                      .arg(oaFileEnd(QStringLiteral("X"))),
                                   {oaFileId, c.id});
         if (!file.next())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】已有审批结果的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
         const bool agreed = file.value(0).toBool();
         file.finish();
-        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                                       " 流转通过 = ? WHERE ID = ? AND (流转结束日期 IS NULL OR 流转结束日期 = '')"),
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
+                                       " 流转通过 = ? WHERE ID = ? AND %2")
+                            .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
                         {oaFileId, agreed ? 1 : 0, c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));

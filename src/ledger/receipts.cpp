@@ -539,9 +539,10 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
         h.无需打印票据 = 1;
         const bool claimed = r.madeHere ? fillMadeNumber(r.number, r.bookNumber, h) : claimBlankNumber(r.number, r.bookNumber, c.department, h);
         if (!claimed)
-            throw numberNotClaimed(r.bookNumber, c.department, QStringLiteral("票据“%1”").arg(r.number.number),
-                                   QStringLiteral("，请重新选择票据簿！"),
-                                   QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number));
+            throw numberNotClaimed(r.bookNumber, c.department, r.number.id,
+                                   {QStringLiteral("票据“%1”").arg(r.number.number), QStringLiteral("，请重新选择票据簿！"),
+                                    QStringLiteral("票据“%1”已核销，请重新选择票据！").arg(r.number.number),
+                                    QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number)});
         insertInvoiceLines(s.lines, r.bookNumber, r.number.number, r.number.id);
         bookReceipt(c, r.bookNumber, r.number.number, in.plans, s.total, s.lineSum, receiptSubject(s.lines), in.userId);
         w.commit();

@@ -523,11 +523,14 @@ private slots:
         const int part = ListFixture::receiptPlan("R2", day(-1) + " 00:00:00", 50, 50);
         ListFixture::receipt(part, 20);
         ListFixture::receipt(part, 30, true);
+        // A line an older program dated in a form of its own falls due on that date.
+        ListFixture::contract("R3", D01, "S1", "履行中");
+        ListFixture::receiptPlan("R3", QDate::currentDate().addDays(-1).toString("yyyy/M/d"), 50, 50);
         frm合同管理 *w = f.open();
         testing_support::clickButton(w->findChild<QRadioButton *>("Option3_2"));
         w->Text2->setText("0");
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(f.numbers(), QStringList{"R2"});
+        QCOMPARE(sorted(f.numbers()), (QStringList{"R2", "R3"}));
     }
 
     void refusals()

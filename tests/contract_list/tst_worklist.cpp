@@ -97,6 +97,19 @@ private slots:
         QVERIFY(!w->Command3->isEnabled());
     }
 
+    // The approving system's end dates in forms of its own: the latest approval first, as dates.
+    void approvalsEndedInOtherFormsListLatestFirst()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-march", D01, "T1", "审批通过", "2024/3/1");
+        approved("A-may", D01, "T1", "审批通过", "2024-05-02");
+        approved("A-april", D01, "T1", "签约中", "2024-04-03", {{"流转结束日期", "2024-04-03 08:00:00.000"}});
+        t.open();
+        QCOMPARE(t.numbers(), (QStringList{"A-may", "A-april", "A-march"}));
+    }
+
     // Handler rights admit exactly their granted pairs, whichever state the box is in.
     void grantedPairsOnly()
     {

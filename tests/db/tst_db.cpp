@@ -227,6 +227,42 @@ private slots:
                  QStringLiteral("2026-03-04 05:06:07"));
     }
 
+    // A date another program wrote in a form of its own compares as the date it is: the embedded
+    // database reads it as SQL Server reads that text into a date; '' and anything else is no date.
+    void datesOfOtherWritersCompareAsDates_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("stored form") << "2025-08-05" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("slashes") << "2025/8/5" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("points") << "2025.8.5" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("digits alone") << "20250805" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("milliseconds") << "2026-12-15 00:00:00.000" << "2026-12-15" << "2026-12-15 00:00:00";
+        QTest::newRow("short time") << " 2025/8/5 9:30 " << "2025-08-05" << "2025-08-05 09:30:00";
+        QTest::newRow("T before the time") << "2025-08-05T09:30:15" << "2025-08-05" << "2025-08-05 09:30:15";
+        QTest::newRow("empty") << "" << "NULL" << "NULL";
+        QTest::newRow("blanks") << "  " << "NULL" << "NULL";
+        QTest::newRow("no such day") << "2025-02-29" << "NULL" << "NULL";
+        QTest::newRow("mixed separators") << "2025-8/5" << "NULL" << "NULL";
+        QTest::newRow("text") << "明天" << "NULL" << "NULL";
+        QTest::newRow("hour 24") << "2025-08-05 24:00" << "NULL" << "NULL";
+    }
+    void datesOfOtherWritersCompareAsDates()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        TestDb tdb;
+        const db::Dialect &d = db::DbConnection::dialect();
+        const auto read = [](const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : v.toString(); };
+        QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {stored})), date);
+        QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateTimeOf(QStringLiteral("?")), {stored})), time);
+        QVERIFY(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {QVariant(QMetaType(QMetaType::QString))}).isNull());
+        // SQL Server's datetime columns compare as they are.
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).dateTimeOf(QStringLiteral("X.结束日期")), QStringLiteral("X.结束日期"));
+    }
+
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL
     // Server; a stored amount keeps its two decimals.
     void moneyTextOfNullIsNull()

@@ -621,6 +621,34 @@ private slots:
         QCOMPARE(prompts.texts().size(), before);
     }
 
+    // Dates the OA system wrote in forms of its own ("2026/12/14 9:00:00", milliseconds) list the
+    // newest first and fall within the days the filter names, as dates.
+    void datesWrittenByTheOaSystemFilterAsDates()
+    {
+        OaFixture f;
+        const QDate today = QDate::currentDate();
+        OaFixture::file({.number = QStringLiteral("old"), .sent = today.addDays(-30).toString(QStringLiteral("yyyy/M/d 10:00:00"))});
+        OaFixture::file({.number = QStringLiteral("mid"), .sent = today.addDays(-5).toString(QStringLiteral("yyyy-MM-dd 10:00:00.000"))});
+        OaFixture::file({.number = QStringLiteral("new"), .sent = today.addDays(-1).toString(QStringLiteral("yyyy/M/d 9:00:00"))});
+        QFile::remove(conditionIniPath());
+        frm合同关联文件检索 w;
+        w.Form_Load();
+        w.Form_Activate();
+        const auto listed = [&w] {
+            QStringList out;
+            for (const auto &e : w.entries)
+                out << e.number;
+            return out;
+        };
+        QCOMPARE(listed(), (QStringList{QStringLiteral("new"), QStringLiteral("mid"), QStringLiteral("old")}));
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        testing_support::clickButton(w.Check1);
+        QVERIFY(w.Check1->isChecked());
+        testing_support::retype(w.Text3[0], QStringLiteral("7"));
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QCOMPARE(listed(), (QStringList{QStringLiteral("new"), QStringLiteral("mid")}));
+    }
+
     // A chosen file kind whose name GBK cannot hold is named when the filter is saved; the filter
     // file is not written.
     void savedFilterGbkLacks()

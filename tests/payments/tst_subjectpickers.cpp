@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(f.prompts.texts().size(), 1);
     }
 
+    // The budget systems as the budget program dates them: a start "2026/1/1" has begun, an end
+    // left '' is none.
+    void budgetSystemsDatedElsewhere()
+    {
+        PickerFixture f;
+        db::execute("UPDATE 预算体系索引 SET 起始日期 = ? WHERE 体系编号 = 'TX1'",
+                    {QDate(PickerFixture::year(), 1, 1).toString("yyyy/M/d")});
+        db::execute("UPDATE 预算体系索引 SET 终止日期 = '' WHERE 体系编号 = 'TX2'");
+        frm财务科目浏览 *p = PickerFixture::picker("预算", "管理费用");
+        for (const char *c : {"660102", "660103", "X3"})
+            QVERIFY2(node(p->TreeView1, c), c);
+        QVERIFY(!node(p->TreeView1, "X1"));
+    }
+
     void nothingToOffer_data()
     {
         QTest::addColumn<QString>("nature");

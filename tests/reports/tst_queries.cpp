@@ -59,6 +59,9 @@ private slots:
         QCOMPARE(int(s.offices.size()), 2);
         TestDb::insert("设置管理处", {{"GYD_DH", "G3"}, {"对应部门代号", "M03"}}); // M03 has no parent: offered too
         QCOMPARE(int(reports::AuthorizedDepartments("B01").offices.size()), 3);
+        // Links whose end the organisation system left '' are open.
+        db::execute("UPDATE 上级部门new SET 终止日期 = ''");
+        QCOMPARE(int(reports::AuthorizedDepartments("B01").offices.size()), 3);
     }
 
     void stampDutyTreeShowsEachDepartmentOnce()

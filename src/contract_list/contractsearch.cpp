@@ -52,7 +52,7 @@ ListStatement worklistStatement(const ListScope &scope)
             + QStringLiteral(" AND ((合同信息.合同状态 IN (?, ?) AND 合同信息.流转通过 = 1)"
                              " OR (合同信息.合同状态 = ? AND %1 AND %2"
                              " AND COALESCE(合同信息.对应续约合同编号, '') <> ''))"
-                             " ORDER BY 合同信息.对应部门, %3 DESC")
+                             " ORDER BY 合同信息.对应部门, %3 DESC, 合同信息.ID")
                   .arg(ledger::noDateSql(QStringLiteral("合同信息.提交日期")), ledger::noDateSql(QStringLiteral("合同信息.流转结束日期")),
                        db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")));
     s.params = contractJoinParams() + where.params

@@ -82,18 +82,19 @@ private slots:
         approved("refused", D01, "T1", "审批通过", "2024-02-05", {{"流转通过", 0}});
         approved("rent", D01, "L1", "签约中", "2024-02-05");
         // Approved by its flag in 签约中, its end date lost (another program's row): waiting as
-        // well, as the life table reads it; last, without an end date to order it by.
+        // well, as the life table reads it; last, without an end date to order it by (with the
+        // renewal below, whose '' is no date either, in the order they were stored).
         ListFixture::contract("no-end", D01, "T1", "签约中", {{"流转通过", 1}});
         ListFixture::contract("no-outcome", D01, "T1", "审批通过", {{"提交日期", "2024-01-02"}});
         // The renewal the termination dialog made, its route dates left '' by another program:
         // never submitted, as the life table reads it.
         ListFixture::contract("renewal", D01, "T1", "签约中", {{"提交日期", ""}, {"流转结束日期", ""}, {"对应续约合同编号", "A-old"}});
         frm合同生效处理 *w = t.open();
-        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "renewal", "no-end"}));
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "no-end", "renewal"}));
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【4】份合同"));
         QVERIFY(!w->Command2->isEnabled()); // waits for a row
         testing_support::clickButton(w->Check1);
-        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "renewal", "no-end", "B-1"}));
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "no-end", "renewal", "B-1"}));
         QVERIFY(!w->Command3->isEnabled());
     }
 

@@ -229,6 +229,12 @@ void ContractRecordForm::actionRefused(const QString &what, const ledger::Refusa
 
 void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields)
 {
+    // What was typed into 资料补充 goes with the reload only by the user's word, as at 退出 or another
+    // contract: No keeps the window as it stands, with the panel (a later press is judged again). A
+    // contract gone meanwhile takes it anyway: the reload says that what was typed was written
+    // nowhere.
+    if (!shownContractGone() && !partyPanelMayGo())
+        return;
     const auto typedSinceLoad = [this](std::span<const int> fields) {
         std::vector<std::pair<int, QString>> typed;
         for (int field : fields)

@@ -448,6 +448,7 @@ private:
     ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
     int m_savedDraftId = 0;         // the row (合同信息.ID) this form saved last: 作废 of a draft
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
+    QHash<QString, QString> m_loadedColumns; // its columns: a refused save names what moved
     // The rows hanging on the contract as the form read them (ledger/contractcontent.h), each part
     // read again where the form shows it anew and kept up with the rows the form writes itself: 删除
     // removes the contract only as they stand, with the row of m_loadedVersion.

@@ -403,6 +403,11 @@ void ContractRecordForm::保存对方资料()
         return;
     }
     m_loadedVersion = *saved;
+    try {
+        m_loadedColumns = ledger::storedColumns(Text1.text(1));
+    } catch (const std::exception &) {
+        m_loadedColumns.clear(); // a later refusal names the contract only
+    }
 }
 
 void ContractRecordForm::LoadSupplierList(int order)

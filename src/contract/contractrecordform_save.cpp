@@ -204,6 +204,7 @@ void ContractRecordForm::Command2_Click()
         }
         r.userId = shell::Session::signIn().CurrentUserId;
         r.loadedVersion = m_loadedVersion;
+        r.loadedColumns = m_loadedColumns;
 
         const ledger::Result<SaveResult> saved = saveContract(r, m_profile.numbering);
         hideBusy();

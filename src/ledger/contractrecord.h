@@ -13,6 +13,7 @@
 #include "ledger/recordparty.h"
 #include "ledger/result.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -28,6 +29,11 @@ namespace ledger {
 QString rowVersion(const QSqlRecord &row);
 // The version of the stored row of that number; empty when there is none.
 QString storedVersion(const QString &contractNumber);
+// Each column of a 合同信息 row read with SELECT * as rowVersion digests it, by column name: what a
+// window keeps beside the version, so that a refusal names what moved ("合同金额、对方电话").
+QHash<QString, QString> columnTexts(const QSqlRecord &row);
+// The same of the stored row of that number; empty when there is none.
+QHash<QString, QString> storedColumns(const QString &contractNumber);
 
 // ---------------------------------------------------------------- the record
 
@@ -64,6 +70,9 @@ struct RecordSave {
     std::vector<RecordParty> parties;
     QString userId;        // CzyDH
     QString loadedVersion; // updates: the version of the row the window loaded
+    // Updates: its columns as loaded (columnTexts), to name what moved when the version did; empty:
+    // the refusal names the contract only.
+    QHash<QString, QString> loadedColumns;
 };
 
 struct SavedRecord {

@@ -254,6 +254,10 @@ public:
     // it as it is stored, keeping what was typed for the action (showStoredKeepingTyped); a
     // contract no longer stored is told by that reload alone (refusedThenShowStored).
     void changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields = {});
+    // The status action's judgement from the stored rows before its question (ledger::judgeLifeAction):
+    // true when nothing refuses it now; otherwise the refusal is told, in its own words, and a
+    // contract that moved is shown as stored, with what was typed (refusedThenShowStored).
+    bool lifeActionJudged(const QString &what, ledger::ContractAction action, std::span<const int> typedFields = {});
     // A refused status action (nothing written): what the user typed stays. Any refusal but a
     // contract changed elsewhere is told and leaves the window as it was; a contract changed
     // elsewhere is told and shown as stored (changedElsewhere).

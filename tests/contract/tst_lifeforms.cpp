@@ -36,6 +36,28 @@ void running(const QString &number)
                                                 {QStringLiteral("开口合同"), 0}}));
 }
 
+// HT-1 in either form, where the status action can be pressed: a draft the form saved for 作废
+// (offered once the form saved it), a draft for 删除, a contract in force for the others.
+contract::ContractRecordForm *openForStatusAction(EffectFormFixture &f, bool effectForm, const QString &action)
+{
+    const QString number = QStringLiteral("HT-1");
+    if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
+        f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
+    else
+        running(number);
+    contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                                                    : f.open(QStringLiteral("修改"), number);
+    if (!QTest::qWaitForWindowActive(form->window()))
+        return nullptr;
+    if (action == QStringLiteral("作废")) {
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        if (f.prompts.texts().last() != QStringLiteral("修改合同已保存！"))
+            return nullptr;
+    }
+    return form;
+}
+
 // The renewal the termination dialog makes of a contract in force (HT-1), dated 2026-01-01.
 ledger::Result<QString> renewalMadeAtTermination()
 {
@@ -496,19 +518,8 @@ private slots:
         QFETCH(QString, elsewhere);
         QFETCH(QString, state);
         EffectFormFixture f;
-        const QString number = QStringLiteral("HT-1");
-        if (action == QStringLiteral("作废"))
-            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
-        else
-            running(number);
-        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
-                                                        : f.open(QStringLiteral("修改"), number);
-        QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        if (action == QStringLiteral("作废")) { // offered for a draft once the form saved it
-            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
-            QTest::mouseClick(form->Command2, Qt::LeftButton);
-            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
-        }
+        contract::ContractRecordForm *form = openForStatusAction(f, effectForm, action);
+        QVERIFY(form);
         QPushButton *button = action == QStringLiteral("作废") ? form->Command10 : form->Command19;
         QVERIFY(button->isVisible() && button->isEnabled());
         if (action == QStringLiteral("合同中止"))
@@ -544,20 +555,8 @@ private slots:
         QFETCH(QString, action);
         EffectFormFixture f;
         const QString number = QStringLiteral("HT-1");
-        // 作废 is offered for a draft once the form saved it, 删除 for a draft, the others for a
-        // contract in force.
-        if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
-            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
-        else
-            running(number);
-        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
-                                              : f.open(QStringLiteral("修改"), number);
-        QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        if (action == QStringLiteral("作废")) {
-            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
-            QTest::mouseClick(form->Command2, Qt::LeftButton);
-            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
-        }
+        contract::ContractRecordForm *form = openForStatusAction(f, effectForm, action);
+        QVERIFY(form);
         QPushButton *button = action == QStringLiteral("合同中止") ? form->Command19
                               : action == QStringLiteral("作废")   ? form->Command10
                               : action == QStringLiteral("删除")   ? form->Command3

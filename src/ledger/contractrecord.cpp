@@ -427,6 +427,11 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
     });
 }
 
+Done judgeRecordEdit(const QString &contractNumber, const QString &loadedVersion, const QHash<QString, QString> &loadedColumns)
+{
+    return attempt([&] { contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns); });
+}
+
 // ---------------------------------------------------------------- parties and bank data
 
 namespace {

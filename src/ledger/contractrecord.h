@@ -88,6 +88,10 @@ struct SavedRecord {
 // contract's amount is not below what its plan lines hold nor what its valid records paid or
 // received. Parties in the same write.
 Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceContract &place = {});
+// The judgement of an update from the stored row, writing nothing: the row as the window loaded it
+// (a row moved since is refused naming what moved, as the save refuses it) in a state the table
+// lets edit. The form asks it before its own checks and questions.
+Done judgeRecordEdit(const QString &contractNumber, const QString &loadedVersion, const QHash<QString, QString> &loadedColumns);
 
 // ---------------------------------------------------------------- parties and bank data
 

@@ -891,7 +891,8 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(form->Command2, Qt::LeftButton);
-        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("C-1"))});
+        // Told before the save's checks, which fill in fields: nothing was typed here.
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneNotice(QStringLiteral("C-1"))});
         QCOMPARE(form->MSFlexGrid2->Rows(), 1);
         QVERIFY(!form->Command8->isEnabled());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")).toInt(), 1);

@@ -264,8 +264,8 @@ private slots:
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(form->Command2, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().first(), taxIncluded);
-        QVERIFY(!f.prompts.contains(QStringLiteral("修改合同已保存！")));
+        // Told before the save's question.
+        QCOMPARE(f.prompts.texts(), QStringList{ledger::rowChangedElsewhereText(QStringLiteral("合同【WX-00000204】的对方电话"))});
         QCOMPARE(form->Text1.text(16), QStringLiteral("027-88886666"));
         QCOMPARE(form->Text1.text(0), QStringLiteral("东湖园区保洁"));
         QVERIFY(form->Check8->isChecked());
@@ -321,9 +321,8 @@ private slots:
         const QString storedThen = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
         f.prompts.clear();
         QTest::mouseClick(form->Command2, Qt::LeftButton);
-        // (The effectiveness form asks first whether the amount includes tax.)
-        QCOMPARE(f.prompts.texts().last(), told);
-        QVERIFY(!f.prompts.contains(QStringLiteral("修改合同已保存！")));
+        // Told before the save's questions (the effectiveness form's whether the amount includes tax).
+        QCOMPARE(f.prompts.texts(), QStringList{told});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), storedThen);
         const bool submitted = change.contains(QStringLiteral("审批中"));
         QCOMPARE(form->Text1.text(0), submitted ? QStringLiteral("合同C-1") : QStringLiteral("东湖园区保洁"));

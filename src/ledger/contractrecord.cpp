@@ -491,11 +491,12 @@ Done judgeContractPartyDelete(const QString &contractNumber, const QString &load
 }
 
 Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
-                                     const QString &bank, const QString &account, const QString &taxNumber)
+                                     const QString &bank, const QString &account, const QString &taxNumber,
+                                     const QHash<QString, QString> &loadedColumns)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 对方开户行 = ?, 对方单位 = ?, 对方帐号 = ?, 对方税号 = ? WHERE ID = ?"),
                     {recordText(bank), recordText(name), recordText(account), recordText(taxNumber), c.id});
         const QString version = storedVersion(contractNumber);
@@ -507,11 +508,11 @@ Result<QString> saveCounterpartyData(const QString &contractNumber, const QStrin
 // ---------------------------------------------------------------- subject lines
 
 Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
-                             const std::vector<SubjectLineEntry> &lines)
+                             const std::vector<SubjectLineEntry> &lines, const QHash<QString, QString> &loadedColumns)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns);
         refuseSubjectFiguresPastTheirColumns(lines);
         const SeenVersions storedLines =
             readVersions(QStringLiteral("SELECT * FROM 合同标的表 WHERE 合同编号 = ?"), {c.number}, QStringLiteral("标的ID"));

@@ -105,10 +105,12 @@ Done deleteContractParty(const QString &contractNumber, const QString &loadedVer
 Done judgeContractPartyDelete(const QString &contractNumber, const QString &loadedVersion, int partyId,
                               const QString &seenVersion = {});
 
-// 保存对方资料: the counterparty columns of the row (Edit, as loaded); empty texts become Null.
+// 保存对方资料: the counterparty columns of the row (Edit, as loaded; a row moved since is refused
+// naming the columns that moved, as far as loadedColumns tells them); empty texts become Null.
 // The row's new version.
 Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
-                                     const QString &bank, const QString &account, const QString &taxNumber);
+                                     const QString &bank, const QString &account, const QString &taxNumber,
+                                     const QHash<QString, QString> &loadedColumns = {});
 
 // ---------------------------------------------------------------- subject lines
 
@@ -126,7 +128,7 @@ struct SubjectLineEntry {
 // quantity, unit price or amount as the grid shows it (the typed text's leading number to two
 // decimals, halves away from zero), empty texts Null. Edit, as loaded. The number of lines written.
 Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
-                             const std::vector<SubjectLineEntry> &lines);
+                             const std::vector<SubjectLineEntry> &lines, const QHash<QString, QString> &loadedColumns = {});
 // Deletes one stored line of the contract (Edit, as loaded; the line as read when seenVersion is
 // given), refused as a party's delete is.
 Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,

@@ -157,6 +157,20 @@ Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId
     });
 }
 
+Done judgeNodeFileDelete(const QString &contractNumber, int shownId, qint64 fileId)
+{
+    return attempt([&] {
+        const std::optional<ContractFacts> c = readContract(contractNumber);
+        if (!c || c->id != shownId)
+            throw Refused::changed(shownContractGoneText(contractNumber));
+        if (!allows(*c, ContractAction::CheckPerformance))
+            throw Refused(refusalText(c->number, lifeOf(*c), ContractAction::CheckPerformance));
+        const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
+        if (!node.isNull()) // (a file deleted elsewhere first is told by the delete, which takes it from the strip)
+            requireNodeOf(contractNumber, node.toLongLong(), nodeGoneText());
+    });
+}
+
 Result<bool> deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId)
 {
     return onShownContract(contractNumber, shownId, ContractAction::CheckPerformance, [&] {

@@ -169,6 +169,7 @@ std::optional<StoredContract> loadContract(const QString &number)
     c.oaFileNumber = v(u"行政审批编号");
     c.supplement = v(u"补充").toInt() != 0;
     c.version = ledger::rowVersion(r);
+    c.columns = ledger::columnTexts(r);
     return c;
 }
 
@@ -361,6 +362,7 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
     }
     r.userId = request.userId;
     r.loadedVersion = request.loadedVersion;
+    r.loadedColumns = request.loadedColumns;
     const ledger::PlaceContract place = [&](const ledger::InsertContractRow &insert) {
         if (request.autoNumber) {
             const NumberedRow row = numbering(request.numbering, insert);

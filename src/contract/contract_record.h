@@ -85,6 +85,7 @@ struct StoredContract {
     bool supplement = false; // 补充: its amount is the change of its main contract's total
     // The version of the row as loaded: the contract's commands refuse when the row moved since.
     QString version;
+    QHash<QString, QString> columns; // the row's columns as loaded (ledger::columnTexts): what moved is named
 };
 std::optional<StoredContract> loadContract(const QString &number);
 
@@ -215,8 +216,9 @@ struct SaveRequest {
     // others.
     std::vector<Party> parties;
     QString userId;        // CzyDH
-    // Updates: the version of the row the form loaded (StoredContract::version).
+    // Updates: the version of the row the form loaded (StoredContract::version), with its columns.
     QString loadedVersion;
+    QHash<QString, QString> loadedColumns;
 };
 
 struct SaveResult {

@@ -254,6 +254,10 @@ public:
     // it as it is stored, keeping what was typed for the action (showStoredKeepingTyped); a
     // contract no longer stored is told by that reload alone (refusedThenShowStored).
     void changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields = {});
+    // The status action's judgement from the stored rows before its question (ledger::judgeLifeAction):
+    // true when nothing refuses it now; otherwise the refusal is told, in its own words, and a
+    // contract that moved is shown as stored, with what was typed (refusedThenShowStored).
+    bool lifeActionJudged(const QString &what, ledger::ContractAction action, std::span<const int> typedFields = {});
     // A refused status action (nothing written): what the user typed stays. Any refusal but a
     // contract changed elsewhere is told and leaves the window as it was; a contract changed
     // elsewhere is told and shown as stored (changedElsewhere).
@@ -448,6 +452,7 @@ private:
     ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
     int m_savedDraftId = 0;         // the row (合同信息.ID) this form saved last: 作废 of a draft
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
+    QHash<QString, QString> m_loadedColumns; // its columns: a refused save names what moved
     // The rows hanging on the contract as the form read them (ledger/contractcontent.h), each part
     // read again where the form shows it anew and kept up with the rows the form writes itself: 删除
     // removes the contract only as they stand, with the row of m_loadedVersion.

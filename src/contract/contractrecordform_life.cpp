@@ -229,6 +229,12 @@ void ContractRecordForm::actionRefused(const QString &what, const ledger::Refusa
 
 void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields)
 {
+    // What was typed into 资料补充 goes with the reload only by the user's word, as at 退出 or another
+    // contract: No keeps the window as it stands, with the panel (a later press is judged again). A
+    // contract gone meanwhile takes it anyway: the reload says that what was typed was written
+    // nowhere.
+    if (!shownContractGone() && !partyPanelMayGo())
+        return;
     const auto typedSinceLoad = [this](std::span<const int> fields) {
         std::vector<std::pair<int, QString>> typed;
         for (int field : fields)
@@ -339,8 +345,29 @@ void ContractRecordForm::runLifeAction(const QString &what, ledger::ContractActi
     showStoredAfterWrite(what + QStringLiteral("已完成！")); // the state and the buttons as the stored row has them now
 }
 
+bool ContractRecordForm::lifeActionJudged(const QString &what, ledger::ContractAction action, std::span<const int> typedFields)
+{
+    try {
+        const ledger::Done judged = ledger::judgeLifeAction(Text1.text(1), currentContractId(), m_loadedLife.state, action);
+        if (judged)
+            return true;
+        // In the refusal's own words, which name the state: a contract that moved is shown as
+        // stored, with what was typed; otherwise the window stays as it was (as after the question).
+        const ledger::Refusal &refusal = judged.refusal();
+        if (refusal.kind == ledger::Refusal::Kind::Changed)
+            refusedThenShowStored(refusal.text, kSystemTitle, PromptIcon::Exclamation, action, typedFields);
+        else
+            Prompt::show(refusal.text, kSystemTitle, PromptIcon::Exclamation);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(what + QStringLiteral("失败！"), e);
+    }
+    return false;
+}
+
 void ContractRecordForm::Command10_Click()
 {
+    if (!lifeActionJudged(QStringLiteral("合同作废"), ledger::ContractAction::Void))
+        return;
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     runLifeAction(QStringLiteral("合同作废"), ledger::ContractAction::Void, {}, [&] {
@@ -357,6 +384,10 @@ void ContractRecordForm::Command18_Click()
     const SigningStep step = signingStep();
     if (step == SigningStep::None)
         return;
+    const bool takeEffect = step == SigningStep::TakeEffect;
+    if (!lifeActionJudged(takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订"),
+                          takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign, SigningFields))
+        return;
     if (!common::isDate(Text1.text(10))) {
         Prompt::show(QStringLiteral("请输入正确的签订日期"));
         return;
@@ -370,7 +401,6 @@ void ContractRecordForm::Command18_Click()
     if (!confirmed(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + Text1.text(8) + crlf +
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
-    const bool takeEffect = step == SigningStep::TakeEffect;
     runLifeAction(takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订"),
                   takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign, SigningFields, [&] {
                       return takeEffect
@@ -384,6 +414,8 @@ void ContractRecordForm::Command18_Click()
 
 void ContractRecordForm::Command19_Click()
 {
+    if (!lifeActionJudged(QStringLiteral("合同中止"), ledger::ContractAction::Suspend, SuspensionFields))
+        return;
     if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), m_profile.suspendQuestionIcon, m_profile.suspendTitle))
         return;
     if (!common::isDate(Text1.text(12))) {

@@ -397,12 +397,18 @@ void ContractRecordForm::Picture7_Click()
 void ContractRecordForm::保存对方资料()
 {
     const ledger::Result<QString> saved = ledger::saveCounterpartyData(Text1.text(1), m_loadedVersion, Text4[0]->text(),
-                                                                      Text4[1]->text(), Text4[2]->text(), Text4[3]->text());
+                                                                      Text4[1]->text(), Text4[2]->text(), Text4[3]->text(),
+                                                                      m_loadedColumns);
     if (!saved) {
         commandRefused(saved.refusal());
         return;
     }
     m_loadedVersion = *saved;
+    try {
+        m_loadedColumns = ledger::storedColumns(Text1.text(1));
+    } catch (const std::exception &) {
+        m_loadedColumns.clear(); // a later refusal names the contract only
+    }
 }
 
 void ContractRecordForm::LoadSupplierList(int order)

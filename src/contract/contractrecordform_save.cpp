@@ -149,9 +149,6 @@ void ContractRecordForm::Command2_Click()
 {
     if (m_saving || !Command2->isEnabled())
         return;
-    // What was typed into 资料补充 and not taken into its row would go with the reload after the save.
-    if (!partyPanelMayGo())
-        return;
     m_saving = true;
     const bool hadFocus = platform::holdsWindowFocus(Command2);
     Command2->setEnabled(false); // one save at a time
@@ -174,10 +171,35 @@ void ContractRecordForm::Command2_Click()
                 f->Command2->setFocus(Qt::OtherFocusReason);
         }
     } restore{this, hadFocus};
+    const bool addNew = Tag == kNewMode || Tag == kRebuildMode;
+    // A row moved since the form read it, or no longer to be edited, is told before the checks and
+    // their questions; the save judges again as it writes.
+    if (!addNew) {
+        try {
+            if (const ledger::Done judged = ledger::judgeRecordEdit(Text1.text(1), m_loadedVersion, m_loadedColumns); !judged) {
+                const ledger::Refusal &refusal = judged.refusal();
+                if (refusal.kind == ledger::Refusal::Kind::Changed) {
+                    refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Exclamation, ledger::ContractAction::Edit);
+                    // As the row shows now (or as it stood, when 资料补充 was kept over the reload).
+                    restore.reenable = offersAction(ledger::ContractAction::Edit);
+                } else {
+                    Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
+                    restore.reenable = ledger::allows(loadedLife(), ledger::ContractAction::Edit);
+                }
+                return;
+            }
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QString(), e);
+            return;
+        }
+    }
+    // What was typed into 资料补充 and not taken into its row would go with the reload after the save
+    // (a refusal's reload above asks the same).
+    if (!partyPanelMayGo())
+        return;
     if (!checkFields())
         return;
 
-    const bool addNew = Tag == kNewMode || Tag == kRebuildMode;
     showBusy(QStringLiteral("正在保存合同，请稍等......"));
     try {
         SaveRequest r;
@@ -204,6 +226,7 @@ void ContractRecordForm::Command2_Click()
         }
         r.userId = shell::Session::signIn().CurrentUserId;
         r.loadedVersion = m_loadedVersion;
+        r.loadedColumns = m_loadedColumns;
 
         const ledger::Result<SaveResult> saved = saveContract(r, m_profile.numbering);
         hideBusy();
@@ -213,8 +236,8 @@ void ContractRecordForm::Command2_Click()
             if (!addNew && changed) {
                 // The row moved since the form read it: shown as it is now, 确定 as its state allows,
                 // with what was typed into the fields while it may still be edited.
-                restore.reenable = false;
                 refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Exclamation, ledger::ContractAction::Edit);
+                restore.reenable = offersAction(ledger::ContractAction::Edit);
                 return;
             }
             Prompt::show(refusal.text, refusal.title, changed ? PromptIcon::Exclamation : PromptIcon::Information);

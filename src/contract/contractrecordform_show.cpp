@@ -100,6 +100,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         LoadedCounterpartyName = textOf(c.counterparty);
         m_loadedLife = *life;
         m_loadedVersion = c.version;
+        m_loadedColumns = c.columns;
         m_loadedSupplement = c.supplement;
         Frame3->setEnabled(true);
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
@@ -268,6 +269,7 @@ void ContractRecordForm::clearShownContract()
 {
     LoadedCounterpartyName.clear();
     m_loadedVersion.clear();
+    m_loadedColumns.clear();
     m_shownHanging.clear();
     m_loadedSupplement = false;
     m_loadedLife = ledger::LifeState{};

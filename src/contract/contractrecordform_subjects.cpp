@@ -244,7 +244,7 @@ void ContractRecordForm::Command35_Click()
     }
     int written = 0;
     try {
-        const ledger::Result<int> saved = ledger::saveSubjectLines(Text1.text(1), m_loadedVersion, lines);
+        const ledger::Result<int> saved = ledger::saveSubjectLines(Text1.text(1), m_loadedVersion, lines, m_loadedColumns);
         if (!saved) {
             Text6->hide();
             setAddingSubjectLine(false);

@@ -315,8 +315,11 @@ void ContractRecordForm::未设置处理()
             w->setEnabled(false);
     }
     // A submission the dialog refused for a contract gone meanwhile told so in the dialog's own box
-    // (its shown contract is checked first): the reload says it no more.
+    // (its shown contract is checked first): the reload says it no more. Nothing submitted, what was
+    // typed into 资料补充 goes with the reload only by the user's word.
     try {
+        if (!dialog.submitted() && !shownContractGone() && !partyPanelMayGo())
+            return;
         showStoredContract(shownId, dialog.refused() && shownContractGone() ? LoadNotice::Quiet : LoadNotice::Tell);
     } catch (const std::exception &e) {
         if (dialog.submitted())

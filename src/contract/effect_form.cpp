@@ -96,6 +96,11 @@ bool refused(ContractRecordForm &f, const QString &text, int field)
 // (signing or taking effect); nothing when the load offered none.
 void signWithEffect(ContractRecordForm &f)
 {
+    // A refusal the stored rows give comes before the question (the state named); the press then
+    // judges again as it writes.
+    if (f.signingStep() != SigningStep::None
+        && !f.lifeActionJudged(QStringLiteral("合同签订生效"), ledger::ContractAction::TakeEffect, ContractRecordForm::SigningFields))
+        return;
     if (!asked(QStringLiteral("您确定要签订生效当前的合同吗？")))
         return;
     if (f.Text1.text(10).isEmpty() && refused(f, QStringLiteral("请输入合同签订日期！"), 10))

@@ -79,7 +79,7 @@ struct BillInWrite {
 };
 // `removal`: the verb of a command that takes the bill's records away ("作废", "重开"), whose
 // refusal says so in the words of a removal; empty for the collection.
-BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen, const QString &removal = QString())
+BillInWrite readBillAsSeen(const BillSeen &seen, const QString &removal)
 {
     BillInWrite r;
     r.bill = readBillRow(seen.billId);
@@ -101,9 +101,54 @@ BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen, const QStrin
         && storedRowVersion(QStringLiteral("票据"), QStringLiteral("ID"), seen.billId) != seen.version)
         throw changed();
     r.contract = *c;
-    if (c->planOwner() != c->number)
-        w.alsoLock(c->planOwner());
     return r;
+}
+
+BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen, const QString &removal = QString())
+{
+    BillInWrite r = readBillAsSeen(seen, removal);
+    if (r.contract.planOwner() != r.contract.number)
+        w.alsoLock(r.contract.planOwner());
+    return r;
+}
+
+QString removalOf(BillAction action)
+{
+    switch (action) {
+    case BillAction::Reissue: return QStringLiteral("重开");
+    case BillAction::Void: return QStringLiteral("作废");
+    case BillAction::Collect: break;
+    }
+    return {};
+}
+
+// What each action refuses of the bill as stored: written off, voided (a void of a bill another
+// program voided takes back its records), not issued by the contract's department, collected.
+void requireBillStateFor(BillAction action, const BillInWrite &r)
+{
+    const BillRow &b = r.bill;
+    switch (action) {
+    case BillAction::Reissue:
+        if (b.writtenOff)
+            throw Refused(QStringLiteral("票据已核销，不能重开！"));
+        if (b.voided)
+            throw Refused(QStringLiteral("票据已作废，不能重开！"));
+        return;
+    case BillAction::Void:
+        if (b.writtenOff)
+            throw Refused(QStringLiteral("票据已核销，不能作废！"));
+        if (b.voided && (!b.issued || b.department != r.contract.department))
+            throw Refused::changed(BillChangedText);
+        return;
+    case BillAction::Collect:
+        if (b.writtenOff)
+            throw Refused(QStringLiteral("票据已核销，不能进行预开票据收款！"));
+        if (b.voided)
+            throw Refused(QStringLiteral("票据已作废，不能进行预开票据收款！"));
+        if (!b.issued || b.collected || b.department != r.contract.department)
+            throw Refused::changed(BillChangedText);
+        return;
+    }
 }
 
 // The contract a bill command locks: the one the window showed; a bill shown without one is no
@@ -208,11 +253,8 @@ Done reissueBill(const BillSeen &seen)
 {
     return attempt([&] {
         ContractWrite w(contractSeen(seen));
-        const BillInWrite r = readBillInWrite(w, seen, QStringLiteral("重开"));
-        if (r.bill.writtenOff)
-            throw Refused(QStringLiteral("票据已核销，不能重开！"));
-        if (r.bill.voided)
-            throw Refused(QStringLiteral("票据已作废，不能重开！"));
+        const BillInWrite r = readBillInWrite(w, seen, removalOf(BillAction::Reissue));
+        requireBillStateFor(BillAction::Reissue, r);
         // The number is blank again: its issue, collection and people cleared, not pre-issued.
         BillColumns blank;
         blank.开票部门编号 = blank.收款人 = blank.管理处 = blank.付款人 = blank.收款方式 = blank.开票人 =
@@ -238,14 +280,11 @@ Done voidBill(const BillSeen &seen, const QString &userId)
 {
     return attempt([&] {
         ContractWrite w(contractSeen(seen));
-        const BillInWrite r = readBillInWrite(w, seen, QStringLiteral("作废"));
-        if (r.bill.writtenOff)
-            throw Refused(QStringLiteral("票据已核销，不能作废！"));
+        const BillInWrite r = readBillInWrite(w, seen, removalOf(BillAction::Void));
+        requireBillStateFor(BillAction::Void, r);
         if (r.bill.voided) {
             // Voided by another program, its records left standing: the void stays as stored, the
             // records go as a void here takes them.
-            if (!r.bill.issued || r.bill.department != r.contract.department)
-                throw Refused::changed(BillChangedText);
             deleteBillRecords(r.bill.book, r.bill.number, r.bill.contractNumber);
             endWait(seen.billId);
             w.commit();
@@ -262,18 +301,21 @@ Done voidBill(const BillSeen &seen, const QString &userId)
     });
 }
 
+Done judgeBillAction(BillAction action, const BillSeen &seen)
+{
+    return attempt([&] {
+        contractSeen(seen);
+        requireBillStateFor(action, readBillAsSeen(seen, removalOf(action)));
+    });
+}
+
 Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, const QString &method)
 {
     return attempt([&] {
         ContractWrite w(contractSeen(seen));
-        const BillInWrite r = readBillInWrite(w, seen);
+        const BillInWrite r = readBillInWrite(w, seen, removalOf(BillAction::Collect));
+        requireBillStateFor(BillAction::Collect, r);
         const BillRow &b = r.bill;
-        if (b.writtenOff)
-            throw Refused(QStringLiteral("票据已核销，不能进行预开票据收款！"));
-        if (b.voided)
-            throw Refused(QStringLiteral("票据已作废，不能进行预开票据收款！"));
-        if (!b.issued || b.voided || b.collected || b.department != r.contract.department)
-            throw Refused::changed(BillChangedText);
         if (date < *b.issued)
             throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
         const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));

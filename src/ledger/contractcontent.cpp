@@ -134,6 +134,10 @@ HangingHighWater readHangingHighWater()
     if (q.next())
         for (size_t i = 0; i < keyed.size(); ++i)
             w.keys[keyed[i]] = q.value(int(i)).isNull() ? 0 : q.value(int(i)).toLongLong();
+    q.finish();
+    QSqlQuery units = db::exec(QStringLiteral("SELECT 合同ID, COUNT(*) FROM 合同单元信息 GROUP BY 合同ID"));
+    while (units.next())
+        w.units[units.value(0).toInt()] = units.value(1).toLongLong();
     return w;
 }
 
@@ -156,12 +160,16 @@ QString contractMovedSince(int contractId, const QString &contractNumber, const 
     QStringList moved;
     for (HangingPart part : hangingParts()) {
         const auto asRead = shown.parts.find(part);
-        const bool listed = shown.listedBefore && shown.listedBefore->keys.count(part) != 0;
+        const bool listed = shown.listedBefore && (shown.listedBefore->keys.count(part) != 0 || part == HangingPart::Units);
         if (asRead == shown.parts.end() && !listed)
             continue;
         const SeenVersions stored = readHangingPart(part, contractId, contractNumber);
         bool changed = asRead != shown.parts.end() && stored != asRead->second;
-        if (listed) {
+        if (listed && part == HangingPart::Units) {
+            // Rows without a key: as many as the contract had when the list read it.
+            const auto before = shown.listedBefore->units.find(contractId);
+            changed = changed || stored.size() != (before == shown.listedBefore->units.end() ? 0 : before->second);
+        } else if (listed) {
             const qint64 before = shown.listedBefore->keys.at(part);
             for (auto i = stored.constBegin(); !changed && i != stored.constEnd(); ++i)
                 changed = i.key().toLongLong() > before;

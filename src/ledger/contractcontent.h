@@ -11,8 +11,9 @@
 //   track of the rows they write themselves.
 // - The contract list shows the row only: it compares the cells it shows with the stored row, reads
 //   the highest key of every part's table before its rows (HangingHighWater: a row of the contract
-//   above it was added after the list read the contract), and the whole content at the press, so
-//   that nothing added or changed between the press and the answer to its question is removed.
+//   above it was added after the list read the contract; of 合同单元信息, which has no key, the rows
+//   each contract had), and the whole content at the press, so that nothing added or changed
+//   between the press and the answer to its question is removed.
 #include "ledger/rowversions.h"
 
 #include <QString>
@@ -48,11 +49,14 @@ SeenVersions readHangingPart(HangingPart part, int contractId, const QString &co
 // there is none.
 QString hangingRowVersion(HangingPart part, const QVariant &key);
 
-// The highest key of each part's table, every contract's (合同单元信息, without a key, has none).
+// The highest key of each part's table, every contract's. 合同单元信息 has no key: its rows are
+// counted by contract instead (its only column is the contract's ID, so the count is its content);
+// a contract missing from `units` had none.
 struct HangingHighWater {
     std::map<HangingPart, qint64> keys;
+    std::map<int, qint64> units; // 合同ID: rows of 合同单元信息
 };
-// One statement; read before a list's rows.
+// Two statements, one after the other; read before a list's rows.
 HangingHighWater readHangingHighWater();
 
 // What a window showed of the contract it deletes.

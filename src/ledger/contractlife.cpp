@@ -315,13 +315,43 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
 
 // ---------------------------------------------------------------- status actions
 
+namespace {
+
+// What a status action of the record forms judges from the stored rows: the contract the window
+// showed, still in the state it loaded, in a state the table lets the action act in; one that
+// takes effect (signed on the way or not) with a plan that adds up to its amount. In a write it
+// runs under the contract's lock; before a window's question without it.
+ContractFacts judgedLifeAction(const QString &number, int shownId, const QString &loadedState, ContractAction action)
+{
+    if (const std::optional<ContractFacts> shown = readContract(number); !shown || shown->id != shownId)
+        throw Refused::changed(shownContractGoneText(number));
+    const ContractFacts c = contractForLifeAction(number, action, loadedState);
+    if (action == ContractAction::TakeEffect) {
+        // A closed contract goes into force only with a plan that adds up to its amount, as it was
+        // submitted with one: its plan may have been cut since its approval (a line deleted, the
+        // plan cleared), and the renewal made at termination was never submitted.
+        const LifeState life = lifeOf(c);
+        if (const QString problem = planToGoForward(c, actionName(life.signedBefore ? ContractAction::TakeEffect : ContractAction::Sign));
+            !problem.isEmpty())
+            throw Refused(problem);
+    }
+    return c;
+}
+
+} // namespace
+
+Done judgeLifeAction(const QString &contractNumber, int shownId, const QString &loadedState, ContractAction action)
+{
+    return attempt([&] { judgedLifeAction(contractNumber, shownId, loadedState, action); });
+}
+
 Done signContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
                   const QString &theirSigner, const QString &ourSigner)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
+        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::Sign);
         // Once only: never over a signing date (a '' an older program left is none, as the life
         // table reads it).
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
@@ -337,15 +367,8 @@ Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::TakeEffect, loadedState);
-        const LifeState life = lifeOf(c);
-        // A closed contract goes into force only with a plan that adds up to its amount, as it was
-        // submitted with one: its plan may have been cut since its approval (a line deleted, the
-        // plan cleared), and the renewal made at termination was never submitted.
-        if (const QString problem = planToGoForward(c, actionName(life.signedBefore ? ContractAction::TakeEffect : ContractAction::Sign));
-            !problem.isEmpty())
-            throw Refused(problem);
-        if (life.signedBefore)
+        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::TakeEffect);
+        if (lifeOf(c).signedBefore)
             // Signed before: the signing date stays as it was recorded; the signers are the ones
             // the user confirmed with the effect.
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, 签约人 = ?"
@@ -365,7 +388,7 @@ Done voidContract(const QString &contractNumber, int shownId, const QString &loa
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Void, loadedState);
+        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::Void);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE ID = ?"),
                             {bindDate(today), c.id});
         write.commit();
@@ -377,7 +400,7 @@ Done suspendContract(const QString &contractNumber, int shownId, const QString &
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
+        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::Suspend);
         const LifeState before = lifeOf(c);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
                             {bindDate(date), textOrNull(reason), c.id});

@@ -132,6 +132,11 @@ Done voidContract(const QString &contractNumber, int shownId, const QString &loa
 // 中止 (Suspend): 合同中止日期, 中止原因 (empty: Null) and "已中止".
 Done suspendContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &date,
                      const QString &reason);
+// The judgement of one of these from the stored rows, writing nothing (`action`: Sign for
+// signContract, TakeEffect for signAndTakeEffect, Void, Suspend): a window asks it before its
+// question, so that a refusal it can know then (the state moved, named; a state the table
+// refuses; a plan that does not add up) comes before the question, not after a Yes.
+Done judgeLifeAction(const QString &contractNumber, int shownId, const QString &loadedState, ContractAction action);
 
 // ---------------------------------------------------------------- termination (Terminate)
 

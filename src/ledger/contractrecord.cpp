@@ -56,22 +56,45 @@ QVariant recordText(const QString &text) { return textOrNull(text); }
 // 合格供方编号 "否" marks a counterparty whose data were completed by hand, not a supplier.
 bool namesSupplier(const QString &number) { return !number.isEmpty() && number != QStringLiteral("否"); }
 
-QString recordChangedText(const QString &number)
+// The columns of the contract's row that another writer's change of it alone would not name: the
+// audit columns every write sets.
+bool auditColumn(const QString &column)
 {
-    return QStringLiteral("合同【%1】在本窗口打开后已在别处被修改（提交、作废、签订等），本次修改没有保存。\r\n\r\n"
-                          "将重新显示该合同的当前内容。")
-        .arg(number);
+    return column.compare(QStringLiteral("updatedate"), Qt::CaseInsensitive) == 0
+           || column.compare(QStringLiteral("CzyDH"), Qt::CaseInsensitive) == 0;
+}
+
+// A change of the contract's row since the window loaded it, naming the columns that moved as far
+// as the window kept them (loadedColumns): nothing was written. While the stored row may still be
+// edited the window reads it again and keeps what was typed; otherwise it shows it as stored.
+QString recordChangedText(const ContractFacts &c, const QHash<QString, QString> &loadedColumns)
+{
+    QStringList moved;
+    if (!loadedColumns.isEmpty()) {
+        const QHash<QString, QString> stored = storedColumns(c.number);
+        for (auto i = stored.constBegin(); i != stored.constEnd(); ++i)
+            if (!auditColumn(i.key()) && loadedColumns.value(i.key()) != i.value())
+                moved << i.key();
+        moved.sort();
+    }
+    const QString what = QStringLiteral("合同【%1】").arg(c.number.trimmed())
+                         + (moved.isEmpty() ? QString() : QStringLiteral("的") + moved.join(QStringLiteral("、")));
+    if (allows(c, ContractAction::Edit))
+        return rowChangedElsewhereText(what);
+    return what + QStringLiteral("已在其他工作站被修改（当前状态【%1】），本次修改没有保存！\n将重新显示该合同的当前内容。")
+                      .arg(c.state.isEmpty() ? QStringLiteral("无") : c.state);
 }
 
 // The contract as the window loaded it, under the caller's write: it exists, its row is still the
 // version the window read, and the table lets `action` act on it.
-ContractFacts contractAsLoaded(const QString &number, const QString &loadedVersion, ContractAction action)
+ContractFacts contractAsLoaded(const QString &number, const QString &loadedVersion, ContractAction action,
+                               const QHash<QString, QString> &loadedColumns = {})
 {
     const std::optional<ContractFacts> c = readContract(number);
     if (!c)
         throw Refused::changed(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number));
     if (loadedVersion.isEmpty() || storedVersion(number) != loadedVersion)
-        throw Refused::changed(recordChangedText(number));
+        throw Refused::changed(recordChangedText(*c, loadedColumns));
     if (!allows(*c, action))
         throw Refused(refusalText(c->number, lifeOf(*c), action));
     return *c;
@@ -294,20 +317,25 @@ void detail::insertParty(int contractId, const RecordParty &p)
 
 // ---------------------------------------------------------------- the version of a row
 
+namespace {
+
+// One column's value as a version reads it.
+QByteArray versionText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return "\x1eN";
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().toHex();
+    return v.toString().toUtf8();
+}
+
+} // namespace
+
 QString rowVersion(const QSqlRecord &row)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (int i = 0; i < row.count(); ++i) {
-        const QVariant v = row.value(i);
-        QByteArray text = row.fieldName(i).toUtf8() + '\x1f';
-        if (v.isNull() || !v.isValid())
-            text += "\x1eN";
-        else if (v.typeId() == QMetaType::QByteArray)
-            text += v.toByteArray().toHex();
-        else
-            text += v.toString().toUtf8();
-        hash.addData(text + '\x1d');
-    }
+    for (int i = 0; i < row.count(); ++i)
+        hash.addData(row.fieldName(i).toUtf8() + '\x1f' + versionText(row.value(i)) + '\x1d');
     return QString::fromLatin1(hash.result().toHex());
 }
 
@@ -315,6 +343,20 @@ QString storedVersion(const QString &contractNumber)
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
     return q.next() ? rowVersion(q.record()) : QString();
+}
+
+QHash<QString, QString> columnTexts(const QSqlRecord &row)
+{
+    QHash<QString, QString> columns;
+    for (int i = 0; i < row.count(); ++i)
+        columns.insert(row.fieldName(i), QString::fromUtf8(versionText(row.value(i))));
+    return columns;
+}
+
+QHash<QString, QString> storedColumns(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+    return q.next() ? columnTexts(q.record()) : QHash<QString, QString>();
 }
 
 // ---------------------------------------------------------------- the record
@@ -350,7 +392,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         }
 
         ContractWrite write(r.number, PostRight::checkedByCommand());
-        const ContractFacts c = contractAsLoaded(r.number, r.loadedVersion, ContractAction::Edit);
+        const ContractFacts c = contractAsLoaded(r.number, r.loadedVersion, ContractAction::Edit, r.loadedColumns);
         QStringList types{r.fields.typeCode};
         if (!types.contains(c.typeCode))
             types << c.typeCode;
@@ -375,7 +417,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
                         values + QVariantList{c.id})
             != 1)
-            throw Refused::changed(recordChangedText(r.number));
+            throw Refused::changed(recordChangedText(c, {}));
         // A new type of the other category, or an amount on the other side of zero, leaves no money
         // on plan lines the contract can no longer have.
         if (const QString misfit = moneyOnLinesItCannotHave(c.number); !misfit.isEmpty() && misfit != misfitBefore)
@@ -383,6 +425,11 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         write.commit();
         return SavedRecord{c.number, c.id};
     });
+}
+
+Done judgeRecordEdit(const QString &contractNumber, const QString &loadedVersion, const QHash<QString, QString> &loadedColumns)
+{
+    return attempt([&] { contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns); });
 }
 
 // ---------------------------------------------------------------- parties and bank data
@@ -445,11 +492,12 @@ Done judgeContractPartyDelete(const QString &contractNumber, const QString &load
 }
 
 Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
-                                     const QString &bank, const QString &account, const QString &taxNumber)
+                                     const QString &bank, const QString &account, const QString &taxNumber,
+                                     const QHash<QString, QString> &loadedColumns)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 对方开户行 = ?, 对方单位 = ?, 对方帐号 = ?, 对方税号 = ? WHERE ID = ?"),
                     {recordText(bank), recordText(name), recordText(account), recordText(taxNumber), c.id});
         const QString version = storedVersion(contractNumber);
@@ -461,11 +509,11 @@ Result<QString> saveCounterpartyData(const QString &contractNumber, const QStrin
 // ---------------------------------------------------------------- subject lines
 
 Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
-                             const std::vector<SubjectLineEntry> &lines)
+                             const std::vector<SubjectLineEntry> &lines, const QHash<QString, QString> &loadedColumns)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns);
         refuseSubjectFiguresPastTheirColumns(lines);
         const SeenVersions storedLines =
             readVersions(QStringLiteral("SELECT * FROM 合同标的表 WHERE 合同编号 = ?"), {c.number}, QStringLiteral("标的ID"));

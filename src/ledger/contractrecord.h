@@ -13,6 +13,7 @@
 #include "ledger/recordparty.h"
 #include "ledger/result.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -28,6 +29,11 @@ namespace ledger {
 QString rowVersion(const QSqlRecord &row);
 // The version of the stored row of that number; empty when there is none.
 QString storedVersion(const QString &contractNumber);
+// Each column of a 合同信息 row read with SELECT * as rowVersion digests it, by column name: what a
+// window keeps beside the version, so that a refusal names what moved ("合同金额、对方电话").
+QHash<QString, QString> columnTexts(const QSqlRecord &row);
+// The same of the stored row of that number; empty when there is none.
+QHash<QString, QString> storedColumns(const QString &contractNumber);
 
 // ---------------------------------------------------------------- the record
 
@@ -64,6 +70,9 @@ struct RecordSave {
     std::vector<RecordParty> parties;
     QString userId;        // CzyDH
     QString loadedVersion; // updates: the version of the row the window loaded
+    // Updates: its columns as loaded (columnTexts), to name what moved when the version did; empty:
+    // the refusal names the contract only.
+    QHash<QString, QString> loadedColumns;
 };
 
 struct SavedRecord {
@@ -79,6 +88,10 @@ struct SavedRecord {
 // contract's amount is not below what its plan lines hold nor what its valid records paid or
 // received. Parties in the same write.
 Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceContract &place = {});
+// The judgement of an update from the stored row, writing nothing: the row as the window loaded it
+// (a row moved since is refused naming what moved, as the save refuses it) in a state the table
+// lets edit. The form asks it before its own checks and questions.
+Done judgeRecordEdit(const QString &contractNumber, const QString &loadedVersion, const QHash<QString, QString> &loadedColumns);
 
 // ---------------------------------------------------------------- parties and bank data
 
@@ -92,10 +105,12 @@ Done deleteContractParty(const QString &contractNumber, const QString &loadedVer
 Done judgeContractPartyDelete(const QString &contractNumber, const QString &loadedVersion, int partyId,
                               const QString &seenVersion = {});
 
-// 保存对方资料: the counterparty columns of the row (Edit, as loaded); empty texts become Null.
+// 保存对方资料: the counterparty columns of the row (Edit, as loaded; a row moved since is refused
+// naming the columns that moved, as far as loadedColumns tells them); empty texts become Null.
 // The row's new version.
 Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
-                                     const QString &bank, const QString &account, const QString &taxNumber);
+                                     const QString &bank, const QString &account, const QString &taxNumber,
+                                     const QHash<QString, QString> &loadedColumns = {});
 
 // ---------------------------------------------------------------- subject lines
 
@@ -113,7 +128,7 @@ struct SubjectLineEntry {
 // quantity, unit price or amount as the grid shows it (the typed text's leading number to two
 // decimals, halves away from zero), empty texts Null. Edit, as loaded. The number of lines written.
 Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
-                             const std::vector<SubjectLineEntry> &lines);
+                             const std::vector<SubjectLineEntry> &lines, const QHash<QString, QString> &loadedColumns = {});
 // Deletes one stored line of the contract (Edit, as loaded; the line as read when seenVersion is
 // given), refused as a party's delete is.
 Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,

@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
+#include <map>
 
 #include <stdexcept>
 #include <QSqlQuery>
@@ -106,6 +108,58 @@ Refused numberNotClaimed(const QString &book, const QString &deptCode, int numbe
     return Refused(text, QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
 }
 
+namespace {
+
+// Whether claimBlankNumber would take the number now, writing nothing.
+bool blankNumberOpen(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode)
+{
+    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + BlankNumber + OpenToDepartment,
+                      {number.id, bookNumber, number.number, deptCode, deptCode})
+               .toInt()
+           == 1;
+}
+
+// The numbers' books and numbers by ID, as stored now.
+struct StoredNumber {
+    QString book, number;
+};
+std::map<int, StoredNumber> storedNumbers(const QList<int> &ids)
+{
+    std::map<int, StoredNumber> stored;
+    db::forEachBatch(ids, [&](const QVariantList &params, const QString &marks) {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)").arg(marks), params);
+        while (q.next())
+            stored[q.value(0).toInt()] = {q.value(1).toString(), q.value(2).toString()};
+    });
+    return stored;
+}
+
+// Each number claimed by `claim` (blank, its book open to the department), or the void refused
+// naming the first that is not.
+void requireEachNumber(const QList<int> &ids, const std::map<int, StoredNumber> &stored, const QString &deptCode,
+                       const std::function<bool(const ReceiptNumber &, const QString &book)> &claim)
+{
+    for (int id : ids) {
+        const auto row = stored.find(id);
+        if (row == stored.end())
+            throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
+                          Refusal::Kind::NumberTaken);
+        if (!claim({row->second.number, id}, row->second.book))
+            throw numberNotClaimed(row->second.book, deptCode, id,
+                                   {QStringLiteral("票据 ") + row->second.number, QStringLiteral("，没有作废任何票据！"),
+                                    QStringLiteral("票据 %1 已核销，没有作废任何票据！").arg(row->second.number),
+                                    QStringLiteral("票据 %1 已在其他工作站使用或作废，没有作废任何票据！").arg(row->second.number)});
+    }
+}
+
+// A spoiled print's number: blank, or the one the print window wrote (binds the ID, then the
+// written ID) with nothing booked on it yet.
+const QString SpoiledNumber = QStringLiteral(" WHERE ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                                             " AND (开票日期 IS NULL OR (ID = ? AND")
+                              + NoRecordNamesIt + QStringLiteral("))");
+
+} // namespace
+
 bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode, const BillColumns &columns)
 {
     requireWrite("claimBlankNumber");
@@ -159,15 +213,7 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
         if (ids.isEmpty())
             return;
         // The numbers as stored now: their books are locked, then each is voided only while blank.
-        struct Stored {
-            QString book, number;
-        };
-        std::map<int, Stored> stored;
-        db::forEachBatch(ids, [&](const QVariantList &params, const QString &marks) {
-            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)").arg(marks), params);
-            while (q.next())
-                stored[q.value(0).toInt()] = {q.value(1).toString(), q.value(2).toString()};
-        });
+        const std::map<int, StoredNumber> stored = storedNumbers(ids);
         QStringList books;
         for (const auto &[id, row] : stored)
             if (!books.contains(row.book))
@@ -179,18 +225,19 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
         BillColumns voided;
         voided.more = {{QStringLiteral("作废日期"), db::DbConnection::dialect().bindValue(at)}, {QStringLiteral("作废原因"), reason},
                        {QStringLiteral("作废人"), userId}};
-        for (int id : ids) {
-            const auto row = stored.find(id);
-            if (row == stored.end())
-                throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
-                              Refusal::Kind::NumberTaken);
-            if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode, voided))
-                throw numberNotClaimed(row->second.book, deptCode, id,
-                                       {QStringLiteral("票据 ") + row->second.number, QStringLiteral("，没有作废任何票据！"),
-                                        QStringLiteral("票据 %1 已核销，没有作废任何票据！").arg(row->second.number),
-                                        QStringLiteral("票据 %1 已在其他工作站使用或作废，没有作废任何票据！").arg(row->second.number)});
-        }
+        requireEachNumber(ids, stored, deptCode, [&](const ReceiptNumber &number, const QString &book) {
+            return claimBlankNumber(number, book, deptCode, voided);
+        });
         w.commit();
+    });
+}
+
+Done judgeVoidBlankNumbers(const QList<int> &ids, const QString &deptCode)
+{
+    return attempt([&] {
+        requireEachNumber(ids, storedNumbers(ids), deptCode, [&](const ReceiptNumber &number, const QString &book) {
+            return blankNumberOpen(number, book, deptCode);
+        });
     });
 }
 
@@ -208,17 +255,25 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
             throw used;
         ContractWrite w = ContractWrite::onLock(bookLockName(book), contractsMenuRight());
         // Blank, or the number this print just wrote and nothing has booked on yet.
-        const int changed = db::execute(
-            QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?"
-                           " WHERE ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"
-                           " AND (开票日期 IS NULL OR (ID = ? AND")
-                + NoRecordNamesIt + QStringLiteral("))"),
-            {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
+        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?") + SpoiledNumber,
+                                        {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
         if (changed != 1)
             throw numberWrittenOff(id) ? Refused(QStringLiteral("票据 %1 已核销，不能再作废").arg(number), QStringLiteral("系统提示"),
                                                  Refusal::Kind::NumberTaken)
                                        : used;
         w.commit();
+    });
+}
+
+Done judgeVoidSpoiledPrint(int id, int writtenId)
+{
+    return attempt([&] {
+        QSqlQuery row = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE ID = ?"), {id});
+        const QString number = row.next() ? row.value(0).toString() : QString();
+        row.finish();
+        if (db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + SpoiledNumber, {id, writtenId}).toInt() != 1)
+            throw Refused(QStringLiteral("票据 %1 已经使用或作废，不能再作废").arg(number), QStringLiteral("系统提示"),
+                          Refusal::Kind::NumberTaken);
     });
 }
 

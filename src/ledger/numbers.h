@@ -79,6 +79,10 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
 // issued, not voided, not written off and no receipt record names it yet. Refused
 // (Refusal::Kind::NumberTaken, "票据 <n> 已经使用或作废，不能再作废") when neither.
 Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at);
+// The judgement of either void from the stored rows, writing nothing: a window asks it before its
+// question, so that a number used, voided or written off elsewhere (or a book closed) is told first.
+Done judgeVoidBlankNumbers(const QList<int> &ids, const QString &deptCode);
+Done judgeVoidSpoiledPrint(int id, int writtenId);
 
 // ---- The custom receipt ----
 

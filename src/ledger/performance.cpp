@@ -39,6 +39,17 @@ auto onShownContract(const QString &contractNumber, int shownId, ContractAction 
     });
 }
 
+// Before a window's question, without the lock: the contract the window shows, in a state that
+// allows the action.
+void requireShownContractAllowing(const QString &contractNumber, int shownId, ContractAction action)
+{
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!c || c->id != shownId)
+        throw Refused::changed(shownContractGoneText(contractNumber));
+    if (!allows(*c, action))
+        throw Refused(refusalText(c->number, lifeOf(*c), action));
+}
+
 // Inside the write: the node is still one of the contract's.
 void requireNodeOf(const QString &contractNumber, qint64 nodeId, const QString &goneText)
 {
@@ -117,11 +128,7 @@ bool judgeNodeDelete(const QString &contractNumber, const NodeAsRead &node)
 Done judgeControlNodeDelete(const QString &contractNumber, int shownId, const NodeAsRead &node)
 {
     return attempt([&] {
-        const std::optional<ContractFacts> c = readContract(contractNumber);
-        if (!c || c->id != shownId)
-            throw Refused::changed(shownContractGoneText(contractNumber));
-        if (!allows(*c, ContractAction::ChangePerformancePlan))
-            throw Refused(refusalText(c->number, lifeOf(*c), ContractAction::ChangePerformancePlan));
+        requireShownContractAllowing(contractNumber, shownId, ContractAction::ChangePerformancePlan);
         judgeNodeDelete(contractNumber, node);
     });
 }
@@ -154,6 +161,16 @@ Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId
                                  {node.id, f.name, f.content})
                        .toLongLong();
         return ids;
+    });
+}
+
+Done judgeNodeFileDelete(const QString &contractNumber, int shownId, qint64 fileId)
+{
+    return attempt([&] {
+        requireShownContractAllowing(contractNumber, shownId, ContractAction::CheckPerformance);
+        const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
+        if (!node.isNull()) // (a file deleted elsewhere first is told by the delete, which takes it from the strip)
+            requireNodeOf(contractNumber, node.toLongLong(), nodeGoneText());
     });
 }
 

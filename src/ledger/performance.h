@@ -73,6 +73,8 @@ Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId
 // Deletes one file of a node: true when deleted here; false when another workstation deleted it
 // already (nothing left to delete: the window drops it from its strip and says so).
 Result<bool> deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId);
+// Its judgement from the stored rows, writing nothing: asked before the window's question.
+Done judgeNodeFileDelete(const QString &contractNumber, int shownId, qint64 fileId);
 
 // The refusals when the node or file is gone (deleted on another workstation).
 QString nodeGoneText();

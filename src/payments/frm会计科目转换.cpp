@@ -293,12 +293,24 @@ void frm会计科目转换::Command3_Click()
         return;
     }
     const QString code = codeOf(entry);
+    const QString seen = code == m_shown.code ? m_shown.version : QString();
+    // A code changed or deleted elsewhere since the window read it is told before the question.
+    try {
+        if (const ledger::Done judged = payments::judgeConversionDelete(code, seen); !judged) {
+            info(judged.message());
+            showStoredKeepingTyped(code);
+            return;
+        }
+    } catch (const std::exception &e) {
+        reportError(e);
+        return;
+    }
     if (Prompt::show(QStringLiteral("是否要删除  发票科目为= ") + entry->text() + QStringLiteral("的信息？"), {},
                      PromptIcon::Information, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;
     try {
-        const ledger::Done done = payments::deleteConversion(code, code == m_shown.code ? m_shown.version : QString());
+        const ledger::Done done = payments::deleteConversion(code, seen);
         if (!done) {
             info(done.message());
             showStoredKeepingTyped(code);

@@ -114,10 +114,9 @@ bool addConversion(const ConversionRow &r, const QString &userId, const QDateTim
 
 namespace {
 
-// Inside the write of a code: the refusal when its rows no longer stand as the window read them.
-std::optional<ledger::Refusal> codeMoved(const QString &code, const QString &seenVersion, bool deleting)
+// The refusal when the code's rows no longer stand as the window read them.
+std::optional<ledger::Refusal> conversionAsRead(const QString &code, const QString &seenVersion, bool deleting)
 {
-    db::execute(dialect().exclusiveLock(), {QStringLiteral("票据科目转换|") + code});
     const QString what = QStringLiteral("发票科目代号【") + code + QStringLiteral("】");
     const QString now = ledger::storedRowsVersion(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号"), code);
     QString text;
@@ -128,6 +127,13 @@ std::optional<ledger::Refusal> codeMoved(const QString &code, const QString &see
     else
         return std::nullopt;
     return ledger::Refusal{text, QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+}
+
+// The same inside the write of a code, under its lock.
+std::optional<ledger::Refusal> codeMoved(const QString &code, const QString &seenVersion, bool deleting)
+{
+    db::execute(dialect().exclusiveLock(), {QStringLiteral("票据科目转换|") + code});
+    return conversionAsRead(code, seenVersion, deleting);
 }
 
 } // namespace
@@ -142,6 +148,13 @@ ledger::Done changeConversion(const QString &code, const QString &seenVersion, c
                                " CzyDH = ?, updatedate = ? WHERE 发票科目代号 = ?"),
                 {r.name, r.accountCode, r.accountName, r.remark, userId, dialect().bindValue(now), code});
     t.commit();
+    return {};
+}
+
+ledger::Done judgeConversionDelete(const QString &code, const QString &seenVersion)
+{
+    if (std::optional<ledger::Refusal> moved = conversionAsRead(code, seenVersion, true))
+        return *moved;
     return {};
 }
 

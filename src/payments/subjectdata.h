@@ -44,5 +44,7 @@ ledger::Done changeConversion(const QString &code, const QString &seenVersion, c
 // Deletes the rows of the code on the same terms; a code deleted elsewhere first is refused in
 // words that say so.
 ledger::Done deleteConversion(const QString &code, const QString &seenVersion);
+// Its judgement from the stored rows, writing nothing: asked before the window's question.
+ledger::Done judgeConversionDelete(const QString &code, const QString &seenVersion);
 
 } // namespace payments

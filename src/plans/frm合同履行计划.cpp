@@ -917,6 +917,19 @@ void frm合同履行计划::Picture2_Click()
     if (CurrentCell < 0 || CurrentCell >= Cells.size() || Cells[CurrentCell].kind != StripCell::Attachment)
         return;
     const StripCell c = Cells[CurrentCell];
+    // A refusal the stored rows give now (the contract gone, its node deleted) comes before the
+    // question; the delete judges again.
+    if (c.id > 0) {
+        try {
+            if (const ledger::Done judged = ledger::judgeNodeFileDelete(Text4[0]->text(), m_contractId, c.id); !judged) {
+                showDeleteRefusal(judged.refusal(), Text4[0]->text());
+                return;
+            }
+        } catch (const std::exception &e) {
+            failed(e);
+            return;
+        }
+    }
     if (Prompt::show(QStringLiteral("确认要删除%1这个附件资料？").arg(c.name), QString(), PromptIcon::None, PromptButtons::YesNo)
         == PromptAnswer::No)
         return;

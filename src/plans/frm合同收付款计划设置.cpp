@@ -91,8 +91,14 @@ void frm合同收付款计划设置::registerOpener()
 
 void frm合同收付款计划设置::tellLinesAtClose(const shell::PlanDialogRequest &r) const
 {
-    if (!r.linesAtClose || m_unread)
-        return; // an opening that could not read the contract read no plan
+    if (!r.linesAtClose)
+        return;
+    if (m_unread) {
+        // An opening that could not read the contract showed no plan: what is stored now (a line
+        // stored elsewhere since the opener read the contract) is not taken as shown.
+        r.linesAtClose(m_table, false, {});
+        return;
+    }
     QHash<QString, QString> lines;
     for (const ledger::PlanRow &line : m_read)
         lines.insert(QString::number(line.id), line.version);

@@ -753,19 +753,33 @@ void frm打印文件导出::onVoid()
         Prompt::show(QStringLiteral("请选择票据"));
         return;
     }
-    if (Prompt::show(QStringLiteral("确定要作废 ") + Text16->text() + QStringLiteral(" 这张票据？"), {}, PromptIcon::Question,
-                     PromptButtons::YesNo)
-        != PromptAnswer::Yes)
-        return;
+    const shell::SignInContext &s = shell::Session::signIn();
+    // A number used, voided or written off elsewhere since the list was read (or its book closed)
+    // is told before the question; the list is read again as after the void.
+    bool judged = true;
     try {
-        const shell::SignInContext &s = shell::Session::signIn();
-        const ledger::Done voided = ledger::voidBlankNumbers({chosen.id}, s.CurrentDeptCode,
-                                                             QStringLiteral("打印错误"), s.CurrentUserId, QDateTime::currentDateTime());
-        if (!voided)
-            Prompt::show(voided.refusal().text, voided.refusal().title);
+        if (const ledger::Done done = ledger::judgeVoidBlankNumbers({chosen.id}, s.CurrentDeptCode); !done) {
+            Prompt::show(done.refusal().text, done.refusal().title);
+            judged = false;
+        }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
+    }
+    if (judged) {
+        if (Prompt::show(QStringLiteral("确定要作废 ") + Text16->text() + QStringLiteral(" 这张票据？"), {}, PromptIcon::Question,
+                         PromptButtons::YesNo)
+            != PromptAnswer::Yes)
+            return;
+        try {
+            const ledger::Done voided = ledger::voidBlankNumbers({chosen.id}, s.CurrentDeptCode, QStringLiteral("打印错误"),
+                                                                 s.CurrentUserId, QDateTime::currentDateTime());
+            if (!voided)
+                Prompt::show(voided.refusal().text, voided.refusal().title);
+        } catch (const std::exception &e) {
+            common::ErrorNumberMessage(e);
+            return;
+        }
     }
     // 票据作废 waits for the next number chosen: the focus goes to the number's drop-down first, not
     // on to 确定.

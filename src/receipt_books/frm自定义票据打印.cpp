@@ -641,6 +641,20 @@ void frm自定义票据打印::票据作废()
 
 void frm自定义票据打印::onVoidClicked()
 {
+    // A number used, voided or written off elsewhere since the list was read is told before the
+    // question, and the list is read again.
+    if (Combo2->currentIndex() >= 0) {
+        try {
+            if (const ledger::Done judged = ledger::judgeVoidSpoiledPrint(Combo2->currentData().toInt(), m_receiptId); !judged) {
+                Prompt::show(judged.refusal().text);
+                const platform::FocusParked parked({Command6}, Combo2, {Combo1});
+                ListBlankReceiptNumbers();
+                return;
+            }
+        } catch (const std::exception &) {
+            // Not judged (the connection lost): the void, which opens it again, judges as it writes.
+        }
+    }
     if (Prompt::show(QStringLiteral("确认要作废") + Combo2->currentText() + QStringLiteral(" 这张单据"), {},
                      PromptIcon::Question, PromptButtons::YesNo)
         == PromptAnswer::No)

@@ -340,10 +340,20 @@ bool frm票据查询::runAction(const std::function<ledger::Done()> &action, con
     return true;
 }
 
+bool frm票据查询::judgedBeforeAsking(ledger::BillAction action, const receipts::ContractBill &bill)
+{
+    try {
+        return runAction([&] { return ledger::judgeBillAction(action, bill.seen()); }, {});
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return false;
+    }
+}
+
 void frm票据查询::Command1_Click()
 {
     const int k = selected();
-    if (k < 0)
+    if (k < 0 || !judgedBeforeAsking(ledger::BillAction::Reissue, Bills[size_t(k)]))
         return;
     if (platform::Prompt::show(QStringLiteral("您确定要票据重开吗？"), QStringLiteral("系统提示"), platform::PromptIcon::Question,
                                platform::PromptButtons::YesNo)
@@ -359,6 +369,8 @@ void frm票据查询::Command3_Click()
     if (k < 0)
         return;
     const receipts::ContractBill &b = Bills[size_t(k)];
+    if (!judgedBeforeAsking(ledger::BillAction::Void, b))
+        return;
     if (platform::Prompt::show(QStringLiteral("入库单编号【%1】\n票据编号【%2】\n\n您确定要作废这张票据吗？").arg(b.入库单编号, b.票据编号),
                                QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
@@ -370,7 +382,7 @@ void frm票据查询::Command3_Click()
 void frm票据查询::Command2_Click()
 {
     const int k = selected();
-    if (k < 0)
+    if (k < 0 || !judgedBeforeAsking(ledger::BillAction::Collect, Bills[size_t(k)]))
         return;
     const QDate date = DTPicker1->date();
     const QString dateText = common::dateText(date);

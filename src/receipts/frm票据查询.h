@@ -58,5 +58,8 @@ private:
     // Runs a bill action of the ledger: a refusal is shown, a bill changed elsewhere reloads the list,
     // else the entry leaves the list with the done message (an empty one: nothing more).
     bool runAction(const std::function<ledger::Done()> &action, const QString &done);
+    // A refusal the stored rows give the bill's action comes before its question: told (a bill
+    // moved is read again, as after the action), and false.
+    bool judgedBeforeAsking(ledger::BillAction action, const receipts::ContractBill &bill);
     int selected() const;
 };

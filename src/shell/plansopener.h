@@ -32,8 +32,8 @@ struct PlanDialogRequest {
     PlanDialogTable table = PlanDialogTable::Payment;
     // Told as the dialog closes: which plan it showed, and its stored lines as the dialog last read
     // them (ID → row version, ledger/rowversions.h), or nothing (`known` false) when the dialog
-    // cannot say what it shows of them (a reading after its own write failed). Not told when the
-    // dialog read no plan.
+    // cannot say what it shows of them (an opening that could not read the contract, the plan
+    // asked then; a reading after its own write failed).
     std::function<void(PlanDialogTable shown, bool known, const QHash<QString, QString> &lines)> linesAtClose;
 };
 

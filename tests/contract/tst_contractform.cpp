@@ -3,6 +3,7 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/screenunits.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
@@ -1122,6 +1123,57 @@ private slots:
         f.activate(f.otherChild());
         f.activate(form);
         QVERIFY(f.prompts.texts().isEmpty());
+    }
+
+    // A press refused because another workstation changed the contract shows it again as stored:
+    // what was typed into 资料补充 goes with that reload only by the user's word. No keeps the panel
+    // with what was typed, the contract as the window showed it (a second press is refused
+    // again); Yes shows the contract as stored, and the press after that does what it was meant to.
+    void partyPanelWorkOutlivesARefusalOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("删除") << false;
+        QTest::newRow("确定") << true;
+    }
+    void partyPanelWorkOutlivesARefusalOnlyWhenAsked()
+    {
+        QFETCH(bool, save);
+        ContractFixture f;
+        Frm合同信息 *form = withTwoParties(f);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
+        QTest::mouseClick(form->Command4, Qt::LeftButton);
+        testing_support::retype(form->Text4[2], QStringLiteral("6217000011112222"));
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处改的名称' WHERE 合同编号 = 'C-1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QPushButton *button = save ? form->Command2 : form->Command3;
+        const QStringList refusedThenAsked{
+            save ? ledger::rowChangedElsewhereText(QStringLiteral("合同【C-1】的合同名称"))
+                 : ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】"), QStringLiteral("删除")),
+            QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？")};
+        for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::No, PromptAnswer::Yes}) {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Ok, answer});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts(), refusedThenAsked);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称 FROM 合同信息")), QStringLiteral("别处改的名称"));
+            QVERIFY(button->isEnabled());
+            if (answer == PromptAnswer::No) {
+                QVERIFY(form->Picture8->isVisible());
+                QCOMPARE(form->Text4[2]->text(), QStringLiteral("6217000011112222"));
+                QCOMPARE(QApplication::focusWidget(), form->Text4[0]);
+                QVERIFY(form->Text1.text(0) != QStringLiteral("别处改的名称"));
+            }
+        }
+        QVERIFY(form->Picture8->isHidden());
+        QCOMPARE(form->Text1.text(0), QStringLiteral("别处改的名称"));
+        if (save)
+            return;
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 C-1 的合同信息吗？"), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
     }
 
     // A tool of a grid's row that goes with a scroll while it has the focus (the party grid's name

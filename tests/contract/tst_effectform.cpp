@@ -600,6 +600,7 @@ private slots:
         QFETCH(QString, message);
         Fixture f;
         f.contract(QStringLiteral("HT-1"), approved());
+        f.plannedInFull(QStringLiteral("HT-1")); // nothing the stored rows refuse before the question
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         w->Text1.setText(10, signing);
         w->Text1.setText(11, effective);

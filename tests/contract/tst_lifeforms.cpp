@@ -36,6 +36,28 @@ void running(const QString &number)
                                                 {QStringLiteral("开口合同"), 0}}));
 }
 
+// HT-1 in either form, where the status action can be pressed: a draft the form saved for 作废
+// (offered once the form saved it), a draft for 删除, a contract in force for the others.
+contract::ContractRecordForm *openForStatusAction(EffectFormFixture &f, bool effectForm, const QString &action)
+{
+    const QString number = QStringLiteral("HT-1");
+    if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
+        f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
+    else
+        running(number);
+    contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                                                    : f.open(QStringLiteral("修改"), number);
+    if (!QTest::qWaitForWindowActive(form->window()))
+        return nullptr;
+    if (action == QStringLiteral("作废")) {
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        if (f.prompts.texts().last() != QStringLiteral("修改合同已保存！"))
+            return nullptr;
+    }
+    return form;
+}
+
 // The renewal the termination dialog makes of a contract in force (HT-1), dated 2026-01-01.
 ledger::Result<QString> renewalMadeAtTermination()
 {
@@ -72,7 +94,10 @@ private slots:
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             QTest::mouseClick(form->Command10, Qt::LeftButton);
-            QCOMPARE(f.prompts.texts().first(), QStringLiteral("确认要作废本合同？"));
+            // Submitted since: refused before the question, naming the state.
+            QCOMPARE(f.prompts.texts().first(), number == QStringLiteral("C-1")
+                                                    ? QStringLiteral("确认要作废本合同？")
+                                                    : QStringLiteral("合同【C-2】已在别处被修改（当前状态【审批中】），没有写入任何内容！"));
             if (number == QStringLiteral("C-1")) {
                 QCOMPARE(f.prompts.texts().size(), 1);
                 QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("已作废"));
@@ -367,7 +392,7 @@ private slots:
         QTest::newRow("no plan") << "no plan" << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能签订！";
         QTest::newRow("a plan of 600") << "a plan of 600" << "合同【HT-1 合同HT-1】\n付款计划表的合计金额不等于合同金额，请检查计划表！";
         QTest::newRow("approval withdrawn") << "approval withdrawn" << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能签订！";
-        QTest::newRow("moved to 签约中 elsewhere") << "moved" << "合同签订生效没有完成：合同【HT-1】已被删除或已在别处被修改";
+        QTest::newRow("moved to 签约中 elsewhere") << "moved" << "合同【HT-1】已在别处被修改（当前状态【签约中】），没有写入任何内容！";
     }
     void aRefusedSigningKeepsWhatWasTyped()
     {
@@ -469,6 +494,50 @@ private slots:
         QCOMPARE(signers(), QStringLiteral("对方原人|本方原人"));
     }
 
+    // A status action the stored rows refuse is refused before its question, in words that name
+    // the state stored now (the draft the form saved submitted, or the contract suspended, on
+    // another workstation since the form read it); nothing is written and the form shows the
+    // contract as stored.
+    void aStateMovedElsewhereIsRefusedBeforeTheQuestion_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("state");
+        for (const bool effectForm : {false, true})
+            QTest::addRow("%s, 作废 of a draft submitted since", effectForm ? "effectiveness form" : "record form")
+                << effectForm << QStringLiteral("作废")
+                << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-03-01 09:00:00'") << QStringLiteral("审批中");
+        for (const bool effectForm : {false, true})
+            QTest::addRow("%s, 合同中止 of a contract suspended since", effectForm ? "effectiveness form" : "record form")
+                << effectForm << QStringLiteral("合同中止")
+                << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已中止', 合同中止日期 = '2025-04-01'") << QStringLiteral("已中止");
+    }
+    void aStateMovedElsewhereIsRefusedBeforeTheQuestion()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, action);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, state);
+        EffectFormFixture f;
+        contract::ContractRecordForm *form = openForStatusAction(f, effectForm, action);
+        QVERIFY(form);
+        QPushButton *button = action == QStringLiteral("作废") ? form->Command10 : form->Command19;
+        QVERIFY(button->isVisible() && button->isEnabled());
+        if (action == QStringLiteral("合同中止"))
+            testing_support::retype(form->Text1.edit(12), QStringLiteral("2025-05-01"));
+        const QString failed = TestDb::runElsewhere(f.db.file(), elsewhere);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【HT-1】已在别处被修改（当前状态【%1】），没有写入任何内容！").arg(state)});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+        QCOMPARE(form->Label2->text(), state);
+        QVERIFY(!button->isEnabled());
+    }
+
     // Every other status action of the two forms keeps what was typed when it is refused: the
     // post's right to the contract's type withdrawn on another workstation after the load, the press
     // is told why, writes nothing and leaves every typed field as it was (those the action takes and
@@ -488,20 +557,8 @@ private slots:
         QFETCH(QString, action);
         EffectFormFixture f;
         const QString number = QStringLiteral("HT-1");
-        // 作废 is offered for a draft once the form saved it, 删除 for a draft, the others for a
-        // contract in force.
-        if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
-            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
-        else
-            running(number);
-        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
-                                              : f.open(QStringLiteral("修改"), number);
-        QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        if (action == QStringLiteral("作废")) {
-            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
-            QTest::mouseClick(form->Command2, Qt::LeftButton);
-            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
-        }
+        contract::ContractRecordForm *form = openForStatusAction(f, effectForm, action);
+        QVERIFY(form);
         QPushButton *button = action == QStringLiteral("合同中止") ? form->Command19
                               : action == QStringLiteral("作废")   ? form->Command10
                               : action == QStringLiteral("删除")   ? form->Command3
@@ -836,7 +893,8 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(form->Command2, Qt::LeftButton);
-        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("C-1"))});
+        // Told before the save's checks, which fill in fields: nothing was typed here.
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneNotice(QStringLiteral("C-1"))});
         QCOMPARE(form->MSFlexGrid2->Rows(), 1);
         QVERIFY(!form->Command8->isEnabled());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")).toInt(), 1);

@@ -264,8 +264,8 @@ private slots:
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(form->Command2, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().first(), taxIncluded);
-        QVERIFY(!f.prompts.contains(QStringLiteral("修改合同已保存！")));
+        // Told before the save's question.
+        QCOMPARE(f.prompts.texts(), QStringList{ledger::rowChangedElsewhereText(QStringLiteral("合同【WX-00000204】的对方电话"))});
         QCOMPARE(form->Text1.text(16), QStringLiteral("027-88886666"));
         QCOMPARE(form->Text1.text(0), QStringLiteral("东湖园区保洁"));
         QVERIFY(form->Check8->isChecked());
@@ -278,6 +278,64 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{taxIncluded, QStringLiteral("修改合同已保存！")}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 是否含税, 约定税率, 对方电话 FROM 合同信息")),
                  QStringLiteral("东湖园区保洁/1/13/027-88886666"));
+    }
+
+    // The contract's row changed on another workstation since the form read it (its amount, a
+    // phone, or it was submitted): 确定 writes nothing and names what moved. While the contract may
+    // still be edited, the form reads it again with the name typed here kept, and a second 确定
+    // stores the name over what the other workstation stored; submitted, the form shows it as
+    // stored, in its state.
+    void aRefusedSaveNamesWhatMoved_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        const struct {
+            const char *name, *change, *moved;
+        } rows[] = {
+            {"amount", "UPDATE 合同信息 SET 合同金额 = 2000", "合同金额"},
+            {"phone", "UPDATE 合同信息 SET 对方电话 = '027-88886666'", "对方电话"},
+            {"amount and phone", "UPDATE 合同信息 SET 本方电话 = '027-1', 合同金额 = 2000", "合同金额、本方电话"},
+        };
+        for (const bool effectForm : {false, true})
+            for (const auto &r : rows)
+                QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", r.name)
+                    << effectForm << QString::fromUtf8(r.change)
+                    << ledger::rowChangedElsewhereText(QStringLiteral("合同【C-1】的") + QString::fromUtf8(r.moved));
+        QTest::addRow("record form, submitted")
+            << false << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-06-01'")
+            << QStringLiteral("合同【C-1】的合同状态、提交日期已在其他工作站被修改（当前状态【审批中】），本次修改没有保存！\n"
+                              "将重新显示该合同的当前内容。");
+    }
+    void aRefusedSaveNamesWhatMoved()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        EffectFormFixture f;
+        contract::ContractRecordForm *form = draftWithBankedParties(f, effectForm);
+        QVERIFY(form && form->Command2->isEnabled());
+        renameTo(form, QStringLiteral("东湖园区保洁"));
+        const QString failed = elsewhere(f, change);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString storedThen = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        // Told before the save's questions (the effectiveness form's whether the amount includes tax).
+        QCOMPARE(f.prompts.texts(), QStringList{told});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), storedThen);
+        const bool submitted = change.contains(QStringLiteral("审批中"));
+        QCOMPARE(form->Text1.text(0), submitted ? QStringLiteral("合同C-1") : QStringLiteral("东湖园区保洁"));
+        if (submitted) {
+            QVERIFY(!form->Command2->isEnabled());
+            return;
+        }
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("东湖园区保洁"));
+        if (change.contains(QStringLiteral("对方电话")))
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 对方电话 FROM 合同信息")).toString(), QStringLiteral("027-88886666"));
     }
 
     // A party or a subject line changed or deleted elsewhere since the form read it, or a contract

@@ -598,7 +598,7 @@ private slots:
         QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         // A save in the save's words, a delete in the words of a removal.
         const QString words = action == QLatin1String("save line")
-                                  ? QStringLiteral("已在别处被修改")
+                                  ? QStringLiteral("已在其他工作站被修改")
                                   : ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】"), QStringLiteral("删除"));
         bool told = false;
         for (const QString &t : f.prompts.texts())

@@ -4,6 +4,7 @@
 #include "contract/effect_form.h"
 #include "contract/view_form.h"
 #include "contractfixture.h"
+#include "ledger/rowversions.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
 #include "support/promptkeys.h"
@@ -479,7 +480,7 @@ private slots:
         for (const auto &[name, variant] : variants) {
             QTest::addRow("%s, changed elsewhere", name)
                 << variant << QStringLiteral("UPDATE 合同信息 SET 对方电话 = '020-1111' WHERE 合同编号 = 'C-1'")
-                << QStringLiteral("合同【C-1】在本窗口打开后已在别处被修改") << QStringLiteral("本窗口的名称|021-5555");
+                << ledger::rowChangedElsewhereText(QStringLiteral("合同【C-1】的对方电话")) << QStringLiteral("本窗口的名称|021-5555");
             QTest::addRow("%s, deleted", name)
                 << variant << QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'") << gone << QString();
             QTest::addRow("%s, deleted, a new draft under its number", name)

@@ -81,6 +81,9 @@ private slots:
             {"a check file added", "INSERT INTO 合同履行情况附件 (计划ID, 文件名) SELECT ID, 'c.jpg' FROM 合同履行计划表 WHERE 合同编号 = 'K'",
              "合同【K】的履行情况附件"},
             {"a subject line changed", "UPDATE 合同标的表 SET 标的名称 = '改过的标的' WHERE 合同编号 = 'K'", "合同【K】的合同标的"},
+            // Rows without a key, which another program keeps: counted as the list read them.
+            {"a unit row added", "INSERT INTO 合同单元信息 (合同ID) VALUES (%1)", "合同【K】的单元信息"},
+            {"a unit row removed", "DELETE FROM 合同单元信息 WHERE 合同ID = %1", "合同【K】的单元信息"},
         };
         for (const auto &r : rows)
             if (QByteArray(r.name) != "a subject line changed") // the list shows no subject line

@@ -546,7 +546,7 @@ private slots:
     // only what was typed here, and never over the other change. An entry nobody typed in is not
     // written; one typed in is refused, naming it, and the window shows the stored entry with what
     // was typed put back, so that the next 确定 stores both; a delete of an entry deleted elsewhere
-    // says so.
+    // says so. A delete is refused before its question.
     void conversionChangedElsewhere_data()
     {
         QTest::addColumn<QString>("elsewhere"); // the other workstation's statement on entry 01
@@ -598,8 +598,7 @@ private slots:
         if (deleting)
             f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(deleting ? c->Command3 : c->Command2, Qt::LeftButton);
-        const QStringList texts = f.prompts.texts();
-        QCOMPARE(deleting ? texts.mid(1) : texts, told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(f.prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         QCOMPARE(row("01"), stored);
         QCOMPARE(row("02"), QStringLiteral("02/停车费/66/期间费用/临时"));
         if (stored.isEmpty() || told.isEmpty())

@@ -710,9 +710,8 @@ private slots:
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(check.w.Picture2, Qt::LeftButton);
-        // A delete carries nothing typed: only that the contract is gone.
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("确认要删除交接单.pdf这个附件资料？"),
-                                               ledger::shownContractGoneNotice(kPlannedContract)}));
+        // A delete carries nothing typed: only that the contract is gone, before its question.
+        QCOMPARE(prompts.texts(), QStringList{ledger::shownContractGoneNotice(kPlannedContract)});
 
         edit.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&edit.w));

@@ -510,16 +510,21 @@ private slots:
 
     // A print that went wrong and the same number still at the printer: 确定 on the number the window
     // just wrote and 打印 again write the receipt into that number's row once more (its lines
-    // replaced, not added). A number another workstation issued meanwhile is still refused.
+    // replaced, not added). A number another workstation issued meanwhile is still refused; 作废票据
+    // of the number another workstation voided meanwhile is refused before its question, nothing
+    // written over the other void, and the list read again.
     void spoiledPrintMadeAgainOnTheSameNumber_data()
     {
         QTest::addColumn<bool>("issuedElsewhere");
-        QTest::newRow("the number written here") << false;
-        QTest::newRow("another number, issued elsewhere") << true;
+        QTest::addColumn<bool>("voidedElsewhere");
+        QTest::newRow("the number written here") << false << false;
+        QTest::newRow("another number, issued elsewhere") << true << false;
+        QTest::newRow("the number written here, voided elsewhere") << false << true;
     }
     void spoiledPrintMadeAgainOnTheSameNumber()
     {
         QFETCH(bool, issuedElsewhere);
+        QFETCH(bool, voidedElsewhere);
         TestDb db;
         books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
         books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
@@ -533,6 +538,20 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY(w->Picture4->isVisible() && !w->Command1->isEnabled());
         const int written = books_test::numberId(QStringLiteral("RK01"), QStringLiteral("0000101"));
+        if (voidedElsewhere) {
+            QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
+            QCOMPARE(TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 作废日期 = '2026-12-01 08:00:00', 作废原因 = '别处作废'"
+                                                                    " WHERE 票据编号 = '0000101'")),
+                     QString());
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command6, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 0000101 已经使用或作废，不能再作废")});
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000101'")).toString(),
+                     QStringLiteral("别处作废"));
+            QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000102"));
+            return;
+        }
         if (issuedElsewhere) {
             db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-01', 付款人 = '别处' WHERE 票据编号 = '0000102'"));
             QVERIFY(testing_support::chooseItem(w->Combo2, 1));

@@ -406,14 +406,13 @@ private slots:
         QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：3"));
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
         // The printer spoiled 0001, but its book was returned on another workstation meanwhile: the
-        // void is refused with a word, nothing voided, each press alike.
+        // void is refused with a word before its question, nothing voided, each press alike.
         db::execute(QStringLiteral("UPDATE 票据领用清单 SET 归还日期 = '2026-12-12' WHERE 入库单编号 = 'DS01'"));
         for (int press = 0; press < 2; ++press) {
             prompts.clear();
             prompts.script({PromptAnswer::Yes});
             QTest::mouseClick(w->Command12, Qt::LeftButton);
-            QCOMPARE(prompts.texts().value(1),
-                     QStringLiteral("票据 0001 所在的票据簿 DS01 已归还，没有作废任何票据！"));
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 0001 所在的票据簿 DS01 已归还，没有作废任何票据！")});
             QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
             // The number chosen again from the list of blank numbers.
             QVERIFY(!w->Command12->isEnabled());

@@ -363,10 +363,16 @@ private slots:
         QCOMPARE(records(QStringLiteral("0002")), 1);
         QCOMPARE(entries(w->List1), QStringList{"0005 [预开]"});
 
-        // A written-off bill: the question, then the refusal.
+        // A written-off bill: refused before the question, 作废 and 预开票据收款 alike.
+        prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command3, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("票据已核销，不能作废！"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据已核销，不能作废！")});
+        QVERIFY(w->Command2->isEnabled());
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据已核销，不能进行预开票据收款！")});
         QCOMPARE(records(QStringLiteral("0005")), 1);
 
         // The next opening: a payee who left shows no entry; voiding the last bill disables the actions.
@@ -536,12 +542,15 @@ private slots:
         QCOMPARE(stored, QStringLiteral("D01|2025-03-01 10:00:00|-|-|开错|1"));
         QVERIFY(w->Command2->isEnabled());
         QVERIFY(testing_support::chooseItem(w->Combo3, w->Combo3->findText(QStringLiteral("李华"))));
+        // Refused before their questions.
+        prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("票据已作废，不能进行预开票据收款！"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据已作废，不能进行预开票据收款！")});
+        prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("票据已作废，不能重开！"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据已作废，不能重开！")});
         QCOMPARE(billState(QStringLiteral("0002")), stored);
         QCOMPARE(records(QStringLiteral("0002")), 1);
 

@@ -68,8 +68,15 @@ public:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const int code = judgedKeyCode(*static_cast<QKeyEvent *>(event));
-        return code != 0 && NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const int code = judgedKeyCode(key);
+        // A shortcut (Ctrl+A, Ctrl+C, Ctrl+V...) types no character: it passes, and what a paste
+        // brings in is checked as text. (Ctrl with Alt is AltGr, which types.)
+        const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+        const bool shortcut = code != 8 && code != 13
+                              && ((code > 0 && code < 0x20)
+                                  || (held && held != (Qt::ControlModifier | Qt::AltModifier) && held != Qt::AltModifier));
+        return code != 0 && !shortcut && NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
     }
 };
 

@@ -20,8 +20,9 @@ int judgedKeyCode(const QKeyEvent &key);
 // The caret position and the selection are not looked at.
 int NumericKeyFilter(int keyAscii, const QLineEdit *box);
 
-// Runs NumericKeyFilter on every character key typed into the box (not on Tab, Delete, Escape or
-// the keys that type nothing) and swallows the keys it refuses. Text that reaches the box another
+// Runs NumericKeyFilter on every character key typed into the box (not on Tab, Delete, Escape,
+// the keys that type nothing, nor a shortcut such as Ctrl+A, whose key gives a control character)
+// and swallows the keys it refuses. Text that reaches the box another
 // way (a paste, a drop, an input method) passes the same check, character by character: a text
 // the keys could not have typed is taken back with the key's message.
 void installNumericKeyFilter(QLineEdit *box);

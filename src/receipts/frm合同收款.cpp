@@ -292,6 +292,7 @@ void frm合同收款::LoadReceiptPlans()
         if (!p.refusal.isEmpty())
             LineRefusals[p.id] = p.refusal;
     }
+    grid::fitRowNumbers(g);
     g.setRedraw(true);
 }
 
@@ -491,6 +492,7 @@ void frm合同收款::showOpenContractLine(const DecimalText &amount)
     g.setRows(r + 1);
     const QString text = common::formatNumber(amount, money2);
     g.setTextMatrix(r, 0, QString::number(r));
+    grid::fitRowNumbers(g);
     g.setTextMatrix(r, 2, common::dateText(QDate::currentDate()));
     g.setTextMatrix(r, 3, text);
     g.setTextMatrix(r, 6, text);

@@ -5,9 +5,12 @@
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
 #include "payments/frm合同付款处理.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 #include "windowfixture.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -70,6 +73,35 @@ private slots:
             QVERIFY2(texts.contains(heading), qPrintable(heading));
         QVERIFY(texts.contains(QStringLiteral("点击查看")));
         QVERIFY(!texts.contains(w->Label1_15->text()));
+    }
+
+    // Check1 clicked while another workstation holds the database: told once, and the tick goes
+    // back to the list shown, which 打印清单 prints under it; once free, the click shows the other.
+    void tickNotReadWhileHeld()
+    {
+        WindowFixture f;
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-01"}, {"付款金额", 300},
+                                        {"凭证编号", "BX1"}, {"作废", 0}});
+        f.claim("BX1", 300, "2025-03-01", {{"审批日期", "2025-03-02 09:00:00"}, {"审批通过", 1}});
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-03"}, {"付款金额", 100},
+                                        {"凭证编号", "BX2"}, {"作废", 1}});
+        f.claim("BX2", 100, "2025-03-03", {{"审批日期", "2025-03-04 09:00:00"}, {"审批通过", 0}});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(!w->Check1->isChecked());
+        const int shown = w->MSFlexGrid2->Rows();
+        {
+            testing_support::HeldDatabase held(f.database.file());
+            f.prompts.clear();
+            testing_support::clickButton(w->Check1);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY(f.prompts.texts().constFirst().contains(testing_support::busyText()));
+            QVERIFY(!w->Check1->isChecked());
+            QCOMPARE(w->MSFlexGrid2->Rows(), shown);
+        }
+        testing_support::clickButton(w->Check1);
+        QVERIFY(w->Check1->isChecked());
+        QVERIFY(w->MSFlexGrid2->Rows() > shown);
     }
 
     // The list is laid out on the paper the printer holds: a table wider than its drawing area asks

@@ -10,6 +10,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/screenunits.h"
 
 #include <QFile>
 #include "support/promptkeys.h"
@@ -799,6 +800,22 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 29);
         QCOMPARE(counter.count(), first);
+    }
+
+    // A plan of a thousand lines and more: the row numbers show whole in the 序 column.
+    void rowNumbersFromAThousandShowWhole()
+    {
+        TestDb db(true);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        const int design = w->MSFlexGrid1->ColWidth(0);
+        TestDb::value(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                     "INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额) "
+                                     "SELECT 'GG-00000107', '2027-01-01', 1, 1 FROM n"));
+        w = openFor(QStringLiteral("GG-00000107"));
+        const grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QString::number(g.Rows() - 1));
+        const double needed = QFontMetricsF(g.font()).horizontalAdvance(g.TextMatrix(g.Rows() - 1, 0)) * platform::twipsPerPixelX();
+        QVERIFY2(g.ColWidth(0) > needed + 60 && g.ColWidth(0) >= design, qPrintable(QString::number(g.ColWidth(0))));
     }
 
     void openerShowsTheWindowForTheRow()

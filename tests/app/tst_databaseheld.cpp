@@ -246,6 +246,7 @@ private slots:
     {
         QFETCH(QString, window);
         using V = shell::ContractFormVariant;
+        m_demo.prompts->clear();
         std::unique_ptr<HeldDatabase> held;
         const auto walk = [&](QWidget *w) {
             if (!w)
@@ -325,6 +326,12 @@ private slots:
         }
         const QStringList escaped = std::exchange(m_escaped, {});
         QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QLatin1Char('\n'))));
+        // The busy words have one title in every window, whatever its error form.
+        QStringList otherTitles;
+        for (const platform::PromptMessage &m : m_demo.prompts->messages())
+            if (m.text.contains(testing_support::busyText()) && m.title != QStringLiteral("系统提示"))
+                otherTitles << m.title + QStringLiteral(": ") + m.text;
+        QVERIFY2(otherTitles.isEmpty(), qPrintable(otherTitles.join(QLatin1Char('\n'))));
     }
 };
 

@@ -253,6 +253,32 @@ private slots:
         QCOMPARE(t.effectiveness[1].deptCode, D01);
     }
 
+    // A header click sorts the rows under the current row: the buttons and the department follow
+    // the contract now current, as they do for a click and the keys.
+    void buttonsFollowTheRowAfterASort()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
+        approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = t.open();
+        testing_support::clickButton(w->Check1);
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        const int rowOfD01 = t.numbers().indexOf(QStringLiteral("D01-1")) + 1;
+        t.click(rowOfD01);
+        QVERIFY(w->Command7->isEnabled() && w->Command9->isEnabled());
+        for (int i = 0; i < 2 && g->TextMatrix(rowOfD01, 1) == QStringLiteral("D01-1"); ++i)
+            testing_support::clickCell(g, 0, 1);
+        QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("D02-1"));
+        QVERIFY(!w->Command7->isEnabled() && !w->Command9->isEnabled());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        testing_support::clickCell(g, 0, 1);
+        QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("D01-1"));
+        QVERIFY(w->Command7->isEnabled() && w->Command9->isEnabled());
+    }
+
     // By the keyboard alone: the grid reached by Tab, an arrow, Space or Enter makes a row current
     // for the buttons, as a click does (生效处理 no longer stays grey).
     void keysMakeARowCurrent_data()

@@ -59,6 +59,19 @@ struct Worklist {
             out << g->TextMatrix(r, 1);
         return out;
     }
+    // The post drafts D01's T1 and only views D02's contracts; one approved contract of each,
+    // every department listed.
+    frm合同生效处理 *openDraftingInD01Only()
+    {
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
+        approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = open();
+        testing_support::clickButton(w->Check1);
+        return w;
+    }
     void click(int row)
     {
         ListFixture::clickRow(frm合同生效处理::instance()->MSFlexGrid1, row);
@@ -220,13 +233,7 @@ private slots:
     void pressTakesTheCurrentRowAfterKeyboardMoves()
     {
         Worklist t;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
-        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
-        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
-        approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
-        frm合同生效处理 *w = t.open();
-        testing_support::clickButton(w->Check1);
+        frm合同生效处理 *w = t.openDraftingInD01Only();
         QCOMPARE(t.numbers(), (QStringList{"D01-1", "D02-1"}));
         t.click(1);
         QVERIFY(w->Command2->isEnabled());
@@ -258,13 +265,7 @@ private slots:
     void buttonsFollowTheRowAfterASort()
     {
         Worklist t;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
-        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
-        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
-        approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
-        frm合同生效处理 *w = t.open();
-        testing_support::clickButton(w->Check1);
+        frm合同生效处理 *w = t.openDraftingInD01Only();
         grid::FlexGrid *g = w->MSFlexGrid1;
         const int rowOfD01 = t.numbers().indexOf(QStringLiteral("D01-1")) + 1;
         t.click(rowOfD01);

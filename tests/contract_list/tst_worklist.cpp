@@ -3,11 +3,13 @@
 #include "contract/effect_form.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同生效处理.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -316,6 +318,38 @@ private slots:
         QCOMPARE(t.f.performanceRequests.size(), 1);
         QCOMPARE(t.f.performanceRequests[0].contractNumber, t.numbers().at(row - 1));
         QCOMPARE(t.f.performanceRequests[0].contractId, testing_support::TestDb::contractId(t.numbers().at(row - 1)));
+    }
+
+    // A department chosen while another workstation holds the database: told, and the list shows
+    // nothing of the department shown before under the one now named; once free, it lists again.
+    void aDepartmentNotReadShowsNoOtherRows()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
+        approved("B-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = t.open();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(t.numbers(), QStringList{"A-1"});
+        const auto chooseD02 = [w] {
+            QTest::mouseClick(w->Command12, Qt::LeftButton);
+            QTest::keyClick(w->TreeView1, Qt::Key_Home);
+            for (int i = 0; i < 10 && !w->TreeView1->currentItem()->text(0).startsWith(D02); ++i)
+                QTest::keyClick(w->TreeView1, Qt::Key_Down);
+            QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        };
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            t.f.prompts.clear();
+            chooseD02();
+            QCOMPARE(t.f.prompts.texts().size(), 1);
+            QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+            QCOMPARE(t.numbers(), QStringList{});
+        }
+        chooseD02();
+        QCOMPARE(t.numbers(), QStringList{"B-1"});
     }
 
     // The department tree by the keyboard: opened, it has the focus; the arrows and Enter take a

@@ -13,6 +13,7 @@
 #include "platform/screenunits.h"
 
 #include <QFile>
+#include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -800,6 +801,31 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 29);
         QCOMPARE(counter.count(), first);
+    }
+
+    // The books not read while another workstation holds the database: told, no book offered; the
+    // window's lists still follow every choice afterwards (a type chosen again lists its books).
+    void booksNotReadWhileHeld()
+    {
+        TestDb db(true);
+        testing_support::HeldPost post(QStringLiteral("D01"), QStringLiteral("P01"));
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"), QStringLiteral("D01 合同管理部"));
+        if (w->Check6->isChecked())
+            testing_support::clickButton(w->Check6);
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            testing_support::clickButton(w->Check6);
+            QVERIFY(w->Check6->isChecked());
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY(prompts.texts().constFirst().contains(testing_support::busyText()));
+            QCOMPARE(w->Combo5->count(), 0);
+        }
+        QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->currentIndex()));
+        QVERIFY(w->Combo5->count() > 0);
+        QVERIFY(testing_support::chooseItem(w->Combo5, 0));
+        QVERIFY(w->Combo8->count() > 0);
     }
 
     // A plan of a thousand lines and more: the row numbers show whole in the 序 column.

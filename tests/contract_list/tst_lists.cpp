@@ -32,6 +32,15 @@ namespace {
 
 QString day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
 
+// A handler of D01's T1 with one contract in force, F, and the list opened on it.
+frm合同管理 *openOnOneContract(ListFixture &f)
+{
+    ListFixture::signIn();
+    ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+    ListFixture::contract("F", D01, T1, "履行中");
+    return f.open();
+}
+
 QStringList sorted(QStringList l)
 {
     l.sort();
@@ -534,10 +543,7 @@ private slots:
     void choicesNotReadWhileHeld()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
-        ListFixture::contract("F", D01, T1, "履行中");
-        frm合同管理 *w = f.open();
+        frm合同管理 *w = openOnOneContract(f);
         QCOMPARE(f.numbers(), QStringList{"F"});
         QTest::mouseClick(w->Command6, Qt::LeftButton);
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));
@@ -568,10 +574,7 @@ private slots:
     void refusals()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
-        ListFixture::contract("F", D01, T1, "履行中");
-        frm合同管理 *w = f.open();
+        frm合同管理 *w = openOnOneContract(f);
         QCOMPARE(f.numbers(), QStringList{"F"});
 
         // A department outside the rights (reached before the rights of a tree click apply).

@@ -74,6 +74,26 @@ struct Worklist {
         testing_support::clickButton(w->Check1);
         return w;
     }
+    // Every department listed by the special right; an approved contract in D01 and one in D02;
+    // the window open and brought to the front.
+    frm合同生效处理 *openOnTwoDepartments()
+    {
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
+        approved("B-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = open();
+        w->window()->activateWindow();
+        return w;
+    }
+    // Takes a department in the opened tree by the keys: Home, Down to it, Enter.
+    static void takeByTheKeys(QTreeWidget *tree, const QString &code)
+    {
+        QTest::keyClick(tree, Qt::Key_Home);
+        for (int i = 0; i < 10 && !tree->currentItem()->text(0).startsWith(code); ++i)
+            QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Return);
+    }
     void click(int row)
     {
         ListFixture::clickRow(frm合同生效处理::instance()->MSFlexGrid1, row);
@@ -325,20 +345,12 @@ private slots:
     void aDepartmentNotReadShowsNoOtherRows()
     {
         Worklist t;
-        ListFixture::signIn();
-        ListFixture::specialRight(D01, P01);
-        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
-        approved("B-1", D02, "T1", "审批通过", "2024-03-05");
-        frm合同生效处理 *w = t.open();
-        w->window()->activateWindow();
+        frm合同生效处理 *w = t.openOnTwoDepartments();
         QVERIFY(QTest::qWaitForWindowActive(w->window()));
         QCOMPARE(t.numbers(), QStringList{"A-1"});
         const auto chooseD02 = [w] {
             QTest::mouseClick(w->Command12, Qt::LeftButton);
-            QTest::keyClick(w->TreeView1, Qt::Key_Home);
-            for (int i = 0; i < 10 && !w->TreeView1->currentItem()->text(0).startsWith(D02); ++i)
-                QTest::keyClick(w->TreeView1, Qt::Key_Down);
-            QTest::keyClick(w->TreeView1, Qt::Key_Return);
+            Worklist::takeByTheKeys(w->TreeView1, D02);
         };
         {
             testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
@@ -357,20 +369,12 @@ private slots:
     void departmentTreeByTheKeys()
     {
         Worklist t;
-        ListFixture::signIn();
-        ListFixture::specialRight(D01, P01);
-        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
-        approved("B-1", D02, "T1", "审批通过", "2024-03-05");
-        frm合同生效处理 *w = t.open();
-        w->window()->activateWindow();
+        frm合同生效处理 *w = t.openOnTwoDepartments();
         QVERIFY(QTest::qWaitForWindowActive(w->window()));
         QTest::mouseClick(w->Command12, Qt::LeftButton);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->TreeView1);
-        QTest::keyClick(w->TreeView1, Qt::Key_Home);
-        for (int i = 0; i < 10 && !w->TreeView1->currentItem()->text(0).startsWith(D02); ++i)
-            QTest::keyClick(w->TreeView1, Qt::Key_Down);
-        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        Worklist::takeByTheKeys(w->TreeView1, D02);
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
         QCOMPARE(t.numbers(), QStringList{"B-1"});

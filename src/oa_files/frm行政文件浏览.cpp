@@ -462,12 +462,6 @@ void frm行政文件浏览::showFile(OaFilePane *pane, int fileId, const QString
         }
         pane->fillAttachments(loadOaAttachments(fileId));
     } catch (const std::exception &e) {
-        // Nothing of the file the pane showed before stays under this file's title.
-        pane->Text[3]->clear();
-        pane->Text[4]->clear();
-        pane->web->clear();
-        pane->rich->clear();
-        pane->fillAttachments({});
         reportError(e);
     }
     fillOpinions(pane, fileId, !related);
@@ -497,7 +491,6 @@ void frm行政文件浏览::fillOpinions(OaFilePane *pane, int fileId, bool auxF
         const shell::SignInContext &s = shell::Session::signIn();
         pane->fillOpinions(loadOpinionRows(fileId, auxFirst), OpinionViewer{s.CurrentUserId, s.CurrentPostCode, auxSteps});
     } catch (const std::exception &e) {
-        pane->opinionGrid->setRows(1); // no opinion of the file shown before
         QApplication::restoreOverrideCursor();
         reportError(e);
     }

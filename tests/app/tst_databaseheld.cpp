@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -230,6 +231,33 @@ private slots:
         QVERIFY(!m_demo.prompts->texts().join(QLatin1Char('|')).contains(testing_support::busyText().left(10)));
         QVERIFY(m_demo.prompts->texts().isEmpty() ? chosen->text() == other->text(0)
                                                  : m_demo.prompts->texts().constFirst().startsWith(QStringLiteral("您没有合同管理权限")));
+    }
+
+    // 合同收付款统计 run again while the database is held: told, and the grid shows nothing of the run
+    // before under the department and dates now chosen.
+    void statisticsRunWhileHeld()
+    {
+        QVERIFY(shell::WindowRegistry::open(QStringLiteral("frm合同收付款统计")));
+        settle();
+        QWidget *w = activeChild();
+        auto *run = w->findChild<QAbstractButton *>(QStringLiteral("Command1"));
+        auto *grid = w->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid1"));
+        QVERIFY(run && grid);
+        // Every plan line of the department in range.
+        w->findChild<QDateEdit *>(QStringLiteral("DTPicker1"))->setDate(QDate(2000, 1, 1));
+        w->findChild<QDateEdit *>(QStringLiteral("DTPicker2"))->setDate(QDate(2099, 12, 31));
+        m_demo.prompts->clear();
+        testing_support::clickButton(run);
+        settle();
+        QVERIFY2(grid->Rows() > 1, qPrintable(m_demo.prompts->texts().join(QLatin1Char('|'))));
+        {
+            HeldDatabase held(m_demo.db->file());
+            m_demo.prompts->clear();
+            testing_support::clickButton(run);
+            settle();
+            QCOMPARE(m_demo.prompts->texts().size(), 1);
+            QCOMPARE(grid->Rows(), 1);
+        }
     }
 
     void sweep_data()

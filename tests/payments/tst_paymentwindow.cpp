@@ -322,6 +322,16 @@ private slots:
             QTest::keyClicks(w->Text26, t); // typed over what the box held
             QCOMPARE(w->List2->count(), 1); // the previous list stays
         }
+        // A search not read while another workstation holds the database leaves no account of
+        // another text to take.
+        {
+            testing_support::HeldDatabase held(f.database.file());
+            f.prompts.clear();
+            QTest::keyClick(w->Text26, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->Text26, "6");
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QCOMPARE(w->List2->count(), 0);
+        }
         TestDb::insert("报销银行账户表", {{"账户类别", "对私"}, {"开户人名称", "陈立"}, {"开户银行名称", "招行"}, {"开户银行账号", "62258802"}});
         QTest::keyClick(w->Text26, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w->Text26, "62258802");

@@ -453,6 +453,8 @@ private slots:
         QVERIFY(w->Picture4->isVisible());
         // The book chosen again while another workstation holds the database: told, and no number
         // of it stays offered to void; once free, the same choice lists them.
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QVERIFY(w->Command6->isEnabled());
         {
             testing_support::HeldDatabase held(db.file());
             prompts.clear();

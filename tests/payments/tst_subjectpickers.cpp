@@ -98,6 +98,19 @@ struct PickerFixture : WindowFixture {
     }
 };
 
+// Entries 01 物业服务费 (on the account given) and 02 停车费 of 票据科目转换, and the conversion
+// window shown on them.
+frm会计科目转换 *showTwoConversions(const char *account, const char *accountName)
+{
+    TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", account},
+                                    {"会计科目名称", accountName}, {"备注", "月度"}});
+    TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
+                                    {"会计科目名称", "期间费用"}, {"备注", "临时"}});
+    frm会计科目转换 *c = frm会计科目转换::instance();
+    c->show();
+    return c;
+}
+
 } // namespace
 
 class TestSubjectPickers : public QObject {
@@ -426,12 +439,7 @@ private slots:
     {
         QFETCH(bool, mouse);
         PickerFixture f;
-        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6601"},
-                                        {"会计科目名称", "管理费用-服务费"}, {"备注", "月度"}});
-        TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
-                                        {"会计科目名称", "期间费用"}, {"备注", "临时"}});
-        frm会计科目转换 *c = frm会计科目转换::instance();
-        c->show();
+        frm会计科目转换 *c = showTwoConversions("6601", "管理费用-服务费");
         QVERIFY(QTest::qWaitForWindowExposed(c));
         const auto choose = [&](int row) {
             QListWidget *list = c->List1;
@@ -504,12 +512,7 @@ private slots:
     void conversionNotReadWhileHeld()
     {
         PickerFixture f;
-        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6601"},
-                                        {"会计科目名称", "管理费用-服务费"}, {"备注", "月度"}});
-        TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
-                                        {"会计科目名称", "期间费用"}, {"备注", "临时"}});
-        frm会计科目转换 *c = frm会计科目转换::instance();
-        c->show();
+        frm会计科目转换 *c = showTwoConversions("6601", "管理费用-服务费");
         QVERIFY(QTest::qWaitForWindowExposed(c));
         QListWidget *list = c->List1;
         const auto clickRow = [list](int row) {
@@ -561,12 +564,7 @@ private slots:
         QFETCH(QString, told);
         QFETCH(QString, stored);
         PickerFixture f;
-        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6001"},
-                                        {"会计科目名称", "主营业务收入"}, {"备注", "月度"}});
-        TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
-                                        {"会计科目名称", "期间费用"}, {"备注", "临时"}});
-        frm会计科目转换 *c = frm会计科目转换::instance();
-        c->show();
+        frm会计科目转换 *c = showTwoConversions("6001", "主营业务收入");
         QVERIFY(QTest::qWaitForWindowExposed(c));
         QListWidget *list = c->List1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());

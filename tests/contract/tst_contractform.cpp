@@ -5,6 +5,8 @@
 #include "ledger/contractlife.h"
 #include "platform/screenunits.h"
 #include "support/promptkeys.h"
+#include "db/connection.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -828,6 +830,16 @@ private slots:
         testing_support::typeInto(form->Text8, QStringLiteral("100"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 2);
+        QVERIFY(form->List3->isVisible());
+        {
+            // Searched again while another workstation holds the database: told, and no unit of
+            // the search before stays offered.
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            QTest::mouseClick(form->Command38, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY(form->List3->isHidden());
+        }
         testing_support::typeInto(form->Text8, QStringLiteral("%"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 1);

@@ -113,6 +113,32 @@ Frm合同信息 *withTwoParties(ContractFixture &f)
 class ContractFormTest : public QObject {
     Q_OBJECT
 private slots:
+    // Another type chosen while another workstation holds the database: told, and the form stays
+    // on the type it shows with that type's stamp-duty rate and route, which the save takes.
+    void typeNotReadWhileHeld()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        const QString type = form->Text1.text(3), rate = form->Text1.text(18), route = contract::tagOf(form->Command41);
+        QCOMPARE(type, QStringLiteral("FK01 工程维修合同"));
+        const QString other = form->List1->item(form->List1->item(0)->text() == type ? 1 : 0)->text();
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            QTest::mouseClick(form->Command5, Qt::LeftButton);
+            clickItem(form->List1, other);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QCOMPARE(form->Text1.text(3), type);
+            QCOMPARE(form->Text1.text(18), rate);
+            QCOMPARE(contract::tagOf(form->Command41), route);
+        }
+        if (!form->List1->isVisible())
+            QTest::mouseClick(form->Command5, Qt::LeftButton);
+        clickItem(form->List1, other);
+        QCOMPARE(form->Text1.text(3), other);
+    }
+
     void newContractSetUpRunsOnOpeningOnly()
     {
         ContractFixture f;

@@ -41,6 +41,15 @@ int NumericKeyFilter(int keyAscii, const QLineEdit *box)
     return 0;
 }
 
+bool isShortcutKey(const QKeyEvent &key)
+{
+    const int code = judgedKeyCode(key);
+    if (code == 8 || code == 13)
+        return false;
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    return (code > 0 && code < 0x20) || (held && held != (Qt::ControlModifier | Qt::AltModifier) && held != Qt::AltModifier);
+}
+
 int judgedKeyCode(const QKeyEvent &key)
 {
     switch (key.key()) {
@@ -70,13 +79,7 @@ public:
             return false;
         const auto &key = *static_cast<QKeyEvent *>(event);
         const int code = judgedKeyCode(key);
-        // A shortcut (Ctrl+A, Ctrl+C, Ctrl+V...) types no character: it passes, and what a paste
-        // brings in is checked as text. (Ctrl with Alt is AltGr, which types.)
-        const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-        const bool shortcut = code != 8 && code != 13
-                              && ((code > 0 && code < 0x20)
-                                  || (held && held != (Qt::ControlModifier | Qt::AltModifier) && held != Qt::AltModifier));
-        return code != 0 && !shortcut && NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
+        return code != 0 && !isShortcutKey(key) && NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
     }
 };
 

@@ -14,6 +14,12 @@ namespace common {
 // comes with U+007F), and every key that types nothing (the arrows, Home, End).
 int judgedKeyCode(const QKeyEvent &key);
 
+// A shortcut (Ctrl+A, Ctrl+C, Ctrl+V...): a key held with Ctrl or the system key, or one that gives a
+// control character other than Backspace and Enter. It types no character, so the keys' checks of
+// the number boxes let it through (what a paste brings in is checked as text). Ctrl with Alt is
+// AltGr, which types.
+bool isShortcutKey(const QKeyEvent &key);
+
 // Digits, Backspace (8), Enter (13) and "-" pass; "." passes unless the box already holds one
 // ("小数点已经存在"); every other key is refused ("只能输入数字和小数点"). Both messages are untitled
 // boxes with an OK button. Returns the key code to keep: the given code, or 0 to swallow the key.

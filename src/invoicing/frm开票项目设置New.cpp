@@ -1047,11 +1047,14 @@ bool frm开票项目设置New::eventFilter(QObject *watched, QEvent *event)
 {
     // The keys that type no character (Delete among them) pass, as in every box.
     const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    // A shortcut types no character: the editor's paste is checked as text (textAllowed); the
+    // numbering boxes, which have no such check, take every shortcut but a paste.
+    const bool shortcut = key && common::isShortcutKey(*key);
     const bool judged = key && common::judgedKeyCode(*key) != 0;
-    if (watched == m_text1 && judged) // (Return and Escape are the cell editor's)
+    if (watched == m_text1 && judged && !shortcut) // (Return and Escape are the cell editor's)
         return !keyAllowed(*key);
     for (int i = 0; i < 2; ++i)
-        if (watched == m_text5[i] && judged)
+        if (watched == m_text5[i] && judged && !(shortcut && !key->matches(QKeySequence::Paste)))
             return !numberingKeyAllowed(i, *key);
     if (watched == m_text3 && event->type() == QEvent::MouseButtonPress)
         resetLocate();

@@ -696,6 +696,43 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // A shortcut is no typed character: Ctrl+A selects the whole text of a number cell and of a
+    // numbering box, so that a digit typed then replaces it; a paste into a cell is checked as
+    // text, and the numbering boxes, which take digits typed only, take no paste.
+    void shortcutsPassTheNumberBoxes()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        clickCell(w.grid(), 1, W::ColSkdh);
+        type(w.editor(), QStringLiteral("12"));
+        QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
+        type(w.editor(), QStringLiteral("3"));
+        QCOMPARE(w.editor()->text(), QStringLiteral("3"));
+        QApplication::clipboard()->setText(QStringLiteral("77"));
+        QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.editor()->text(), QStringLiteral("77"));
+        QApplication::clipboard()->setText(QStringLiteral("7x"));
+        QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.editor()->text(), QStringLiteral("77"));
+        enter(w.editor());
+
+        w.numberingPanel()->show();
+        QLineEdit *box = w.numberingBox(1);
+        box->setText(QStringLiteral("26"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        type(box, QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+        QApplication::clipboard()->setText(QStringLiteral("9"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("5"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     // The other keys that type no character pass these boxes as they pass the window's other
     // boxes: Tab takes a number cell's text and leaves, as from the name cell beside it; Escape in
     // a numbering box closes its panel, as its close picture does, not the window.

@@ -4,6 +4,7 @@
 #include "grid/flexgrid.h"
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
+#include "platform/screenunits.h"
 #include "payments/frm合同付款处理.h"
 #include "support/helddatabase.h"
 #include "support/testmain.h"
@@ -102,6 +103,25 @@ private slots:
         testing_support::clickButton(w->Check1);
         QVERIFY(w->Check1->isChecked());
         QVERIFY(w->MSFlexGrid2->Rows() > shown);
+    }
+
+    // A list of a thousand payments and more: the row numbers show whole in its 序 column.
+    void rowNumbersFromAThousandShowWhole()
+    {
+        WindowFixture f;
+        TestDb::value(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                     "INSERT INTO 报销单表 (报销单编号, 部门代号, 报销类型, 报销单类型, 报批日期, 审批通过, 出纳退回) "
+                                     "SELECT 'BX' || i, 'D01', '预算', '合同付款', '2025-03-01 10:00:00', 0, 0 FROM n"));
+        TestDb::value(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                     "INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废) "
+                                     "SELECT ?, '2025-03-01', 1, 'BX' || i, 0 FROM n"),
+                      {f.planA});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        const grid::FlexGrid &g = *w->MSFlexGrid2;
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QStringLiteral("1000"));
+        const double needed = QFontMetricsF(w->font()).horizontalAdvance(QStringLiteral("1000")) * platform::twipsPerPixelX();
+        QVERIFY2(g.ColWidth(0) > needed + 60, qPrintable(QString::number(g.ColWidth(0))));
     }
 
     // The list is laid out on the paper the printer holds: a table wider than its drawing area asks

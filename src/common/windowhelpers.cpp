@@ -41,6 +41,15 @@ int NumericKeyFilter(int keyAscii, const QLineEdit *box)
     return 0;
 }
 
+bool isShortcutKey(const QKeyEvent &key)
+{
+    const int code = judgedKeyCode(key);
+    if (code == 8 || code == 13)
+        return false;
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    return (code > 0 && code < 0x20) || (held && held != (Qt::ControlModifier | Qt::AltModifier) && held != Qt::AltModifier);
+}
+
 int judgedKeyCode(const QKeyEvent &key)
 {
     switch (key.key()) {
@@ -68,8 +77,9 @@ public:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const int code = judgedKeyCode(*static_cast<QKeyEvent *>(event));
-        return code != 0 && NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const int code = judgedKeyCode(key);
+        return code != 0 && !isShortcutKey(key) && NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
     }
 };
 

@@ -116,6 +116,8 @@ struct ContractFormProfile {
     bool busyPanel = true;
     // The status beside "合同状态：" (Label1(18)) in plain blue; else in dark red and bold.
     bool statusInBlue = false;
+    // The term's day count under the dates (Label1(17)) in dark red; else in the window's colour.
+    bool dayCountInDarkRed = false;
     // The reset (ClearContractForm) leaves an attachment addable (Command11 enabled); else disabled.
     bool clearedFormAddsAttachments = false;
 

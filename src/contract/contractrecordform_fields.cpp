@@ -42,12 +42,14 @@ void ContractRecordForm::List1_Click()
 
 void ContractRecordForm::applyType(const QString &entry, const QString &category)
 {
-    Text1.setText(3, entry);
+    // The type's rate and route are read before anything changes: a type not read leaves the
+    // form on the type, rate and route it showed.
     const QString rate = LoadStampDutyRate(entry);
-    setStampDutyRate(rate, rate);
     const QString dept = m_profile.routeBySignedInDepartment ? shell::Session::signIn().CurrentDeptCode
                                                              : codeOfEntry(Text3->text());
     const CountersignRoute route = countersignRoute(codeOfEntry(entry), dept);
+    Text1.setText(3, entry);
+    setStampDutyRate(rate, rate);
     setTag(Command41, route.routeNumber);
     setTag(Command5, route.sealName);
     List1->hide();

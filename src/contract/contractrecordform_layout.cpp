@@ -220,6 +220,8 @@ void ContractRecordForm::buildFieldPanel()
     grid->addLayout(row({Command1, Command39, Command7, Command32}), 2, 4, 1, 2);
 
     Label1[17] = named(new QLabel(QStringLiteral("天"), p), QStringLiteral("Label1_17"));
+    if (m_profile.dayCountInDarkRed)
+        Label1[17]->setStyleSheet(QStringLiteral("color: #800000;"));
     grid->addWidget(captionLabel(QStringLiteral("合同期  从"), p), 3, 0);
     grid->addLayout(row({Text1[5], unit(QStringLiteral("至")), Text1[6], Label1[17]}), 3, 1, 1, 5);
 

@@ -213,6 +213,10 @@ void ContractRecordForm::Command38_Click()
     try {
         PartyNameMatches = partyNameMatches(Text8->text());
     } catch (const std::exception &e) {
+        // No unit found for another name stays offered for this one.
+        PartyNameMatches.clear();
+        List3->clear();
+        List3->hide();
         common::ErrorCodeMessage(QString(), e);
         return;
     }

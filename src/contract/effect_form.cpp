@@ -178,6 +178,7 @@ ContractFormProfile effectivenessFormProfile()
     p.rateOnlyWhereSaved = true;
     p.clearedFormAddsAttachments = true;
     p.statusInBlue = true;
+    p.dayCountInDarkRed = true;
     p.viewFinish = disableWritesInView;
     routing::SubmissionProfile &s = p.submission;
     s.confirmAndCheckAmount = false;

@@ -9,6 +9,7 @@
 #include "common/windowhelpers.h"
 #include "contract/contract_browse.h"
 #include "grid/flexgrid.h"
+#include "grid/windowhelpers.h"
 #include "ledger/life.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -322,6 +323,7 @@ void frm合同信息浏览::ShowContractBrowse()
                 for (int col = 1; col <= 6; ++col)
                     fitCell(g, r, col);
             }
+            grid::fitRowNumbers(*g);
             g->setColWidth(6, 0);
             Label20->setText(QStringLiteral("合同总金额：") + common::formatNumber(planned, QStringLiteral("0.00")) +
                              (receivable ? QStringLiteral("   应收余额：") : QStringLiteral("   应付余额：")) +

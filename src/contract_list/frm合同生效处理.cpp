@@ -330,6 +330,9 @@ void frm合同生效处理::LoadContractList()
             MSFlexGrid1->setCol(0);
         }
     } catch (const std::exception &e) {
+        // Nothing of the list read before stays under the department or tick now chosen.
+        MSFlexGrid1->setRows(1);
+        Label1[2]->setText(QStringLiteral("共有【0】份合同"));
         common::ErrorNumberMessage(e);
     }
 }

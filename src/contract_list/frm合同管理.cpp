@@ -712,6 +712,13 @@ void frm合同管理::Command6_Click()
 
 void frm合同管理::Combo1_Click()
 {
+    readTypeList();
+    Check2->setChecked(true);
+    Check2_Click();
+}
+
+void frm合同管理::readTypeList()
+{
     try {
         QString sql = QStringLiteral("SELECT 合同类型编号, 合同类别, 合同类型 FROM 合同类型");
         QVariantList params;
@@ -730,11 +737,15 @@ void frm合同管理::Combo1_Click()
             item->setCheckState(Qt::Unchecked);
         }
         m_typesRead = true;
+        m_typesIndex = Combo1->currentIndex();
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
+        // The category goes back to the one whose types the list shows.
+        if (m_typesIndex >= 0) {
+            const QSignalBlocker quiet(Combo1);
+            Combo1->setCurrentIndex(m_typesIndex);
+        }
     }
-    Check2->setChecked(true);
-    Check2_Click();
 }
 
 void frm合同管理::Check2_Click()
@@ -997,8 +1008,17 @@ void frm合同管理::loadOptionList(bool withMessages)
     BusyPointer busy;
     Picture6->hide();
     setRowActionsEnabled(false);
-    const ledger::HangingHighWater before = ledger::readHangingHighWater();
-    contract_list::ContractList list = contract_list::loadOptionList(filter);
+    ledger::HangingHighWater before;
+    contract_list::ContractList list;
+    try {
+        before = ledger::readHangingHighWater();
+        list = contract_list::loadOptionList(filter);
+    } catch (...) {
+        // A list that could not be read leaves nothing of the one shown before under the options
+        // now chosen.
+        cutGridToHeader();
+        throw;
+    }
     if (list.noRight) {
         busy.restore();
         if (!withMessages)

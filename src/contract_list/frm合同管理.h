@@ -128,6 +128,8 @@ public:
     // rows of the grid; the panel closes when some are found.
     void SearchContracts(const QString &text);
     void Combo1_Click();
+    // The types of Combo1's category into List2; not read, Combo1 goes back to the category read.
+    void readTypeList();
     void Check1_Click();
     void Check2_Click();
     void Image1_Click(int index);
@@ -144,6 +146,7 @@ private:
     // one could not be read.
     bool readTreeAndTypes();
     bool m_typesRead = false;
+    int m_typesIndex = -1; // the entry of Combo1 whose types List2 holds
     void buildTopStrip();
     void buildActionBar();
     void buildFilterPanel();

@@ -1,6 +1,7 @@
 #include "db/query.h"
 
 #include "db/connection.h"
+#include "platform/prompt.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -202,7 +203,17 @@ Failure failureOf(const QSqlError &error, Engine engine)
     return engine == Engine::Sqlite ? sqliteFailure(error) : sqlServerFailure(error);
 }
 
-QString failureText(Failure failure)
+namespace {
+
+// The program's words for a failure, each told under "系统提示" in every window, whatever the
+// window's own error form titles its reports.
+QString titled(const QString &words)
+{
+    platform::Prompt::setTitleOfWords(words, QStringLiteral("系统提示"));
+    return words;
+}
+
+QString failureWords(Failure failure)
 {
     switch (failure) {
     case Failure::Busy:
@@ -220,6 +231,14 @@ QString failureText(Failure failure)
         break;
     }
     return {};
+}
+
+} // namespace
+
+QString failureText(Failure failure)
+{
+    const QString words = failureWords(failure);
+    return words.isEmpty() ? words : titled(words);
 }
 
 DbError errorFor(const QSqlError &error, Engine engine)

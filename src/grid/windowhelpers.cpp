@@ -70,6 +70,14 @@ void fitColumns(FlexGrid &grid, const QWidget *host, double extraTwips, const st
             grid.setColWidth(c, int(std::lround(widths[size_t(c)] + extraTwips)));
 }
 
+void fitRowNumbers(FlexGrid &grid, int column)
+{
+    const std::vector<double> widths = columnTextWidths(grid, &grid, 1, [column](int c) { return c == column; });
+    const int needed = int(std::lround(widths[size_t(column)] + 120));
+    if (needed > grid.ColWidth(column))
+        grid.setColWidth(column, needed);
+}
+
 void FitGridColumns(FlexGrid &grid, const QWidget *host)
 {
     fitColumns(grid, host, 120, [&grid](int c) { return grid.FixedAlignment(c) != 9; });

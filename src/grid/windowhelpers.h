@@ -18,6 +18,10 @@ std::vector<double> columnTextWidths(const FlexGrid &grid, const QWidget *host, 
 // heading rows included) measured in the host window's font, plus extraTwips.
 void fitColumns(FlexGrid &grid, const QWidget *host, double extraTwips, const std::function<bool(int)> &fits);
 
+// Widens a column of row numbers to its widest number in the grid's own font, plus a margin, never
+// narrowing it below its design width: a thousandth row shows "1000", not its last digits.
+void fitRowNumbers(FlexGrid &grid, int column = 0);
+
 // Places the window in the middle of the main window's inner area: left = (inner width − window
 // width) / 2, top = (inner height − window height) / 2. A child window of the main window is
 // placed in the main window's client area; any other window is placed at those same numbers from

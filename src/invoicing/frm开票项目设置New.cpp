@@ -473,6 +473,7 @@ void frm开票项目设置New::activate()
     }
     m_grid->setRedraw(false);
     m_grid->setRows(1 + int(items.size()));
+    m_shownIndex = -1; // the rows are new: no office's settings in them yet
     m_rowOfItem.clear();
     m_ownAccount.clear();
     const QFontMetrics fm(font());
@@ -521,19 +522,27 @@ void frm开票项目设置New::chooseOffice(int index)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QHash<QString, ItemSetting> settings;
     bool loaded = true;
-    m_shown.clear();
     try {
         settings = loadOfficeSettings(code);
         m_shown = settings;
     } catch (const db::DbError &e) {
         loaded = false;
-        // Nothing is saved against settings that could not be read: 保存 waits for the office to
-        // be chosen again.
-        m_command1->setEnabled(false);
         QApplication::restoreOverrideCursor();
         m_picture8->hide();
         reportError(e);
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (index == m_shownIndex) {
+            // The office shown read again and not answered: nothing is saved against settings
+            // that could not be read; 保存 waits for the office to be chosen again.
+            m_command1->setEnabled(false);
+        } else {
+            // Another office not read: the list goes back to the office the grid shows, so that
+            // nothing of it stands under the other's name, and whatever acts on the grid acts on
+            // the office it names.
+            m_combo1->setCurrentIndex(m_shownIndex);
+            if (m_shownIndex < 0)
+                showNoOffice();
+        }
     }
     if (loaded) {
         m_grid->setRedraw(false);
@@ -562,6 +571,7 @@ void frm开票项目设置New::chooseOffice(int index)
         m_loadedRows.clear();
         for (const SettingRow &row : gridRows())
             m_loadedRows.insert(row.itemCode, row);
+        m_shownIndex = index;
         m_command1->setEnabled(true);
         m_command16->setEnabled(true);
         m_grid->setEnabled(true);
@@ -577,6 +587,22 @@ void frm开票项目设置New::chooseOffice(int index)
     }
     QApplication::restoreOverrideCursor();
     m_picture8->hide();
+}
+
+void frm开票项目设置New::showNoOffice()
+{
+    m_shown.clear();
+    m_loadedRows.clear();
+    m_grid->setRedraw(false);
+    for (int r = 1; r < m_grid->Rows(); ++r) {
+        m_grid->setTextMatrix(r, ColAccount, m_ownAccount.value(m_grid->TextMatrix(r, ColItem).section(QLatin1Char(' '), 0, 0)));
+        for (int c = ColSkdh; c <= ColId; ++c)
+            m_grid->setTextMatrix(r, c, QString());
+    }
+    m_grid->setRedraw(true);
+    for (QWidget *w : {static_cast<QWidget *>(m_command1), static_cast<QWidget *>(m_command16), static_cast<QWidget *>(m_link0)})
+        w->setEnabled(false);
+    m_list1->clear();
 }
 
 void frm开票项目设置New::cellClick(int row, int col)
@@ -1021,11 +1047,14 @@ bool frm开票项目设置New::eventFilter(QObject *watched, QEvent *event)
 {
     // The keys that type no character (Delete among them) pass, as in every box.
     const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    // A shortcut types no character: the editor's paste is checked as text (textAllowed); the
+    // numbering boxes, which have no such check, take every shortcut but a paste.
+    const bool shortcut = key && common::isShortcutKey(*key);
     const bool judged = key && common::judgedKeyCode(*key) != 0;
-    if (watched == m_text1 && judged) // (Return and Escape are the cell editor's)
+    if (watched == m_text1 && judged && !shortcut) // (Return and Escape are the cell editor's)
         return !keyAllowed(*key);
     for (int i = 0; i < 2; ++i)
-        if (watched == m_text5[i] && judged)
+        if (watched == m_text5[i] && judged && !(shortcut && !key->matches(QKeySequence::Paste)))
             return !numberingKeyAllowed(i, *key);
     if (watched == m_text3 && event->type() == QEvent::MouseButtonPress)
         resetLocate();

@@ -101,6 +101,8 @@ private:
     // The account tree of the account picker, from 财务科目; once, when the window loads.
     void LoadAccountTree();
     void hidePanelsAndEditor();
+    // No office's settings shown: the items alone, nothing to save, export or apply.
+    void showNoOffice();
     void placePicker(QFrame *panel);
     QList<SettingRow> gridRows() const;
     // The keys' checks judge the key a press types as common::judgedKeyCode gives it (never 0); a
@@ -118,6 +120,8 @@ private:
     // The grid's rows as the office's settings filled them, by item: a row that differs was typed in.
     QHash<QString, invoicing::SettingRow> m_loadedRows;
     bool m_loaded = false;
+    // The entry of Combo1 whose settings the grid shows (-1: none read yet).
+    int m_shownIndex = -1;
     QString m_officeTag;
 
     QComboBox *m_combo1 = nullptr;

@@ -319,10 +319,14 @@ void ExportTaxItemsToExcel(const QString &path, const QString &officeName, const
     platform::Workbook book(path, sheetName);
     platform::SheetWriter &w = book.writeSheet(sheetName);
     const int cols = rows.isEmpty() ? 0 : int(rows.first().size()) - 1;
+    const QString face = QStringLiteral("微软雅黑");
     CellStyle titleStyle;
     titleStyle.horizontal = CellStyle::HAlign::Center;
+    titleStyle.fontName = face;
+    titleStyle.bold = true;
     const int title = w.style(titleStyle);
     CellStyle body;
+    body.fontName = face;
     body.fontSize = 9;
     const int plain = w.style(body);
     CellStyle headerStyle = body;

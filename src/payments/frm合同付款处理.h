@@ -85,7 +85,8 @@ public:
     bool taxRateMissing() const;
     // The status line follows the fields: once the fault it names is mended, it names it no longer.
     void followStatusFault();
-    void Command3_Click();
+    // The payment list shown as Check1 asks; false when it could not be read (told).
+    bool Command3_Click();
     void Command7_Click();
     void Command5_Click();
     void Command14_Click();

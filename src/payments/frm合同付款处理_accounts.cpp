@@ -134,6 +134,7 @@ void frm合同付款处理::Text26_Change()
         if (!accounts.empty())
             fillAccounts(List2, accounts, true);
     } catch (const std::exception &e) {
+        List2->clear(); // nothing found for another text stays under this one
         common::ErrorNumberMessage(e);
     }
 }

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-void frm合同付款处理::Command3_Click()
+bool frm合同付款处理::Command3_Click()
 {
     Label1_26->setText(Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text());
     try {
@@ -42,7 +42,7 @@ void frm合同付款处理::Command3_Click()
             g.setCol(7);
             g.setCellForeColor(QColor(0, 0, 255));
             g.setCellFontUnderline(true);
-            widenColumns(g, r, 1, 7);
+            widenColumns(g, r, 0, 7);
         }
         g.setRedraw(true);
         Label1_15->setText(QStringLiteral("合计支付： ") + ledger::money(paid) + QStringLiteral("  确认支付： ")
@@ -52,7 +52,9 @@ void frm合同付款处理::Command3_Click()
         Picture1->raise();
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
+        return false;
     }
+    return true;
 }
 
 void frm合同付款处理::Command7_Click()

@@ -6,6 +6,7 @@
 #include "common/money.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
+#include "grid/windowhelpers.h"
 #include "ledger/amounts.h"
 
 #include <QApplication>
@@ -134,6 +135,7 @@ void frm合同付款处理::LoadPaymentPlans()
         }
         widenColumns(*MSFlexGrid1, r, 日期, 税金科目);
     }
+    grid::fitRowNumbers(g, 序);
     if (anyPicked)
         Text1->setText(ledger::money(picked));
     // 总额, 已付 and 余额 over the contracts whose lines the grid shows, as the claim command counts them.

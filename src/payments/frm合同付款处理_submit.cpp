@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "grid/windowhelpers.h"
 #include "ledger/budget.h"
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
@@ -165,6 +166,7 @@ void frm合同付款处理::Command1_Click()
         const int r = g.Rows();
         g.setRows(r + 1);
         g.setTextMatrix(r, 序, QString::number(r));
+        grid::fitRowNumbers(g, 序);
         setPicked(r, true);
         g.setTextMatrix(r, 日期, DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
         const QString text = ledger::money(*amount);

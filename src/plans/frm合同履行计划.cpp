@@ -122,6 +122,8 @@ frm合同履行计划::frm合同履行计划(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm合同履行计划"));
     setWindowTitle(QStringLiteral("合同履行控制节点计划"));
+    // The window and its grids in 微软雅黑 9 pt; the columns are fitted to their texts in it.
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
     buildControls();
 }
 

@@ -64,7 +64,24 @@ bool isProgramName(const QString &title)
     return (!file.isEmpty() && title == file) || title == QCoreApplication::applicationName();
 }
 
+// Words with a title of their own (setTitleOfWords), in the order they were named.
+QList<std::pair<QString, QString>> &titledWords()
+{
+    static QList<std::pair<QString, QString>> words;
+    return words;
+}
+
 } // namespace
+
+void Prompt::setTitleOfWords(const QString &words, const QString &title)
+{
+    for (auto &w : titledWords())
+        if (w.first == words) {
+            w.second = title;
+            return;
+        }
+    titledWords().append({words, title});
+}
 
 int Prompt::titleBarWidth(const QString &title, const QFont &font)
 {
@@ -79,8 +96,13 @@ int Prompt::titleBarWidth(const QString &title, const QFont &font)
 PromptAnswer Prompt::show(const QString &text, const QString &title, PromptIcon icon,
                           PromptButtons buttons, std::optional<PromptAnswer> defaultAnswer)
 {
-    PromptMessage m{text, title.isEmpty() || isProgramName(title) ? applicationTitle() : title, icon, buttons,
-                    defaultAnswer};
+    QString shownTitle = title.isEmpty() || isProgramName(title) ? applicationTitle() : title;
+    for (const auto &[words, wordsTitle] : std::as_const(titledWords()))
+        if (text.contains(words)) {
+            shownTitle = wordsTitle;
+            break;
+        }
+    PromptMessage m{text, shownTitle, icon, buttons, defaultAnswer};
     return backend()->ask(m);
 }
 

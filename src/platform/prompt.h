@@ -40,6 +40,10 @@ public:
                              PromptIcon icon = PromptIcon::None,
                              PromptButtons buttons = PromptButtons::Ok,
                              std::optional<PromptAnswer> defaultAnswer = std::nullopt);
+    // Words told under one title wherever a window tells them, whatever title its own error form
+    // gives: a message whose text holds them shows that title (the program's words for a database
+    // that does not answer, each window reporting them in its own form).
+    static void setTitleOfWords(const QString &words, const QString &title);
     // "合同管理", the main window's caption.
     static QString applicationTitle();
     // The icon the message box shows: the message's own, or for a message that names none the one

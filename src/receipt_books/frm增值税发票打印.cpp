@@ -343,6 +343,7 @@ void frm增值税发票打印::ListBlankReceiptNumbers()
         }
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
+        Command4->setEnabled(false);
         Prompt::show(QString::fromStdString(e.what()));
         return;
     }

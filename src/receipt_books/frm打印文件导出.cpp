@@ -702,6 +702,9 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
         }
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
+        // No number of the book chosen before stays under this one.
+        Text16->clear();
+        Command12->setEnabled(false);
         Prompt::show(QString::fromStdString(e.what()));
         return;
     }

@@ -589,6 +589,9 @@ void frm自定义票据打印::ListBlankReceiptNumbers()
             Combo2->addItem(n.number, n.id);
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
+        // No number of the book chosen before stays offered under this one.
+        Combo2->setCurrentIndex(-1);
+        Command6->setEnabled(false);
         Prompt::show(QString::fromStdString(e.what()));
         return;
     }

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPalette>
+#include <optional>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,7 +181,7 @@ void frm合同收款::Form_Load()
 
 void frm合同收款::InitReceiptLists()
 {
-    m_choosing = true;
+    std::optional<QScopedValueRollback<bool>> choosing(std::in_place, m_choosing, true);
     Combo1->clear();
     for (const receipts::PaymentMethod &m : receipts::loadPaymentMethods())
         Combo1->addItem(m.text, m.id);
@@ -203,7 +204,7 @@ void frm合同收款::InitReceiptLists()
     for (const receipts::ReceiptType &t : ReceiptTypes)
         Combo2->addItem(t.text, t.kind);
     Combo2->setCurrentIndex(-1);
-    m_choosing = false;
+    choosing.reset();
     int chosen = ReceiptTypes.empty() ? -1 : 0;
     if (const std::optional<QString> kept = receipts::keptReceiptType()) {
         chosen = -1;
@@ -292,6 +293,7 @@ void frm合同收款::LoadReceiptPlans()
         if (!p.refusal.isEmpty())
             LineRefusals[p.id] = p.refusal;
     }
+    grid::fitRowNumbers(g);
     g.setRedraw(true);
 }
 
@@ -491,6 +493,7 @@ void frm合同收款::showOpenContractLine(const DecimalText &amount)
     g.setRows(r + 1);
     const QString text = common::formatNumber(amount, money2);
     g.setTextMatrix(r, 0, QString::number(r));
+    grid::fitRowNumbers(g);
     g.setTextMatrix(r, 2, common::dateText(QDate::currentDate()));
     g.setTextMatrix(r, 3, text);
     g.setTextMatrix(r, 6, text);

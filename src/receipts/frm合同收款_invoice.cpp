@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -260,13 +261,13 @@ void frm合同收款::票据簿列表()
     if (i < 0)
         return;
     const receipts::ReceiptType &t = ReceiptTypes[size_t(i)];
-    m_choosing = true;
+    // Lists emptied first, and chosen again after a read that failed.
+    const QScopedValueRollback<bool> choosing(m_choosing, true);
     Combo5->clear();
     Combo8->clear();
     for (const common::ReceiptBook &b : common::openReceiptBooks(deptCode(), t.code()))
         Combo5->addItem(b.bookNumber + QLatin1Char(' ') + t.name());
     Combo5->setCurrentIndex(-1);
-    m_choosing = false;
 }
 
 void frm合同收款::reofferBooks()

@@ -263,11 +263,6 @@ void frm票据查询::List1_Click()
         Combo3->setCurrentIndex(-1);
         Combo3->setEnabled(true);
     }
-    if (b.preIssued()) {
-        Command2->setEnabled(true);
-        Picture2->setEnabled(true);
-    }
-
     grid::FlexGrid &g = *MSFlexGrid1;
     const std::vector<receipts::BillLine> lines = receipts::loadBillLines(b.入库单编号, b.票据编号);
     g.setRedraw(false);
@@ -299,6 +294,12 @@ void frm票据查询::List1_Click()
         if (c != 8 && widths[size_t(c)] > g.ColWidth(c))
             g.setColWidth(c, widths[size_t(c)]);
     g.setRedraw(true);
+    // The collection of a bill issued ahead is offered once its lines are shown: a bill whose
+    // lines could not be read offers nothing.
+    if (b.preIssued()) {
+        Command2->setEnabled(true);
+        Picture2->setEnabled(true);
+    }
 }
 
 void frm票据查询::takeOutSelected()

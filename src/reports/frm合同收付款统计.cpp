@@ -257,6 +257,11 @@ void frm合同收付款统计::Command1_Click()
     try {
         ok = SSTab1->currentIndex() == 0 ? ReceiptPlanStatistics() : PaymentPlanStatistics();
     } catch (const std::exception &e) {
+        // Nothing of the run before stays under the department and dates now chosen, as the
+        // other statistics empty their grid before they read.
+        FlexGrid *grid = SSTab1->currentIndex() == 0 ? MSFlexGrid1 : MSFlexGrid2;
+        grid->setRedraw(true);
+        grid->setRows(1);
         Picture2->hide();
         QApplication::restoreOverrideCursor();
         common::ErrorNumberMessage(e);

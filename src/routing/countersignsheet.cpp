@@ -191,6 +191,12 @@ bool readSheetTemplates(SheetTemplates &t)
     return true;
 }
 
+// The agreed rate as a whole percent; an empty rate stays empty ("（含税%）"), never 0.
+QString rateShown(const QString &rateText)
+{
+    return rateText.trimmed().isEmpty() ? QString() : common::formatNumber(rateText, QStringLiteral("0"));
+}
+
 QString fillPage(const QString &page, const SheetHeader &h, const SheetStyle &style)
 {
     QStringList parties;
@@ -199,7 +205,7 @@ QString fillPage(const QString &page, const SheetHeader &h, const SheetStyle &st
             parties << role + QLatin1Char(' ') + name;
     const QString amount = style.plain ? h.amountText
                                        : common::formatNumber(h.amountText, QStringLiteral("0.00")) + QStringLiteral("（")
-                                             + (h.taxIncluded ? QStringLiteral("含税") + common::formatNumber(h.rateText, QStringLiteral("0"))
+                                             + (h.taxIncluded ? QStringLiteral("含税") + rateShown(h.rateText)
                                                                     + QStringLiteral("%")
                                                               : QStringLiteral("不含税"))
                                              + QStringLiteral("）");

@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -232,6 +233,33 @@ private slots:
                                                  : m_demo.prompts->texts().constFirst().startsWith(QStringLiteral("您没有合同管理权限")));
     }
 
+    // 合同收付款统计 run again while the database is held: told, and the grid shows nothing of the run
+    // before under the department and dates now chosen.
+    void statisticsRunWhileHeld()
+    {
+        QVERIFY(shell::WindowRegistry::open(QStringLiteral("frm合同收付款统计")));
+        settle();
+        QWidget *w = activeChild();
+        auto *run = w->findChild<QAbstractButton *>(QStringLiteral("Command1"));
+        auto *grid = w->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid1"));
+        QVERIFY(run && grid);
+        // Every plan line of the department in range.
+        w->findChild<QDateEdit *>(QStringLiteral("DTPicker1"))->setDate(QDate(2000, 1, 1));
+        w->findChild<QDateEdit *>(QStringLiteral("DTPicker2"))->setDate(QDate(2099, 12, 31));
+        m_demo.prompts->clear();
+        testing_support::clickButton(run);
+        settle();
+        QVERIFY2(grid->Rows() > 1, qPrintable(m_demo.prompts->texts().join(QLatin1Char('|'))));
+        {
+            HeldDatabase held(m_demo.db->file());
+            m_demo.prompts->clear();
+            testing_support::clickButton(run);
+            settle();
+            QCOMPARE(m_demo.prompts->texts().size(), 1);
+            QCOMPARE(grid->Rows(), 1);
+        }
+    }
+
     void sweep_data()
     {
         QTest::addColumn<QString>("window");
@@ -246,6 +274,7 @@ private slots:
     {
         QFETCH(QString, window);
         using V = shell::ContractFormVariant;
+        m_demo.prompts->clear();
         std::unique_ptr<HeldDatabase> held;
         const auto walk = [&](QWidget *w) {
             if (!w)
@@ -325,6 +354,12 @@ private slots:
         }
         const QStringList escaped = std::exchange(m_escaped, {});
         QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QLatin1Char('\n'))));
+        // The busy words have one title in every window, whatever its error form.
+        QStringList otherTitles;
+        for (const platform::PromptMessage &m : m_demo.prompts->messages())
+            if (m.text.contains(testing_support::busyText()) && m.title != QStringLiteral("系统提示"))
+                otherTitles << m.title + QStringLiteral(": ") + m.text;
+        QVERIFY2(otherTitles.isEmpty(), qPrintable(otherTitles.join(QLatin1Char('\n'))));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "contract/frm合同信息浏览.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "platform/screenunits.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -279,6 +280,20 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 3), QStringLiteral("2025-03-01"));
         w->SSTab1->setCurrentIndex(1);
         save(w.get(), QStringLiteral("21-browse-plan"));
+    }
+
+    // A plan of a thousand lines and more: the row numbers show whole in the 序 column.
+    void rowNumbersFromAThousandShowWhole()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        TestDb::value(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                     "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) SELECT 'C-1', '2030-01-01', 1, 1 FROM n"));
+        std::unique_ptr<frm合同信息浏览> w(browse(QStringLiteral("C-1")));
+        const grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QStringLiteral("1000"));
+        const double needed = QFontMetricsF(g.font()).horizontalAdvance(QStringLiteral("1000")) * platform::twipsPerPixelX();
+        QVERIFY2(g.ColWidth(0) > needed + 60, qPrintable(QString::number(g.ColWidth(0))));
     }
 
     void receivablePlan()

@@ -6,6 +6,8 @@
 #include "ledger/rowversions.h"
 #include "platform/screenunits.h"
 #include "support/promptkeys.h"
+#include "db/connection.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -112,6 +114,32 @@ Frm合同信息 *withTwoParties(ContractFixture &f)
 class ContractFormTest : public QObject {
     Q_OBJECT
 private slots:
+    // Another type chosen while another workstation holds the database: told, and the form stays
+    // on the type it shows with that type's stamp-duty rate and route, which the save takes.
+    void typeNotReadWhileHeld()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        const QString type = form->Text1.text(3), rate = form->Text1.text(18), route = contract::tagOf(form->Command41);
+        QCOMPARE(type, QStringLiteral("FK01 工程维修合同"));
+        const QString other = form->List1->item(form->List1->item(0)->text() == type ? 1 : 0)->text();
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            QTest::mouseClick(form->Command5, Qt::LeftButton);
+            clickItem(form->List1, other);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QCOMPARE(form->Text1.text(3), type);
+            QCOMPARE(form->Text1.text(18), rate);
+            QCOMPARE(contract::tagOf(form->Command41), route);
+        }
+        if (!form->List1->isVisible())
+            QTest::mouseClick(form->Command5, Qt::LeftButton);
+        clickItem(form->List1, other);
+        QCOMPARE(form->Text1.text(3), other);
+    }
+
     void newContractSetUpRunsOnOpeningOnly()
     {
         ContractFixture f;
@@ -843,6 +871,16 @@ private slots:
         testing_support::typeInto(form->Text8, QStringLiteral("100"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 2);
+        QVERIFY(form->List3->isVisible());
+        {
+            // Searched again while another workstation holds the database: told, and no unit of
+            // the search before stays offered.
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            QTest::mouseClick(form->Command38, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY(form->List3->isHidden());
+        }
         testing_support::typeInto(form->Text8, QStringLiteral("%"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 1);

@@ -91,6 +91,24 @@ private slots:
         shell::setOaFileViewerOpener({});
     }
 
+    // The term's day count under the dates shows in dark red here; the record form keeps the
+    // window's own colour.
+    void dayCountInDarkRed()
+    {
+        Fixture f;
+        ContractFixture::contract(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(w);
+        QCOMPARE(w->Label1[17]->text(), QStringLiteral("共(365)天"));
+        w->Label1[17]->ensurePolished();
+        QCOMPARE(w->Label1[17]->palette().color(w->Label1[17]->foregroundRole()), QColor(128, 0, 0));
+        Frm合同信息 *record = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(record);
+        record->Label1[17]->ensurePolished();
+        QCOMPARE(record->Label1[17]->palette().color(record->Label1[17]->foregroundRole()),
+                 record->palette().color(QPalette::WindowText));
+    }
+
     // The party grid's role button and delete mark leave with the current row here too; the panels
     // keep what was typed for their row.
     void partyToolsLeaveWithTheCurrentRow()

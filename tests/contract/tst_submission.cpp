@@ -505,6 +505,24 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同金额, 合同状态 FROM 合同信息")), QStringLiteral("1000/审批中"));
     }
 
+    // An open contract saved 含税 without an agreed rate: the sheet names no rate, never 0 %.
+    void oaFileOfATaxIncludedContractWithoutARate()
+    {
+        ContractFixture f;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《合同金额》</p>")}});
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("合同金额"), 0}, {QStringLiteral("开口合同"), 1},
+                                            {QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), QVariant()}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        const QByteArray body = TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录")).toByteArray();
+        const QString html = QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+        QVERIFY2(html.contains(QStringLiteral("<p>0.00（含税%）</p>")), qPrintable(html));
+    }
+
     void oaRoad()
     {
         ContractFixture f;

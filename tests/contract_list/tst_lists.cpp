@@ -1,9 +1,11 @@
 #include "listfixture.h"
 
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
 #include "platform/screenunits.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -29,6 +31,15 @@ using contract_list::col::合同金额;
 namespace {
 
 QString day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
+
+// A handler of D01's T1 with one contract in force, F, and the list opened on it.
+frm合同管理 *openOnOneContract(ListFixture &f)
+{
+    ListFixture::signIn();
+    ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+    ListFixture::contract("F", D01, T1, "履行中");
+    return f.open();
+}
 
 QStringList sorted(QStringList l)
 {
@@ -533,13 +544,44 @@ private slots:
         QCOMPARE(sorted(f.numbers()), (QStringList{"R2", "R3"}));
     }
 
+    // Choices not read while another workstation holds the database: the filter's category goes
+    // back to the one whose types the list holds, and an option list not read leaves nothing of
+    // the list shown before under the options now chosen. Once free, the same choices read.
+    void choicesNotReadWhileHeld()
+    {
+        ListFixture f;
+        frm合同管理 *w = openOnOneContract(f);
+        QCOMPARE(f.numbers(), QStringList{"F"});
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));
+        QCOMPARE(w->List2->count(), 4);
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            testing_support::chooseItem(w->Combo1, 1);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY(f.prompts.texts().constFirst().contains(testing_support::busyText()));
+            QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));
+            QCOMPARE(w->List2->count(), 4);
+
+            f.prompts.clear();
+            testing_support::clickButton(w->Option3[1]);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QCOMPARE(f.numbers(), QStringList{});
+        }
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 1));
+        QCOMPARE(w->List2->count(), 2);
+        testing_support::clickButton(w->Option3[0]);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.numbers(), QStringList{"F"});
+    }
+
     void refusals()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
-        ListFixture::contract("F", D01, T1, "履行中");
-        frm合同管理 *w = f.open();
+        frm合同管理 *w = openOnOneContract(f);
         QCOMPARE(f.numbers(), QStringList{"F"});
 
         // A department outside the rights (reached before the rights of a tree click apply).

@@ -3,11 +3,13 @@
 #include "contract/effect_form.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同生效处理.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -58,6 +60,39 @@ struct Worklist {
         for (int r = 1; r < g->Rows(); ++r)
             out << g->TextMatrix(r, 1);
         return out;
+    }
+    // The post drafts D01's T1 and only views D02's contracts; one approved contract of each,
+    // every department listed.
+    frm合同生效处理 *openDraftingInD01Only()
+    {
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
+        approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = open();
+        testing_support::clickButton(w->Check1);
+        return w;
+    }
+    // Every department listed by the special right; an approved contract in D01 and one in D02;
+    // the window open and brought to the front.
+    frm合同生效处理 *openOnTwoDepartments()
+    {
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
+        approved("B-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = open();
+        w->window()->activateWindow();
+        return w;
+    }
+    // Takes a department in the opened tree by the keys: Home, Down to it, Enter.
+    static void takeByTheKeys(QTreeWidget *tree, const QString &code)
+    {
+        QTest::keyClick(tree, Qt::Key_Home);
+        for (int i = 0; i < 10 && !tree->currentItem()->text(0).startsWith(code); ++i)
+            QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Return);
     }
     void click(int row)
     {
@@ -240,13 +275,7 @@ private slots:
     void pressTakesTheCurrentRowAfterKeyboardMoves()
     {
         Worklist t;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
-        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
-        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
-        approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
-        frm合同生效处理 *w = t.open();
-        testing_support::clickButton(w->Check1);
+        frm合同生效处理 *w = t.openDraftingInD01Only();
         QCOMPARE(t.numbers(), (QStringList{"D01-1", "D02-1"}));
         t.click(1);
         QVERIFY(w->Command2->isEnabled());
@@ -271,6 +300,26 @@ private slots:
         QCOMPARE(t.effectiveness[1].contractNumber, QStringLiteral("D01-1"));
         QCOMPARE(t.effectiveness[1].mode, QStringLiteral("修改"));
         QCOMPARE(t.effectiveness[1].deptCode, D01);
+    }
+
+    // A header click sorts the rows under the current row: the buttons and the department follow
+    // the contract now current, as they do for a click and the keys.
+    void buttonsFollowTheRowAfterASort()
+    {
+        Worklist t;
+        frm合同生效处理 *w = t.openDraftingInD01Only();
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        const int rowOfD01 = t.numbers().indexOf(QStringLiteral("D01-1")) + 1;
+        t.click(rowOfD01);
+        QVERIFY(w->Command7->isEnabled() && w->Command9->isEnabled());
+        for (int i = 0; i < 2 && g->TextMatrix(rowOfD01, 1) == QStringLiteral("D01-1"); ++i)
+            testing_support::clickCell(g, 0, 1);
+        QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("D02-1"));
+        QVERIFY(!w->Command7->isEnabled() && !w->Command9->isEnabled());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        testing_support::clickCell(g, 0, 1);
+        QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("D01-1"));
+        QVERIFY(w->Command7->isEnabled() && w->Command9->isEnabled());
     }
 
     // By the keyboard alone: the grid reached by Tab, an arrow, Space or Enter makes a row current
@@ -311,25 +360,41 @@ private slots:
         QCOMPARE(t.f.performanceRequests[0].contractId, testing_support::TestDb::contractId(t.numbers().at(row - 1)));
     }
 
+    // A department chosen while another workstation holds the database: told, and the list shows
+    // nothing of the department shown before under the one now named; once free, it lists again.
+    void aDepartmentNotReadShowsNoOtherRows()
+    {
+        Worklist t;
+        frm合同生效处理 *w = t.openOnTwoDepartments();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(t.numbers(), QStringList{"A-1"});
+        const auto chooseD02 = [w] {
+            QTest::mouseClick(w->Command12, Qt::LeftButton);
+            Worklist::takeByTheKeys(w->TreeView1, D02);
+        };
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            t.f.prompts.clear();
+            chooseD02();
+            QCOMPARE(t.f.prompts.texts().size(), 1);
+            QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+            QCOMPARE(t.numbers(), QStringList{});
+        }
+        chooseD02();
+        QCOMPARE(t.numbers(), QStringList{"B-1"});
+    }
+
     // The department tree by the keyboard: opened, it has the focus; the arrows and Enter take a
     // department and list its contracts; Escape closes the tree and the focus goes back to its button.
     void departmentTreeByTheKeys()
     {
         Worklist t;
-        ListFixture::signIn();
-        ListFixture::specialRight(D01, P01);
-        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
-        approved("B-1", D02, "T1", "审批通过", "2024-03-05");
-        frm合同生效处理 *w = t.open();
-        w->window()->activateWindow();
+        frm合同生效处理 *w = t.openOnTwoDepartments();
         QVERIFY(QTest::qWaitForWindowActive(w->window()));
         QTest::mouseClick(w->Command12, Qt::LeftButton);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->TreeView1);
-        QTest::keyClick(w->TreeView1, Qt::Key_Home);
-        for (int i = 0; i < 10 && !w->TreeView1->currentItem()->text(0).startsWith(D02); ++i)
-            QTest::keyClick(w->TreeView1, Qt::Key_Down);
-        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        Worklist::takeByTheKeys(w->TreeView1, D02);
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
         QCOMPARE(t.numbers(), QStringList{"B-1"});

@@ -9,6 +9,7 @@
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "shell/invoicingopener.h"
+#include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -709,6 +710,43 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // A shortcut is no typed character: Ctrl+A selects the whole text of a number cell and of a
+    // numbering box, so that a digit typed then replaces it; a paste into a cell is checked as
+    // text, and the numbering boxes, which take digits typed only, take no paste.
+    void shortcutsPassTheNumberBoxes()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        clickCell(w.grid(), 1, W::ColSkdh);
+        type(w.editor(), QStringLiteral("12"));
+        QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
+        type(w.editor(), QStringLiteral("3"));
+        QCOMPARE(w.editor()->text(), QStringLiteral("3"));
+        QApplication::clipboard()->setText(QStringLiteral("77"));
+        QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.editor()->text(), QStringLiteral("77"));
+        QApplication::clipboard()->setText(QStringLiteral("7x"));
+        QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.editor()->text(), QStringLiteral("77"));
+        enter(w.editor());
+
+        w.numberingPanel()->show();
+        QLineEdit *box = w.numberingBox(1);
+        box->setText(QStringLiteral("26"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        type(box, QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+        QApplication::clipboard()->setText(QStringLiteral("9"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("5"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     // The other keys that type no character pass these boxes as they pass the window's other
     // boxes: Tab takes a number cell's text and leaves, as from the name cell beside it; Escape in
     // a numbering box closes its panel, as its close picture does, not the window.
@@ -1108,6 +1146,82 @@ private slots:
                  QStringLiteral("【说明】导出文件的编号将从1123456789开始"));
     }
 
+    // Another office chosen while another workstation holds the database: told, and the list goes
+    // back to the office the grid shows, so that 导出Excel and 应用 act on the office they name. A
+    // window whose first office was not read shows no office and offers nothing to save, export or
+    // apply. Once the database is free the same choice reads.
+    void officeNotReadWhileHeld()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        storeSetting(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("0101"));
+        storeSetting(QStringLiteral("02"), QStringLiteral("002"), QStringLiteral("0202"));
+        QTemporaryDir dir;
+        W w;
+        QVERIFY(showActive(w));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            testing_support::chooseItem(w.officeList(), 1); // chosen, and put back
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY(prompts.texts().constFirst().contains(testing_support::busyText()));
+        }
+        QCOMPARE(w.officeList()->currentText(), QStringLiteral("01 东区"));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));
+        QVERIFY(w.grid()->TextMatrix(2, W::ColSkdh).isEmpty());
+        QVERIFY(w.saveButton()->isEnabled() && w.exportButton()->isEnabled() && w.applyLink()->isEnabled());
+        {
+            const QString chosen = dir.filePath(QStringLiteral("held.xlsx"));
+            platform::ScopedDialogHandler choose([&](QDialog &d) {
+                static_cast<QFileDialog &>(d).selectFile(chosen);
+                return int(QDialog::Accepted);
+            });
+            testing_support::clickButton(w.exportButton());
+            QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置表导出成功！"));
+            testing_support::XlsxReader book(chosen);
+            QVERIFY2(book.ok(), qPrintable(book.error()));
+            const auto &sheet = book.sheet(QStringLiteral("税控项目设置报表"));
+            QCOMPARE(sheet.text(QStringLiteral("A3")), QStringLiteral(" 管理处：东区"));
+            QCOMPARE(sheet.text(QStringLiteral("E5")), QStringLiteral("0101"));
+        }
+        // 应用 copies the office shown, which has its setting.
+        testing_support::clickButton(w.applyLink());
+        tick(w.applyList(), 1); // 03
+        prompts.script({PromptAnswer::Yes});
+        testing_support::clickButton(w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4")));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        QCOMPARE(stored(QStringLiteral("03"), QStringLiteral("001"), QStringLiteral("SKDH")).toString(), QStringLiteral("0101"));
+
+        QVERIFY(testing_support::chooseItem(w.officeList(), 1));
+        QCOMPARE(w.officeList()->currentText(), QStringLiteral("02 西区"));
+        QVERIFY(w.grid()->TextMatrix(1, W::ColSkdh).isEmpty());
+        QCOMPARE(w.grid()->TextMatrix(2, W::ColSkdh), QStringLiteral("0202"));
+
+        // Opened on an office it does not know, none shown: an office not read leaves none chosen
+        // and nothing offered.
+        W first;
+        first.setOfficeTag(QStringLiteral("99"));
+        first.show();
+        first.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&first));
+        QCOMPARE(first.officeList()->currentIndex(), -1);
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            testing_support::chooseItem(first.officeList(), 0);
+            QCOMPARE(prompts.texts().size(), 1);
+            QCOMPARE(first.officeList()->currentIndex(), -1);
+            for (int r = 1; r < first.grid()->Rows(); ++r)
+                QVERIFY(first.grid()->TextMatrix(r, W::ColSkdh).isEmpty());
+            QVERIFY(!first.saveButton()->isEnabled() && !first.exportButton()->isEnabled() && !first.applyLink()->isEnabled());
+        }
+        QVERIFY(testing_support::chooseItem(first.officeList(), 0));
+        QCOMPARE(first.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));
+        QVERIFY(first.saveButton()->isEnabled() && first.exportButton()->isEnabled());
+    }
+
     void exportWorkbook()
     {
         TestDb db;
@@ -1145,6 +1259,16 @@ private slots:
         const auto &sheet = book.sheet(QStringLiteral("税控项目设置报表"));
         QCOMPARE(sheet.text(QStringLiteral("A1")), QStringLiteral("税控项目设置表"));
         QCOMPARE(sheet.text(QStringLiteral("A3")), QStringLiteral(" 管理处：东区"));
+        // The title in 微软雅黑 bold at the default size, the rest in 微软雅黑 9 pt.
+        const testing_support::XlsxStyle titleStyle = book.cellStyle(QStringLiteral("税控项目设置报表"), QStringLiteral("A1"));
+        QCOMPARE(titleStyle.fontName, QStringLiteral("微软雅黑"));
+        QVERIFY(titleStyle.bold);
+        for (const QString &cell : {QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("E5"), QStringLiteral("H5")}) {
+            const testing_support::XlsxStyle style = book.cellStyle(QStringLiteral("税控项目设置报表"), cell);
+            QCOMPARE(style.fontName, QStringLiteral("微软雅黑"));
+            QCOMPARE(style.fontSize, 9.0);
+            QVERIFY(!style.bold);
+        }
         QCOMPARE(sheet.text(QStringLiteral("E4")), QStringLiteral("税控盘对应项目编号"));
         QCOMPARE(sheet.text(QStringLiteral("E5")), QStringLiteral("0101"));
         QVERIFY(!sheet.cell(QStringLiteral("E5")).isNumber());

@@ -4,10 +4,14 @@
 #include "grid/flexgrid.h"
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
+#include "platform/screenunits.h"
 #include "payments/frm合同付款处理.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 #include "windowfixture.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -70,6 +74,54 @@ private slots:
             QVERIFY2(texts.contains(heading), qPrintable(heading));
         QVERIFY(texts.contains(QStringLiteral("点击查看")));
         QVERIFY(!texts.contains(w->Label1_15->text()));
+    }
+
+    // Check1 clicked while another workstation holds the database: told once, and the tick goes
+    // back to the list shown, which 打印清单 prints under it; once free, the click shows the other.
+    void tickNotReadWhileHeld()
+    {
+        WindowFixture f;
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-01"}, {"付款金额", 300},
+                                        {"凭证编号", "BX1"}, {"作废", 0}});
+        f.claim("BX1", 300, "2025-03-01", {{"审批日期", "2025-03-02 09:00:00"}, {"审批通过", 1}});
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-03"}, {"付款金额", 100},
+                                        {"凭证编号", "BX2"}, {"作废", 1}});
+        f.claim("BX2", 100, "2025-03-03", {{"审批日期", "2025-03-04 09:00:00"}, {"审批通过", 0}});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(!w->Check1->isChecked());
+        const int shown = w->MSFlexGrid2->Rows();
+        {
+            testing_support::HeldDatabase held(f.database.file());
+            f.prompts.clear();
+            testing_support::clickButton(w->Check1);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY(f.prompts.texts().constFirst().contains(testing_support::busyText()));
+            QVERIFY(!w->Check1->isChecked());
+            QCOMPARE(w->MSFlexGrid2->Rows(), shown);
+        }
+        testing_support::clickButton(w->Check1);
+        QVERIFY(w->Check1->isChecked());
+        QVERIFY(w->MSFlexGrid2->Rows() > shown);
+    }
+
+    // A list of a thousand payments and more: the row numbers show whole in its 序 column.
+    void rowNumbersFromAThousandShowWhole()
+    {
+        WindowFixture f;
+        TestDb::value(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                     "INSERT INTO 报销单表 (报销单编号, 部门代号, 报销类型, 报销单类型, 报批日期, 审批通过, 出纳退回) "
+                                     "SELECT 'BX' || i, 'D01', '预算', '合同付款', '2025-03-01 10:00:00', 0, 0 FROM n"));
+        TestDb::value(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                     "INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废) "
+                                     "SELECT ?, '2025-03-01', 1, 'BX' || i, 0 FROM n"),
+                      {f.planA});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        const grid::FlexGrid &g = *w->MSFlexGrid2;
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QStringLiteral("1000"));
+        const double needed = QFontMetricsF(w->font()).horizontalAdvance(QStringLiteral("1000")) * platform::twipsPerPixelX();
+        QVERIFY2(g.ColWidth(0) > needed + 60, qPrintable(QString::number(g.ColWidth(0))));
     }
 
     // The list is laid out on the paper the printer holds: a table wider than its drawing area asks

@@ -6,6 +6,7 @@
 #include "windowfixture.h"
 #include "payments/frm合同付款处理.h"
 #include "common/errors.h"
+#include "platform/screenunits.h"
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -66,6 +68,43 @@ private slots:
             counts[i] = counter.count();
         }
         QCOMPARE(counts[1], counts[0]);
+    }
+
+    // The shortcuts of the amount boxes are no typed text: Ctrl+A selects, Ctrl+C and Ctrl+V copy and
+    // paste, and only a pasted text the keys could not type is refused.
+    void shortcutsPassTheAmountBoxes()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        QCOMPARE(w->Text1->text(), QStringLiteral("1000.00"));
+        QTest::mouseClick(w->Text1, Qt::LeftButton);
+        f.prompts.clear();
+        QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w->Text1->selectedText(), QStringLiteral("1000.00"));
+        QTest::keyClick(w->Text1, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClicks(w->Text1, QStringLiteral("8"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("8"));
+        QTest::keyClick(w->Text1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->Text1->text(), QStringLiteral("81000.00"));
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QApplication::clipboard()->setText(QStringLiteral("abc"));
+        QTest::keyClick(w->Text1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->Text1->text(), QStringLiteral("81000.00"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("只能输入数字和小数点")});
+    }
+
+    // A plan of a thousand lines and more: the row numbers show whole in the 序 column.
+    void rowNumbersFromAThousandShowWhole()
+    {
+        WindowFixture f;
+        TestDb::value("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                      "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废) SELECT 'C1', '2099-01-01', 1, 1, 0 FROM n");
+        frm合同付款处理 *w = f.open();
+        const grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QStringLiteral("1002"));
+        const double needed = QFontMetricsF(g.font()).horizontalAdvance(QStringLiteral("1002")) * platform::twipsPerPixelX();
+        QVERIFY2(g.ColWidth(0) > needed + 60, qPrintable(QString::number(g.ColWidth(0))));
     }
 
     void planGrid()
@@ -282,6 +321,16 @@ private slots:
             QTest::keyClick(w->Text26, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(w->Text26, t); // typed over what the box held
             QCOMPARE(w->List2->count(), 1); // the previous list stays
+        }
+        // A search not read while another workstation holds the database leaves no account of
+        // another text to take.
+        {
+            testing_support::HeldDatabase held(f.database.file());
+            f.prompts.clear();
+            QTest::keyClick(w->Text26, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->Text26, "6");
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QCOMPARE(w->List2->count(), 0);
         }
         TestDb::insert("报销银行账户表", {{"账户类别", "对私"}, {"开户人名称", "陈立"}, {"开户银行名称", "招行"}, {"开户银行账号", "62258802"}});
         QTest::keyClick(w->Text26, Qt::Key_A, Qt::ControlModifier);

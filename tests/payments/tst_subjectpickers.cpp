@@ -5,6 +5,7 @@
 #include "payments/frm会计科目转换.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/dialogrunner.h"
+#include "db/connection.h"
 #include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -96,6 +97,19 @@ struct PickerFixture : WindowFixture {
         return p;
     }
 };
+
+// Entries 01 物业服务费 (on the account given) and 02 停车费 of 票据科目转换, and the conversion
+// window shown on them.
+frm会计科目转换 *showTwoConversions(const char *account, const char *accountName)
+{
+    TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", account},
+                                    {"会计科目名称", accountName}, {"备注", "月度"}});
+    TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
+                                    {"会计科目名称", "期间费用"}, {"备注", "临时"}});
+    frm会计科目转换 *c = frm会计科目转换::instance();
+    c->show();
+    return c;
+}
 
 } // namespace
 
@@ -469,12 +483,7 @@ private slots:
     {
         QFETCH(bool, mouse);
         PickerFixture f;
-        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6601"},
-                                        {"会计科目名称", "管理费用-服务费"}, {"备注", "月度"}});
-        TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
-                                        {"会计科目名称", "期间费用"}, {"备注", "临时"}});
-        frm会计科目转换 *c = frm会计科目转换::instance();
-        c->show();
+        frm会计科目转换 *c = showTwoConversions("6601", "管理费用-服务费");
         QVERIFY(QTest::qWaitForWindowExposed(c));
         const auto choose = [&](int row) {
             QListWidget *list = c->List1;
@@ -542,6 +551,31 @@ private slots:
         QCOMPARE(stored("02"), QStringLiteral("02/停车服务费/66/期间费用/临时"));
     }
 
+    // An entry clicked while another workstation holds the database: told, and the list goes back
+    // to the entry the boxes show, which 确定 and 删除 act on; once free, the click shows it.
+    void conversionNotReadWhileHeld()
+    {
+        PickerFixture f;
+        frm会计科目转换 *c = showTwoConversions("6601", "管理费用-服务费");
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        QListWidget *list = c->List1;
+        const auto clickRow = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        QCOMPARE(c->Text1->text(), QStringLiteral("01"));
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            clickRow(1);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QCOMPARE(list->currentRow(), 0);
+            QVERIFY(list->item(0)->isSelected() && !list->item(1)->isSelected());
+            QCOMPARE(c->Text1->text(), QStringLiteral("01"));
+        }
+        clickRow(1);
+        QCOMPARE(c->Text2->text(), QStringLiteral("停车费"));
+    }
+
     // Another workstation changes or deletes entry 01 while the window shows it: a press writes
     // only what was typed here, and never over the other change. An entry nobody typed in is not
     // written; one typed in is refused, naming it, and the window shows the stored entry with what
@@ -574,12 +608,7 @@ private slots:
         QFETCH(QString, told);
         QFETCH(QString, stored);
         PickerFixture f;
-        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6001"},
-                                        {"会计科目名称", "主营业务收入"}, {"备注", "月度"}});
-        TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
-                                        {"会计科目名称", "期间费用"}, {"备注", "临时"}});
-        frm会计科目转换 *c = frm会计科目转换::instance();
-        c->show();
+        frm会计科目转换 *c = showTwoConversions("6001", "主营业务收入");
         QVERIFY(QTest::qWaitForWindowExposed(c));
         QListWidget *list = c->List1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());

@@ -6,6 +6,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
+#include "platform/screenunits.h"
 #include "plans/frm合同履行计划.h"
 #include "common/errors.h"
 #include "support/helddatabase.h"
@@ -224,6 +225,34 @@ private slots:
         QCOMPARE(w.column(w.w.MSFlexGrid1, 0), (QStringList{"1", "2"}));
         QCOMPARE(w.column(w.w.MSFlexGrid1, 1), (QStringList{"进场", "验收"}));
         QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
+    }
+
+    // The window and both grids are in 微软雅黑 9 pt, and a node's columns are fitted to its texts
+    // in that face.
+    void windowAndGridsIn9PointYaHei()
+    {
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        const QString stage = QStringLiteral("第一阶段进场准备与设备巡检安排");
+        {
+            Window edit(QStringLiteral("编辑"));
+            edit.w.Text1->setText(stage);
+            edit.w.Text3->setText(QStringLiteral("2009-03-01"));
+            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+        }
+        for (const QString &mode : {QStringLiteral("编辑"), QStringLiteral("浏览")}) {
+            Window w(mode);
+            for (const QWidget *x : {static_cast<const QWidget *>(&w.w), static_cast<const QWidget *>(w.w.MSFlexGrid1),
+                                     static_cast<const QWidget *>(w.w.MSFlexGrid2)}) {
+                QCOMPARE(x->font().family(), QStringLiteral("微软雅黑"));
+                QCOMPARE(x->font().pointSize(), 9);
+            }
+            grid::FlexGrid *g = mode == QStringLiteral("编辑") ? w.w.MSFlexGrid1 : w.w.MSFlexGrid2;
+            QCOMPARE(g->TextMatrix(1, 1), stage);
+            const QFontMetrics yaHei(QFont(QStringLiteral("微软雅黑"), 9));
+            QVERIFY(g->ColWidth(1) >= int(platform::pixelsToTwipsX(yaHei.horizontalAdvance(stage))) + 90);
+        }
     }
 
     // Each command of the performance plan asks the contract's life as stored: its nodes are added,

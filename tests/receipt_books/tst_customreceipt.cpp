@@ -15,6 +15,7 @@
 #include "receipt_books/frm自定义票据打印.h"
 #include "receipt_books/summarylines.h"
 #include "shell/invoicingopener.h"
+#include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -450,6 +451,21 @@ private slots:
         QCOMPARE(w->Combo2->count(), 3);
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QVERIFY(w->Picture4->isVisible());
+        // The book chosen again while another workstation holds the database: told, and no number
+        // of it stays offered to void; once free, the same choice lists them.
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QVERIFY(w->Command6->isEnabled());
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            testing_support::chooseItem(w->Combo1, 0);
+            QCOMPARE(prompts.texts().size(), 1);
+            QCOMPARE(w->Combo2->currentIndex(), -1);
+            QVERIFY(!w->Command6->isEnabled());
+        }
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QVERIFY(w->Command6->isEnabled());
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(w->Command1->isEnabled());
         // Spoiled: the picker comes back with the void button.

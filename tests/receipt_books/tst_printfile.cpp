@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "receipt_books/frm打印文件导出.h"
 #include "shell/invoicingopener.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "platform/workbook.h"
@@ -404,6 +405,18 @@ private slots:
         QCOMPARE(w->Combo1->count(), 1);
         QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：3"));
+        QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        // The book chosen again while another workstation holds the database: told, and no number
+        // read before stays chosen; once free, the same choice lists them.
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            testing_support::chooseItem(w->Combo1, 0);
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY(w->Text16->text().isEmpty());
+            QVERIFY(!w->Command12->isEnabled());
+        }
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
         // The printer spoiled 0001, but its book was returned on another workstation meanwhile: the
         // void is refused with a word before its question, nothing voided, each press alike.

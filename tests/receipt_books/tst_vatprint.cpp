@@ -9,6 +9,7 @@
 #include "receipt_books/vatdata.h"
 #include "receipt_books/vatfiles.h"
 #include "shell/invoicingopener.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -237,6 +238,19 @@ private slots:
         QCOMPARE(w->List1->count(), 2); // 00000101 and 00000105 were skipped
         QVERIFY(w->Command2->isEnabled() && w->Command4->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w->Combo2); // the book to be checked
+        // The book chosen again while another workstation holds the database: told, and nothing
+        // is offered to void; once free, the same choice lists the skipped numbers again.
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            testing_support::chooseItem(w->Combo2, 0);
+            QCOMPARE(prompts.texts().size(), 1);
+            QCOMPARE(w->List1->count(), 0);
+            QVERIFY(!w->Command4->isEnabled());
+        }
+        QVERIFY(testing_support::chooseItem(w->Combo2, 0));
+        QCOMPARE(w->List1->count(), 2);
+        QVERIFY(w->Command4->isEnabled());
 
         // Both skipped numbers chosen, and 00000101 used on another workstation meanwhile: nothing
         // is voided, the user is told which number, and the list shows what is still blank.

@@ -12,6 +12,7 @@
 #include "platform/focushandover.h"
 #include "receipts/frm票据查询.h"
 #include "support/refusaltext.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -310,6 +311,18 @@ private slots:
         QCOMPARE(w->Combo3->currentText(), QStringLiteral("张明"));
         QVERIFY(!w->Command2->isEnabled());
         w->grab().save(QDir::temp().filePath(QStringLiteral("bill-query.png")));
+
+        // A bill clicked while another workstation holds the database: told, and neither its lines
+        // nor its collection are offered on lines that could not be read.
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(w->List1->item(1)).center());
+            QCOMPARE(prompts.texts().size(), 1);
+            QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+            QVERIFY(!w->Command2->isEnabled() && !w->Picture2->isEnabled());
+        }
+        w->List1->setCurrentRow(0);
 
         // Collection of the pre-issued bill: payee first, not before the issue date.
         w->List1->setCurrentRow(1);

@@ -10,8 +10,10 @@
 #include "platform/dialogrunner.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/screenunits.h"
 
 #include <QFile>
+#include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -846,6 +848,47 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 29);
         QCOMPARE(counter.count(), first);
+    }
+
+    // The books not read while another workstation holds the database: told, no book offered; the
+    // window's lists still follow every choice afterwards (a type chosen again lists its books).
+    void booksNotReadWhileHeld()
+    {
+        TestDb db(true);
+        testing_support::HeldPost post(QStringLiteral("D01"), QStringLiteral("P01"));
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"), QStringLiteral("D01 合同管理部"));
+        if (w->Check6->isChecked())
+            testing_support::clickButton(w->Check6);
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            testing_support::clickButton(w->Check6);
+            QVERIFY(w->Check6->isChecked());
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY(prompts.texts().constFirst().contains(testing_support::busyText()));
+            QCOMPARE(w->Combo5->count(), 0);
+        }
+        QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->currentIndex()));
+        QVERIFY(w->Combo5->count() > 0);
+        QVERIFY(testing_support::chooseItem(w->Combo5, 0));
+        QVERIFY(w->Combo8->count() > 0);
+    }
+
+    // A plan of a thousand lines and more: the row numbers show whole in the 序 column.
+    void rowNumbersFromAThousandShowWhole()
+    {
+        TestDb db(true);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        const int design = w->MSFlexGrid1->ColWidth(0);
+        TestDb::value(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                     "INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额) "
+                                     "SELECT 'GG-00000107', '2027-01-01', 1, 1 FROM n"));
+        w = openFor(QStringLiteral("GG-00000107"));
+        const grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QString::number(g.Rows() - 1));
+        const double needed = QFontMetricsF(g.font()).horizontalAdvance(g.TextMatrix(g.Rows() - 1, 0)) * platform::twipsPerPixelX();
+        QVERIFY2(g.ColWidth(0) > needed + 60 && g.ColWidth(0) >= design, qPrintable(QString::number(g.ColWidth(0))));
     }
 
     void openerShowsTheWindowForTheRow()

@@ -9,11 +9,14 @@
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
+#include "platform/programfolder.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 
 #include <QScopeGuard>
 #include <QLabel>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QPushButton>
@@ -453,6 +456,40 @@ private slots:
         f.prompts.clear();
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{"打印机【财务室】没有接受打印作业：Destination \"财务室\" is not accepting jobs."});
+        QVERIFY(printers.jobs().isEmpty());
+        QVERIFY(VoucherFixture::printedOn(id).isNull());
+    }
+
+    // A disk without room for the vouchers' PDF, saved where the machine has no printer or on its
+    // way to the printer's queue: the failure is told, no file is left, no job handed on and no
+    // claim stamped as printed.
+    void fullDiskStampsNothing_data()
+    {
+        QTest::addColumn<bool>("toPrinter");
+        QTest::newRow("saved as PDF") << false;
+        QTest::newRow("to the printer") << true;
+    }
+    void fullDiskStampsNothing()
+    {
+        QFETCH(bool, toPrinter);
+        VoucherFixture f;
+        platform::StagedPrintSystem printers;
+        if (toPrinter)
+            printers.add({"财务室", {}, {}, {}, {}}, true);
+        const int id = VoucherFixture::voucherClaim("BX1");
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        const QDir out(platform::ProgramFolder::subFolder(QStringLiteral("output")));
+        const QStringList before = out.entryList({QStringLiteral("*.pdf")});
+        f.prompts.clear();
+        {
+            const testing_support::FullDisk full{16384};
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().first().contains(toPrinter ? QStringLiteral("打印文档没有能完整写入")
+                                                              : QStringLiteral("PDF文件没有能完整写入")),
+                 qPrintable(f.prompts.texts().first()));
+        QCOMPARE(out.entryList({QStringLiteral("*.pdf")}), before);
         QVERIFY(printers.jobs().isEmpty());
         QVERIFY(VoucherFixture::printedOn(id).isNull());
     }

@@ -541,7 +541,16 @@ void frm合同收款::Command3_Click()
     query.Tag = Text3_0Tag;
     query.List1Tag = receipts::firstWord(Text3[1]->text());
     platform::DialogRunner::exec(query);
-    LoadReceiptPlans();
+    try {
+        LoadReceiptPlans();
+    } catch (const std::exception &e) {
+        // A reissue, void or collection stored there stands; the plans shown are those before it,
+        // read again when the window reopens.
+        if (query.Stored.isEmpty())
+            common::NotShownAgainMessage(e);
+        else
+            common::StoredNotShownMessage(query.Stored, e);
+    }
 }
 
 void frm合同收款::MSFlexGrid3_DblClick()

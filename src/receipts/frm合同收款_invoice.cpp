@@ -488,18 +488,20 @@ void frm合同收款::Command1_Click()
             Combo8->setCurrentIndex(0);
     }
     handFocusToTheNextReceipt();
-    inform(QStringLiteral("合同不打印票据收款处理成功！"));
     clearInvoice();
+    const QString recordedText = QStringLiteral("合同不打印票据收款处理成功！");
     try {
         LoadReceiptPlans();
     } catch (const std::exception &e) {
-        // Recorded, as told; the plans shown are those before it, read again when the window reopens.
+        // Recorded all the same; the plans shown are those before it, read again when the window
+        // reopens.
         Entered.markSaved();
-        common::NotShownAgainMessage(e);
+        common::StoredNotShownMessage(recordedText, e);
         return;
     }
     Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
     Entered.markSaved();
+    inform(recordedText);
 }
 
 // ---- History and the other buttons ----

@@ -688,7 +688,7 @@ void frm打印文件导出::ListReceiptBooksWithCounts()
     Combo1->setCurrentIndex(-1);
 }
 
-void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
+bool frm打印文件导出::ListBlankReceiptNumbersForCompletion(const QString &stored)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     List4->clear();
@@ -702,8 +702,11 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
         }
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
-        Prompt::show(QString::fromStdString(e.what()));
-        return;
+        if (stored.isEmpty())
+            Prompt::show(QString::fromStdString(e.what()));
+        else
+            common::StoredNotShownMessage(stored, e);
+        return false;
     }
     QApplication::restoreOverrideCursor();
     Text16->clear();
@@ -712,6 +715,7 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
         List4->setCurrentRow(0);
         chooseNumber(List4->item(0));
     }
+    return true;
 }
 
 void frm打印文件导出::chooseNumber(QListWidgetItem *item)
@@ -757,12 +761,14 @@ void frm打印文件导出::onVoid()
                      PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;
+    bool voidedHere = false;
     try {
         const shell::SignInContext &s = shell::Session::signIn();
         const ledger::Done voided = ledger::voidBlankNumbers({chosen.id}, s.CurrentDeptCode,
                                                              QStringLiteral("打印错误"), s.CurrentUserId, QDateTime::currentDateTime());
         if (!voided)
             Prompt::show(voided.refusal().text, voided.refusal().title);
+        voidedHere = bool(voided);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
@@ -770,7 +776,9 @@ void frm打印文件导出::onVoid()
     // 票据作废 waits for the next number chosen: the focus goes to the number's drop-down first, not
     // on to 确定.
     platform::handFocusOver({Command12}, Command11);
-    ListBlankReceiptNumbersForCompletion();
+    // A list not read again after the void tells the void as stored, and leaves the count shown.
+    if (!ListBlankReceiptNumbersForCompletion(voidedHere ? QStringLiteral("票据 %1 已作废。").arg(chosen.number) : QString()))
+        return;
     Combo1->setItemData(Combo1->currentIndex(), List4->count());
     Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(List4->count()));
     Text16->clear();

@@ -1,6 +1,7 @@
 // The print-file export window: single and batch on the demo template, read back; the checks,
 // file names, numbering across books, the completions and the void.
 #include "booksfixture.h"
+#include "common/errors.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/focushandover.h"
@@ -10,6 +11,7 @@
 #include "platform/desktop.h"
 #include "receipt_books/frm打印文件导出.h"
 #include "shell/invoicingopener.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "platform/workbook.h"
@@ -465,6 +467,35 @@ private slots:
         QVERIFY(m_backs->texts.isEmpty());
         QVERIFY(QFile::exists(file)); // the print file stays for another book
         w->close();
+    }
+
+    // 票据作废 stored, and the database failing as the blank numbers are read again: told as
+    // stored, in the words of a write the window could not read again, never in words saying
+    // nothing was written.
+    void voidedThenNotReadAgain()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = windowWithBookDs01();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        fillOneReceipt(w);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        {
+            testing_support::FailingAfterWrite failing;
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command12, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = prompts.texts();
+            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("票据 0001 已作废。"))),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 作废日期 IS NOT NULL")),
+                 TestDb::rows(QStringLiteral("SELECT '0001'")));
     }
 
     // 票据作废 and 确定 act on the number Text16 names: keys that move in the open list of blank

@@ -142,6 +142,20 @@ class TestPrintFile : public QObject {
         return w;
     }
 
+    // The window with book DS01, one receipt exported and the completion panel open on its first
+    // blank number.
+    void exportedOnto0001(QPointer<frm打印文件导出> &w, const platform::PromptRecorder &prompts)
+    {
+        w = windowWithBookDs01();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        fillOneReceipt(w);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+    }
+
 private slots:
     void init()
     {
@@ -476,13 +490,8 @@ private slots:
     {
         TestDb db;
         platform::PromptRecorder prompts;
-        QPointer<frm打印文件导出> w = windowWithBookDs01();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        fillOneReceipt(w);
-        QTest::mouseClick(w->Command4, Qt::LeftButton);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QPointer<frm打印文件导出> w;
+        exportedOnto0001(w, prompts);
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
         {
             testing_support::FailingAfterWrite failing;
@@ -505,14 +514,8 @@ private slots:
     {
         TestDb db;
         platform::PromptRecorder prompts;
-        QPointer<frm打印文件导出> w = windowWithBookDs01();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        fillOneReceipt(w);
-        QTest::mouseClick(w->Command4, Qt::LeftButton);
-        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QPointer<frm打印文件导出> w;
+        exportedOnto0001(w, prompts);
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
         const auto dropAndMove = [&](Qt::Key key) {
             QTest::mouseClick(w->Command11, Qt::LeftButton);

@@ -82,6 +82,27 @@ int GlyphSetter::faceFor(char32_t c) const
     return 0;
 }
 
+const GlyphSetter::Placed &GlyphSetter::glyphOf(char32_t c) const
+{
+    auto it = m_glyphs.constFind(c);
+    if (it != m_glyphs.constEnd())
+        return *it;
+    Placed p;
+    p.character = c;
+    p.face = faceFor(c);
+    const QRawFont &face = m_faces.at(p.face);
+    const QList<quint32> glyph = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
+    p.glyph = glyph.isEmpty() ? 0 : glyph.first();
+    const QList<QPointF> advance = face.advancesForGlyphIndexes({p.glyph}, QRawFont::UseDesignMetrics);
+    p.advance = advance.isEmpty() ? 0 : advance.first().x();
+    if (p.glyph != 0 && c <= 0xFFFF) {
+        const char16_t written = lowestCharacters(face).value(p.glyph, 0);
+        if (written != c)
+            p.written = written;
+    }
+    return *m_glyphs.insert(c, p);
+}
+
 QList<GlyphSetter::Placed> GlyphSetter::place(const QString &text) const
 {
     QList<Placed> placed;
@@ -90,15 +111,7 @@ QList<GlyphSetter::Placed> GlyphSetter::place(const QString &text) const
         char32_t c = text.at(i).unicode();
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(text.at(i), text.at(++i));
-        Placed p;
-        p.character = c;
-        p.face = faceFor(c);
-        const QRawFont &face = m_faces.at(p.face);
-        const QList<quint32> glyph = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
-        p.glyph = glyph.isEmpty() ? 0 : glyph.first();
-        const QList<QPointF> advance = face.advancesForGlyphIndexes({p.glyph}, QRawFont::UseDesignMetrics);
-        p.advance = advance.isEmpty() ? 0 : advance.first().x();
-        placed << p;
+        placed << glyphOf(c);
     }
     return placed;
 }
@@ -128,11 +141,8 @@ void GlyphSetter::draw(QPainter &painter, const QPointF &topLeft, const QString 
             glyphs << p.glyph;
             positions << QPointF(x, 0);
             x += p.advance;
-            if (p.glyph != 0 && p.character <= 0xFFFF) {
-                const char16_t written = lowestCharacters(m_faces.at(face)).value(p.glyph, 0);
-                if (written != 0 && written != p.character && !drawn.contains(written))
-                    drawn.insert(written, char16_t(p.character));
-            }
+            if (p.written != 0 && !drawn.contains(p.written))
+                drawn.insert(p.written, char16_t(p.character));
         }
         QGlyphRun run;
         run.setRawFont(m_faces.at(face));

@@ -38,12 +38,15 @@ private:
         quint32 glyph = 0;
         char32_t character = 0;
         double advance = 0;
+        char16_t written = 0; // the character Qt writes into the file's map for the glyph
     };
     QList<Placed> place(const QString &text) const;
+    const Placed &glyphOf(char32_t c) const;
     int faceFor(char32_t c) const;
 
     QFont m_font;
     mutable QList<QRawFont> m_faces; // the font's faces, then any the system lent a character
+    mutable QHash<char32_t, Placed> m_glyphs; // each character as placed once
     double m_dpi;
 };
 

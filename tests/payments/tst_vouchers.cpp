@@ -11,12 +11,14 @@
 #include "platform/printerchoice.h"
 #include "platform/programfolder.h"
 #include "support/fulldisk.h"
+#include "support/pdfreading.h"
 #include "support/testmain.h"
 
 #include <QScopeGuard>
 #include <QLabel>
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QPushButton>
@@ -492,6 +494,36 @@ private slots:
         QCOMPARE(out.entryList({QStringLiteral("*.pdf")}), before);
         QVERIFY(printers.jobs().isEmpty());
         QVERIFY(VoucherFixture::printedOn(id).isNull());
+    }
+
+    // The voucher as a PDF reads back as printed (its dates, number and amounts found by a search)
+    // and shows its ruling where cairo draws it, as on paper.
+    void pdfReadsBackWithItsRuling()
+    {
+        if (!testing_support::hasPoppler())
+            QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
+        VoucherFixture f;
+        QTemporaryDir out;
+        const int id = VoucherFixture::voucherClaim("BX1", 3);
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        {
+            platform::PdfPrinting pdf(out.path());
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        }
+        const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(out.path()).filePath(files.first());
+        const QString text = testing_support::pdfText(file);
+        for (const QString &printed : {QStringLiteral("报销日期：2025-12-28"), QStringLiteral("凭证编号：PZ-1"), QStringLiteral("借方金额"),
+                                       QStringLiteral("科目名称"), QStringLiteral("合计"), QStringLiteral("叁佰圆整"), QStringLiteral("300.00")})
+            QVERIFY2(text.contains(printed), qPrintable(printed + QLatin1Char('\n') + text));
+        QVERIFY2(!text.contains(QLatin1Char('\t')), qPrintable(text));
+        // The table's ruling across (more than half the page's width) and down.
+        const QImage page = testing_support::pdfPage(file, 72);
+        QVERIFY(!page.isNull());
+        const testing_support::DarkRuns runs = testing_support::darkRuns(page);
+        QVERIFY2(runs.row > page.width() / 2, qPrintable(QString::number(runs.row)));
+        QVERIFY2(runs.column > 100, qPrintable(QString::number(runs.column)));
     }
 
     void missingClaimPreview()

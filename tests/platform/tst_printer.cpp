@@ -3,13 +3,12 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "support/fulldisk.h"
+#include "support/pdfreading.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,22 +21,6 @@ namespace {
 
 // The PDF files written in a folder.
 QStringList pdfFiles(const QString &folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}); }
-
-// A poppler tool's output on the file, as a user's reader gets it; empty when the tool failed.
-QByteArray popplerOutput(const QString &tool, const QStringList &arguments)
-{
-    QProcess run;
-    run.start(tool, arguments);
-    if (!run.waitForFinished(30000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-        return {};
-    return run.readAllStandardOutput();
-}
-
-bool hasPoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty();
-}
 
 } // namespace
 
@@ -311,7 +294,7 @@ private slots:
     {
         QFETCH(QString, face);
         QFETCH(bool, bold);
-        if (!hasPoppler())
+        if (!testing_support::hasPoppler())
             QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
         const QStringList lines{QStringLiteral("日期 至 支付金额 方向 科目 行 用 人 大 页"),
                                 QStringLiteral("合同编号FW-00012 凭证号BX123"),
@@ -327,10 +310,7 @@ private slots:
         }
         const QStringList files = pdfFiles(out.path());
         QCOMPARE(files.size(), 1);
-        const QString text = QString::fromUtf8(popplerOutput(
-            QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          QDir(out.path()).filePath(files.first()), QStringLiteral("-")}));
-        QStringList read = text.split(QLatin1Char('\n'));
+        QStringList read = testing_support::pdfText(QDir(out.path()).filePath(files.first())).split(QLatin1Char('\n'));
         for (QString &l : read)
             l = l.remove(QLatin1Char('\f')).trimmed();
         read.removeAll(QString());
@@ -341,7 +321,7 @@ private slots:
     // Evince and the print system's filters draw a page) at screen resolution, across and down.
     void aPdfsLinesShowOnScreen()
     {
-        if (!hasPoppler())
+        if (!testing_support::hasPoppler())
             QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
         QTemporaryDir out;
         {
@@ -354,29 +334,12 @@ private slots:
         }
         const QStringList files = pdfFiles(out.path());
         QCOMPARE(files.size(), 1);
-        const QString png = QDir(out.path()).filePath(QStringLiteral("page"));
-        popplerOutput(QStringLiteral("pdftocairo"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
-                                                    QStringLiteral("-singlefile"), QDir(out.path()).filePath(files.first()), png});
-        QImage page(png + QStringLiteral(".png"));
+        const QImage page = testing_support::pdfPage(QDir(out.path()).filePath(files.first()), 72);
         QVERIFY(!page.isNull());
-        page = page.convertToFormat(QImage::Format_Grayscale8);
         // 140 mm at 72 dpi is about 397 pixels: a row and a column with most of that dark.
-        const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 192; };
-        int longestRow = 0, longestColumn = 0;
-        for (int y = 0; y < page.height(); ++y) {
-            int n = 0;
-            for (int x = 0; x < page.width(); ++x)
-                n += dark(x, y);
-            longestRow = std::max(longestRow, n);
-        }
-        for (int x = 0; x < page.width(); ++x) {
-            int n = 0;
-            for (int y = 0; y < page.height(); ++y)
-                n += dark(x, y);
-            longestColumn = std::max(longestColumn, n);
-        }
-        QVERIFY2(longestRow > 350, qPrintable(QString::number(longestRow)));
-        QVERIFY2(longestColumn > 350, qPrintable(QString::number(longestColumn)));
+        const testing_support::DarkRuns runs = testing_support::darkRuns(page);
+        QVERIFY2(runs.row > 350, qPrintable(QString::number(runs.row)));
+        QVERIFY2(runs.column > 350, qPrintable(QString::number(runs.column)));
     }
 };
 REGISTER_TEST(PrinterTest);

@@ -2,6 +2,7 @@
 
 #include "common/blobfile.h"
 #include "platform/desktop.h"
+#include "platform/filenames.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ QString attachmentCopyPath(const QString &key, const QString &storedName, const 
     QString base = fileNameSafe(fileNameOf(storedName)).trimmed();
     while (base.endsWith(QLatin1Char('.')))
         base.chop(1);
+    base = platform::fittedFileName(base);
     const QString safeKey = fileNameSafe(key).trimmed();
     if (base.isEmpty() || safeKey.isEmpty() || safeKey == QStringLiteral(".") || safeKey == QStringLiteral(".."))
         return {};

@@ -16,7 +16,8 @@ QString fileNameOf(const QString &path);
 // characters) replaced by "_".
 QString fileNameSafe(QString name);
 
-// Temp/[area/]key/base name. Empty when nothing usable of the name is left (empty, ".", "..").
+// Temp/[area/]key/base name, the base name fitted to what a file name takes (platform::fittedFileName). Empty when nothing
+// usable of the name is left (empty, ".", "..").
 QString attachmentCopyPath(const QString &key, const QString &storedName, const QString &area = QString());
 inline QString attachmentCopyPath(int attachmentId, const QString &storedName)
 {

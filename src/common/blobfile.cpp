@@ -1,6 +1,7 @@
 #include "common/blobfile.h"
 
 #include "platform/prompt.h"
+#include "platform/systemerror.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -37,12 +38,12 @@ QString ReadFileToField(BlobField &field, const QString &filePath)
 {
     QFile f(filePath);
     if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
+        return platform::fileErrorText(f.errorString(), platform::FileUse::Read);
     QList<QByteArray> read;
     for (int size : blobPieces(f.size())) {
         const QByteArray piece = f.read(size);
         if (piece.size() != size)
-            return f.errorString().isEmpty() ? QStringLiteral("读取文件出错") : f.errorString();
+            return f.errorString().isEmpty() ? QStringLiteral("读取文件出错") : platform::fileErrorText(f.errorString(), platform::FileUse::Read);
         read.append(piece);
     }
     // The field changes only when the whole file was read.
@@ -69,20 +70,20 @@ bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath)
         return false;
     QSaveFile f(filePath);
     if (!f.open(QIODevice::WriteOnly)) {
-        Prompt::show(f.errorString(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
+        Prompt::show(platform::fileErrorText(f.errorString(), platform::FileUse::Write), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
         return false;
     }
     qint64 at = 0;
     for (int size : blobPieces(bytes.size())) {
         if (f.write(bytes.constData() + at, size) != size) {
-            Prompt::show(f.errorString(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
+            Prompt::show(platform::fileErrorText(f.errorString(), platform::FileUse::Write), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
             f.cancelWriting();
             return false;
         }
         at += size;
     }
     if (!f.commit()) {
-        Prompt::show(f.errorString(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
+        Prompt::show(platform::fileErrorText(f.errorString(), platform::FileUse::Write), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
         return false;
     }
     return true;

@@ -196,4 +196,33 @@ QString placesRefusal(const QString &field, const QString &text, NumberPlaces pl
     return QStringLiteral("【%1】最多%2位整数、%3位小数，没有写入任何内容，请修改！").arg(field).arg(places.digits).arg(places.decimals);
 }
 
+DateRange columnDates(const QString &table, const QString &column)
+{
+    const db::SchemaTable *t = db::Schema::table(table);
+    const db::SchemaColumn *c = t ? t->column(column) : nullptr;
+    if (!c)
+        return {};
+    if (c->type == QStringLiteral("datetime"))
+        return storableDates();
+    if (c->type == QStringLiteral("date"))
+        return {QDate(1000, 1, 1), QDate(9999, 12, 31)};
+    return {};
+}
+
+DateRange storableDates() { return {QDate(1753, 1, 1), QDate(9999, 12, 31)}; }
+
+QString dateRefusal(const QString &field, const QDate &date, const DateRange &range)
+{
+    if (!range.isValid() || !date.isValid() || range.holds(date))
+        return {};
+    const QString form = QStringLiteral("yyyy-MM-dd");
+    return QStringLiteral("【%1】的日期%2不在%3至%4之间，不能保存，没有写入任何内容，请修改！")
+        .arg(field, date.toString(form), range.first.toString(form), range.last.toString(form));
+}
+
+QString dateRefusal(const QString &field, const QDate &date, const QString &table, const QString &column)
+{
+    return dateRefusal(field, date, columnDates(table, column));
+}
+
 } // namespace common

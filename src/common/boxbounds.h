@@ -10,6 +10,7 @@
 //
 // Text that reaches a column by another road (a value composed from several boxes, a text the
 // program makes) is judged by `lengthRefusal` before anything is written.
+#include <QDate>
 #include <QString>
 
 class QLineEdit;
@@ -58,5 +59,22 @@ QString lengthRefusal(const QString &field, const QString &text, const QString &
 // The refusal for a number with more integer digits or decimals than its column holds; empty
 // when it fits (or the text is no number: other checks judge that).
 QString placesRefusal(const QString &field, const QString &text, NumberPlaces places);
+
+// The dates a date column holds on both databases: a datetime column from 1753-01-01 (the server's
+// first), a date column from 1000-01-01 (a four-digit year, as the program reads a stored date
+// back), each up to 9999-12-31. A column of neither type: an invalid range.
+struct DateRange {
+    QDate first;
+    QDate last;
+    bool isValid() const { return first.isValid() && last.isValid(); }
+    bool holds(const QDate &d) const { return d.isValid() && d >= first && d <= last; }
+};
+DateRange columnDates(const QString &table, const QString &column);
+// The dates every date column holds: those of a datetime column. The date boxes take no other.
+DateRange storableDates();
+// The refusal for a date its column cannot hold, naming the field and the range: empty when it
+// fits (or the column is no date column, or the date is none: other checks judge that).
+QString dateRefusal(const QString &field, const QDate &date, const QString &table, const QString &column);
+QString dateRefusal(const QString &field, const QDate &date, const DateRange &range);
 
 } // namespace common

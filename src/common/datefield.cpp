@@ -1,5 +1,6 @@
 #include "common/datefield.h"
 
+#include "common/boxbounds.h"
 #include "common/datetext.h"
 #include "platform/prompt.h"
 #include "platform/windowkeys.h"
@@ -159,6 +160,9 @@ void DateField::setUp()
     // The box's calendar pop-up, made when first needed, takes the box's language.
     setLocale(calendarLocale());
     setDisplayFormat(kShownForm);
+    // Every date column takes the dates of a datetime column (from 1753-01-01; the spin box's own
+    // floor is 1752-09-14): a box that allows no other date writes none its column refuses.
+    setDateRange(storableDates().first, storableDates().last);
     setCalendarPopup(true);
     // The text is the user's while he types: the cursor does not pick a part of the date (the
     // step keys find their part from the cursor themselves, partAtCursor).

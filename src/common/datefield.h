@@ -9,6 +9,8 @@
 // PageUp and PageDown step the part of the date the cursor is in. Its calendar pop-up opens from its
 // arrow (nowhere else) or by Alt+Down; Tab leaves the box, also from the calendar, which it closes. The box and its calendar
 // speak the program's language (Chinese month and day names), whatever the workstation's locale.
+// A box takes the dates every date column holds (common::storableDates, 1753-01-01 to 9999-12-31)
+// unless its window sets another range.
 #include <QDateEdit>
 #include <QList>
 #include <functional>

@@ -71,8 +71,9 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
         const QString sql = QStringLiteral(
             "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级部门new.上级部门编号, 职能部门new.非日常"
             " FROM 职能部门new LEFT JOIN 上级部门new ON 职能部门new.职能部门编号 = 上级部门new.职能部门编号"
-            " WHERE 职能部门new.终止日期 IS NULL AND 上级部门new.终止日期 IS NULL"
-            " ORDER BY %1, 上级部门new.上级部门编号").arg(order);
+            " WHERE %2 AND %3"
+            " ORDER BY %1, 上级部门new.上级部门编号").arg(order, dialect.noDate(QStringLiteral("职能部门new.终止日期")),
+                                                       dialect.noDate(QStringLiteral("上级部门new.终止日期")));
         return read(sql);
     }
     const QString sql = QStringLiteral(
@@ -80,19 +81,21 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
         " FROM 职能部门new LEFT JOIN"
         " (SELECT 上级部门new.职能部门编号, MIN(上级部门new.上级部门编号) AS 上级部门编号"
         "  FROM 上级部门new INNER JOIN"
-        "  (SELECT 职能部门编号, MAX(起始日期) AS 设置日期 FROM 上级部门new GROUP BY 职能部门编号) 最新"
-        "  ON 上级部门new.职能部门编号 = 最新.职能部门编号 AND 上级部门new.起始日期 = 最新.设置日期"
+        "  (SELECT 职能部门编号, MAX(%2) AS 设置日期 FROM 上级部门new GROUP BY 职能部门编号) 最新"
+        "  ON 上级部门new.职能部门编号 = 最新.职能部门编号 AND %3 = 最新.设置日期"
         "  GROUP BY 上级部门new.职能部门编号) 上级"
         " ON 职能部门new.职能部门编号 = 上级.职能部门编号"
-        " WHERE 职能部门new.终止日期 IS NULL"
+        " WHERE %4"
         " ORDER BY %1")
-                            .arg(order);
+                            .arg(order, dialect.dateOf(QStringLiteral("起始日期")), dialect.dateOf(QStringLiteral("上级部门new.起始日期")),
+                                 dialect.noDate(QStringLiteral("职能部门new.终止日期")));
     return read(sql);
 }
 
 bool hasNonRoutineRight(const QString &userId)
 {
-    return db::exists(QStringLiteral("SELECT 权限 FROM 非日常部门权限 WHERE 终止日期 IS NULL AND 工号 = ? AND 权限 = 1"),
+    return db::exists(QStringLiteral("SELECT 权限 FROM 非日常部门权限 WHERE %1 AND 工号 = ? AND 权限 = 1")
+                          .arg(db::DbConnection::dialect().noDate(QStringLiteral("终止日期"))),
                       {userId});
 }
 

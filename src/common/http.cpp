@@ -137,6 +137,37 @@ bool replyCame(const QNetworkReply &reply)
            || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
+// The program's words for a request that got no reply, by what the network met (Qt's own words are
+// English).
+QString noReplyText(const QNetworkReply &reply, const QString &url)
+{
+    if (url.trimmed().isEmpty())
+        return QStringLiteral("没有设置服务地址，请在系统设置中填写服务地址后再试。");
+    switch (reply.error()) {
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return QStringLiteral("服务地址“%1”不是可以访问的网址，请检查系统设置中的服务地址。").arg(url);
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("服务的服务器拒绝连接，请检查服务地址，或服务是否在运行。");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("找不到服务的服务器，请检查服务地址和网络。");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("服务的服务器在答复之前断开了连接，请稍后再试。");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("连接服务的服务器超时，请检查网络后再试。");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("与服务的服务器没有建立安全连接（证书或加密方式不被接受）。");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("代理服务器出错，无法访问服务，请检查网络设置。");
+    default:
+        return QStringLiteral("网络出错，无法访问服务（错误号%1），请检查网络后再试。").arg(int(reply.error()));
+    }
+}
+
 QVariant post(const QString &url, const QString &body, int resultKind, const QByteArray &contentType)
 {
     bool failed = false;
@@ -172,7 +203,7 @@ QVariant post(const QString &url, const QString &body, int resultKind, const QBy
             failure = httpTimeoutText(seconds);
         } else if (!replyCame(*reply)) {
             failed = true;
-            failure = reply->errorString();
+            failure = noReplyText(*reply, url);
         } else {
             const QByteArray bytes = reply->readAll();
             try {

@@ -29,7 +29,7 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
         sql = sql.arg(QStringLiteral(", COALESCE(n.空白, 0)"));
         // Counted over the open books only (index 票据 (入库单编号, 开票日期, 作废日期)).
         sql += QStringLiteral(" LEFT JOIN (SELECT 入库单编号, COUNT(*) AS 空白 FROM 票据"
-                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 入库单编号 IN"
+                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL AND 入库单编号 IN"
                               " (SELECT 入库单编号 FROM 票据领用清单 WHERE 核销日期 IS NULL AND 归还日期 IS NULL)"
                               " GROUP BY 入库单编号) n"
                               " ON n.入库单编号 = b.入库单编号");
@@ -54,7 +54,7 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
 std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const QString &upTo)
 {
     QString sql = QStringLiteral("SELECT 票据编号, ID FROM 票据"
-                                 " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 入库单编号 = ?");
+                                 " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL AND 入库单编号 = ?");
     QVariantList params{bookNumber};
     if (!upTo.isEmpty()) {
         sql += QStringLiteral(" AND 票据编号 <= ?");

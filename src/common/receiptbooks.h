@@ -1,7 +1,8 @@
 #pragma once
 // Receipt books and their numbers. A department uses the books issued to it that are still open
 // (neither written off nor returned), then the open books of the departments that share theirs
-// with it. A number (a 票据 row) is blank while its 开票日期 and 作废日期 are both Null. Claiming,
+// with it. A number (a 票据 row) is blank while its 开票日期 and 作废日期 are both Null and no other
+// program wrote it off (核销日期 Null): every list and count of blank numbers reads it so. Claiming,
 // making and voiding numbers is the ledger's (ledger/numbers.h); here they are listed and located.
 #include <QDateTime>
 #include <QString>
@@ -28,7 +29,8 @@ struct ReceiptNumber {
     int id = 0;     // 票据.ID
 };
 
-// The blank numbers of a book, by number (text order); with upTo, only those up to that number.
+// The blank numbers of a book (neither issued, voided nor written off), by number (text order);
+// with upTo, only those up to that number.
 // One statement.
 std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const QString &upTo = {});
 

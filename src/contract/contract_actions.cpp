@@ -4,9 +4,11 @@
 #include "common/blobfile.h"
 #include "common/datetext.h"
 #include "common/numbertext.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractlinks.h"
+#include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -22,13 +24,19 @@ using common::fileNameSafe;
 
 QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contractNumber)
 {
+    // The replies as dates, whatever form the approving system wrote them in ('' is no reply).
+    const db::Dialect &d = db::DbConnection::dialect();
+    const QString answered = d.dateTimeOf(QStringLiteral("日期"));
+    const QString replied = d.dateTimeOf(QStringLiteral("XZ文件流转情况.回复日期"));
     QSqlQuery q = oaFileNumber.isEmpty()
-                      ? db::exec(QStringLiteral("SELECT 日期 FROM 合同流转信息表 WHERE 合同编号 = ? AND 日期 IS NOT NULL "
-                                                "ORDER BY 日期 DESC"),
+                      ? db::exec(QStringLiteral("SELECT %1 FROM 合同流转信息表 WHERE 合同编号 = ? AND %1 IS NOT NULL "
+                                                "ORDER BY %1 DESC")
+                                     .arg(answered),
                                  {contractNumber})
-                      : db::exec(QStringLiteral("SELECT 回复日期 FROM XZ文件流转情况 WHERE 文件ID IN (SELECT UniqueID FROM XZ文件记录 "
-                                                "WHERE 编号 = ?) AND 回复日期 IS NOT NULL "
-                                                "ORDER BY XZ文件流转情况.顺序 DESC, XZ文件流转情况.回复日期 DESC"),
+                      : db::exec(QStringLiteral("SELECT %1 FROM XZ文件流转情况 WHERE 文件ID IN (SELECT UniqueID FROM XZ文件记录 "
+                                                "WHERE 编号 = ?) AND %1 IS NOT NULL "
+                                                "ORDER BY XZ文件流转情况.顺序 DESC, %1 DESC")
+                                     .arg(replied),
                                  {oaFileNumber});
     return q.next() ? q.value(0) : QVariant();
 }
@@ -52,7 +60,7 @@ std::optional<AttachmentFile> attachmentFile(int attachmentId)
 
 QString clauseTemplatePath(const QString &deptText, const QString &typeText)
 {
-    return platform::ProgramFolder::file(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT")));
+    return platform::ProgramFolder::file(platform::fittedFileName(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT"))));
 }
 
 bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)

@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
+#include "db/connection.h"
 #include "db/query.h"
 
 namespace contract {
@@ -45,7 +46,8 @@ QStringList departmentSupplierEntries(const QString &deptCode)
 {
     QStringList entries;
     QSqlQuery q = db::exec(QStringLiteral("SELECT s.供应商编号, s.供应商名称 FROM 供方信息 s INNER JOIN 供方对应部门 d "
-                                          "ON s.供应商编号 = d.供应商编号 WHERE d.职能部门编号 = ? AND s.结束日期 IS NULL"),
+                                          "ON s.供应商编号 = d.供应商编号 WHERE d.职能部门编号 = ? AND %1")
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("s.结束日期"))),
                            {deptCode});
     while (q.next())
         entries << textOf(q.value(0)) + QLatin1Char(' ') + textOf(q.value(1));
@@ -67,6 +69,10 @@ std::vector<PlanInstalment> planInstalments(const QString &contractNumber, bool 
         const std::optional<QDate> d = common::readDate(common::dateText(q.value(1)));
         l.date = d ? *d : QDate();
         l.planned = q.value(2);
+        lines.push_back(l);
+    }
+    // What moved on each, once every line is read.
+    for (PlanInstalment &l : lines) {
         common::DecimalText paid;
         QStringList codes;
         QSqlQuery r = db::exec(QStringLiteral("SELECT %1金额, 科目代号 FROM %2 WHERE 合同%1计划ID = ? AND 作废 = 0").arg(kind, records),
@@ -82,7 +88,6 @@ std::vector<PlanInstalment> planInstalments(const QString &contractNumber, bool 
         l.paid = paid.toString();
         l.remainder = common::add(common::decimalOf(l.planned), negativePaid).toString();
         l.subjectCodes = codes.join(QStringLiteral("、"));
-        lines.push_back(l);
     }
     return lines;
 }

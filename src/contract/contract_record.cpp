@@ -7,7 +7,9 @@
 #include "common/likepattern.h"
 #include "common/money.h"
 #include "common/nextnumber.h"
+#include "db/connection.h"
 #include "db/query.h"
+#include "ledger/contractfacts.h"
 #include "ledger/contractlinks.h"
 #include "ledger/routerows.h"
 #include "routing/oafile.h"
@@ -129,6 +131,8 @@ std::optional<StoredContract> loadContract(const QString &number)
         return std::nullopt;
     const QSqlRecord r = q.record();
     auto v = [&](const char16_t *name) { return r.value(QString::fromUtf16(name)); };
+    // A date of the life read as the life table reads it: another writer's '' is no date (Null).
+    auto lifeDate = [&](const char16_t *name) { return ledger::dateStored(v(name)) ? v(name) : QVariant(); };
     StoredContract c;
     c.id = v(u"ID");
     c.number = textOf(v(u"合同编号"));
@@ -150,9 +154,9 @@ std::optional<StoredContract> loadContract(const QString &number)
     c.clauses = v(u"主要条款");
     c.theirSigner = v(u"对方签约人");
     c.ourSigner = v(u"签约人");
-    c.signingDate = v(u"合同签订日期");
-    c.effectiveDate = v(u"合同生效日期");
-    c.suspensionDate = v(u"合同中止日期");
+    c.signingDate = lifeDate(u"合同签订日期");
+    c.effectiveDate = lifeDate(u"合同生效日期");
+    c.suspensionDate = lifeDate(u"合同中止日期");
     c.suspensionReason = v(u"中止原因");
     c.renewalNumber = v(u"对应续约合同编号");
     c.theirPhone = v(u"对方电话");
@@ -161,7 +165,7 @@ std::optional<StoredContract> loadContract(const QString &number)
     c.stampDuty = v(u"印花税额");
     c.price = v(u"合同价");
     c.status = v(u"合同状态");
-    c.submitted = v(u"提交日期");
+    c.submitted = lifeDate(u"提交日期");
     c.oaFileNumber = v(u"行政审批编号");
     c.supplement = v(u"补充").toInt() != 0;
     c.version = ledger::rowVersion(r);
@@ -209,10 +213,11 @@ std::vector<Supplier> currentSuppliers(int order)
     QSqlQuery q = db::exec(
         QStringLiteral("SELECT DISTINCT G.供应商编号, G.供应商名称, G.合格供方, GJ.开户行, GJ.帐号, GJ.税号"
                        " FROM 供方信息 G INNER JOIN 供方单位基本信息 GJ ON G.供应商编号 = GJ.供应商编号"
-                       " WHERE G.结束日期 IS NULL"
+                       " WHERE %2"
                        " GROUP BY G.供应商编号, G.供应商名称, G.合格供方, GJ.开户行, GJ.帐号, GJ.税号"
                        " ORDER BY %1")
-            .arg(order == 0 ? QStringLiteral("G.供应商编号") : QStringLiteral("G.供应商名称")));
+            .arg(order == 0 ? QStringLiteral("G.供应商编号") : QStringLiteral("G.供应商名称"),
+                 db::DbConnection::dialect().noDate(QStringLiteral("G.结束日期"))));
     while (q.next())
         list.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(3)), textOf(q.value(4)),
                         textOf(q.value(5)), q.value(2).toInt() != 0});

@@ -69,7 +69,9 @@ QStringList partyRoles();
 
 // ---------------------------------------------------------------- the stored contract
 
-// A row of 合同信息 as the form shows it. Values are as the database returned them (Null kept).
+// A row of 合同信息 as the form shows it. Values are as the database returned them (Null kept); the
+// dates of its life (signing, effective, suspension, submission) as the life table reads them: a ''
+// another writer left is Null.
 struct StoredContract {
     QVariant id;
     QString number;

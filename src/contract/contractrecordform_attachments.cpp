@@ -72,9 +72,11 @@ void ContractRecordForm::Command11_Click()
     std::optional<ledger::Result<int>> added;
     try {
         added = addAttachment(Text1.text(1), contractId, path);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The file was read (one that cannot be is told by the reader): what failed is the
+        // database, told in its words, not as a file that does not fit.
         hideBusy();
-        Prompt::show(QStringLiteral("选择的附件资料不符合要求！"), kSystemTitle, PromptIcon::Information);
+        common::ErrorCodeMessage(QStringLiteral("资料添加失败！"), e);
         return;
     }
     hideBusy();

@@ -36,8 +36,8 @@ void viewLoadState(ContractRecordForm &f, const StoredContract &c)
     f.stateSettings(c);
     setTag(f.Command9, textOf(c.oaFileNumber));
     setTag(f.Command7, textOf(c.typeCode));
-    // The plan is closed only to a submitted open contract.
-    f.Command7->setEnabled(!(!c.submitted.isNull() && f.Check9->isChecked()));
+    // The plan is closed only to a submitted open contract (submitted as the life table reads it).
+    f.Command7->setEnabled(!(f.loadedLife().submitted && f.Check9->isChecked()));
 }
 
 // Every load, found or not, ends on the flow display (the state step offers no status action

@@ -67,13 +67,13 @@ SqlCondition statusCondition(int option, const QDate &today)
     case 3: return statusIn({QStringLiteral("未提交")});
     case 4: {
         SqlCondition c = statusIn({QStringLiteral("已中止"), QStringLiteral("中止")});
-        c.sql += QStringLiteral(" AND 合同信息.合同中止日期 IS NOT NULL");
+        c.sql += QStringLiteral(" AND ") + ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期"));
         return c;
     }
     case 5: {
         SqlCondition c{{}, {QStringLiteral("履行完成")}};
-        c.sql = QStringLiteral(" AND ((合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL) OR %1)")
-                    .arg(common::endedBy(today, c.params));
+        c.sql = QStringLiteral(" AND ((合同信息.合同状态 = ? AND %1) OR %2)")
+                    .arg(ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")), common::endedBy(today, c.params));
         return c;
     }
     case 6: return statusIn({QStringLiteral("审批未通过")});

@@ -34,15 +34,6 @@ int compareDecimal(const common::DecimalText &a, const common::DecimalText &b)
     return d.negative ? -1 : 1;
 }
 
-QStringList column(const QString &sql)
-{
-    QSqlQuery q = db::exec(sql);
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 } // namespace
 
 QStringList queryKindCaptions()
@@ -162,12 +153,12 @@ QStringList contractTypeChoices()
 
 QStringList contractStatusChoices()
 {
-    return column(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
+    return db::textColumn(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
 }
 
 QStringList supplierUnitChoices()
 {
-    QStringList names = column(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 GROUP BY 单位名称 ORDER BY 单位名称"));
+    QStringList names = db::textColumn(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 GROUP BY 单位名称 ORDER BY 单位名称"));
     for (QString &n : names)
         n = n.trimmed();
     return names;

@@ -664,7 +664,7 @@ void frm合同管理::rowHandling(bool withMessages)
         const QString head = QStringLiteral("合同编号【") + number + QLatin1Char(' ') + oaNumber;
         if (ledger::allows(life, ledger::ContractAction::TakeEffect))
             inform(contract_list::awaitingEffectText(number, oaNumber, life));
-        else if (cell(contract_list::col::流转结束日期).isEmpty())
+        else if (!life.routeEnded)
             inform(head + inFlow);
         else
             inform(head + QStringLiteral("】审批没有通过！"));

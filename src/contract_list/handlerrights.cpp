@@ -3,6 +3,8 @@
 #include "common/contractrights.h"
 #include "db/query.h"
 
+#include <algorithm>
+
 namespace contract_list {
 
 QString rightsTag(RightsMode mode)
@@ -86,15 +88,28 @@ int HandlerRights::flagsFor(const QString &deptCode, const QString &typeCode) co
 
 SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
 {
-    SqlCondition c;
-    QStringList alternatives;
+    // The departments granted the same types go as one alternative: the values bound grow with the
+    // departments and the types, not with their pairs (SQL Server binds at most 2,100 a statement).
+    std::vector<std::pair<QStringList, QStringList>> groups; // the types, sorted; their departments
     for (const DepartmentTypes &d : byDepartment()) {
         if (!deptCode.isEmpty() && d.deptCode != deptCode)
             continue;
-        alternatives << QStringLiteral("(合同信息.对应部门 = ? AND 合同信息.合同类型 IN (%1))")
-                            .arg(db::placeholders(d.typeCodes.size()));
-        c.params << d.deptCode;
-        for (const QString &t : d.typeCodes)
+        QStringList types = d.typeCodes;
+        types.sort();
+        const auto same = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == types; });
+        if (same == groups.end())
+            groups.push_back({types, {d.deptCode}});
+        else
+            same->second << d.deptCode;
+    }
+    SqlCondition c;
+    QStringList alternatives;
+    for (const auto &[types, departments] : groups) {
+        alternatives << QStringLiteral("(合同信息.对应部门 IN (%1) AND 合同信息.合同类型 IN (%2))")
+                            .arg(db::placeholders(departments.size()), db::placeholders(types.size()));
+        for (const QString &d : departments)
+            c.params << d;
+        for (const QString &t : types)
             c.params << t;
     }
     c.sql = alternatives.isEmpty() ? QStringLiteral(" AND 1 = 0")

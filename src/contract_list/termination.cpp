@@ -26,6 +26,7 @@ TerminationEntries loadTermination(const QString &number, int shownId)
     e.life = *life;
     e.effectiveDate = common::dateText(q.value(1));
     e.endDate = common::dateText(q.value(2));
+    q.finish();
     if (e.endDate.isEmpty())
         e.endDate = QStringLiteral("长期");
 

@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/schema.h"
+#include "db/sqlitedates.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 
@@ -44,11 +45,19 @@ void dropConnection()
     }
 }
 
-// The statements every new connection runs first.
+// The settings every new connection makes first, each a plain batch on the shared connection.
 void runSessionSetup()
 {
-    for (const QString &statement : state().dialect.sessionSetup(DbConnection::busyTimeoutMs()))
-        exec(statement);
+    const Engine engine = state().dialect.engine();
+    setUpSession(state().dialect, DbConnection::busyTimeoutMs(), [engine](const QString &sql) {
+        QSqlQuery q(DbConnection::database());
+        // Forward-only (no server cursor, which the driver would open through a procedure call) and
+        // unprepared: the driver sends the text as a batch of its own.
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw errorFor(q.lastError(), engine);
+        return q.next() ? q.value(0) : QVariant();
+    });
 }
 
 // ODBC connection-string values with ";" or braces must be braced.
@@ -78,7 +87,12 @@ void openOdbc(const QString &text, int timeoutSeconds)
     }
     if (error.isValid())
         throw DbError(error);
-    runSessionSetup();
+    try {
+        runSessionSetup();
+    } catch (...) {
+        QSqlDatabase::database(kName, false).close();
+        throw;
+    }
 }
 
 // The server's connection opened again from the last connection text. On failure the connection is
@@ -89,6 +103,9 @@ void reconnectServer(int timeoutSeconds)
     dropConnection();
     try {
         openOdbc(state().connectionString, timeoutSeconds);
+    } catch (const SessionRefused &) { // reached, but its session refused: told as it is
+        dropConnection();
+        throw;
     } catch (const DbError &e) {
         dropConnection();
         throw DbError(e.number(), QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功，请检查网络后再试。"));
@@ -96,6 +113,23 @@ void reconnectServer(int timeoutSeconds)
 }
 
 } // namespace
+
+void setUpSession(const Dialect &dialect, int busyTimeoutMs, const PlainBatch &runBatch)
+{
+    for (const Dialect::SessionSetting &setting : dialect.sessionSetup(busyTimeoutMs)) {
+        runBatch(setting.statement);
+        const QVariant held = runBatch(setting.readBack);
+        bool ok = false;
+        const qint64 value = held.toLongLong(&ok);
+        if (held.isNull() || !ok || value != setting.expected)
+            throw SessionRefused(QStringLiteral("-1"),
+                                 QStringLiteral("数据库会话没有接受本程序的设置：%1应为 %2，数据库报告为 %3。"
+                                                "连接没有使用，以免操作在别的工作站占用数据时无限等待。"
+                                                "请联系数据库管理员检查数据库服务器及其驱动程序的设置。")
+                                     .arg(setting.name, QString::number(setting.expected),
+                                          held.isNull() ? QStringLiteral("（无）") : held.toString()));
+    }
+}
 
 int DbConnection::busyTimeoutMs()
 {
@@ -116,20 +150,41 @@ const Dialect &DbConnection::dialect() { return state().dialect; }
 bool DbConnection::isOpen() { return database().isOpen(); }
 
 namespace {
-// The embedded file opened again (its schema is up to date already): a file that is no longer
-// there is told so, never made anew and empty in its place.
-void openEmbeddedAgain()
+// What a try to open the embedded file again says while the file at its path is not the database.
+DbError fileNotBack()
 {
-    const QString file = state().embeddedFile;
-    if (file != QLatin1String(":memory:") && !QFileInfo::exists(file)) {
-        dropConnection();
-        throw DbError(QStringLiteral("1032"), failureText(Failure::FileGone));
-    }
-    DbConnection::openEmbedded(file, false);
+    dropConnection();
+    return DbError(QStringLiteral("1032"), failureText(Failure::FileGone));
 }
-} // namespace
 
-void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
+// Whether the file is a whole SQLite database: its header is there, and the file holds every page
+// the header counts (a copy still being written is shorter, an empty one has no header).
+bool wholeDatabaseFile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const auto number = [&header](int at, int bytes) {
+        quint64 n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = (n << 8) | quint8(header.at(at + i));
+        return n;
+    };
+    const quint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    if (pageSize < 512)
+        return false;
+    // The page count stands in the header when it was written with the change counter it names.
+    const quint64 pages = number(24, 4) == number(92, 4) ? number(28, 4) : 0;
+    const quint64 size = quint64(f.size());
+    return pages > 0 ? size >= pages * pageSize : size >= pageSize && size % pageSize == 0;
+}
+
+// Opens the embedded file. Opened again (`again`), the file must hold the program's tables already:
+// nothing is created in it.
+void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
 {
     dropConnection();
     State &s = state();
@@ -141,17 +196,24 @@ void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
     const bool memory = file == QLatin1String(":memory:");
     if (!memory)
         QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool created = memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0;
+    const bool created = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
 
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
         d.setDatabaseName(file);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DbConnection::busyTimeoutMs()));
         if (!d.open()) {
             const QSqlError e = d.lastError();
             d = QSqlDatabase();
             dropConnection();
             throw errorFor(e, Engine::Sqlite);
+        }
+        try {
+            registerDateFunctions(d);
+        } catch (...) {
+            d = QSqlDatabase();
+            dropConnection();
+            throw;
         }
     }
     try {
@@ -159,12 +221,33 @@ void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
         runSessionSetup();
         if (!created)
             exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        if (again && !exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '合同信息'")))
+            throw fileNotBack();
         Schema::ensureEmbedded(created && demoOnCreate);
     } catch (...) {
         dropConnection();
         throw;
     }
 }
+
+// The embedded file opened again (its schema is up to date already). Only the database it opened is
+// written: while the file at its path is not there, or is not a whole database of this program (an
+// empty file or a copy being put back, another program's database), each try says the file is not
+// back, and nothing is made or written in it.
+void openEmbeddedAgain()
+{
+    const QString file = state().embeddedFile;
+    if (file == QLatin1String(":memory:")) {
+        DbConnection::openEmbedded(file, false);
+        return;
+    }
+    if (!QFileInfo::exists(file) || !wholeDatabaseFile(file))
+        throw fileNotBack();
+    openEmbeddedFile(file, false, true);
+}
+} // namespace
+
+void DbConnection::openEmbedded(const QString &file, bool demoOnCreate) { openEmbeddedFile(file, demoOnCreate, false); }
 
 void DbConnection::openServer(const ServerSettings &settings, int connectTimeoutSeconds)
 {

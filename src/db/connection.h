@@ -2,9 +2,12 @@
 // The one shared database connection of the program: every statement of every window runs on it.
 // It is either the embedded SQLite database file or SQL Server through ODBC.
 #include "db/dialect.h"
+#include "db/query.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 namespace db {
 
@@ -30,8 +33,10 @@ public:
     // the log-in time-out. Throws DbError; the connection text is kept even then.
     static void openServer(const ServerSettings &settings, int connectTimeoutSeconds = 30);
     // Builds a new connection from the last connection text (statements without time limit). An
-    // embedded file that is no longer there is not made anew, and a server that cannot be reached is
-    // told without the driver's words: DbError in the program's words.
+    // embedded file that is no longer there is not made anew, nor is a file at its path opened that
+    // is not a whole database of this program (an empty file, a copy still being put back, another
+    // program's database); a server that cannot be reached is told without the driver's words:
+    // DbError in the program's words.
     static void reopen();
     // A failure that leaves the connection unusable (the embedded file removed, moved or not
     // writable, the server's connection dropped) marks it; the next statement outside a
@@ -39,8 +44,9 @@ public:
     static void markBroken();
     static bool isBroken();
     // Opens the connection again as it was last opened. The mark stays until it succeeds: while the
-    // embedded file is missing or the server cannot be reached, each try throws DbError in the
-    // program's words and leaves the connection closed.
+    // embedded file is missing (or what stands at its path is not the whole database, as reopen()
+    // reads it) or the server cannot be reached, each try throws DbError in the program's words and
+    // leaves the connection closed.
     static void openAgain();
     static void close();
 
@@ -61,6 +67,19 @@ public:
     static QString defaultEmbeddedFile();
     static QString odbcConnectionString(const ServerSettings &settings);
 };
+
+// Runs one statement as a plain batch (not prepared) on the connection being opened; the first
+// column of its first row, or an invalid QVariant when it has none. Throws DbError.
+using PlainBatch = std::function<QVariant(const QString &sql)>;
+// The session settings of the dialect (Dialect::sessionSetup), made through runBatch and each read
+// back. A session that holds another value than the one sent (a server or driver that did not take
+// it) throws SessionRefused in the program's words: the connection is not used, rather than have a
+// statement wait for ever on another session's lock.
+class SessionRefused : public DbError {
+public:
+    using DbError::DbError;
+};
+void setUpSession(const Dialect &dialect, int busyTimeoutMs, const PlainBatch &runBatch);
 
 // The dialect of the shared connection.
 inline const Dialect &dialect() { return DbConnection::dialect(); }

@@ -40,11 +40,14 @@ QString Dialect::exclusiveLock() const
                                        "SET NOCOUNT OFF");
 }
 
-QStringList Dialect::sessionSetup(int busyTimeoutMs) const
+QList<Dialect::SessionSetting> Dialect::sessionSetup(int busyTimeoutMs) const
 {
     if (isSqlite())
-        return {QStringLiteral("PRAGMA foreign_keys = OFF")};
-    return {QStringLiteral("SET LOCK_TIMEOUT %1").arg(qMax(0, busyTimeoutMs))};
+        return {{QStringLiteral("PRAGMA foreign_keys = OFF"), QStringLiteral("PRAGMA foreign_keys"), 0,
+                 QStringLiteral("外键检查")}};
+    const int wait = qMax(0, busyTimeoutMs);
+    return {{QStringLiteral("SET LOCK_TIMEOUT %1").arg(wait), QStringLiteral("SELECT @@LOCK_TIMEOUT"), wait,
+             QStringLiteral("锁等待时限（毫秒）")}};
 }
 
 QString Dialect::beginWrite() const
@@ -96,7 +99,12 @@ QString Dialect::moneyText(const QString &expr) const
 
 QString Dialect::dateOf(const QString &expr) const
 {
-    return (isSqlite() ? QStringLiteral("date(%1)") : QStringLiteral("CONVERT(date, %1)")).arg(expr);
+    return (isSqlite() ? QStringLiteral("date_value(%1)") : QStringLiteral("CONVERT(date, %1)")).arg(expr);
+}
+
+QString Dialect::dateTimeOf(const QString &expr) const
+{
+    return isSqlite() ? QStringLiteral("datetime_value(%1)").arg(expr) : expr;
 }
 
 QVariant Dialect::bindValue(const QVariant &v) const

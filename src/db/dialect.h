@@ -34,14 +34,32 @@ public:
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;
-    // An expression that turns a stored "yyyy-mm-dd[ hh:mm:ss]" value into a comparable date.
+    // An expression that turns a stored date into a comparable date, whatever form its writer gave
+    // it: SQL Server's date of the value; on SQLite "yyyy-mm-dd" of any form readStoredDate takes
+    // ("2025/8/5", "2026-12-15 00:00:00.000"), Null for '' and any other text (db/sqlitedates.h).
+    // Every comparison, order or MAX of a date column other programs write goes through it.
     QString dateOf(const QString &expr) const;
+    // The same for a date and time: the value itself on SQL Server (a datetime column compares as
+    // it is), "yyyy-mm-dd hh:mm:ss" on SQLite, Null for '' and any other text.
+    QString dateTimeOf(const QString &expr) const;
+    // The test that a date column holds no date: Null, or on SQLite '' (or any text that is no
+    // date), as another writer may leave it for none.
+    QString noDate(const QString &expr) const { return dateOf(expr) + QStringLiteral(" IS NULL"); }
 
-    // The statements run on every new connection before any other. SQLite: foreign keys off (the
-    // busy wait is the driver's connect option). SQL Server: a statement waits at most
-    // busyTimeoutMs for a lock another session holds, then fails with the lock time-out (1222), as
-    // a statement on the embedded database waits for another workstation's write.
-    QStringList sessionSetup(int busyTimeoutMs) const;
+    // A setting of the session, made on every new connection before any other statement: sent as
+    // a plain batch, never prepared (the ODBC drivers run a prepared statement as a procedure call,
+    // sp_prepexec, and a SET inside a procedure is undone when it returns), then read back.
+    struct SessionSetting {
+        QString statement; // the batch that makes it
+        QString readBack;  // a query whose one value is the setting as the session holds it
+        qint64 expected = 0;
+        QString name;      // what it is, in the program's words
+    };
+    // SQLite: foreign keys off (the busy wait is the driver's connect option). SQL Server: a
+    // statement waits at most busyTimeoutMs for a lock another session holds, then fails with the
+    // lock time-out (1222), as a statement on the embedded database waits for another workstation's
+    // write; the contract's application lock waits as long.
+    QList<SessionSetting> sessionSetup(int busyTimeoutMs) const;
 
     // The statement that starts a write transaction, or empty where the driver's own start is
     // used. SQLite: BEGIN IMMEDIATE, so that the write lock is taken at once (a second writer

@@ -4,8 +4,11 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+
+#include <dlfcn.h>
 
 namespace db {
 
@@ -109,7 +112,90 @@ StatementWatcher &watcher()
     static StatementWatcher w = nullptr;
     return w;
 }
+ServerRefusalReporter &serverRefusalReporter()
+{
+    static ServerRefusalReporter r = nullptr;
+    return r;
+}
+
+// SQLite's own calls for the statements of a connection, taken from the SQLite library the
+// driver loaded (no build dependency on its headers). Null where the process has none to offer.
+struct SqliteStatements {
+    void *(*next)(void *db, void *stmt) = nullptr; // sqlite3_next_stmt
+    int (*busy)(void *stmt) = nullptr;             // sqlite3_stmt_busy
+    const char *(*sql)(void *stmt) = nullptr;      // sqlite3_sql
+    bool usable() const { return next && busy && sql; }
+};
+
+const SqliteStatements &sqliteStatements()
+{
+    static const SqliteStatements calls = [] {
+        SqliteStatements c;
+        void *library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+        void *from = library ? library : RTLD_DEFAULT;
+        c.next = reinterpret_cast<void *(*)(void *, void *)>(dlsym(from, "sqlite3_next_stmt"));
+        c.busy = reinterpret_cast<int (*)(void *)>(dlsym(from, "sqlite3_stmt_busy"));
+        c.sql = reinterpret_cast<const char *(*)(void *)>(dlsym(from, "sqlite3_sql"));
+        return c;
+    }();
+    return calls;
+}
+
+// The texts of the statements on the embedded connection whose rows are not all read: stepped,
+// and neither run to their end nor reset (the driver resets a statement at its last row and at
+// QSqlQuery::finish()).
+QStringList statementsWithRowsUnread(const QSqlDatabase &database)
+{
+    const SqliteStatements &calls = sqliteStatements();
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!calls.usable() || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return {};
+    void *connection = *static_cast<void *const *>(handle.constData());
+    QStringList open;
+    for (void *stmt = calls.next(connection, nullptr); stmt; stmt = calls.next(connection, stmt))
+        if (calls.busy(stmt))
+            open << QString::fromUtf8(calls.sql(stmt));
+    return open;
+}
+
+// What the server would refuse of the statement about to run on the connection, or empty.
+QString serverRefusal(const QSqlDatabase &database, const QString &sql, const QVariantList &params)
+{
+    if (params.size() > ServerParameterLimit)
+        return QStringLiteral("%1 bound values (SQL Server takes at most %2) in: %3")
+            .arg(params.size()).arg(ServerParameterLimit).arg(sql.left(300));
+    const QStringList open = statementsWithRowsUnread(database);
+    if (open.isEmpty())
+        return {};
+    return QStringLiteral("statement started while another statement's rows are unread "
+                          "(SQL Server: Connection is busy with results for another command)\n"
+                          "  rows unread: %1\n  new statement: %2")
+        .arg(open.join(QStringLiteral("\n               ")), sql);
+}
+// While the tests' reporter is set: tells it, and throws in the driver's words, what the server
+// would refuse of the statement (or the transaction's start or end) about to go to the connection.
+void refuseWhatTheServerRefuses(const QSqlDatabase &database, const QString &sql, const QVariantList &params = {})
+{
+    const ServerRefusalReporter report = serverRefusalReporter();
+    if (!report)
+        return;
+    const QString refused = serverRefusal(database, sql, params);
+    if (refused.isEmpty())
+        return;
+    report(refused);
+    throw DbError(QStringLiteral("HY000"), params.size() > ServerParameterLimit
+                                               ? QStringLiteral("The incoming request has too many parameters. "
+                                                                "The server supports a maximum of 2100 parameters.")
+                                               : QStringLiteral("Connection is busy with results for another command"));
+}
 } // namespace
+
+ServerRefusalReporter refuseAsTheServer(ServerRefusalReporter reporter)
+{
+    return std::exchange(serverRefusalReporter(), reporter);
+}
+
+bool seesUnreadRows() { return sqliteStatements().usable(); }
 
 Failure failureOf(const QSqlError &error, Engine engine)
 {
@@ -178,6 +264,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
     QSqlDatabase database = DbConnection::database();
     if (!database.isOpen())
         throw DbError(QStringLiteral("-1"), QStringLiteral("数据库连接未打开"));
+    refuseWhatTheServerRefuses(database, sql, params);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     const Dialect &d = DbConnection::dialect();
@@ -196,6 +283,15 @@ QVariant scalar(const QString &sql, const QVariantList &params)
     if (q.next())
         return q.value(0);
     return {};
+}
+
+QStringList textColumn(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    QStringList values;
+    while (q.next())
+        values << textOf(q.value(0));
+    return values;
 }
 
 int execute(const QString &sql, const QVariantList &params)
@@ -252,6 +348,7 @@ QHash<QString, TransactionState> &transactionStates()
 void begin(QSqlDatabase &database)
 {
     const QString statement = DbConnection::dialect().beginWrite();
+    refuseWhatTheServerRefuses(database, statement.isEmpty() ? QStringLiteral("(transaction start)") : statement);
     if (statement.isEmpty()) {
         if (!database.transaction())
             throwDbError(database.lastError());
@@ -328,6 +425,12 @@ void Transaction::commit()
         state.doomed = false;
         database.rollback();
         throw DbError(QStringLiteral("-1"), QStringLiteral("事务中的一步没有完成，全部改动已撤销。"));
+    }
+    try {
+        refuseWhatTheServerRefuses(database, QStringLiteral("(commit)"));
+    } catch (const DbError &) {
+        database.rollback();
+        throw;
     }
     if (!database.commit()) {
         const QSqlError e = database.lastError();

@@ -66,6 +66,9 @@ QSqlQuery exec(const QString &sql, const QVariantList &params = {});
 QVariant scalar(const QString &sql, const QVariantList &params = {});
 // Runs a statement that returns no rows; the number of rows it changed.
 int execute(const QString &sql, const QVariantList &params = {});
+// The first column of every row, as text (empty for Null), read to the end before it returns: for
+// a loop that runs statements of its own for each value.
+QStringList textColumn(const QString &sql, const QVariantList &params = {});
 // True when the statement returns at least one row.
 bool exists(const QString &sql, const QVariantList &params = {});
 // Adds a row and returns the identity the database gave it.
@@ -126,6 +129,21 @@ private:
 // at a time, nullptr for none. The ledger's open writes watch for statements on the money tables.
 using StatementWatcher = void (*)(const QString &sql);
 void setStatementWatcher(StatementWatcher watcher);
+
+// What SQL Server refuses and the embedded database takes, refused on the embedded database too
+// while a reporter is set (the test programs set one, so that every test runs every statement as
+// the server would take it): a statement started while another statement on the connection still
+// has rows unread (SQL Server over ODBC, without multiple active result sets, answers "Connection
+// is busy with results for another command"), and a statement with more than ServerParameterLimit
+// bound values. exec() then tells the reporter what it met, with both statements, and throws
+// DbError in the driver's words without running the statement. nullptr: off (the program).
+inline constexpr qsizetype ServerParameterLimit = 2100;
+using ServerRefusalReporter = void (*)(const QString &what);
+// Returns the reporter set before.
+ServerRefusalReporter refuseAsTheServer(ServerRefusalReporter reporter);
+// Whether the embedded connection can tell a statement with rows unread (SQLite's own interface,
+// found in the process); without it only the parameter count is refused.
+bool seesUnreadRows();
 
 // All or nothing: commits when commit() is called, rolls back when it goes out of scope first.
 // Nested transactions join the outer one of the same connection; an inner one that goes out of

@@ -75,9 +75,9 @@ QList<ChargeItem> loadChargeItems()
 {
     const db::Dialect &d = db::DbConnection::dialect();
     QSqlQuery q = db::exec(QStringLiteral("SELECT s.DH, s.XM, s.显示名称, s.对应科目, k.科目名称 FROM SETUPSFXM s "
-                                          "LEFT JOIN 财务科目 k ON s.对应科目 = k.科目代号 WHERE s.终止日期 IS NULL "
+                                          "LEFT JOIN 财务科目 k ON s.对应科目 = k.科目代号 WHERE %2 "
                                           "ORDER BY %1, s.DH")
-                               .arg(d.length(QStringLiteral("s.DH"))));
+                               .arg(d.length(QStringLiteral("s.DH")), d.noDate(QStringLiteral("s.终止日期"))));
     QList<ChargeItem> out;
     while (q.next()) {
         ChargeItem item{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), {}};

@@ -88,7 +88,8 @@ QSqlQuery keyRow(const QString &dept, const QString &office)
 {
     return db::exec(QStringLiteral("SELECT 税控钥匙标识, 税控钥匙密码, 税控钥匙SN, 营业地址及电话, 开户银行及账号 "
                                    "FROM 开票部门对应税控钥匙设置 WHERE 部门代号 = ? AND 管理处代号 = ? "
-                                   "AND 删除日期 IS NULL ORDER BY 税控钥匙标识, 税控钥匙SN"),
+                                   "AND %1 ORDER BY 税控钥匙标识, 税控钥匙SN")
+                        .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期"))),
                     {dept, office});
 }
 } // namespace
@@ -220,8 +221,9 @@ bool TaxKeyDevice::SetPrintMargins(const QString &invoiceKind)
     int top = 0, left = 0;
     try {
         QSqlQuery q = db::exec(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置 "
-                                              "WHERE 部门代号 = ? AND 删除日期 IS NULL AND 管理处代号 = ? "
-                                              "ORDER BY 税控钥匙标识"),
+                                              "WHERE 部门代号 = ? AND %1 AND 管理处代号 = ? "
+                                              "ORDER BY 税控钥匙标识")
+                                   .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期"))),
                                {userDeptCode, officeCode});
         if (q.next()) {
             top = q.value(0).toInt();

@@ -32,17 +32,35 @@ QVariantList monthNames(int month)
 
 QDate monthEnd(int year, int month) { return month == 12 ? QDate(year + 1, 1, 1) : QDate(year, month + 1, 1); }
 
+// The dates of claims and income vouchers, which other programs write too, are read as dates
+// whatever form they were written in ('' is no date): a claim dated "2026/1/5" counts in January.
+QString claimTime(const char *column) { return dialect().dateTimeOf(QStringLiteral("报销单表.") + QString::fromUtf8(column)); }
+QString voucherDate(const char *column) { return dialect().dateOf(QStringLiteral("收入凭证.") + QString::fromUtf8(column)); }
+
 // The claims that count against a budget (approved or waiting, valid, of a budget nature, not a
 // distribution, not returned by the cashier).
-const QString countedClaims = QStringLiteral(
-    " ((报销单表.审批通过 = 1 AND 报销单表.审批日期 IS NOT NULL) OR (报销单表.审批通过 = 0 AND 报销单表.审批日期 IS NULL))"
-    " AND 报销单表.作废日期 IS NULL AND 报销单表.报销类型 <> '其他' AND 报销单表.报销类型 <> '非预算'"
-    " AND 报销单表.报销单类型 <> '分摊' AND 报销单表.出纳退回 = 0");
+QString countedClaims()
+{
+    return QStringLiteral(" ((报销单表.审批通过 = 1 AND %1 IS NOT NULL) OR (报销单表.审批通过 = 0 AND %1 IS NULL))"
+                          " AND %2 IS NULL AND 报销单表.报销类型 <> '其他' AND 报销单表.报销类型 <> '非预算'"
+                          " AND 报销单表.报销单类型 <> '分摊' AND 报销单表.出纳退回 = 0")
+        .arg(claimTime("审批日期"), claimTime("作废日期"));
+}
 
-const QString countedVouchers = QStringLiteral(
-    " 收入凭证.交审日期 IS NOT NULL AND 收入凭证.作废日期 IS NULL"
-    " AND (收入凭证.审批日期 IS NULL OR 收入凭证.审批同意 = 1)");
+QString countedVouchers()
+{
+    return QStringLiteral(" %1 IS NOT NULL AND %2 IS NULL AND (%3 IS NULL OR 收入凭证.审批同意 = 1)")
+        .arg(voucherDate("交审日期"), voucherDate("作废日期"), voucherDate("审批日期"));
+}
 
+// Claims put forward, and income vouchers dated, from ? up to the day before ?.
+QString claimsWithin() { return QStringLiteral("%1 >= ? AND %1 < ?").arg(claimTime("报批日期")); }
+QString vouchersWithin() { return QStringLiteral("%1 >= ? AND %1 < ?").arg(voucherDate("凭证日期")); }
+// A budget plan approved to its end (its 审核完成日期 a date).
+QString planApproved(const QString &table)
+{
+    return QStringLiteral("%1.审核通过 = 1 AND %2 IS NOT NULL").arg(table, dialect().dateOf(table + QStringLiteral(".审核完成日期")));
+}
 
 } // namespace
 
@@ -61,8 +79,8 @@ std::optional<BudgetLine> findBudgetLine(const QString &deptCode, int year, cons
                                + QStringLiteral("预算计划.计划编号, 预算详细.公式, 预算详细.数据代号 FROM 预算计划"
                                                 " INNER JOIN 预算详细 ON 预算计划.计划编号 = 预算详细.计划编号"
                                                 " WHERE 预算计划.部门代号 = ? AND 预算计划.年度 = ? AND 预算详细.科目代码 = ?"
-                                                " AND 预算计划.审核通过 = 1 AND 预算计划.审核完成日期 IS NOT NULL"
-                                                " ORDER BY 预算计划.计划编号")
+                                                " AND %1 ORDER BY 预算计划.计划编号")
+                                     .arg(planApproved(QStringLiteral("预算计划")))
                                + dialect().limit(1),
                            {deptCode, QString::number(year), subject});
     if (!q.next())
@@ -89,14 +107,15 @@ QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int
                        " AND 预算调整详细.月份 IN (%2) GROUP BY 预算调整审批单.预算计划编号) TZ ON JH.计划编号 = TZ.计划编号"
                        " LEFT JOIN (SELECT SUM(报销单明细.金额) AS 支出额 FROM 报销单明细"
                        " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
-                       " WHERE 报销单表.部门代号 = ? AND 报销单表.报批日期 >= ? AND 报销单表.报批日期 < ? AND %3"
+                       " WHERE 报销单表.部门代号 = ? AND %5 AND %3"
                        " AND 报销单明细.科目代号 = ?) BX ON 1 = 1"
                        " LEFT JOIN (SELECT SUM(收入凭证明细.贷方金额) AS 收入数, SUM(收入凭证明细.借方金额) AS 支出数"
                        " FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
                        " INNER JOIN 财务科目 ON 收入凭证明细.科目代号 = 财务科目.科目代号"
-                       " WHERE 收入凭证.收款部门编号 = ? AND 收入凭证.凭证日期 >= ? AND 收入凭证.凭证日期 < ? AND %4"
+                       " WHERE 收入凭证.收款部门编号 = ? AND %6 AND %4"
                        " AND 收入凭证明细.科目代号 = ?) SR ON 1 = 1")
-            .arg(monthSum(month), db::placeholders(months.size()), countedClaims, countedVouchers),
+            .arg(monthSum(month), db::placeholders(months.size()), countedClaims(), countedVouchers(), claimsWithin(),
+                 vouchersWithin()),
         params);
     if (!q.next())
         return QStringLiteral("0");
@@ -144,9 +163,9 @@ DecimalText 预算金额(const QString &planNumber, int month, const QString &su
                        " ELSE 收入凭证明细.贷方金额 END) AS SR1"
                        " FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
                        " INNER JOIN 财务科目 ON 收入凭证明细.科目代号 = 财务科目.科目代号"
-                       " WHERE 收入凭证.收款部门编号 = ? AND 收入凭证.凭证日期 >= ? AND 收入凭证.凭证日期 < ? AND %3"
+                       " WHERE 收入凭证.收款部门编号 = ? AND %4 AND %3"
                        " AND 收入凭证明细.科目代号 = ?) SR ON 1 = 1")
-            .arg(monthSum(month), db::placeholders(months.size()), countedVouchers),
+            .arg(monthSum(month), db::placeholders(months.size()), countedVouchers(), vouchersWithin()),
         params);
     if (!q.next())
         return {};
@@ -158,15 +177,16 @@ DecimalText 已用预算金额(const QString &subject, const QString &deptCode)
 {
     return cents(common::decimalOf(db::scalar(
         QStringLiteral("SELECT SUM(报销单明细.金额) FROM 报销单明细 INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
-                       " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND 报销单表.报批日期 IS NOT NULL AND ")
-            + countedClaims,
+                       " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND %1 IS NOT NULL AND ")
+                .arg(claimTime("报批日期"))
+            + countedClaims(),
         {deptCode, subject})));
 }
 
 bool budgetPlanExists(const QString &deptCode, int year)
 {
-    return db::exists(QStringLiteral("SELECT 计划编号 FROM 预算计划 WHERE 部门代号 = ? AND 年度 = ? AND 审核通过 = 1"
-                                     " AND 审核完成日期 IS NOT NULL"),
+    return db::exists(QStringLiteral("SELECT 计划编号 FROM 预算计划 WHERE 部门代号 = ? AND 年度 = ? AND %1")
+                          .arg(planApproved(QStringLiteral("预算计划"))),
                       {deptCode, QString::number(year)});
 }
 

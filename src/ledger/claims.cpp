@@ -315,6 +315,9 @@ SavedClaim saveClaim(const ClaimInput &in)
         }
         files.push_back(f);
     }
+    // The payment date goes into datetime columns too (an open contract's new plan line, the
+    // approval of a claim of the year before): one they cannot hold is told, naming it.
+    refuseIf(common::dateRefusal(QStringLiteral("付款日期"), in.payDate, common::storableDates()));
     // Every amount read once, rounded to cents, before any rule looks at it.
     DecimalText amount;
     refuseIf(readMoney(in.amountText, QStringLiteral("付款金额"), amount));
@@ -472,8 +475,9 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
     if (headFirst) {
         const QVariant head = db::scalar(
             dialect().selectTop(1)
-                + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 AND 起始日期 <= ?"
-                                 " AND (终止日期 IS NULL OR 终止日期 > ?) ORDER BY 岗位代号")
+                + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 AND %1 <= ?"
+                                 " AND (%2 IS NULL OR %2 > ?) ORDER BY 岗位代号")
+                      .arg(dialect().dateOf(QStringLiteral("起始日期")), dialect().dateOf(QStringLiteral("终止日期")))
                 + dialect().limit(1),
             {deptCode, bindDate(serverDate), bindDate(serverDate)});
         if (!head.isValid())

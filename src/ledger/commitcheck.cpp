@@ -129,14 +129,14 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
     const QString where = covered(QStringLiteral("合同编号"), numbers.size());
     Ledger now;
     QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型,"
-                                          " (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充"
+                                          " (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充, 流转通过"
                                           " FROM 合同信息 WHERE %1")
                                .arg(where),
                            twice);
     while (c.next()) {
         ContractState &s = now.contracts[c.value(0).toString()];
         s.life.state = c.value(1).toString();
-        s.life.submitted = !c.value(2).toString().isEmpty() || !c.value(3).toString().isEmpty();
+        s.life.submitted = readApproval(s.life.state, c.value(2), c.value(3), c.value(10)).submitted;
         s.open = c.value(4).toInt() != 0;
         s.amount = common::decimalOf(c.value(5));
         s.department = c.value(6).toString();

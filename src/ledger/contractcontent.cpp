@@ -145,6 +145,7 @@ ContractAsShown readContractAsShown(int contractId)
         return shown;
     shown.row = rowVersion(q.record());
     const QString number = db::textOf(q.value(QStringLiteral("合同编号")));
+    q.finish();
     for (HangingPart part : hangingParts())
         shown.parts[part] = readHangingPart(part, contractId, number);
     return shown;

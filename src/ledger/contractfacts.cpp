@@ -21,7 +21,7 @@ std::optional<ContractFacts> readContract(const QString &number)
                                "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
                                " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
                                " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期,"
-                               " (SELECT MT.合同类别 FROM 合同信息 M INNER JOIN 合同类型 MT ON MT.合同类型编号 = M.合同类型"
+                               " 合同信息.流转通过, (SELECT MT.合同类别 FROM 合同信息 M INNER JOIN 合同类型 MT ON MT.合同类型编号 = M.合同类型"
                                " WHERE M.合同编号 = 合同信息.主合同编号)"
                                " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
                                " WHERE 合同信息.合同编号 = ?"),
@@ -41,10 +41,43 @@ std::optional<ContractFacts> readContract(const QString &number)
     c.mainNumber = q.value(9).toString();
     c.plansMerged = q.value(10).toInt() != 0;
     c.amount = common::decimalOf(q.value(11));
-    c.submitted = (!q.value(12).isNull() && !q.value(12).toString().isEmpty())
-                  || (!q.value(13).isNull() && !q.value(13).toString().isEmpty());
-    c.mainCategory = q.value(14).toString().trimmed();
+    c.submitted = readApproval(c.state, q.value(12), q.value(13), q.value(14)).submitted;
+    c.mainCategory = q.value(15).toString().trimmed();
     return c;
+}
+
+bool dateStored(const QVariant &stored) { return !stored.isNull() && !stored.toString().isEmpty(); }
+
+QString dateStoredSql(const QString &column)
+{
+    return QStringLiteral("(%1 IS NOT NULL)").arg(db::DbConnection::dialect().dateOf(column));
+}
+
+QString noDateSql(const QString &column) { return QStringLiteral("(%1)").arg(db::DbConnection::dialect().noDate(column)); }
+
+QString routeNotEndedSql(const QString &alias)
+{
+    return QStringLiteral("(%1 AND NOT (COALESCE(%2.流转通过, 0) = 1 AND RTRIM(%2.合同状态) IN ('审批通过', '签约中', '签约完成'))"
+                          " AND COALESCE(RTRIM(%2.合同状态), '') <> '审批未通过')")
+        .arg(noDateSql(alias + QStringLiteral(".流转结束日期")), alias);
+}
+
+ApprovalReading readApproval(const QString &state, const QVariant &submittedAt, const QVariant &routeEndedAt,
+                             const QVariant &passed)
+{
+    const QString s = state.trimmed();
+    const auto stateIn = [&s](std::initializer_list<const char16_t *> states) {
+        for (const char16_t *t : states)
+            if (s == QString::fromUtf16(t))
+                return true;
+        return false;
+    };
+    ApprovalReading r;
+    const bool endDated = dateStored(routeEndedAt);
+    r.approved = !passed.isNull() && passed.toInt() != 0 && (endDated || stateIn({u"审批通过", u"签约中", u"签约完成"}));
+    r.routeEnded = endDated || r.approved || s == QStringLiteral("审批未通过");
+    r.submitted = dateStored(submittedAt) || r.routeEnded || stateIn({u"审批中", u"审批通过"});
+    return r;
 }
 
 namespace {
@@ -138,11 +171,14 @@ QString moneyOnLinesItCannotHave(const QString &number)
                                               " AND EXISTS (SELECT 1 FROM %4 R WHERE R.%5 = L.ID AND R.作废 = 0) ORDER BY L.ID")
                                    .arg(t.planAmount, t.plan, lineFits(planKind, QStringLiteral("L")), t.record, t.key),
                                {number});
+        QList<qint64> ids;
         while (q.next()) {
-            named << lineText({k, q.value(0).toLongLong()});
+            ids << q.value(0).toLongLong();
             reason = misfitReason(c->receives(), c->lowersItsMain(), k, centsOf(q.value(1)));
             kind = k;
         }
+        for (const qint64 id : ids) // each named once its statement is read
+            named << lineText({k, id});
     }
     if (named.isEmpty())
         return {};

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace ledger {
@@ -24,7 +25,7 @@ struct ContractFacts {
     QString mainNumber;      // 主合同编号
     bool plansMerged = false;   // 收付款计划合并
     common::DecimalText amount; // 合同金额 (zero when Null)
-    bool submitted = false;  // 提交日期 or 流转结束日期 is set: the contract was submitted once
+    bool submitted = false;  // submitted once, as readApproval reads its state and approval columns
 
     // Whether its plans are receipt plans (合同收款计划表): a 收款合同; any other category pays.
     bool receives() const { return category == QStringLiteral("收款合同"); }
@@ -46,6 +47,35 @@ struct ContractFacts {
 
 // The stored facts, or nothing when the contract does not exist.
 std::optional<ContractFacts> readContract(const QString &number);
+
+// A date column filled in: neither Null nor an empty text (another writer's '' is no date, for the
+// life table and every window alike); the same as SQL conditions (no leading AND) on `column`.
+bool dateStored(const QVariant &stored);
+QString dateStoredSql(const QString &column);
+QString noDateSql(const QString &column);
+
+// How far a row went through its approval, from its state, 提交日期, 流转结束日期 and 流转通过 read
+// together. Where the dates and the state or the flag disagree (a date another writer left Null or
+// ''), the reading that goes further holds, so that a row is never drafted, deleted or voided as a
+// draft while its state shows it submitted, and never waits for an end date that will not come
+// while its state and its flag show it approved:
+//  - submitted: 提交日期 or 流转结束日期 stored, or a state only a submission leads to ("审批中",
+//    "审批通过", "审批未通过"), or approved below;
+//  - route ended: 流转结束日期 stored, or approved below, or refused by its state ("审批未通过");
+//  - approved: 流转通过 = 1 with 流转结束日期 stored, or with a state that waits for the signing
+//    after an approval ("审批通过", "签约中", "签约完成").
+// A date stored against a state that has not come so far (提交日期 on a row in "未提交") still
+// counts: it is never read back into a draft.
+struct ApprovalReading {
+    bool submitted = false;
+    bool routeEnded = false;
+    bool approved = false;
+};
+ApprovalReading readApproval(const QString &state, const QVariant &submittedAt, const QVariant &routeEndedAt,
+                             const QVariant &passed);
+// The SQL condition (no leading AND) that the route of the contract row aliased `alias` has not
+// ended, as readApproval reads it.
+QString routeNotEndedSql(const QString &alias);
 
 // The contracts whose plan lines are shown and counted together: the plan owner and every
 // supplement of it whose plans are merged and that has taken effect (mergedInForce). A command

@@ -11,6 +11,7 @@
 #include "ledger/contractlinks.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/values.h"
@@ -92,8 +93,8 @@ void writeOneContractRow(const QString &sql, const QVariantList &params)
 }
 
 // This program's record that the contract was in force (合同生效记录; life.h, inForceOnce): taken
-// into force here, or seen in "履行中" as it is suspended or ended here. `how` names the press; the
-// first record stays.
+// into force here, or seen in force once (in "履行中" or "已中止", or by what only such a contract
+// has) as it is suspended or ended here. `how` names the press; the first record stays.
 void recordInForce(int contractId, const QString &how)
 {
     db::execute(QStringLiteral("INSERT INTO 合同生效记录 (合同ID, 记录方式, 记录时间) SELECT ID, ?, %1 FROM 合同信息"
@@ -102,10 +103,11 @@ void recordInForce(int contractId, const QString &how)
                 {how, contractId, contractId});
 }
 
-// Seen in force as a press ends or suspends it: recorded, for its dates cannot tell it later.
-void recordIfInForce(const ContractFacts &c, const QString &how)
+// Seen in force once as a press ends or suspends it: recorded, for its row cannot tell it later
+// (the end writes over the state, and a suspension by an older build left no record).
+void recordIfInForce(const ContractFacts &c, const LifeState &before, const QString &how)
 {
-    if (c.state == QStringLiteral("履行中"))
+    if (inForceOnce(before))
         recordInForce(c.id, how);
 }
 
@@ -244,6 +246,15 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 
 // ---------------------------------------------------------------- the OA outcome
 
+namespace {
+// The OA system's end of a file (alias.结束日期) as a date and time, whatever form it was written in;
+// Null while the file runs ('' included). The contract takes it in the stored form.
+QString oaFileEnd(const QString &alias)
+{
+    return db::DbConnection::dialect().dateTimeOf(alias + QStringLiteral(".结束日期"));
+}
+} // namespace
+
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
 {
     return attempt([&] {
@@ -254,17 +265,20 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
             throw Refused(refusal);
         // The decision as the OA file holds it now, in this write: the contract's own approval file,
         // the one its 行政审批编号 names (a file of an earlier contract under its number never is).
-        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, X.结束日期, X.是否同意 FROM XZ文件记录 X"
+        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, %1, X.是否同意 FROM XZ文件记录 X"
                                                  " INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
-                                                 " WHERE X.UniqueID = ? AND C.ID = ?"),
+                                                 " WHERE X.UniqueID = ? AND C.ID = ?")
+                                      .arg(oaFileEnd(QStringLiteral("X"))),
                                   {oaFileId, c.id});
         if (!file.next() || file.value(0).toString().trimmed() != c.number.trimmed())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
         if (file.value(1).isNull() || file.value(2).isNull())
             throw Refused(QStringLiteral("审批文件（ID %1）还没有审批结果，合同【%2】仍在审批中，没有写入任何内容！").arg(oaFileId).arg(c.number));
         const bool agreed = file.value(2).toBool();
-        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
+        file.finish();
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
+                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND %2")
+                            .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
                         {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
@@ -282,13 +296,17 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
         // Its own approval file, decided, as the copy reads it.
         QSqlQuery file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
                                                  " WHERE X.UniqueID = ? AND C.ID = ? AND X.对应合同编号 = C.合同编号"
-                                                 " AND X.结束日期 IS NOT NULL AND X.是否同意 IS NOT NULL"),
+                                                 " AND %1 IS NOT NULL AND X.是否同意 IS NOT NULL")
+                                      .arg(oaFileEnd(QStringLiteral("X"))),
                                   {oaFileId, c.id});
         if (!file.next())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】已有审批结果的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
-        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                                       " 流转通过 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
-                        {oaFileId, file.value(0).toBool() ? 1 : 0, c.id})
+        const bool agreed = file.value(0).toBool();
+        file.finish();
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT %1 FROM XZ文件记录 X WHERE UniqueID = ?),"
+                                       " 流转通过 = ? WHERE ID = ? AND %2")
+                            .arg(oaFileEnd(QStringLiteral("X")), dialect().noDate(QStringLiteral("流转结束日期"))),
+                        {oaFileId, agreed ? 1 : 0, c.id})
             != 1)
             throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
         write.commit();
@@ -360,9 +378,10 @@ Done suspendContract(const QString &contractNumber, int shownId, const QString &
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
+        const LifeState before = lifeOf(c);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
                             {bindDate(date), textOrNull(reason), c.id});
-        recordIfInForce(c, QStringLiteral("合同中止"));
+        recordIfInForce(c, before, QStringLiteral("合同中止"));
         write.commit();
     });
 }
@@ -450,6 +469,7 @@ Done terminateContract(const Termination &t)
         if (readTermination(t.number) != t.shown)
             throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
         requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+        const LifeState before = lifeOf(c);
         if (t.writeOff) {
             // What is written off is what the dialog showed: refused when either plan moved since.
             requirePlanAsRead(PlanTable::of(false), c.number, t.paymentLines, QStringLiteral("勾销"), true);
@@ -476,9 +496,9 @@ Done terminateContract(const Termination &t)
                                                : QVariant(*common::wholeNumber(penalty)),
                              penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)),
                              t.writeOff ? 1 : 0, t.renewed ? 1 : 0, c.id});
-        // The state it ends is the one fact its row will not keep: ended in performance, it is
-        // never a draft again (life.h, inForceOnce).
-        recordIfInForce(c, QStringLiteral("合同终止"));
+        // The state it ends is the one fact its row will not keep: ended in performance or
+        // suspended, it is never a draft again (life.h, inForceOnce).
+        recordIfInForce(c, before, QStringLiteral("合同终止"));
         write.commit();
     });
 }
@@ -692,9 +712,12 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
         } else {
             QSqlQuery q = db::exec(QStringLiteral("SELECT 对方单位, 合格供方代码, 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"),
                                    {old.id});
-            if (q.next() && !q.value(0).toString().isEmpty())
-                detail::insertParty(result.id, RecordParty{QStringLiteral("甲方"), q.value(0).toString(), q.value(1).toString(),
-                                                           q.value(2).toString(), q.value(3).toString(), q.value(4).toString()});
+            if (q.next() && !q.value(0).toString().isEmpty()) {
+                const RecordParty party{QStringLiteral("甲方"), q.value(0).toString(), q.value(1).toString(),
+                                        q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
+                q.finish();
+                detail::insertParty(result.id, party);
+            }
         }
     }
     write.commit();

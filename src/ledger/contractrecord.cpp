@@ -420,6 +420,7 @@ void deletePartyRow(const QString &contractNumber, const QString &loadedVersion,
         throw Refused::changed(rowChangedBeforeRemovalText(partyWhat(db::textOf(stored.value(QStringLiteral("单位属性"))),
                                                                      db::textOf(stored.value(QStringLiteral("单位名称")))),
                                                            QStringLiteral("删除")));
+    stored.finish();
     if (step == RowDelete::Remove
         && db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id}) != 1)
         throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
@@ -514,6 +515,7 @@ void deleteSubjectRow(const QString &contractNumber, const QString &loadedVersio
         throw Refused::changed(rowChangedBeforeRemovalText(
             QStringLiteral("合同标的【") + db::textOf(stored.value(QStringLiteral("标的名称"))) + QStringLiteral("】"),
             QStringLiteral("删除")));
+    stored.finish();
     if (step == RowDelete::Remove
         && db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {c.number, lineId}) != 1)
         throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);

@@ -1,6 +1,7 @@
 #include "ledger/itemsettings.h"
 
 #include "common/money.h"
+#include "db/connection.h"
 #include "db/query.h"
 
 #include <QSqlQuery>
@@ -16,8 +17,8 @@ void readItemSettings(const QString &where, const QVariantList &params, std::vec
     QSqlQuery q = db::exec(QStringLiteral("SELECT x.DH, x.XM, x.对应科目, x.收费类别, s.税率, s.应税科目, s.SKDH, s.SKXM,"
                                           " s.增值税特殊管理, s.特定约束类型代码, s.零税率标识"
                                           " FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s ON s.DH = x.DH AND s.管理处 = ?"
-                                          " WHERE x.终止日期 IS NULL%1 ORDER BY x.收费类别, x.DH")
-                               .arg(where),
+                                          " WHERE %2%1 ORDER BY x.收费类别, x.DH")
+                               .arg(where, db::dialect().noDate(QStringLiteral("x.终止日期"))),
                            params);
     while (q.next()) {
         ChargeItemSetting s;

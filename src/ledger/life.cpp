@@ -87,10 +87,6 @@ bool suspendableBeforeForce(const LifeState &ls, const QString &s)
     return approvedRoad(ls, s) && ls.signedBefore && ls.effective && !ls.suspensionDated;
 }
 
-// A column filled in: neither Null nor an empty text ('' in a date column of an older program's row
-// reads as none, here and in the renewal rule alike).
-bool filledIn(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
-
 QString lifeSql(const QString &key)
 {
     return QStringLiteral("SELECT %1, C.合同编号 FROM 合同信息 C WHERE C.%2 = ?").arg(lifeColumns(QStringLiteral("C")), key);
@@ -111,8 +107,10 @@ std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, 
     if (!q.next())
         return std::nullopt;
     LifeState ls = lifeFromColumns(q, 0);
+    const QString number = q.value(lifeColumnCount).toString();
+    q.finish();
     if (planDecides(ls))
-        if (const std::optional<ContractFacts> c = readContract(q.value(lifeColumnCount).toString()); c && (!contractId || c->id == *contractId))
+        if (const std::optional<ContractFacts> c = readContract(number); c && (!contractId || c->id == *contractId))
             ls.planToMend = planHoldsItBack(*c);
     return ls;
 }
@@ -121,7 +119,8 @@ std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, 
 
 QString lifeColumns(const QString &a)
 {
-    // Valid money; any money, voided since or not; this program's record of its force.
+    // Valid money; any money, voided since or not; this program's record of its force; a supplement
+    // made to it.
     return QStringLiteral("%1.合同状态, %1.提交日期, %1.流转结束日期, %1.流转通过, %1.合同签订日期, %1.对应续约合同编号,"
                           " CASE WHEN EXISTS (SELECT 1 FROM 合同付款记录 LPR INNER JOIN 合同付款计划表 LPL"
                           " ON LPR.合同付款计划ID = LPL.ID WHERE LPL.合同编号 = %1.合同编号 AND LPR.作废 = 0)"
@@ -132,7 +131,9 @@ QString lifeColumns(const QString &a)
                           " ON LPR.合同付款计划ID = LPL.ID WHERE LPL.合同编号 = %1.合同编号)"
                           " OR EXISTS (SELECT 1 FROM 合同收款记录 LRR INNER JOIN 合同收款计划表 LRL"
                           " ON LRR.合同收款计划ID = LRL.ID WHERE LRL.合同编号 = %1.合同编号) THEN 1 ELSE 0 END,"
-                          " CASE WHEN EXISTS (SELECT 1 FROM 合同生效记录 LF WHERE LF.合同ID = %1.ID) THEN 1 ELSE 0 END")
+                          " CASE WHEN EXISTS (SELECT 1 FROM 合同生效记录 LF WHERE LF.合同ID = %1.ID) THEN 1 ELSE 0 END,"
+                          " CASE WHEN EXISTS (SELECT 1 FROM 合同信息 LS WHERE LS.主合同编号 = %1.合同编号 AND LS.补充 = 1)"
+                          " THEN 1 ELSE 0 END")
         .arg(a);
 }
 
@@ -141,20 +142,26 @@ LifeState lifeFromColumns(const QSqlQuery &q, int first)
     const auto v = [&](int i) { return q.value(first + i); };
     LifeState ls;
     ls.state = v(0).toString().trimmed();
-    ls.routeEnded = filledIn(v(2));
-    ls.submitted = filledIn(v(1)) || ls.routeEnded;
-    ls.approved = ls.routeEnded && !v(3).isNull() && v(3).toInt() != 0;
-    ls.signedBefore = filledIn(v(4));
+    const ApprovalReading approval = readApproval(ls.state, v(1), v(2), v(3));
+    ls.routeEnded = approval.routeEnded;
+    ls.submitted = approval.submitted;
+    ls.approved = approval.approved;
+    ls.signedBefore = dateStored(v(4));
     ls.renewsAnother = !v(5).toString().trimmed().isEmpty();
     ls.moneyRecorded = v(6).toInt() != 0;
-    ls.effective = filledIn(v(7));
-    ls.suspensionDated = filledIn(v(8));
+    ls.effective = dateStored(v(7));
+    ls.suspensionDated = dateStored(v(8));
     ls.moneyOnceRecorded = ls.moneyRecorded || v(9).toInt() != 0;
     ls.forceRecorded = v(10).toInt() != 0;
+    ls.supplemented = v(11).toInt() != 0;
     return ls;
 }
 
-bool inForceOnce(const LifeState &ls) { return ls.moneyRecorded || ls.moneyOnceRecorded || ls.forceRecorded; }
+bool inForceOnce(const LifeState &ls)
+{
+    return in(ls.state.trimmed(), {u"履行中", u"已中止"}) || ls.moneyRecorded || ls.moneyOnceRecorded || ls.forceRecorded
+           || ls.supplemented;
+}
 
 bool countsAsRenewal(const LifeState &ls)
 {
@@ -182,6 +189,7 @@ LifeState lifeOf(const ContractFacts &c)
     if (!q.next())
         return LifeState{c.state, c.submitted};
     LifeState ls = lifeFromColumns(q, 0);
+    q.finish();
     if (planDecides(ls))
         ls.planToMend = planHoldsItBack(c);
     return ls;

@@ -51,9 +51,11 @@ enum class ContractAction {
 // What decides an action, as stored in the contract's row and its money.
 struct LifeState {
     QString state;               // 合同状态, trimmed; a Null state reads empty
-    bool submitted = false;      // 提交日期 or 流转结束日期 set: submitted once
-    bool approved = false;       // 流转通过 = 1 with 流转结束日期 set: the route ended approved (an
-                                 // approval without a route writes both as well)
+    bool submitted = false;      // submitted once: 提交日期 or 流转结束日期 set, or a state only a
+                                 // submission leads to (readApproval, contractfacts.h)
+    bool approved = false;       // the route ended approved: 流转通过 = 1 with 流转结束日期 set (an
+                                 // approval without a route writes both as well), or with a state
+                                 // that waits for the signing after an approval (readApproval)
     bool signedBefore = false;   // 合同签订日期 stored
     bool renewsAnother = false;  // 对应续约合同编号 set: on a row never submitted, the renewal the
                                  // termination dialog made, which waits for its signing without a route
@@ -66,18 +68,24 @@ struct LifeState {
                                  // made at termination is written with it, an older program's draft
                                  // may carry it)
     bool suspensionDated = false; // 合同中止日期 stored
-    bool routeEnded = false;     // 流转结束日期 stored: its route ended, passed or not
+    bool routeEnded = false;     // its route ended, passed or not: 流转结束日期 stored, approved, or
+                                 // in "审批未通过" (readApproval)
     bool moneyOnceRecorded = false; // a payment or receipt record stands on its plan lines, valid or
                                     // voided since: money moved on it once
     bool forceRecorded = false;  // this program's record that it was in force (合同生效记录): taken
-                                 // into force here, or seen in "履行中" when suspended or ended here
+                                 // into force here, or seen in "履行中" or "已中止" when suspended or
+                                 // ended here
+    bool supplemented = false;   // a supplement (补充) names it as its main contract: 补充 is made
+                                 // only to a contract in force
 
     bool operator==(const LifeState &) const = default;
 };
 
-// In force once: money moved on it (a payment or receipt record on its lines, valid or voided
-// since), or this program took it into force or saw it in force when it suspended or ended it. Its
-// dates tell nothing. A contract ended ("中止", "履行完成") without any of these is read as ended
+// In force once: in force or suspended now ("履行中", "已中止": suspended only from force, or from
+// the signed and effective approved contract the record form suspends beside it), money moved on
+// it (a payment or receipt record on its lines, valid or voided since), a supplement made to it,
+// or this program took it into force or saw it in force or suspended when it suspended or ended
+// it. Its dates tell nothing. A contract ended ("中止", "履行完成") without any of these is read as ended
 // before it ever took effect: an older program's end, or one before this program kept its record,
 // cannot be told apart, and that reading leaves no row stuck for good (it stays a draft that may
 // be corrected, voided or deleted, and no renewal counts by it).
@@ -94,7 +102,7 @@ bool countsAsRenewal(const LifeState &s);
 // this program read by subqueries), and the life read from them, from column `first` of the row:
 // the one reader of the life table and the renewal rule.
 QString lifeColumns(const QString &alias);
-constexpr int lifeColumnCount = 11;
+constexpr int lifeColumnCount = 12;
 LifeState lifeFromColumns(const QSqlQuery &q, int first);
 
 // The life of the contract as stored: its row and whether valid records stand on its plan lines,

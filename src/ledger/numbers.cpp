@@ -27,9 +27,11 @@ using common::ReceiptNumber;
 namespace {
 
 QVariant orNull(const QString &s) { return textOrNull(s); }
-// The bill's dates are date-and-time columns.
-QVariant dateOrNull(const QDate &d)
+// The bill's dates are date-and-time columns: one they cannot hold is refused, naming it.
+QVariant dateOrNull(const QDate &d, const QString &field)
 {
+    if (const QString outside = common::dateRefusal(field, d, common::storableDates()); !outside.isEmpty())
+        throw Refused(outside);
     return d.isValid() ? db::DbConnection::dialect().bindValue(d) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
@@ -90,12 +92,18 @@ QString closedBookText(const ClosedBook &book)
     return QStringLiteral("票据簿 ") + book.bookNumber + (book.writtenOff ? QStringLiteral(" 已核销") : QStringLiteral(" 已归还"));
 }
 
-Refused numberNotClaimed(const QString &book, const QString &deptCode, const QString &number, const QString &closedThen,
-                         const QString &taken)
+bool numberWrittenOff(int numberId)
+{
+    return db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE ID = ? AND 核销日期 IS NOT NULL"), {numberId});
+}
+
+Refused numberNotClaimed(const QString &book, const QString &deptCode, int numberId, const NotClaimedTexts &texts)
 {
     const std::optional<ClosedBook> closed = closedBook(book, deptCode);
-    return Refused(closed ? number + QStringLiteral(" 所在的") + closedBookText(*closed) + closedThen : taken,
-                   QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+    const QString text = closed                       ? texts.number + QStringLiteral(" 所在的") + closedBookText(*closed) + texts.closedThen
+                         : numberWrittenOff(numberId) ? texts.writtenOff
+                                                      : texts.taken;
+    return Refused(text, QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
 }
 
 bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode, const BillColumns &columns)
@@ -177,9 +185,10 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
                 throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
                               Refusal::Kind::NumberTaken);
             if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode, voided))
-                throw numberNotClaimed(row->second.book, deptCode, QStringLiteral("票据 ") + row->second.number,
-                                 QStringLiteral("，没有作废任何票据！"),
-                                 QStringLiteral("票据 %1 已在其他工作站使用或作废，没有作废任何票据！").arg(row->second.number));
+                throw numberNotClaimed(row->second.book, deptCode, id,
+                                       {QStringLiteral("票据 ") + row->second.number, QStringLiteral("，没有作废任何票据！"),
+                                        QStringLiteral("票据 %1 已核销，没有作废任何票据！").arg(row->second.number),
+                                        QStringLiteral("票据 %1 已在其他工作站使用或作废，没有作废任何票据！").arg(row->second.number)});
         }
         w.commit();
     });
@@ -206,7 +215,9 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
                 + NoRecordNamesIt + QStringLiteral("))"),
             {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
         if (changed != 1)
-            throw used;
+            throw numberWrittenOff(id) ? Refused(QStringLiteral("票据 %1 已核销，不能再作废").arg(number), QStringLiteral("系统提示"),
+                                                 Refusal::Kind::NumberTaken)
+                                       : used;
         w.commit();
     });
 }
@@ -304,7 +315,7 @@ void settleItemLines(const QString &officeCode, CustomAmounts &read, ReceiptStar
 // The issuer and payee are the user, by the name the staff file holds (read in the write).
 BillColumns customColumns(const CustomReceipt &r, const ReceiptStart &s, bool madeHere)
 {
-    BillColumns h = billHeader(s.contract, r, s, dateOrNull(r.invoiceDate), dateOrNull(r.receiptDate));
+    BillColumns h = billHeader(s.contract, r, s, dateOrNull(r.invoiceDate, QStringLiteral("开票日期")), dateOrNull(r.receiptDate, QStringLiteral("收款日期")));
     const QString user = operatorName(r.userId, QStringLiteral("开具票据"));
     h.开票人 = user;
     h.收款人 = user;
@@ -360,9 +371,10 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
         const bool again = r.writtenId != 0 && r.number.id == r.writtenId;
         requireWrite("saveOnBlankNumber");
         if (!fill(r.number, r.bookNumber, &s.contract.department, customColumns(r, s, false), again))
-            throw numberNotClaimed(r.bookNumber, s.contract.department, QStringLiteral("票据编号 ") + r.number.number,
-                             QStringLiteral("，请重新选择票据簿"),
-                             QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number));
+            throw numberNotClaimed(r.bookNumber, s.contract.department, r.number.id,
+                                   {QStringLiteral("票据编号 ") + r.number.number, QStringLiteral("，请重新选择票据簿"),
+                                    QStringLiteral("票据编号 %1 已核销，请重新选择票据编号").arg(r.number.number),
+                                    QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number)});
         saveReceiptLines(r.number.id, r.bookNumber, r.number.number, read.lines);
         w.commit();
         if (contract)
@@ -434,8 +446,10 @@ Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
         refuseOverlongActualNumber(n);
         ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber), contractsMenuRight());
         if (!claimPrinted(n, deptCode))
-            throw numberNotClaimed(n.bookNumber, deptCode, QStringLiteral("票据 ") + n.number, QStringLiteral("，请重新选择票据簿"),
-                             QStringLiteral("票据 ") + n.number + QStringLiteral(" 已经使用或作废，请重新选择票据"));
+            throw numberNotClaimed(n.bookNumber, deptCode, n.id,
+                                   {QStringLiteral("票据 ") + n.number, QStringLiteral("，请重新选择票据簿"),
+                                    QStringLiteral("票据 ") + n.number + QStringLiteral(" 已核销，请重新选择票据"),
+                                    QStringLiteral("票据 ") + n.number + QStringLiteral(" 已经使用或作废，请重新选择票据")});
         w.commit();
     });
 }
@@ -452,8 +466,9 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
         for (size_t i = 0; i < batch.size(); ++i)
             if (!claimPrinted(batch[i], deptCode)) {
                 const QString number = QStringLiteral("第%1份票据的票据编号 %2").arg(int(i + 1)).arg(batch[i].number);
-                throw numberNotClaimed(batch[i].bookNumber, deptCode, number, QStringLiteral("，请重新选择票据簿"),
-                                 number + QStringLiteral(" 已经使用或作废，请重新确认票据编号"));
+                throw numberNotClaimed(batch[i].bookNumber, deptCode, batch[i].id,
+                                       {number, QStringLiteral("，请重新选择票据簿"), number + QStringLiteral(" 已核销，请重新确认票据编号"),
+                                        number + QStringLiteral(" 已经使用或作废，请重新确认票据编号")});
             }
         w.commit();
     });
@@ -473,8 +488,10 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
         b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
         b.开票人 = userName;
         if (!claimBlankNumber({number, numberId}, book, deptCode, b))
-            throw numberNotClaimed(book, deptCode, QStringLiteral("票据 ") + number, QStringLiteral("，请重新定位票据"),
-                             QStringLiteral("票据 ") + number + QStringLiteral(" 已经使用或作废，请重新定位票据"));
+            throw numberNotClaimed(book, deptCode, numberId,
+                                   {QStringLiteral("票据 ") + number, QStringLiteral("，请重新定位票据"),
+                                    QStringLiteral("票据 ") + number + QStringLiteral(" 已核销，请重新定位票据"),
+                                    QStringLiteral("票据 ") + number + QStringLiteral(" 已经使用或作废，请重新定位票据")});
         w.commit();
     });
 }

@@ -36,9 +36,17 @@ std::optional<ClosedBook> closedBook(const QString &bookNumber, const QString &d
 QString closedBookText(const ClosedBook &book);
 // The refusal of a number that could not be claimed for the department (Refusal::Kind::NumberTaken):
 // when its book was closed to it, the number (`number`: how the message names it) in the book named
-// (closedBookText), then `closedThen`; otherwise `taken`. Only inside a ledger write.
-Refused numberNotClaimed(const QString &book, const QString &deptCode, const QString &number, const QString &closedThen,
-                         const QString &taken);
+// (closedBookText), then `closedThen`; when another program wrote the number itself off (核销日期 of
+// the row numberId), `writtenOff`; otherwise `taken`. Only inside a ledger write.
+struct NotClaimedTexts {
+    QString number;     // how the message names the number
+    QString closedThen; // after "<number> 所在的票据簿 <book> 已核销"
+    QString writtenOff; // the number written off
+    QString taken;      // used or voided
+};
+Refused numberNotClaimed(const QString &book, const QString &deptCode, int numberId, const NotClaimedTexts &texts);
+// Whether another program wrote the number (票据.ID) off.
+bool numberWrittenOff(int numberId);
 
 // Fills in a blank number of a book open to the department: writes the columns where the row has
 // this ID, book and number, both dates and 核销日期 are still Null, and the book stands open to the

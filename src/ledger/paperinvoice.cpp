@@ -94,18 +94,23 @@ Result<PaperInvoiceTotals> paperInvoiceTotals(const std::vector<PaperInvoiceLine
 
 QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
 {
-    const bool used = db::exists(
-        QStringLiteral("SELECT 1 FROM 票据 p WHERE p.票据编号 = ? AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
+    // In an open book: used, or (never issued nor voided) written off by another program.
+    QSqlQuery used = db::exec(
+        QStringLiteral("SELECT MIN(CASE WHEN p.开票日期 IS NULL AND p.作废日期 IS NULL AND p.核销日期 IS NOT NULL THEN 1 ELSE 0 END)"
+                       " FROM 票据 p WHERE p.票据编号 = ? AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
                        "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
                        "WHERE q.核销日期 IS NULL AND q.归还日期 IS NULL AND (r.领用部门代号 = ? "
                        "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s WHERE s.共用部门编号 = ?)))"),
         {number, deptCode, deptCode});
-    if (used)
-        return QStringLiteral("发票号码【") + number + QStringLiteral("】\n已在其他工作站开具或作废，不是空白发票！\n请重新读取发票号码！");
+    const QVariant writtenOff = used.next() ? used.value(0) : QVariant();
+    used.finish();
+    if (!writtenOff.isNull())
+        return QStringLiteral("发票号码【") + number
+               + (writtenOff.toInt() == 1 ? QStringLiteral("】\n已核销，不是空白发票！\n请重新读取发票号码！")
+                                          : QStringLiteral("】\n已在其他工作站开具或作废，不是空白发票！\n请重新读取发票号码！"));
     // In a book issued to the department that no longer stands open to it: the book named.
-    QSqlQuery books = db::exec(QStringLiteral("SELECT DISTINCT 入库单编号 FROM 票据 WHERE 票据编号 = ? ORDER BY 入库单编号"), {number});
-    while (books.next())
-        if (const std::optional<ClosedBook> closed = closedBook(books.value(0).toString(), deptCode))
+    for (const QString &book : db::textColumn(QStringLiteral("SELECT DISTINCT 入库单编号 FROM 票据 WHERE 票据编号 = ? ORDER BY 入库单编号"), {number}))
+        if (const std::optional<ClosedBook> closed = closedBook(book, deptCode))
             return QStringLiteral("发票号码【") + number + QStringLiteral("】\n所在的") + closedBookText(*closed)
                    + QStringLiteral("，不是可用的空白发票！");
     return QStringLiteral("发票号码【") + number + QStringLiteral("】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！");

@@ -23,14 +23,6 @@ namespace ledger {
 
 namespace {
 
-QVariantList idList(const QList<qint64> &ids)
-{
-    QVariantList v;
-    for (qint64 id : ids)
-        v << id;
-    return v;
-}
-
 QVariant dateParam(const QString &text)
 {
     const auto d = common::readDate(text);
@@ -125,12 +117,17 @@ PlanTable PlanTable::of(bool receipt)
 
 QString referencedInstalment(const PlanTable &t, const QList<qint64> &ids)
 {
-    if (ids.isEmpty())
-        return QString();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT p.%1 FROM %2 p WHERE p.ID IN (%3) AND EXISTS (SELECT 1 FROM %4 r WHERE r.%5 = p.ID) ORDER BY p.%1")
-                               .arg(t.dateColumn, t.table, db::placeholders(ids.size()), t.recordTable, t.recordKey),
-                           idList(ids));
-    return q.next() ? common::dateText(q.value(0)) : QString();
+    // The earliest date of them all, a batch of lines at a time.
+    QString earliest;
+    db::forEachBatch(ids, [&](const QVariantList &batch, const QString &marks) {
+        const QString date = common::dateText(
+            db::scalar(QStringLiteral("SELECT p.%1 FROM %2 p WHERE p.ID IN (%3) AND EXISTS (SELECT 1 FROM %4 r WHERE r.%5 = p.ID) ORDER BY p.%1")
+                           .arg(t.dateColumn, t.table, marks, t.recordTable, t.recordKey),
+                       batch));
+        if (!date.isEmpty() && (earliest.isEmpty() || date < earliest))
+            earliest = date;
+    });
+    return earliest;
 }
 
 QString referencedInstalment(const PlanTable &t, const QString &contractNumber)
@@ -393,6 +390,21 @@ JudgedSave judgeSave(const ShownPlan &shown, const QList<PlanRow> &rows, const Q
             j.writes[size_t(i)] && !tooLong.isEmpty())
             throw Refused(tooLong);
 
+    // A date written is one its column stores on both databases (a datetime: from 1753-01-01);
+    // one it could not store is told naming the row, never written as no date. A line whose
+    // stored date was Null keeps it.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString date = rows[i].date.trimmed();
+        if (!j.writes[size_t(i)] || date.isEmpty())
+            continue;
+        const QString field = QStringLiteral("第%1行的%2").arg(i + 1).arg(t.dateColumn);
+        QDate d = common::readDate(date).value_or(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")));
+        if (!d.isValid())
+            throw Refused(QStringLiteral("【%1】“%2”不是有效的日期，没有写入任何内容，请修改！").arg(field, date));
+        if (const QString outside = common::dateRefusal(field, d, t.table, t.dateColumn); !outside.isEmpty())
+            throw Refused(outside);
+    }
+
     // Every amount written read once, rounded to cents, before any rule looks at it. A
     // supplement that lowers its main contract plans lines below zero; every other contract
     // lines above zero.
@@ -521,9 +533,10 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
         QList<PlanRow> &written = j.written;
 
         const QDateTime now = QDateTime::currentDateTime();
-        if (!j.removed.isEmpty())
-            db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, db::placeholders(j.removed.size())),
-                        QVariantList{contractNumber} + idList(j.removed));
+        db::forEachBatch(j.removed, [&](const QVariantList &batch, const QString &marks) {
+            db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, marks),
+                        QVariantList{contractNumber} + batch);
+        });
         for (int i = 0; i < written.size(); ++i) {
             PlanRow &r = written[i];
             if (!j.writes[size_t(i)])

@@ -35,7 +35,14 @@ QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 QVariant textCell(const QString &s) { return s.isEmpty() ? nullText() : QVariant(s); }
 // A number cell readInvoiceLines has read (blank: 0).
 QVariant amountValue(const QString &s) { return common::readLeadingNumber(s).toString(); }
-QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(QDateTime(d, QTime(0, 0))); }
+// A chosen date as a bill's datetime column takes it: one the column cannot hold (before
+// 1753-01-01) is refused naming the field, never written.
+QVariant dateValue(const QDate &d, const QString &field)
+{
+    if (const QString outside = common::dateRefusal(field, d, common::storableDates()); !outside.isEmpty())
+        throw Refused(outside);
+    return db::DbConnection::dialect().bindValue(QDateTime(d, QTime(0, 0)));
+}
 QVariant nowValue() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
 QVariant orNull(const QString &box, const QString &stored) { return box.isEmpty() ? nullText() : QVariant(stored); }
 constexpr int BatchRows = 40;
@@ -528,13 +535,14 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
             throw Refused(QStringLiteral("请选择票据！"));
         r.number = r.madeHere ? 获取自定义编号(in.bookNumber, c.department) : in.number;
 
-        BillColumns h = billHeader(c, in, s, dateValue(in.invoiceDate), dateValue(in.receiptDate));
+        BillColumns h = billHeader(c, in, s, dateValue(in.invoiceDate, QStringLiteral("开票日期")), dateValue(in.receiptDate, QStringLiteral("收款日期")));
         h.无需打印票据 = 1;
         const bool claimed = r.madeHere ? fillMadeNumber(r.number, r.bookNumber, h) : claimBlankNumber(r.number, r.bookNumber, c.department, h);
         if (!claimed)
-            throw numberNotClaimed(r.bookNumber, c.department, QStringLiteral("票据“%1”").arg(r.number.number),
-                                   QStringLiteral("，请重新选择票据簿！"),
-                                   QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number));
+            throw numberNotClaimed(r.bookNumber, c.department, r.number.id,
+                                   {QStringLiteral("票据“%1”").arg(r.number.number), QStringLiteral("，请重新选择票据簿！"),
+                                    QStringLiteral("票据“%1”已核销，请重新选择票据！").arg(r.number.number),
+                                    QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number)});
         insertInvoiceLines(s.lines, r.bookNumber, r.number.number, r.number.id);
         bookReceipt(c, r.bookNumber, r.number.number, in.plans, s.total, s.lineSum, receiptSubject(s.lines), in.userId);
         w.commit();
@@ -558,6 +566,11 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
 {
     if (r.ticket.trimmed().isEmpty())
         return Refusal{QStringLiteral("PC小票号码为空，不能保存全电发票！")};
+    // The ticket is stored as the service gave it, as the number of the bill, its lines and its
+    // records: one longer than the column holds is told, naming it, before anything is written.
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("PC小票号码"), r.ticket, QStringLiteral("票据"), QStringLiteral("票据编号"));
+        !tooLong.isEmpty())
+        return Refusal{tooLong};
     bool anyLine = false;
     for (const InvoiceLine &l : r.lines)
         anyLine = anyLine || !l.item.isEmpty();
@@ -626,14 +639,14 @@ void insertFinishedLines(const FinishingInput &in, const std::vector<InvoiceLine
 // Fills the printed bill while it is still live (not voided, not written off); false when not.
 bool updateFinishedBill(const FinishingInput &in, const ReceiptStart &s, bool paper)
 {
-    BillColumns h = billHeader(s.contract, in, s, dateValue(in.invoiceDate), dateValue(in.receiptDate));
+    BillColumns h = billHeader(s.contract, in, s, dateValue(in.invoiceDate, QStringLiteral("开票日期")), dateValue(in.receiptDate, QStringLiteral("收款日期")));
     h.发票代码 = in.bill.invoiceCode;
     QVariantList values;
     QString sets = h.assignments(values);
     if (paper) {
         // The paper window's own void of the print stays as it recorded it.
         sets += QStringLiteral(", 作废日期 = COALESCE(作废日期, ?), 作废原因 = ?, 作废人 = COALESCE(作废人, ?)");
-        values << dateValue(in.invoiceDate) << QStringLiteral("纸质发票打印作废") << in.issuer;
+        values << dateValue(in.invoiceDate, QStringLiteral("开票日期")) << QStringLiteral("纸质发票打印作废") << in.issuer;
     }
     values << in.bill.book << in.bill.number << in.bill.billId << s.contract.number;
     return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets

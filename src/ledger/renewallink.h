@@ -8,9 +8,10 @@
 // either way, to a contract added after it that took effect or can still, by its life as the life
 // table reads it, with the same reader (life.h: countsAsRenewal, lifeColumns):
 // - it did: in force or suspended ("履行中", "已中止"), or ended ("中止", "履行完成") or without a
-//   state once in force (money moved on its plan lines, or this program took it into force or saw it
-//   in force when it suspended or ended it: inForceOnce; its signing and effective dates tell nothing,
-//   the renewal made at termination is written with them);
+//   state once in force (money moved on its plan lines, a supplement made to it, or this program
+//   took it into force or saw it in force or suspended when it suspended or ended it: inForceOnce;
+//   its signing and effective dates tell nothing, the renewal made at termination is written with
+//   them);
 // - it can still: not yet in force, neither voided, ended, refused ("审批未通过", or its route
 //   ended not passed) nor without a state.
 // A renewal voided, refused, or ended before it was ever in force (an end stands against an

@@ -88,8 +88,9 @@ RouteInForce routeInForce(const QString &typeCode, const QString &deptCode)
     QSqlQuery q = db::exec(QStringLiteral(
                                "SELECT S.路径编号, S.单级流转, S.主管, S.印章名称 FROM 合同会签路径设置 S"
                                " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
-                               " WHERE S.终止日期 IS NULL AND S.合同类型编号 = ? AND C.终止日期 IS NULL"
-                               " AND C.部门编号 = ? ORDER BY S.路径编号"),
+                               " WHERE %1 AND S.合同类型编号 = ? AND %2"
+                               " AND C.部门编号 = ? ORDER BY S.路径编号")
+                               .arg(dialect().noDate(QStringLiteral("S.终止日期")), dialect().noDate(QStringLiteral("C.终止日期"))),
                            {typeCode, deptCode});
     RouteInForce r;
     if (!q.next())
@@ -105,7 +106,8 @@ RouteInForce routeInForce(const QString &typeCode, const QString &deptCode)
 QString departmentHeadPost(const QString &deptCode)
 {
     return db::textOf(db::scalar(dialect().selectTop(1) + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ?"
-                                                                     " AND 部门主管 = 1 AND 终止日期 IS NULL ORDER BY 岗位代号")
+                                                                     " AND 部门主管 = 1 AND %1 ORDER BY 岗位代号")
+                                                          .arg(dialect().noDate(QStringLiteral("终止日期")))
                                      + dialect().limit(1),
                                  {deptCode}));
 }
@@ -154,9 +156,10 @@ void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteR
 
 QString stepAnswered(const QString &alias)
 {
+    // Answered once the approving system dated the answer ('' is no answer).
     return QStringLiteral("EXISTS (SELECT 1 FROM 合同流转信息表 F WHERE F.合同编号 = %1.合同编号 AND F.岗位编号 = %1.岗位编号"
-                          " AND F.环节序号 = %1.环节序号 AND F.日期 IS NOT NULL)")
-        .arg(alias);
+                          " AND F.环节序号 = %1.环节序号 AND NOT %2)")
+        .arg(alias, dialect().noDate(QStringLiteral("F.日期")));
 }
 
 ShownRoute storedRoute(const QString &contractNumber)
@@ -244,7 +247,8 @@ Done swapRouteSteps(const QString &contractNumber, const ShownRoute &shown, int 
         const QString ofStep = QStringLiteral("EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.ID = ? AND S.合同编号 = 合同流转信息表.合同编号"
                                               " AND S.岗位编号 = 合同流转信息表.岗位编号)");
         db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 环节序号 = CASE WHEN 环节序号 = ? THEN ? ELSE ? END"
-                                   " WHERE 合同编号 = ? AND 日期 IS NULL AND ((环节序号 = ? AND ")
+                                   " WHERE 合同编号 = ? AND ")
+                        + dialect().noDate(QStringLiteral("日期")) + QStringLiteral(" AND ((环节序号 = ? AND ")
                         + ofStep + QStringLiteral(") OR (环节序号 = ? AND ") + ofStep + QStringLiteral("))"),
                     {a.order, b.order, a.order, contractNumber, a.order, a.id, b.order, b.id});
         write.commit();

@@ -15,22 +15,15 @@ namespace ledger {
 
 namespace {
 
-// The contract numbers of the IDs that still exist. SQL Server takes at most 2,100 parameters in
-// one statement.
+// The contract numbers of the IDs that still exist, a batch of IDs a statement.
 QHash<qint64, QString> numbersOf(const std::vector<qint64> &ids)
 {
-    constexpr size_t chunk = 2000;
     QHash<qint64, QString> numbers;
-    for (size_t first = 0; first < ids.size(); first += chunk) {
-        const size_t n = std::min(chunk, ids.size() - first);
-        QVariantList params;
-        for (size_t i = first; i < first + n; ++i)
-            params << ids[i];
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号 FROM 合同信息 WHERE ID IN (%1)").arg(db::placeholders(qsizetype(n))),
-                               params);
+    db::forEachBatch(ids, [&](const QVariantList &batch, const QString &marks) {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号 FROM 合同信息 WHERE ID IN (%1)").arg(marks), batch);
         while (q.next())
             numbers.insert(q.value(0).toLongLong(), q.value(1).toString());
-    }
+    });
     return numbers;
 }
 

@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -90,11 +91,14 @@ QString htmlPicturePath(const QString &imageName)
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};
+    QStringList fitted;
     for (const QString &p : parts) {
         if (p.trimmed() == QStringLiteral("..") || p != common::fileNameSafe(p))
             return {};
+        // Written and read under the same name, one the file system takes.
+        fitted << platform::fittedFileName(p);
     }
-    return htmlTemplateFolder() + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    return htmlTemplateFolder() + QLatin1Char('/') + fitted.join(QLatin1Char('/'));
 }
 
 int writeOaPictures(int fileId)
@@ -303,6 +307,8 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
                                             const QDate &today)
 {
     const db::Dialect &d = db::DbConnection::dialect();
+    // The OA system's dates as dates and times, whatever form it wrote them in ('' is none).
+    const auto oaTime = [&d](const QString &column) { return d.dateTimeOf(QStringLiteral("XZ文件记录.") + column); };
     QVariantList params;
     QString who;
     if (!posts.isEmpty()) {
@@ -317,10 +323,10 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
                                  " XZ文件记录.文件标题, XZ文件记录.发送日期, XZ文件记录.流转类型, XZ文件记录.模板类型,"
                                  " XZ文件记录.紧急程度, XZ文件记录.审批文件, XZ文件记录.结束日期, XZ文件名称.文件名称"
                                  " FROM XZ文件记录 LEFT JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号"
-                                 " WHERE %1 AND XZ文件记录.发送日期 IS NOT NULL AND XZ文件记录.是否结束 = 1"
-                                 " AND XZ文件记录.是否通知 = 0 AND XZ文件记录.是否公告 = 0 AND XZ文件记录.结束日期 IS NOT NULL"
+                                 " WHERE %1 AND %2 IS NOT NULL AND XZ文件记录.是否结束 = 1"
+                                 " AND XZ文件记录.是否通知 = 0 AND XZ文件记录.是否公告 = 0 AND %3 IS NOT NULL"
                                  " AND XZ文件记录.是否同意 = 1")
-                      .arg(who);
+                      .arg(who, oaTime(QStringLiteral("发送日期")), oaTime(QStringLiteral("结束日期")));
     if (!filter.types.isEmpty()) {
         sql += QStringLiteral(" AND XZ文件记录.文件类型 IN (%1)").arg(db::placeholders(filter.types.size()));
         for (const QString &t : filter.types)
@@ -330,12 +336,12 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
     auto range = [&](const QString &column, bool on, int days) {
         if (!on)
             return;
-        sql += QStringLiteral(" AND XZ文件记录.%1 >= ? AND XZ文件记录.%1 < ?").arg(column);
+        sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(oaTime(column));
         params << d.bindValue(today.addDays(-days)) << d.bindValue(today.addDays(1));
     };
     range(QStringLiteral("发送日期"), filter.sendOn, filter.sendDays);
     range(QStringLiteral("结束日期"), filter.endOn, filter.endDays);
-    sql += QStringLiteral(" ORDER BY XZ文件记录.发送日期 DESC, XZ文件记录.编号");
+    sql += QStringLiteral(" ORDER BY %1 DESC, XZ文件记录.编号").arg(oaTime(QStringLiteral("发送日期")));
 
     QSqlQuery q = db::exec(sql, params);
     std::vector<OaFileListEntry> out;
@@ -378,7 +384,8 @@ std::vector<FileType> loadFileTypes(const QString &deptCode)
                                           " AND XZ文件名称.是否公告 = 0 AND XZ文件名称.是否通知 = 0"
                                           " AND (XZ文件名称.公用 = 1 OR XZ文件名称.文件编号 IN"
                                           " (SELECT 文件编号 FROM 文件使用部门设置 WHERE 部门 = ?))"
-                                          " WHERE XZ文件类型.终止日期 IS NULL ORDER BY XZ文件类型.id, XZ文件名称.ID"),
+                                          " WHERE %1 IS NULL ORDER BY XZ文件类型.id, XZ文件名称.ID")
+                               .arg(db::DbConnection::dialect().dateOf(QStringLiteral("XZ文件类型.终止日期"))),
                            {deptCode});
     std::vector<FileType> types;
     while (q.next()) {

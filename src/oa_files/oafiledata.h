@@ -37,7 +37,8 @@ QString htmlTemplateFolder();
 // be written.
 QString writeNrHtml(const QString &body);
 // The place of a picture inside HTMLTemplate: "\" read as "/"; empty for an absolute path, a
-// ".." part or an empty name, so that nothing is written outside the folder.
+// ".." part or an empty name, so that nothing is written outside the folder. Each part is named as
+// the file system takes it (platform::fittedFileName), the same for the copy and the body's reference.
 QString htmlPicturePath(const QString &imageName);
 // Writes the pictures of the file beside NR.Html; returns how many were written.
 int writeOaPictures(int fileId);

@@ -124,6 +124,8 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
     };
     const db::Dialect &d = dialect();
     const QString day = d.dateOf(QStringLiteral("报销单审批.审批日期"));
+    const QString entered = d.dateOf(QStringLiteral("岗位员工new.入岗日期"));
+    const QString left = d.dateOf(QStringLiteral("岗位员工new.离岗日期"));
     // Each statement covers up to db::InListBatch claims.
     db::forEachBatch(distinct, [&](const QVariantList &ids, const QString &in) {
         QSqlQuery c = db::exec(
@@ -169,13 +171,13 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
         QSqlQuery a = db::exec(
             QStringLiteral("SELECT 报销单审批.报销单ID, 职能部门new.职能部门名称, (%1员工档案.姓名 FROM 岗位员工new"
                            " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                           " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND 岗位员工new.入岗日期 <= %2"
-                           " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= %2)"
-                           " ORDER BY 岗位员工new.入岗日期%3)"
+                           " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND %5 <= %2"
+                           " AND (%6 IS NULL OR %6 >= %2)"
+                           " ORDER BY %5%3)"
                            " FROM 报销单审批 LEFT JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
-                           " WHERE 报销单审批.报销单ID IN (%4) AND 报销单审批.审批日期 IS NOT NULL"
+                           " WHERE 报销单审批.报销单ID IN (%4) AND %2 IS NOT NULL"
                            " ORDER BY 报销单审批.报销单ID, 报销单审批.审批环节序号 DESC, 报销单审批.ID DESC")
-                .arg(d.selectTop(1), day, d.limit(1), in),
+                .arg(d.selectTop(1), day, d.limit(1), in, entered, left),
             ids);
         while (a.next())
             each(a.value(0), [&](VoucherData &v) { v.approvals.push_back(text(a.value(1)) + QLatin1Char(' ') + text(a.value(2))); });
@@ -194,21 +196,23 @@ QString GetPostHolderName(const QString &code, int kind, const QString &date)
     if (kind != 2)
         return {};
     const db::Dialect &d = dialect();
+    const QString entered = d.dateOf(QStringLiteral("岗位员工new.入岗日期"));
+    const QString left = d.dateOf(QStringLiteral("岗位员工new.离岗日期"));
     if (date.isEmpty())
         return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                                              " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.离岗日期 IS NULL"
-                                              " ORDER BY 岗位员工new.入岗日期%2")
-                                   .arg(d.selectTop(1), d.limit(1)),
+                                              " WHERE 岗位员工new.岗位代号 = ? AND %4 IS NULL"
+                                              " ORDER BY %3%2")
+                                   .arg(d.selectTop(1), d.limit(1), entered, left),
                                {code}));
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
         return {};
     const QVariant bound = d.bindValue(day);
     return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                                          " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.入岗日期 <= ?"
-                                          " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= ?)"
-                                          " ORDER BY 岗位员工new.入岗日期%2")
-                               .arg(d.selectTop(1), d.limit(1)),
+                                          " WHERE 岗位员工new.岗位代号 = ? AND %3 <= ?"
+                                          " AND (%4 IS NULL OR %4 >= ?)"
+                                          " ORDER BY %3%2")
+                               .arg(d.selectTop(1), d.limit(1), entered, left),
                            {code, bound, bound}));
 }
 

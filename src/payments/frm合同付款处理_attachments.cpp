@@ -7,6 +7,7 @@
 #include "common/picture.h"
 #include "ledger/claims.h"
 #include "grid/flexgrid.h"
+#include "platform/filenames.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -142,6 +143,8 @@ void frm合同付款处理::AddPictureAttachment()
     QString base = common::fileNameSafe(common::fileNameOf(QDir::toNativeSeparators(chosen)).section(QLatin1Char('.'), 0, 0));
     if (base.isEmpty())
         base = QStringLiteral("图片");
+    // Both copies' names fit a file name, a number added to tell them from others' included.
+    base = platform::cutToFileNameBytes(base, platform::FileNameBytes - QFile::encodeName(QStringLiteral("_9999图标.Jpg")).size());
     const QDir dir(folder);
     QString name = base;
     for (int n = 2; QFileInfo::exists(dir.filePath(name + QStringLiteral(".Jpg")))

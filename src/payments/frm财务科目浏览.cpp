@@ -129,8 +129,11 @@ void frm财务科目浏览::LoadBudgetAccountTree()
     std::vector<payments::SubjectRow> rows;
     try {
         rows = payments::loadBudgetSubjects(Command2Tag, Text1Tag[0], category, Tag);
-    } catch (const std::exception &) {
-        rows.clear(); // a statement that cannot run counts as an empty result
+    } catch (const std::exception &e) {
+        // A read that failed (the database held, gone) is told as such, never as a category
+        // without subjects; the tree stays empty and the picker reads again when opened again.
+        common::ErrorDescriptionMessage(e);
+        return;
     }
     if (rows.empty()) {
         Prompt::show(QStringLiteral("无费用类别【") + category + QStringLiteral("】对应的预算科目！\n请重新选择类别！"),

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <array>
 #include <map>
 
 namespace payments {
@@ -70,6 +71,7 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
     h.includesTax = flag(c.value(3));
     h.agreedRate = c.value(4).isNull() ? QString() : common::formatNumber(common::decimalOf(c.value(4)), QStringLiteral("0"));
     h.openContract = flag(c.value(5));
+    c.finish();
     const ledger::PlanMoney money = ledger::planMoney(ledger::PlanKind::Payment, contractNumber);
     h.total = money.total;
     h.paid = money.taken;
@@ -92,6 +94,7 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
             .arg(planContracts(), ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("L"))),
         {h.planKey, h.planKey, h.planKey, h.planKey});
     out.offers = ledger::LineOffers(ledger::ContractAction::Pay, money.shares);
+    std::vector<std::array<QString, 4>> owners; // each line's contract state, department, type and date
     while (q.next()) {
         PlanLine l;
         l.id = q.value(0).toInt();
@@ -101,12 +104,14 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         l.subject = q.value(4).toString();
         l.taxSubject = q.value(5).toString();
         l.contract = q.value(6).toString();
-        // A merged supplement's line takes nothing once its contract's life allows no payment, nor a
-        // line of a contract the signed-in post does not handle.
-        l.refusal = out.offers.refusal(q.value(6).toString(), q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
-                                   QStringLiteral("付款计划【%1】").arg(common::dateText(q.value(1))));
+        owners.push_back({q.value(7).toString(), q.value(8).toString(), q.value(9).toString(), common::dateText(q.value(1))});
         out.lines.push_back(l);
     }
+    // A merged supplement's line takes nothing once its contract's life allows no payment, nor a
+    // line of a contract the signed-in post does not handle (read once every line is).
+    for (size_t i = 0; i < out.lines.size(); ++i)
+        out.lines[i].refusal = out.offers.refusal(out.lines[i].contract, owners[i][0], owners[i][1], owners[i][2],
+                                                  QStringLiteral("付款计划【%1】").arg(owners[i][3]));
     // A line's balance counts all its valid payments, those of its other rows too.
     std::map<int, DecimalText> paidOnLine;
     for (const PlanLine &l : out.lines)

@@ -18,8 +18,10 @@ std::optional<QString> officeTaxRate(const QString &deptCode, const QString &sub
     QSqlQuery office = db::exec(QStringLiteral("SELECT GYD_DH FROM 设置管理处 WHERE 对应部门代号 = ? ORDER BY GYD_DH"), {deptCode});
     if (!office.next())
         return std::nullopt;
+    const QString officeCode = office.value(0).toString();
+    office.finish(); // the first office of the department
     QSqlQuery q = db::exec(QStringLiteral("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND 应税科目 = ? ORDER BY ID"),
-                           {office.value(0).toString(), subjectCode});
+                           {officeCode, subjectCode});
     if (!q.next())
         return std::nullopt;
     return q.value(0).isNull() ? QString() : common::decimalOf(q.value(0)).toString();

@@ -1070,6 +1070,25 @@ bool frm合同收付款计划设置::writeGenerated(const plans::PlanResult &res
 {
     if (!result.ok()) {
         inform(result.message);
+        // The box the refusal is about takes the focus with its whole text, to be typed over.
+        QLineEdit *box = nullptr;
+        switch (result.input) {
+        case plans::PlanInput::Count:
+            box = Option4[3]->isChecked() ? Text6 : Text4;
+            break;
+        case plans::PlanInput::Amount:
+            box = Text5;
+            break;
+        case plans::PlanInput::Day:
+            box = Text10;
+            break;
+        case plans::PlanInput::None:
+            break;
+        }
+        if (box) {
+            box->setFocus();
+            box->selectAll();
+        }
         return false;
     }
     grid::FlexGrid &g = *MSFlexGrid1;

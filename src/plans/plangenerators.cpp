@@ -1,5 +1,7 @@
 #include "plans/plangenerators.h"
 
+#include "common/boxbounds.h"
+#include "common/datetext.h"
 #include "common/money.h"
 
 #include <QRegularExpression>
@@ -128,12 +130,19 @@ std::optional<DecimalText> ratioOf(const QString &text, int index, QString &mess
     return ratio;
 }
 
-PlanResult refused(const QString &message) { return PlanResult{message, {}}; }
+PlanResult refused(const QString &message, PlanInput input = PlanInput::None) { return PlanResult{message, {}, input}; }
 
-// The last date a plan line stores.
-QDate lastStorableDate() { return QDate(9999, 12, 31); }
+QDate lastStorableDate() { return lastPlanDate(); }
+
+QString datesBetween() { return QStringLiteral("%1至%2").arg(common::dateText(firstPlanDate()), common::dateText(lastPlanDate())); }
+
+// The most days or months a period of 每次相同金额 spans.
+constexpr qint64 kLongestPeriod = 32767;
 
 } // namespace
+
+QDate firstPlanDate() { return common::storableDates().first; }
+QDate lastPlanDate() { return common::storableDates().last; }
 
 std::optional<DecimalText> decimalNumber(const QString &text) { return common::readTypedNumber(text); }
 
@@ -153,10 +162,10 @@ PlanResult 每次相同金额(const EqualAmountInput &in)
 {
     const std::optional<int> count = wholeCount(in.countText);
     if (!count || *count < 1)
-        return refused(QStringLiteral("请输入整数！"));
+        return refused(QStringLiteral("请输入整数！"), PlanInput::Count);
     const std::optional<int> day = wholeCount(in.dayText);
     if (!day || *day > 31)
-        return refused(QStringLiteral("付款日期请输入0到31之间的整数！"));
+        return refused(QStringLiteral("付款日期请输入0到31之间的整数！"), PlanInput::Day);
     const int n = *count;
 
     // The instalment, rounded to the chosen unit with exact halves to the even one.
@@ -172,8 +181,30 @@ PlanResult 每次相同金额(const EqualAmountInput &in)
     const DecimalText remainder = subtract(in.total, common::multiply(fromInt(n), each));
 
     const bool daySteps = *day == 0 || *day > 28;
-    const qint64 step = daySteps ? roundHalfEven(in.start.daysTo(in.end) + 1, n)
-                                 : roundHalfEven(monthCount(in.start, in.end), n);
+    const qint64 span = daySteps ? in.start.daysTo(in.end) + 1 : monthCount(in.start, in.end);
+    if (qAbs(span) > kLongestPeriod)
+        return refused(daySteps ? QStringLiteral("起始日期到终止日期超过了%1天，请输入正确的日期值！").arg(kLongestPeriod)
+                                : QStringLiteral("起始日期到终止日期超过了%1个月，请输入正确的日期值！").arg(kLongestPeriod));
+    const qint64 step = roundHalfEven(span, n);
+    // Each instalment on a date of its own: a count the period cannot space out is refused
+    // before a row is made, however large.
+    if (n > 1 && step == 0)
+        return refused(daySteps ? QStringLiteral("计划次数太多，起始日期到终止日期之间排不下%1次（每次至少相隔一天），请减少计划次数！").arg(n)
+                                : QStringLiteral("计划次数太多，起始日期到终止日期之间排不下%1次（每次至少相隔一个月），请减少计划次数！").arg(n),
+                       PlanInput::Count);
+    // The first and the last instalment (the steps go one way) are dates a plan line stores.
+    const qint64 lastOffset = (in.payAfterWork ? n : n - 1) * step;
+    const qint64 firstOffset = in.payAfterWork ? step : 0;
+    const auto storable = [&](qint64 offset) {
+        if (daySteps) {
+            const qint64 julian = in.start.toJulianDay() + offset;
+            return julian >= firstPlanDate().toJulianDay() && julian <= lastPlanDate().toJulianDay();
+        }
+        const qint64 month = qint64(in.start.year()) * 12 + in.start.month() - 1 + offset;
+        return month >= qint64(firstPlanDate().year()) * 12 && month <= qint64(lastPlanDate().year()) * 12 + 11;
+    };
+    if (!storable(firstOffset) || !storable(lastOffset))
+        return refused(QStringLiteral("生成的日期超出了日期范围，请检查起始日期和终止日期！"));
     PlanResult r;
     for (int i = 1; i <= n; ++i) {
         const int k = in.payAfterWork ? i : i - 1;
@@ -184,7 +215,7 @@ PlanResult 每次相同金额(const EqualAmountInput &in)
             const QDate month = in.start.addMonths(int(k * step));
             date = QDate(month.year(), month.month(), *day);
         }
-        if (!date.isValid() || date > lastStorableDate())
+        if (!date.isValid() || date < firstPlanDate() || date > lastStorableDate())
             return refused(QStringLiteral("生成的日期超出了日期范围，请检查起始日期和终止日期！"));
         r.rows.append({date, cents(each)});
     }
@@ -213,20 +244,20 @@ PlanResult 按长期合同(const LongTermInput &in)
     // Typed texts that are not numbers ("12abc", "13%") are refused like empty ones, never half read.
     const DecimalText amount = decimalNumber(in.amountText).value_or(DecimalText{});
     if (amount.isZero())
-        return refused(QStringLiteral("请输入计划每次金额"));
+        return refused(QStringLiteral("请输入计划每次金额"), PlanInput::Amount);
     const DecimalText countValue = decimalNumber(in.countText).value_or(DecimalText{});
     // Halves to the even one: 2.5 gives 2 instalments.
     const qint64 count = countValue.integerDigits.size() > 9
         ? -1
         : roundHalfEven(qint64(scaledInteger(countValue.rounded(6), 6)), 1000000);
     if (count < 1)
-        return refused(QStringLiteral("请输入计划次数"));
+        return refused(QStringLiteral("请输入计划次数"), PlanInput::Count);
     // Every date must be one the plan table stores (up to 9999-12-31): the month of the last
     // instalment is worked out before any row is made, so a count too large is refused at once.
     const qint64 firstMonth = qint64(in.first.year()) * 12 + in.first.month() - 1;
     if (!in.first.isValid() || in.first > lastStorableDate()
         || firstMonth + (count - 1) * qMax(1, in.stepMonths) > qint64(lastStorableDate().year()) * 12 + 11)
-        return refused(QStringLiteral("计划次数太多，最后一次的日期超过了9999-12-31，请减少计划次数或改早起始日期！"));
+        return refused(QStringLiteral("计划次数太多，最后一次的日期超过了9999-12-31，请减少计划次数或改早起始日期！"), PlanInput::Count);
     PlanResult r;
     QDate d = in.first;
     for (qint64 i = 0; i < count; ++i) {
@@ -268,6 +299,8 @@ PlanResult 按比例生成计划(const RatioInput &in)
         const QDate date = QDate::fromString(dateText, QStringLiteral("yyyyMMdd"));
         if (!eightDigits.match(dateText).hasMatch() || !date.isValid())
             return refused(QStringLiteral("第%1个日期“%2”不是有效的日期，请按示例输入！").arg(j + 1).arg(dateText));
+        if (date < firstPlanDate() || date > lastPlanDate())
+            return refused(QStringLiteral("第%1个日期“%2”不在%3之间，计划不能保存这个日期，请修改！").arg(j + 1).arg(dateText, datesBetween()));
         ratios.append(*ratio);
         dates.append(date);
     }
@@ -288,6 +321,9 @@ PlanResult 按节点生成计划(const NodeInput &in)
     for (qsizetype k = 0; k < parts.size(); ++k) {
         if (!in.chosen[k].date.isValid())
             return refused(QStringLiteral("控制节点【%1】没有有效的时间节点！").arg(in.chosen[k].stage));
+        if (in.chosen[k].date < firstPlanDate() || in.chosen[k].date > lastPlanDate())
+            return refused(QStringLiteral("控制节点【%1】的时间节点%2不在%3之间，计划不能保存这个日期，请修改！")
+                               .arg(in.chosen[k].stage, common::dateText(in.chosen[k].date), datesBetween()));
         QString message;
         const std::optional<DecimalText> ratio = ratioOf(parts[k], int(k + 1), message);
         if (!ratio)

@@ -20,17 +20,29 @@ struct Instalment {
     DecimalText amount;
 };
 
+// The input a refusal is about, where the panel gives it the focus.
+enum class PlanInput { None, Count, Amount, Day };
+
 struct PlanResult {
     QString message; // not empty: the input is refused with this text, nothing was generated
     QList<Instalment> rows;
+    PlanInput input = PlanInput::None;
     bool ok() const { return message.isEmpty(); }
 };
+
+// The dates a plan line stores (its date column is a datetime on the server): every generated
+// date lies within them, or the rule is refused before a row is made.
+QDate firstPlanDate();
+QDate lastPlanDate();
 
 // 每次相同金额: `count` equal instalments between start and end, each rounded to 元, 角 or 分
 // (unitDecimals 0, 1, 2; exact halves to the even one); the remainder goes to the last instalment
 // when remainderOnLast, else to the first. dayText 1..28 steps by months and puts each
 // instalment on that day of its month; 0 and 29..31 step by days from the start date.
-// payAfterWork (先做后付) moves every instalment one step later.
+// payAfterWork (先做后付) moves every instalment one step later. The instalments fall on dates of
+// their own: a count whose step would round to nothing over the period (several instalments on
+// one date), a period of more than 32767 days (day steps) or months (month steps), and dates past
+// those a plan line stores are refused, naming the count, before a row is made.
 struct EqualAmountInput {
     DecimalText total;
     QDate start;
@@ -65,7 +77,8 @@ struct LongTermInput {
 PlanResult 按长期合同(const LongTermInput &in);
 
 // 按比例生成计划: "30[20090108]/40[20090408]/30[20091218]": ratio (percent of the total) and
-// date (yyyymmdd) per instalment; the last instalment takes what the others leave.
+// date (yyyymmdd) per instalment; the last instalment takes what the others leave. A date a plan
+// line cannot store (before 1753-01-01) is refused naming its part.
 struct RatioInput {
     DecimalText total;
     QString ratioText;

@@ -5,6 +5,7 @@
 #include "platform/printerchoice.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "platform/systemerror.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -100,7 +101,7 @@ public:
             if (system.takesFiles()) {
                 m_job = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("print-XXXXXX.pdf")));
                 if (!m_job->open())
-                    throw PrinterError(QStringLiteral("打印文档无法建立：") + m_job->errorString());
+                    throw PrinterError(QStringLiteral("打印文档无法建立：") + fileErrorText(m_job->errorString(), FileUse::Write));
                 m_job->close();
                 startPdf();
             } else {

@@ -2,10 +2,18 @@
 
 #include "platform/profilefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -13,39 +21,52 @@ namespace {
 
 QString g_file;
 
-// The settings file as a person writes it (UTF-8): "[section]", "key=value" with the value's text as
-// written (Qt's own INI rules would make a list of "host,1433", drop the backslash of
-// "HOST\INSTANCE" and cut "Pa;ss9" at the semicolon). Names are read in any letter case, as the
-// registry reads them: the first spelling of a name stands for all of them. A key given again reads
-// as its later line, as a person editing the file means it; the program writes a value of several
-// lines as its first line under the key and each further line as "key+=line". Subkeys are written
-// with backslashes, as the registry names them.
-bool readProfile(QIODevice &device, QSettings::SettingsMap &map)
+// A name as the store compares it: section and key in any letter case, subkeys split by "\" or "/".
+QString foldedName(const QString &section, const QString &key)
 {
-    QString text = QString::fromUtf8(device.readAll());
+    QString name = section.trimmed() + QLatin1Char('/') + key.trimmed();
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (name.contains(QStringLiteral("//")))
+        name.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return name.toLower();
+}
+
+// A key line's name without the "+" of a further line of a value ("key+=line").
+QString baseKey(const QString &key, bool *further)
+{
+    *further = key.endsWith(QLatin1Char('+'));
+    return *further ? key.chopped(1).trimmed() : key;
+}
+
+// The settings file as a person writes it (UTF-8): "[section]", "key=value" with the value's text as
+// written (commas, backslashes and semicolons stay: "host,1433", "HOST\INSTANCE", "Pa;ss9"). Names
+// are read in any letter case, as the registry reads them. A key given again reads as its later
+// line, as a person editing the file means it; the program writes a value of several lines as its
+// first line under the key and each further line as "key+=line". Subkeys are written with
+// backslashes, as the registry names them.
+QHash<QString, QString> readProfileText(QString text)
+{
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QHash<QString, QString> spelling; // a name in lower case -> its first spelling
+    QHash<QString, QString> values;
     forEachProfileEntry(text, [&](const QString &section, const QString &key, const QString &value) {
-        QString name = key;
-        const bool further = name.endsWith(QLatin1Char('+'));
-        if (further)
-            name = name.chopped(1).trimmed();
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0)
-            name = section + QLatin1Char('/') + name;
-        const QString folded = name.toLower();
-        const auto first = spelling.constFind(folded);
-        if (first == spelling.cend()) {
-            spelling.insert(folded, name);
-            map.insert(name, value);
-        } else if (further) {
-            map[*first] = map.value(*first).toString() + QLatin1Char('\n') + value;
-        } else {
-            map[*first] = value;
-        }
+        bool further = false;
+        const QString name = foldedName(section, baseKey(key, &further));
+        const auto at = values.find(name);
+        if (at == values.end())
+            values.insert(name, value);
+        else if (further)
+            *at += QLatin1Char('\n') + value;
+        else
+            *at = value;
     });
-    return true;
+    return values;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A value line is written as it stands, in double quotes only where reading would change it
@@ -56,112 +77,217 @@ QString writtenValue(const QString &line)
     return quoted || line != line.trimmed() ? QLatin1Char('"') + line + QLatin1Char('"') : line;
 }
 
-bool writeProfile(QIODevice &device, const QSettings::SettingsMap &map)
+// One line of the file as its bytes, its line end apart.
+struct FileLine {
+    QByteArray text;
+    QByteArray end; // "\n", "\r\n", or empty for a last line without one
+};
+
+std::vector<FileLine> splitLines(const QByteArray &bytes)
 {
-    QMap<QString, QStringList> sections;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
-        const QString section = slash < 0 ? QStringLiteral("General") : it.key().left(slash);
-        QString key = it.key().mid(slash + 1);
-        key.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        QString value = it.value().toString();
-        value.remove(QLatin1Char('\r'));
-        const QStringList lines = value.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            sections[section] << key + (i == 0 ? QStringLiteral("=") : QStringLiteral("+=")) + writtenValue(lines.at(i));
+    std::vector<FileLine> lines;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', from);
+        if (nl < 0) {
+            lines.push_back({bytes.mid(from), {}});
+            break;
+        }
+        const bool cr = nl > from && bytes.at(nl - 1) == '\r';
+        lines.push_back({bytes.mid(from, nl - from - (cr ? 1 : 0)), cr ? QByteArray("\r\n") : QByteArray("\n")});
+        from = nl + 1;
     }
-    QString text;
-    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QLatin1Char('[') + it.key() + QStringLiteral("]\n") + it.value().join(QLatin1Char('\n')) + QLatin1Char('\n');
-    }
-    return device.write(text.toUtf8()) >= 0;
+    return lines;
 }
 
-QSettings::Format profileFormat()
+// The file with `key` of `section` set to `value`: the key's own line (its later one, where it is
+// given twice) and the further lines of its value are replaced; a key not there is added at the end
+// of its section, a section not there at the end of the file. Every other byte stays as it was:
+// comments, blank lines, other keys, values in another encoding.
+QByteArray withValue(const QByteArray &bytes, const QString &section, const QString &key, const QString &value)
 {
-    static const QSettings::Format f = QSettings::registerFormat(QStringLiteral("ini"), readProfile, writeProfile);
-    return f;
+    std::vector<FileLine> lines = splitLines(bytes);
+    QByteArray nl("\n");
+    for (const FileLine &l : lines)
+        if (!l.end.isEmpty()) {
+            nl = l.end;
+            break;
+        }
+    const QString wanted = foldedName(section, key);
+    const QString wantedSection = foldedName(section, QString());
+    qsizetype own = -1;                  // the key's line that counts
+    std::vector<qsizetype> furtherLines; // "key+=" lines after it
+    qsizetype sectionEnd = -1;           // after the last entry (or the heading) of the section's last heading
+    QString ownSpelling;
+    bool inSection = false;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        QString line = QString::fromUtf8(lines[size_t(i)].text);
+        if (i == 0 && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = foldedName(line.mid(1, line.size() - 2), QString()) == wantedSection;
+            if (inSection)
+                sectionEnd = i + 1;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || !inSection)
+            continue;
+        sectionEnd = i + 1;
+        bool further = false;
+        const QString name = baseKey(line.left(eq).trimmed(), &further);
+        if (foldedName(section, name) != wanted)
+            continue;
+        if (further) {
+            if (own >= 0)
+                furtherLines.push_back(i);
+        } else {
+            own = i;
+            ownSpelling = name;
+            furtherLines.clear();
+        }
+    }
+
+    QString spelling = ownSpelling;
+    if (spelling.isEmpty()) {
+        spelling = key.trimmed();
+        spelling.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    }
+    QString text = value;
+    text.remove(QLatin1Char('\r'));
+    const QStringList valueLines = text.split(QLatin1Char('\n'));
+    std::vector<FileLine> written;
+    for (qsizetype i = 0; i < valueLines.size(); ++i)
+        written.push_back({(spelling + (i == 0 ? QStringLiteral("=") : QStringLiteral("+=")) + writtenValue(valueLines.at(i))).toUtf8(), nl});
+
+    if (own >= 0) {
+        written.back().end = lines[size_t(own)].end;
+        for (auto it = furtherLines.rbegin(); it != furtherLines.rend(); ++it)
+            lines.erase(lines.begin() + *it);
+        lines.erase(lines.begin() + own);
+        lines.insert(lines.begin() + own, written.begin(), written.end());
+    } else if (sectionEnd >= 0) {
+        if (lines[size_t(sectionEnd - 1)].end.isEmpty())
+            lines[size_t(sectionEnd - 1)].end = nl;
+        lines.insert(lines.begin() + sectionEnd, written.begin(), written.end());
+    } else {
+        if (!lines.empty()) {
+            if (lines.back().end.isEmpty())
+                lines.back().end = nl;
+            lines.push_back({{}, nl});
+        }
+        lines.push_back({(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')).toUtf8(), nl});
+        lines.insert(lines.end(), written.begin(), written.end());
+    }
+    QByteArray out;
+    out.reserve(bytes.size() + 64);
+    for (const FileLine &l : lines)
+        out += l.text + l.end;
+    return out;
 }
 
-std::unique_ptr<QSettings> open()
+#ifdef Q_OS_WIN
+std::unique_ptr<QSettings> registryStore()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane2011"),
+                                       QStringLiteral("Orvane2011"));
+}
+
+// The name the registry holds for section/key, read in any letter case.
+QString registryName(const QSettings &s, const QString &section, const QString &key)
+{
+    const QString wanted = foldedName(section, key);
+    for (const QString &name : s.allKeys())
+        if (foldedName(QString(), name) == QLatin1Char('/') + wanted)
+            return name;
+    return section + QLatin1Char('/') + key;
+}
+#endif
+
+// The per-user settings file ($XDG_CONFIG_HOME/Orvane2011/Orvane2011.ini), or the tests' own; empty
+// where the settings are the registry's.
+QString storeFile()
 {
     if (!g_file.isEmpty())
-        return std::make_unique<QSettings>(g_file, profileFormat());
+        return g_file;
 #ifdef Q_OS_WIN
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Orvane2011"), QStringLiteral("Orvane2011"));
+    return {};
 #else
-    return std::make_unique<QSettings>(profileFormat(), QSettings::UserScope,
-                                       QStringLiteral("Orvane2011"), QStringLiteral("Orvane2011"));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Orvane2011/Orvane2011.ini");
 #endif
 }
 
-const QSettings &defaults()
+const QHash<QString, QString> &defaults()
 {
-    static QSettings d(QStringLiteral(":/platform/defaults.ini"), profileFormat());
+    static const QHash<QString, QString> d = readProfileText(QString::fromUtf8(fileBytes(QStringLiteral(":/platform/defaults.ini"))));
     return d;
 }
 
-QString path(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
-
-// The name a store holds for section/key, read in any letter case: the stored spelling of the
-// name, else the name under the stored spelling of its section, else the name as given.
-QString storedName(const QSettings &s, const QString &section, const QString &key)
+// The stored value, if the store holds the key.
+std::optional<QString> stored(const QString &section, const QString &key)
 {
-    const QString p = path(section, key);
-    const QStringList names = s.allKeys();
-    for (const QString &name : names)
-        if (name.compare(p, Qt::CaseInsensitive) == 0)
-            return name;
-    const QString prefix = section + QLatin1Char('/');
-    for (const QString &name : names)
-        if (name.startsWith(prefix, Qt::CaseInsensitive))
-            return name.left(prefix.size()) + key;
-    return p;
+    const QString file = storeFile();
+#ifdef Q_OS_WIN
+    if (file.isEmpty()) {
+        const auto s = registryStore();
+        const QString name = registryName(*s, section, key);
+        return s->contains(name) ? std::optional<QString>(s->value(name).toString()) : std::nullopt;
+    }
+#endif
+    const QHash<QString, QString> values = readProfileText(QString::fromUtf8(fileBytes(file)));
+    const auto at = values.constFind(foldedName(section, key));
+    return at == values.cend() ? std::nullopt : std::optional<QString>(*at);
 }
 
 } // namespace
 
 QString SettingsStore::value(const QString &section, const QString &key, const QString &fallback)
 {
-    auto s = open();
-    if (const QString p = storedName(*s, section, key); s->contains(p))
-        return s->value(p).toString();
-    if (const QString p = storedName(defaults(), section, key); defaults().contains(p))
-        return defaults().value(p).toString();
-    return fallback;
+    if (const std::optional<QString> v = stored(section, key))
+        return *v;
+    const auto d = defaults().constFind(foldedName(section, key));
+    return d == defaults().cend() ? fallback : *d;
 }
 
 void SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
 {
-    auto s = open();
-    s->setValue(storedName(*s, section, key), value);
-    s->sync();
+    const QString file = storeFile();
+#ifdef Q_OS_WIN
+    if (file.isEmpty()) {
+        const auto s = registryStore();
+        s->setValue(registryName(*s, section, key), value);
+        s->sync();
+        return;
+    }
+#endif
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    // Another instance of the program storing a setting at the same moment waits for this one.
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.tryLock(5000);
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(withValue(fileBytes(file), section, key, value));
+    f.commit();
 }
 
-bool SettingsStore::contains(const QString &section, const QString &key)
-{
-    auto s = open();
-    return s->contains(storedName(*s, section, key));
-}
+bool SettingsStore::contains(const QString &section, const QString &key) { return stored(section, key).has_value(); }
 
-QString SettingsStore::location()
-{
-    auto s = open();
-    return s->format() == QSettings::NativeFormat && g_file.isEmpty() ? QString() : s->fileName();
-}
+QString SettingsStore::location() { return storeFile(); }
 
 void SettingsStore::useFile(const QString &iniPath) { g_file = iniPath; }
 
 bool SettingsStore::readable()
 {
-    auto s = open();
     const QString f = location();
-    if (!f.isEmpty() && QFileInfo::exists(f) && !QFileInfo(f).isReadable())
-        return false;
-    return s->status() == QSettings::NoError;
+    if (f.isEmpty() || !QFileInfo::exists(f))
+        return true;
+    QFile file(f);
+    return file.open(QIODevice::ReadOnly);
 }
 
 } // namespace platform

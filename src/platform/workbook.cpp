@@ -1,5 +1,7 @@
 #include "platform/workbook.h"
 
+#include "platform/filenames.h"
+#include "platform/systemerror.h"
 #include "platform/zippackage.h"
 
 #include <QDir>
@@ -153,8 +155,7 @@ void replaceFile(const QString &from, const QString &to)
                             std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
     if (ec) {
         QFile::remove(from);
-        throw WorkbookError(QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(ec.message().c_str())),
-                            ec.value());
+        throw WorkbookError(QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(to), systemErrorText(ec.value())), ec.value());
     }
 }
 
@@ -164,7 +165,11 @@ namespace {
 QString siblingTempName(const QString &path)
 {
     const QFileInfo fi(path);
-    return fi.absoluteDir().filePath(QStringLiteral(".~%1.%2.tmp").arg(fi.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    // ".~", "." and eight digits, ".tmp": 15 bytes besides the name, cut so that the whole is a name
+    // the file system takes.
+    return fi.absoluteDir().filePath(QStringLiteral(".~%1.%2.tmp")
+                                         .arg(cutToFileNameBytes(fi.fileName(), 255 - 15))
+                                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
 }
 
 const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
@@ -500,9 +505,7 @@ public:
         if (!wb || !workbook_add_worksheet(wb, firstSheet.toUtf8().constData()) || workbook_close(wb) != LXW_NO_ERROR) {
             const int number = errno;
             QFile::remove(tmp);
-            throw WorkbookError(QStringLiteral("无法创建文件“%1”：%2")
-                                    .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::generic_category().message(number).c_str())),
-                                number);
+            throw WorkbookError(QStringLiteral("无法创建文件“%1”：%2").arg(QDir::toNativeSeparators(path), systemErrorText(number)), number);
         }
         replaceFile(tmp, path);
     }

@@ -82,6 +82,7 @@ std::optional<CustomLayout> loadCustomLayout(const QString &name, const QString 
     l.width = number(q, 4, head, QStringLiteral("宽"));
     l.numberPrefix = needed(q, 5, head, QStringLiteral("编号字")).toString();
     l.managedNumbers = needed(q, 6, head, QStringLiteral("票据管理")).toInt() != 0;
+    q.finish(); // the first of the name; any other is not read
 
     const QString lines = QStringLiteral("线");
     q = db::exec(QStringLiteral("SELECT X1, Y1, X2, Y2, W FROM 票据自定义格式线 WHERE 格式ID = ?"), {l.id});

@@ -1,5 +1,6 @@
 #include "receipt_books/receiptworkbook.h"
 
+#include "platform/filenames.h"
 #include "platform/settingsstore.h"
 #include "platform/workbook.h"
 
@@ -94,7 +95,7 @@ QString inFolder(const QString &folder, const QString &name)
 QString singleExportPath(const QString &folder, const QString &payerName, const QString &templatePath)
 {
     const QString name = safeName(payerName);
-    return name.isEmpty() ? QString() : inFolder(folder, name + extensionOf(templatePath));
+    return name.isEmpty() ? QString() : inFolder(folder, platform::fittedFileName(name + extensionOf(templatePath)));
 }
 
 QString batchExportPath(const QString &folder, const QString &templatePath, const QDateTime &at)
@@ -195,7 +196,10 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
     // The workbook is made under a name of its own and takes the export's name only once saved.
     QString work;
     {
-        QTemporaryFile reserve(path + QStringLiteral(".XXXXXX.xlsx"));
+        // ".XXXXXX.xlsx" added to a name cut so that the whole is one the file system takes.
+        const QFileInfo target(path);
+        QTemporaryFile reserve(target.absoluteDir().filePath(platform::cutToFileNameBytes(target.fileName(), 255 - 12)
+                                                             + QStringLiteral(".XXXXXX.xlsx")));
         if (!reserve.open())
             return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
         work = reserve.fileName();

@@ -296,6 +296,7 @@ void frm合同收款::Text10_Enter()
     if (q.next()) {
         const QString book = q.value(0).toString();
         const QString number = q.value(1).toString();
+        q.finish(); // the first such number; the lists below read again
         for (int i = 0; i < Combo5->count(); ++i) {
             if (receipts::firstWord(Combo5->itemText(i)) == book) {
                 Combo5->setCurrentIndex(i);

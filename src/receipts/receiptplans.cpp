@@ -7,6 +7,7 @@
 #include "ledger/planmoney.h"
 
 #include <QSqlQuery>
+#include <array>
 #include <map>
 
 namespace receipts {
@@ -44,6 +45,7 @@ PlanLoad loadReceiptPlans(const QString &contractNumber)
     QSqlQuery q = db::exec(sql, {owner, owner, owner, owner});
     PlanLoad out;
     QStringList contracts;
+    std::vector<std::array<QString, 3>> owners; // each line's contract state, department and type
     while (q.next()) {
         PlanRow r;
         r.id = q.value(0).toInt();
@@ -58,12 +60,14 @@ PlanLoad loadReceiptPlans(const QString &contractNumber)
         r.contract = q.value(4).toString();
         if (!contracts.contains(r.contract))
             contracts << r.contract;
-        // A merged supplement's line takes nothing once its contract's life allows no receipt, nor a
-        // line of a contract the signed-in post does not handle.
-        r.refusal = out.offers.refusal(r.contract, q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                                       QStringLiteral("收款计划【%1】").arg(r.date));
+        owners.push_back({q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
         out.rows.push_back(r);
     }
+    // A merged supplement's line takes nothing once its contract's life allows no receipt, nor a
+    // line of a contract the signed-in post does not handle (read once every line is).
+    for (size_t i = 0; i < out.rows.size(); ++i)
+        out.rows[i].refusal = out.offers.refusal(out.rows[i].contract, owners[i][0], owners[i][1], owners[i][2],
+                                                 QStringLiteral("收款计划【%1】").arg(out.rows[i].date));
     // A closed contract's lines take between them no more than its share, as the receipt command
     // holds them.
     if (!contracts.isEmpty())

@@ -104,9 +104,10 @@ DepartmentScope AuthorizedDepartments(const QString &deptCode)
                        " FROM 上级部门new LEFT JOIN 设置管理处 ON 设置管理处.对应部门代号 = 上级部门new.职能部门编号"
                        " INNER JOIN 职能部门new ON 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
                        " WHERE (上级部门new.上级部门编号 = ? OR 上级部门new.上级部门编号 IS NULL)"
-                       " AND 上级部门new.终止日期 IS NULL AND 职能部门new.职能部门编号 <> ?"
+                       " AND %1 AND 职能部门new.职能部门编号 <> ?"
                        " AND 设置管理处.GYD_DH IS NOT NULL AND 职能部门new.app部门类别 = ?"
-                       " ORDER BY 职能部门new.职能部门编号"),
+                       " ORDER BY 职能部门new.职能部门编号")
+            .arg(db::DbConnection::dialect().noDate(QStringLiteral("上级部门new.终止日期"))),
         {deptCode, deptCode, QStringLiteral("管理项目")});
     QSet<QString> seen; // an office with two open links or two office rows comes once
     while (q.next()) {
@@ -254,9 +255,9 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                                           .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("P"))));
     params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);
-    sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL))"
+    sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND %2))"
                           " ORDER BY 合同信息.合同编号, P.%1")
-               .arg(date);
+               .arg(date, ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")));
     params << kInForce << QStringLiteral("已中止") << QStringLiteral("履行完成");
     std::vector<PlanRow> out;
     QSqlQuery q = db::exec(sql, params);

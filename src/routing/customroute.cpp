@@ -37,7 +37,8 @@ TypeFlags typeFlags(const QString &typeName)
 std::optional<ProposedStep> headProposal(const QString &deptCode, const QString &deptName)
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
-                                          " WHERE P.职能部门代号 = ? AND P.部门主管 = 1 AND P.终止日期 IS NULL ORDER BY P.岗位代号"),
+                                          " WHERE P.职能部门代号 = ? AND P.部门主管 = 1 AND %1 ORDER BY P.岗位代号")
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("P.终止日期"))),
                            {deptCode});
     if (!q.next())
         return std::nullopt;

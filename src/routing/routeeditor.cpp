@@ -24,9 +24,11 @@ struct DepartmentRow {
 
 std::vector<EditorDepartment> editorDepartments()
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, L.终止日期, L.职能部门编号"
+    const db::Dialect &dialect = db::DbConnection::dialect();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, %1, L.职能部门编号"
                                           " FROM 职能部门new D LEFT JOIN 上级部门new L ON D.职能部门编号 = L.职能部门编号"
-                                          " WHERE D.终止日期 IS NULL ORDER BY D.职能部门编号, L.上级部门编号"));
+                                          " WHERE %2 ORDER BY D.职能部门编号, L.上级部门编号")
+                               .arg(dialect.dateOf(QStringLiteral("L.终止日期")), dialect.noDate(QStringLiteral("D.终止日期"))));
     QHash<QString, DepartmentRow> departments;
     QStringList order;
     while (q.next()) {
@@ -78,8 +80,9 @@ std::vector<EditorDepartment> editorDepartments()
 
 QStringList editorPosts(const QString &deptCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 职能部门代号 = ? AND 终止日期 IS NULL"
-                                          " ORDER BY 岗位代号"),
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 职能部门代号 = ? AND %1"
+                                          " ORDER BY 岗位代号")
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("终止日期"))),
                            {deptCode});
     QStringList posts;
     while (q.next())

@@ -1,7 +1,9 @@
 #include "shell/oasync.h"
 
 #include "common/errors.h"
+#include "db/connection.h"
 #include "db/query.h"
+#include "ledger/contractfacts.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractlinks.h"
 #include "platform/codepage.h"
@@ -36,14 +38,17 @@ struct Outcome {
 // order the files finished, so the last row of a contract is the file that finished last.
 std::vector<Outcome> decidingFiles()
 {
+    // The OA system's 结束日期 as a date, whatever form it was written in: '' is a file still
+    // running, as Null is; a contract's 流转结束日期 left '' still waits.
+    const QString ended = db::DbConnection::dialect().dateTimeOf(QStringLiteral("X.结束日期"));
     QSqlQuery q = db::exec(QStringLiteral(
         "SELECT X.UniqueID, X.是否同意, H.ID, H.合同编号"
         " FROM XZ文件记录 AS X"
-        " INNER JOIN (SELECT 合同编号, ID, 行政审批编号 FROM 合同信息"
-        "             WHERE 流转结束日期 IS NULL AND 行政审批编号 IS NOT NULL AND 行政审批编号 <> '') AS H"
+        " INNER JOIN (SELECT C.合同编号, C.ID, C.行政审批编号 FROM 合同信息 C"
+        "             WHERE %2 AND C.行政审批编号 IS NOT NULL AND C.行政审批编号 <> '') AS H"
         " ON X.对应合同编号 = H.合同编号 AND X.编号 = H.行政审批编号"
-        " WHERE X.结束日期 IS NOT NULL"
-        " ORDER BY H.ID, X.结束日期, X.UniqueID"));
+        " WHERE %1 IS NOT NULL"
+        " ORDER BY H.ID, %1, X.UniqueID").arg(ended, ledger::routeNotEndedSql(QStringLiteral("C"))));
     std::vector<Outcome> out;
     while (q.next()) {
         const Outcome row{q.value(2).toInt(), q.value(3).toString(), q.value(0).toInt(), !q.value(1).isNull()};

@@ -1,5 +1,6 @@
 #include "shell/signinservice.h"
 
+#include "db/connection.h"
 #include "db/query.h"
 #include "platform/settingsstore.h"
 #include "shell/signin.h"
@@ -7,6 +8,16 @@
 #include <QSqlQuery>
 
 namespace shell {
+
+namespace {
+// The employee has not left, nor the post: the personnel system's dates as dates, '' none.
+QString stillInPost()
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    return QStringLiteral("%1 IS NULL AND %2 IS NULL")
+        .arg(d.dateOf(QStringLiteral("员工档案.离职日期")), d.dateOf(QStringLiteral("岗位员工new.离岗日期")));
+}
+} // namespace
 
 bool SignInService::passwordMatches(const QString &user, const QString &password)
 {
@@ -25,7 +36,7 @@ QList<PostChoice> SignInService::currentPosts(const QString &user)
         "INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号 "
         "INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号 "
         "INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号 "
-        "WHERE 岗位员工new.员工代号 = ? AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL"),
+        "WHERE 岗位员工new.员工代号 = ? AND %1").arg(stillInPost()),
         {user});
     QList<PostChoice> posts;
     while (q.next()) {
@@ -65,7 +76,7 @@ QString SignInService::checkLaunchSignIn(const QStringList &v)
         "INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号 "
         "INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号 "
         "WHERE 岗位员工new.员工代号 = ? AND 岗位员工new.岗位代号 = ? AND 岗位信息new.职能部门代号 = ? "
-        "AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL"),
+        "AND %1").arg(stillInPost()),
         {v.value(0), v.value(4), v.value(2)});
     if (!valid)
         return QStringLiteral("启动参数中的员工或岗位无效（员工已离职，或岗位不是他的现任岗位），请在登录窗口中登录。");

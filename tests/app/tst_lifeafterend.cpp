@@ -2,9 +2,13 @@
 // 合同到期/中止处理 ends a contract, and its record form shows what is left. A contract ended before it
 // ever took effect (the renewal the dialog made, ended while waiting in 签约中; an older program's
 // draft carrying an effective date) is a draft that may be corrected, voided or deleted, and no
-// renewal counts by it; one that was in force (the program saw it 履行中 as it ended it, or money
-// moved on it) is never a draft again, whatever its dates say.
+// renewal counts by it; one that was in force (the program saw it 履行中 or 已中止 as it ended it, or
+// money moved on it) is never a draft again, whatever its dates say. A row another program wrote
+// with dates '' or Null against its state and approval flag is read as far as its state and flag
+// show it: signed from the effectiveness worklist when approved, kept when in approval.
+#include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
+#include "contract_list/frm合同生效处理.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同管理.h"
 #include "db/query.h"
@@ -128,6 +132,81 @@ class LifeAfterEndTest : public QObject {
         return form;
     }
 
+    // The record form as the list's 修改 opens it on the contract's row.
+    Frm合同信息 *recordFormFromList(const QString &number)
+    {
+        frm合同管理 *w = listShowing(number);
+        if (app_test::rowOf(w->MSFlexGrid1, number) < 0 || !w->Command2->isEnabled()) {
+            QTest::qFail("修改 is not offered", __FILE__, __LINE__);
+            return nullptr;
+        }
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        app_test::settle();
+        return Frm合同信息::exists() ? Frm合同信息::instance() : nullptr;
+    }
+
+    // The list's 删除 and the record form's 确定, 删除, 作废 and 设置履行计划 are off for the contract
+    // (its form on the 流转情况 road, as its list's 修改 opens it), and a press on 删除 or 作废
+    // changes nothing.
+    void keptFromEveryDraftAction(const QString &number)
+    {
+        const QString state = storedOf(QStringLiteral("合同状态"), number);
+        frm合同管理 *list = listShowing(number);
+        QVERIFY(!list->Command5->isEnabled());
+        Frm合同信息 *form = recordFormFromList(number);
+        QVERIFY(form);
+        QCOMPARE(form->Text1.text(1), number);
+        QCOMPARE(form->Label2->text(), state);
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command3, form->Command10, form->Command16})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt(), 1);
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), number), state);
+    }
+
+    // The effectiveness form as the worklist's 生效处理 opens it on the contract's row; nullptr when
+    // the worklist does not list it or does not offer 生效处理.
+    Frm合同信息生效处理 *effectFormFromWorklist(const QString &number)
+    {
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        frm合同生效处理 *w = frm合同生效处理::instance();
+        if (app_test::rowOf(w->MSFlexGrid1, number) < 0 && w->Check1->isEnabled() && !w->Check1->isChecked())
+            testing_support::clickButton(w->Check1);
+        const int row = app_test::rowOf(w->MSFlexGrid1, number);
+        if (row < 0)
+            return nullptr;
+        app_test::clickRow(w->MSFlexGrid1, row);
+        if (!w->Command2->isEnabled())
+            return nullptr;
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        app_test::settle();
+        return Frm合同信息生效处理::exists() ? Frm合同信息生效处理::instance() : nullptr;
+    }
+
+    // The effectiveness form's signing button (合同签订 or 合同生效), answering yes to its questions.
+    void pressTheSigningButton(Frm合同信息生效处理 *form)
+    {
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command18, Qt::LeftButton);
+    }
+
+    // The demo's HT-00000901 (东湖管理处绿化养护合同, 86000.00) approved as another program may leave
+    // it, with the columns given, and a plan that adds up to its amount.
+    static void approvedElsewhere(const QString &state, const QString &columns)
+    {
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '%1', 提交日期 = '2025-03-03 09:15:00',"
+                                   " 流转结束日期 = '2025-03-10 16:30:00', 流转通过 = 1 WHERE 合同编号 = 'HT-00000901'")
+                        .arg(state));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE 合同编号 = 'HT-00000901'").arg(columns));
+        db::execute("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件, 作废)"
+                    " VALUES ('HT-00000901', '2025-12-31', 86000, 86000, '年底付清', 0)");
+    }
+
 private slots:
     void init()
     {
@@ -244,6 +323,124 @@ private slots:
         const ledger::Done voided = ledger::voidContract(number, TestDb::contractId(number), QStringLiteral("履行完成"), QDate(2026, 7, 1));
         QCOMPARE(voided.message(), QStringLiteral("合同【%1】当前状态为【履行完成】，不能作废！").arg(number));
         QCOMPARE(storedOf(QStringLiteral("合同状态"), number), QStringLiteral("履行完成"));
+    }
+
+    // 已中止 is reached only by a contract in force (or, beside it, an approved one signed and
+    // effective): one ended from it was in force once, whoever suspended it. WX-00000070, in force
+    // in the demo, suspended by an older build (which kept no record of its force), and
+    // WX-00000204, a draft another program set 已中止, ended here: neither is a draft again. Its
+    // record form offers neither 确定 nor 提交 nor 作废 nor 删除, and the list no 删除.
+    void aContractEndedFromSuspensionWasInForce_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("ended");
+        QTest::newRow("WX-00000070 in force, suspended by an older build, 合同到期") << "WX-00000070" << 0 << "履行完成";
+        QTest::newRow("WX-00000204 a draft set 已中止 elsewhere, 合同无法履行") << "WX-00000204" << 1 << "中止";
+    }
+    void aContractEndedFromSuspensionWasInForce()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, category);
+        QFETCH(QString, ended);
+        db::execute("UPDATE 合同信息 SET 合同状态 = '已中止', 合同中止日期 = '2025-10-01', 中止原因 = '业主要求暂停' WHERE 合同编号 = ?",
+                    {number});
+        inTerminationDialog(number, false, category);
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), number), ended);
+
+        keptFromEveryDraftAction(number);
+    }
+
+    // The renewal rule reads the same: the renewal the dialog made of FW-00000101, set 已中止 by
+    // another program and ended here, was in force once and still counts, so FW-00000101 is not
+    // renewed a second time.
+    void aRenewalEndedFromSuspensionCounts()
+    {
+        QVERIFY(inTerminationDialog(QStringLiteral("FW-00000101"), true, -1).renewalOffered);
+        const QString renewal = TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = 'FW-00000101'")).toString();
+        db::execute("UPDATE 合同信息 SET 合同状态 = '已中止', 合同中止日期 = '2026-03-01' WHERE 合同编号 = ?", {renewal});
+        inTerminationDialog(renewal, false, 1); // 合同无法履行
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), renewal), QStringLiteral("中止"));
+        const Dialog again = inTerminationDialog(QStringLiteral("FW-00000101"), true, -1);
+        QVERIFY(!again.renewalOffered);
+        QVERIFY2(again.renewedBefore.contains(renewal), qPrintable(again.renewedBefore));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'FW-00000101'")).toInt(), 1);
+    }
+
+    // HT-00000901 approved (流转通过 1) with its end date '' as another program left it: the
+    // worklist lists it and its form signs it into force, as any approved contract.
+    void anApprovedRowWithoutItsEndDateIsSigned()
+    {
+        approvedElsewhere(QStringLiteral("审批通过"), QStringLiteral("流转结束日期 = ''"));
+        Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Text1.text(1), QStringLiteral("HT-00000901"));
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同签订"));
+        QVERIFY(form->Command18->isEnabled());
+        QVERIFY(form->Command3->isEnabled());
+        QVERIFY(form->Command10->isEnabled());
+        QVERIFY(!form->Command2->isEnabled());
+        if (form->Text1.text(10).isEmpty())
+            testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-15"));
+        pressTheSigningButton(form);
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
+    }
+
+    // HT-00000902 in approval (审批中) with its submission date '' as another program left it: its
+    // record form offers neither 确定 nor 提交 nor 删除 nor 作废, the list no 删除, and a press
+    // deletes nothing.
+    void aRowInApprovalWithoutItsSubmissionDateIsKept()
+    {
+        db::execute("UPDATE 合同信息 SET 提交日期 = '' WHERE 合同编号 = 'HT-00000902'");
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000902")), QStringLiteral("审批中"));
+        keptFromEveryDraftAction(QStringLiteral("HT-00000902"));
+    }
+
+    // '' in a signing date is no date in the effectiveness form, as in the life table: a signing
+    // date '' gets its proposal and its calendar button, 删除 and 作废 as for an unsigned contract,
+    // and the signing goes through; an effective date '' beside a signing date gets the start date
+    // and its calendar, and the effect goes through.
+    void anEmptySigningDateIsNoDate_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("notSigned");
+        QTest::newRow("合同签订日期 ''") << "审批通过" << "合同签订日期 = '', 合同生效日期 = ''" << "合同签订" << true;
+        QTest::newRow("合同生效日期 '' beside a signing date")
+            << "签约中" << "合同签订日期 = '2025-03-12', 合同生效日期 = ''" << "合同生效" << false;
+    }
+    void anEmptySigningDateIsNoDate()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, columns);
+        QFETCH(QString, button);
+        QFETCH(bool, notSigned);
+        approvedElsewhere(state, columns);
+        Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Command18->text(), button);
+        QVERIFY(form->Command18->isEnabled());
+        // The effective date: the start date proposed, with its calendar.
+        QCOMPARE(form->Text1.text(11), QStringLiteral("2025-04-01"));
+        QVERIFY(!form->Command26->isHidden());
+        if (notSigned) {
+            QVERIFY(!form->Command15->isHidden());
+            QVERIFY(form->Command3->isEnabled());
+            QVERIFY(form->Command10->isEnabled());
+            if (form->Text1.text(10).isEmpty()) // no approval reply to propose from: the calendar
+                testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-15"));
+        } else {
+            QCOMPARE(form->Text1.text(10), QStringLiteral("2025-03-12"));
+            QVERIFY(form->Command15->isHidden());
+            QVERIFY(!form->Command3->isEnabled());
+            QVERIFY(!form->Command10->isEnabled());
+        }
+        pressTheSigningButton(form);
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
+        QCOMPARE(storedOf(QStringLiteral("合同生效日期"), QStringLiteral("HT-00000901")).left(10), QStringLiteral("2025-04-01"));
     }
 };
 

@@ -100,8 +100,15 @@ private slots:
         add("D", "P1", "财务", today.addDays(-1), today.addDays(1));     // other type
         add("E", "P9", "行政办公", today.addDays(-1), today.addDays(1)); // other post
         add("O'F", "P2", "行政办公", today.addDays(-1), today.addDays(1)); // a quote is a code's own
-        QCOMPARE(common::GetDelegatingPosts(QStringLiteral("行政办公"), {QStringLiteral("P1"), QStringLiteral("P2")}),
-                 (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O'F")}));
+        // As the OA system writes its dates: read as dates.
+        TestDb::insert(QStringLiteral("权限委托设置"), {{QStringLiteral("岗位"), QStringLiteral("G")},
+                                                     {QStringLiteral("受委托岗位"), QStringLiteral("P1")},
+                                                     {QStringLiteral("委托类型"), QStringLiteral("行政办公")},
+                                                     {QStringLiteral("委托开始日期"), today.addDays(-2).toString(QStringLiteral("yyyy/M/d 8:00"))},
+                                                     {QStringLiteral("委托结束日期"), today.addDays(2).toString(QStringLiteral("yyyy/M/d"))}});
+        QStringList delegating = common::GetDelegatingPosts(QStringLiteral("行政办公"), {QStringLiteral("P1"), QStringLiteral("P2")});
+        delegating.sort();
+        QCOMPARE(delegating, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("G"), QStringLiteral("O'F")}));
         QCOMPARE(common::GetDelegatingPosts(QStringLiteral("行政办公"), {}), QStringList());
         QCOMPARE(common::codesOfQuotedList(QStringLiteral("'P1', 'P2'")), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
     }

@@ -72,6 +72,11 @@ private slots:
         QTest::newRow("before the first day allowed") << "tab" << "2019-12-31" << "2020-01-01 2026-12-31" << "2026-01-15"
                                                       << "日期不能早于2020-01-01！";
         QTest::newRow("the last day allowed") << "tab" << "2026-12-31" << "2020-01-01 2026-12-31" << "2026-12-31" << "";
+        // Of its own, a box takes the dates every date column holds on both databases.
+        QTest::newRow("before the first day a column holds") << "tab" << "1752-12-31" << "" << "2026-01-15"
+                                                             << "日期不能早于1753-01-01！";
+        QTest::newRow("the first day a column holds") << "tab" << "1753-01-01" << "" << "1753-01-01" << "";
+        QTest::newRow("the last day a column holds") << "tab" << "9999-12-31" << "" << "9999-12-31" << "";
     }
     void typedDateIsTakenAsTypedOrRefused()
     {

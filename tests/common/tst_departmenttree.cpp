@@ -1,4 +1,5 @@
 #include "common/departmenttree.h"
+#include "db/query.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
@@ -101,6 +102,24 @@ private slots:
                                              QStringLiteral("  C 丙|$C|2")}));
     }
 
+    // Dates the organisation system wrote in forms of its own: the latest link by date (not by
+    // its text), and an end date left '' is none.
+    void linksDatedElsewhere()
+    {
+        TestDb tdb;
+        department({QStringLiteral("P1"), QStringLiteral("甲"), 1});
+        department({QStringLiteral("P2"), QStringLiteral("乙"), 2});
+        department({QStringLiteral("C"), QStringLiteral("丙"), 3});
+        department({QStringLiteral("D"), QStringLiteral("丁"), 4});
+        link(QStringLiteral("C"), QStringLiteral("P1"), QStringLiteral("2019/1/1"));
+        link(QStringLiteral("C"), QStringLiteral("P2"), QStringLiteral("2022-01-01 00:00:00.000"));
+        db::execute(QStringLiteral("UPDATE 职能部门new SET 终止日期 = '' WHERE 职能部门编号 = 'D'"));
+        QTreeWidget tree;
+        common::LoadDepartmentTree(&tree, QStringLiteral("1001"));
+        QCOMPARE(outline(tree), (QStringList{QStringLiteral("P1 甲|$P1|1"), QStringLiteral("P2 乙|$P2|1"),
+                                             QStringLiteral("  C 丙|$C|2"), QStringLiteral("D 丁|$D|1")}));
+    }
+
     // A non-routine department and its whole subtree show only with a current right of 1.
     void nonRoutine_data()
     {
@@ -111,6 +130,7 @@ private slots:
         QTest::newRow("right 1") << QVariant(1) << QString() << 3;
         QTest::newRow("right 0") << QVariant(0) << QString() << 1;
         QTest::newRow("ended right") << QVariant(1) << QStringLiteral("2023-01-01") << 1;
+        QTest::newRow("right whose end was left ''") << QVariant(1) << QStringLiteral("''") << 3;
     }
     void nonRoutine()
     {
@@ -124,7 +144,9 @@ private slots:
         if (right.isValid())
             TestDb::insert(QStringLiteral("非日常部门权限"), {{QStringLiteral("工号"), QStringLiteral("1001")},
                                                         {QStringLiteral("权限"), right},
-                                                        {QStringLiteral("终止日期"), rightEnded.isEmpty() ? QVariant() : QVariant(rightEnded)}});
+                                                        {QStringLiteral("终止日期"), rightEnded.isEmpty() ? QVariant()
+                                                                                   : rightEnded == QLatin1String("''") ? QVariant(QString(""))
+                                                                                                                  : QVariant(rightEnded)}});
         QTreeWidget tree;
         common::LoadDepartmentTree(&tree, QStringLiteral("1001"));
         QTEST(int(common::departmentNodes(&tree).size()), "nodes");

@@ -141,15 +141,20 @@ private slots:
     void unreachableService_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::newRow("nothing listens") << QStringLiteral("http://127.0.0.1:%1/").arg(HttpServer::closedPort());
-        QTest::newRow("no address configured") << QString();
-        QTest::newRow("not an address") << QStringLiteral("获取PC小票接口");
+        QTest::addColumn<QString>("words"); // the program's, never Qt's English
+        QTest::newRow("nothing listens") << QStringLiteral("http://127.0.0.1:%1/").arg(HttpServer::closedPort())
+                                         << QStringLiteral("服务的服务器拒绝连接，请检查服务地址，或服务是否在运行。");
+        QTest::newRow("no address configured") << QString() << QStringLiteral("没有设置服务地址，请在系统设置中填写服务地址后再试。");
+        QTest::newRow("not an address") << QStringLiteral("获取PC小票接口")
+                                        << QStringLiteral("服务地址“获取PC小票接口”不是可以访问的网址，请检查系统设置中的服务地址。");
     }
     void unreachableService()
     {
         QFETCH(QString, url);
+        QFETCH(QString, words);
         PromptRecorder rec;
         expectFailure(rec, common::PostHttpRequest(url, QStringLiteral("cid=1"), 2, QStringLiteral("全电发票")));
+        QCOMPARE(rec.texts(), QStringList{words});
     }
 
     void silentServiceTimesOut()

@@ -140,6 +140,10 @@ private slots:
         QVERIFY(w->Check1->isChecked());
         QVERIFY(w->Combo4->isEnabled());
         QCOMPARE(w->Combo4->currentText(), QStringLiteral("S001 青禾园林工程有限公司"));
+        // A supplier whose 结束日期 the supplier system left '' is current, listed as well.
+        db::execute(QStringLiteral("UPDATE 供方信息 SET 结束日期 = '' WHERE 供应商编号 = 'S001'"));
+        std::unique_ptr<frm合同信息浏览> again(browse(QStringLiteral("C-1")));
+        QCOMPARE(again->Combo4->currentText(), QStringLiteral("S001 青禾园林工程有限公司"));
         QCOMPARE(w->DTPicker1->date(), QDate(2025, 1, 5));
         QCOMPARE(w->DTPicker2->date(), QDate(1000, 1, 1));
         save(w.get(), QStringLiteral("20-browse"));

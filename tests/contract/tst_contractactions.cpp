@@ -12,10 +12,12 @@
 #include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "support/promptkeys.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +47,16 @@ struct OpenRecorder {
 };
 
 int count(const QString &sql, const QVariantList &params = {}) { return TestDb::value(sql, params).toInt(); }
+
+// A file of the user's to add as an attachment, written into the folder.
+QString userFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qWarning("the user's file could not be written");
+    return path;
+}
 
 // A contract whose route ended with approval, not signed yet.
 QList<QPair<QString, QVariant>> approvedRow()
@@ -325,12 +337,7 @@ private slots:
         const int id = f.contract(QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("报价单.pdf"));
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray(5000, 'p'));
-        }
+        const QString file = userFile(dir, QStringLiteral("报价单.pdf"), QByteArray(5000, 'p'));
         {
             QString startFolder;
             platform::ScopedDialogHandler cancel([&](QDialog &d) {
@@ -349,6 +356,7 @@ private slots:
             QTest::mouseClick(form->Command11, Qt::LeftButton);
             QVERIFY(!f.prompts.contains(QStringLiteral("资料添加成功！")));
             QCOMPARE(f.prompts.messages().last().title, QStringLiteral("写图像数据出错!"));
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("文件不存在（已被删除或移走）")); // not the system's English
         }
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 0);
         platform::ScopedDialogHandler choose(chooseFile(file));
@@ -388,6 +396,31 @@ private slots:
         QVERIFY(!form->Command8->isEnabled());
     }
 
+    // 添加资料 while another workstation holds the database: told in the busy words, not as a file
+    // that does not fit; nothing is stored, and once the database is free the same file is added.
+    void anAttachmentAddedWhileHeldIsToldAsSuch()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTemporaryDir dir;
+        const QString file = userFile(dir, QStringLiteral("报价单.pdf"), "pdf");
+        platform::ScopedDialogHandler choose(chooseFile(file));
+        f.prompts.clear();
+        {
+            testing_support::HeldDatabase held(f.db.file());
+            QTest::mouseClick(form->Command11, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().constFirst().startsWith(QStringLiteral("资料添加失败！"))
+                     && f.prompts.texts().constFirst().contains(testing_support::busyText()),
+                 qPrintable(f.prompts.texts().constFirst()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ?"), {id}), 0);
+        QTest::mouseClick(form->Command11, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("资料添加成功！"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ?"), {id}), 1);
+    }
+
     void anAttachmentCopyStaysInItsFolderAndIsNeverRun_data()
     {
         QTest::addColumn<QString>("stored");
@@ -397,6 +430,10 @@ private slots:
         QTest::newRow("a program") << QStringLiteral("setup.EXE") << QString();
         QTest::newRow("a script") << QStringLiteral("run.bat ") << QString();
         QTest::newRow("only dots") << QStringLiteral("..") << QString();
+        // 90 Chinese characters (270 bytes): cut at whole characters to what a file name takes.
+        QTest::newRow("a name over a file name's bytes") << QString(90, QChar(0x5408)) + QStringLiteral(".docx")
+                                                        << QString(81, QChar(0x5408)) + QStringLiteral(".docx");
+        QTest::newRow("a long program name") << QString(300, QLatin1Char('x')) + QStringLiteral(".exe") << QString();
     }
     void anAttachmentCopyStaysInItsFolderAndIsNeverRun()
     {
@@ -498,6 +535,27 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型！"));
         QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型"));
+    }
+
+    // A department and a type whose names together pass what a file name takes: the template is
+    // saved under a name cut to fit, and 使用模板 finds it there.
+    void clauseTemplateOfLongNames()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Text3->setText(QStringLiteral("D01 ") + QString(80, QChar(0x90E8)));
+        form->Text1.clauses()->setPlainText(QStringLiteral("一、工期三十天"));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command17, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().size(), 1); // the question alone
+        const QString path = contract::clauseTemplatePath(form->Text3->text(), form->Text1.text(3));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::encodeName(QFileInfo(path).fileName()).size() <= 255);
+        QVERIFY(path.endsWith(QStringLiteral(".TXT")));
+        form->Text1.clauses()->clear();
+        QTest::mouseClick(form->Command29, Qt::LeftButton);
+        QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("一、工期三十天"));
     }
 
     // Clauses holding a character GBK lacks are told with the character, and the template file is

@@ -612,6 +612,18 @@ private slots:
                          {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-07")},
                          {QStringLiteral("合同中止日期"), QStringLiteral("2025-03-01")}})
             << QStringList{"Command18.enabled=0", "Command18.visible=0", "Command12.visible=0", "Command19.enabled=0"};
+        // '' in a date another program left is no date, as the life table reads it: the effect
+        // is offered with its calendar, 合同中止 with the suspension date's.
+        QTest::newRow("approved, signed, effective date ''")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")}, {QStringLiteral("合同生效日期"), QString("")}})
+            << QStringList{"Command18.text=合同生效", "Command26.visible=1", "Command12.visible=0", "Command19.enabled=0"};
+        QTest::newRow("approved, signed, effective, suspension date ''")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")},
+                         {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-07")},
+                         {QStringLiteral("合同中止日期"), QString("")}})
+            << QStringList{"Command18.enabled=0", "Command12.visible=1", "Command19.enabled=1", "Command26.visible=0"};
         QTest::newRow("refused") << QStringLiteral("修改")
                                  << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批未通过")},
                                                 {QStringLiteral("提交日期"), submitted},
@@ -652,9 +664,11 @@ private slots:
                                              "Command2.enabled=0"};
         QTest::newRow("no status") << QStringLiteral("修改") << QVariantMap{{QStringLiteral("合同状态"), QVariant()}}
                                    << QStringList{"Label1_18.text=", "Command9.text=流转情况", "Command2.enabled=0"};
-        QTest::newRow("approved status but never submitted")
+        // 审批通过 without a submission date: its state shows it submitted, so it is never drafted
+        // again (no outcome recorded: not signed either).
+        QTest::newRow("approved status but no submission date")
             << QStringLiteral("修改") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批通过")}}
-            << QStringList{"Command9.text=提交", "Command2.enabled=1"};
+            << QStringList{"Command9.text=流转情况", "Command2.enabled=0", "Command3.enabled=0", "Command10.enabled=0"};
         QTest::newRow("open contract") << QStringLiteral("修改") << QVariantMap{{QStringLiteral("开口合同"), 1}}
                                        << QStringList{"Check9.checked=1", "Command7.enabled=0", "Command2.enabled=1"};
         QTest::newRow("not submitted, viewed")

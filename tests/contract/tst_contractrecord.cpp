@@ -784,13 +784,15 @@ private slots:
         supplier(QStringLiteral("S2"), QStringLiteral("甲"), 1, QVariant(), {QStringLiteral("工行"), QStringLiteral("农行")});
         supplier(QStringLiteral("S1"), QStringLiteral("乙"), 0, QVariant(), {QStringLiteral("建行")});
         supplier(QStringLiteral("S3"), QStringLiteral("丙"), 1, QStringLiteral("2023-12-31"), {QStringLiteral("中行")});
+        supplier(QStringLiteral("S4"), QStringLiteral("戊"), 0, QString(""), {QStringLiteral("交行")}); // an end left '': current
         QStringList byNumber;
         for (const Supplier &s : currentSuppliers(0))
             byNumber << s.number + s.bank + (s.qualified ? QStringLiteral("1") : QStringLiteral("0"));
         // Ended suppliers are left out; a supplier with two bank entries is listed twice.
-        QCOMPARE(byNumber.size(), 3);
+        QCOMPARE(byNumber.size(), 4);
+        QCOMPARE(byNumber.back(), QStringLiteral("S4交行0"));
         QCOMPARE(byNumber.front(), QStringLiteral("S1建行0"));
-        QStringList twice = byNumber.mid(1);
+        QStringList twice = byNumber.mid(1, 2);
         twice.sort();
         QCOMPARE(twice, (QStringList{QStringLiteral("S2农行1"), QStringLiteral("S2工行1")}));
         QCOMPARE(currentSuppliers(1).front().name, QStringLiteral("乙")); // 乙 sorts before 甲 in code order

@@ -25,16 +25,16 @@ private slots:
             "SELECT D.职能部门编号, K.合同类型编号 FROM 职能部门new D CROSS JOIN 合同类型 K"
             " WHERE K.公用 = 1 OR EXISTS (SELECT U.部门 FROM 合同使用部门设置 U WHERE U.部门 = D.职能部门编号"
             " AND U.合同类型编号 = K.合同类型编号) ORDER BY D.职能部门编号, K.合同类型编号"));
-        int pairs = 0;
-        while (q.next()) {
-            ++pairs;
-            const QString dept = q.value(0).toString(), type = q.value(1).toString();
+        QList<QPair<QString, QString>> pairs;
+        while (q.next())
+            pairs.append({q.value(0).toString(), q.value(1).toString()});
+        for (const auto &[dept, type] : std::as_const(pairs)) {
             const ledger::RouteInForce route = ledger::routeInForce(type, dept);
             QVERIFY2(route.found, qPrintable(dept + QLatin1Char(' ') + type));
             const routing::FileNumberRule rule = routing::fileNumberRule(route.routeNumber);
             QVERIFY2(rule.found && !rule.head.trimmed().isEmpty(), qPrintable(route.routeNumber));
         }
-        QCOMPARE(pairs, 5 * 4 + 2); // five departments with the four public types, two offices with parking
+        QCOMPARE(pairs.size(), 5 * 4 + 2); // five departments with the four public types, two offices with parking
     }
 
     void waitingContractOfEachDepartment_data()

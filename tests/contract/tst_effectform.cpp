@@ -454,17 +454,22 @@ private slots:
     }
 
     // The proposal: the OA file's last step's latest reply, else the own route's latest date;
-    // the effective date is the start date while none is stored.
+    // the effective date is the start date while none is stored. Replies the approving systems
+    // wrote in forms of their own ("2025/3/1", '' for none) are read as dates.
     void proposedDates_data()
     {
         QTest::addColumn<bool>("viaOaFile");
+        QTest::addColumn<bool>("otherForms");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("own route") << false << QStringLiteral("2025-03-04");
-        QTest::newRow("OA file") << true << QStringLiteral("2025-03-02");
+        QTest::newRow("own route") << false << false << QStringLiteral("2025-03-04");
+        QTest::newRow("OA file") << true << false << QStringLiteral("2025-03-02");
+        QTest::newRow("own route, other forms") << false << true << QStringLiteral("2025-03-04");
+        QTest::newRow("OA file, other forms") << true << true << QStringLiteral("2025-03-02");
     }
     void proposedDates()
     {
         QFETCH(bool, viaOaFile);
+        QFETCH(bool, otherForms);
         QFETCH(QString, expected);
         Fixture f;
         // A contract loaded before leaves nothing the proposal reads.
@@ -481,6 +486,16 @@ private slots:
                                                          {QStringLiteral("岗位"), QStringLiteral("P01")},
                                                          {QStringLiteral("顺序"), order},
                                                          {QStringLiteral("回复日期"), date}});
+        if (otherForms) {
+            routeReply(QStringLiteral("HT-1"), QStringLiteral("2025/3/1 9:00:00"));
+            routeReply(QStringLiteral("HT-1"), QString(""));
+            for (const QString &date : {QStringLiteral("2025/2/28"), QString("")})
+                TestDb::insert(QStringLiteral("XZ文件流转情况"), {{QStringLiteral("文件ID"), file},
+                                                             {QStringLiteral("部门"), QStringLiteral("D01")},
+                                                             {QStringLiteral("岗位"), QStringLiteral("P01")},
+                                                             {QStringLiteral("顺序"), 2},
+                                                             {QStringLiteral("回复日期"), date}});
+        }
         f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-0"));
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QCOMPARE(w->Text1.text(10), expected);

@@ -204,6 +204,53 @@ private slots:
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // Steps not answered yet, as the approving systems leave them: 日期 or 回复日期 '' (and 同意 0)
+    // wait as a step without a date does, never shown as answered or refused.
+    void stepsWithoutADateWait_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("unanswered");
+        QTest::newRow("own road") << "CG-00000002"
+                                  << "UPDATE 合同流转信息表 SET 日期 = '', 同意 = 0 WHERE 合同编号 = 'CG-00000002' AND 日期 IS NULL";
+        QTest::newRow("OA file") << "HT-00000902"
+                                 << "UPDATE XZ文件流转情况 SET 回复日期 = '', 是否同意 = 0 WHERE 回复日期 IS NULL";
+    }
+    void stepsWithoutADateWait()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, unanswered);
+        DemoWindows demo;
+        // The circulating file of HT-00000902 delivered to a post that has not replied.
+        TestDb::insert(QStringLiteral("XZ文件流转情况"),
+                       {{QStringLiteral("文件ID"), TestDb::value(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = 'HTSP202503-0002'"))},
+                        {QStringLiteral("部门"), QStringLiteral("D01")}, {QStringLiteral("岗位"), QStringLiteral("P02")},
+                        {QStringLiteral("顺序"), 1}, {QStringLiteral("是否主送"), 1}, {QStringLiteral("公开"), 0},
+                        {QStringLiteral("送达时间"), QStringLiteral("2025-03-05 09:00:00")}});
+        const auto results = [&] {
+            shell::ContractFormRequest r;
+            r.variant = shell::ContractFormVariant::Record;
+            r.mode = QStringLiteral("修改");
+            r.deptCode = QStringLiteral("D10");
+            r.deptName = QStringLiteral("东湖管理处");
+            r.contractNumber = number;
+            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+            QStringList out;
+            if (!shell::openContractForm(r))
+                return out;
+            contract::ContractRecordForm *f = Frm合同信息::instance();
+            QTest::mouseClick(f->Command9, Qt::LeftButton);
+            for (int row = 1; row < f->MSFlexGrid1->Rows(); ++row)
+                out << f->MSFlexGrid1->TextMatrix(row, 3) + QLatin1Char('|') + f->MSFlexGrid1->TextMatrix(row, 5);
+            f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return out;
+        };
+        const QStringList waiting = results();
+        QVERIFY(!waiting.isEmpty());
+        QVERIFY(db::execute(unanswered) > 0);
+        QCOMPARE(results(), waiting);
+    }
 };
 
 REGISTER_TEST(FlowPanelTest);

@@ -112,7 +112,8 @@ private slots:
     }
 
     // The effectiveness form offers signing only where the table does: the route passed. A
-    // contract in "审批通过" whose route did not pass (0, Null, still running) is not offered.
+    // contract in "审批通过" whose route did not pass (0, Null) is not offered; one passed whose
+    // end date another program left Null is (its state and flag show it approved).
     void effectFormSignsOnlyWhatTheRoutePassed_data()
     {
         QTest::addColumn<QVariant>("passed");
@@ -121,7 +122,8 @@ private slots:
         QTest::newRow("passed") << QVariant(1) << QVariant("2025-03-05 10:00:00") << true;
         QTest::newRow("refused") << QVariant(0) << QVariant("2025-03-05 10:00:00") << false;
         QTest::newRow("no outcome") << QVariant() << QVariant("2025-03-05 10:00:00") << false;
-        QTest::newRow("route running") << QVariant(1) << QVariant() << false;
+        QTest::newRow("passed, its end date Null") << QVariant(1) << QVariant() << true;
+        QTest::newRow("passed, its end date ''") << QVariant(1) << QVariant("") << true;
     }
     void effectFormSignsOnlyWhatTheRoutePassed()
     {

@@ -179,12 +179,15 @@ private slots:
         main.show();
         Frm合同信息::registerOpener();
         QStringList numbers;
+        QList<QPair<QString, QString>> contracts;
         QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 对应部门 FROM 合同信息 ORDER BY 合同编号"));
-        while (q.next()) {
+        while (q.next())
+            contracts.append({q.value(0).toString(), q.value(1).toString()});
+        for (const auto &[number, dept] : std::as_const(contracts)) {
             shell::ContractFormRequest r;
             r.mode = QStringLiteral("修改");
-            r.contractNumber = q.value(0).toString();
-            r.deptCode = q.value(1).toString();
+            r.contractNumber = number;
+            r.deptCode = dept;
             QVERIFY(shell::openContractForm(r));
             Frm合同信息 *form = Frm合同信息::instance();
             QCOMPARE(form->Text1.text(0).isEmpty(), false);

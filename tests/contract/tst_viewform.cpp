@@ -118,6 +118,10 @@ private slots:
         QTest::newRow("never submitted") << QVariantMap{} << "未提交" << true << true << "" << 2;
         QTest::newRow("never submitted, open") << QVariantMap{{QStringLiteral("开口合同"), 1}, {QStringLiteral("合同金额"), 0}}
                                                << "未提交" << true << true << "" << 2;
+        // A submission date another program left '' is none, as the life table reads it.
+        QTest::newRow("never submitted, open, its submission date ''")
+            << QVariantMap{{QStringLiteral("开口合同"), 1}, {QStringLiteral("合同金额"), 0}, {submitted, QString("")}} << "未提交"
+            << true << true << "" << 2;
         // The renewal the termination dialog made (签约中, never submitted) is shown as one never
         // submitted: its type may be chosen, no calendar of the status frame is offered, and (not
         // in "未提交") its party grid gets no entry row.

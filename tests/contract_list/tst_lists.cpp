@@ -111,7 +111,8 @@ private slots:
         QTest::newRow("ended, or past the end date today") << 5 << QStringList{"H", "H2"};
         QTest::newRow("审批未通过") << 6 << QStringList{"I"};
         QTest::newRow("已作废 with a date") << 7 << QStringList{"J"};
-        QTest::newRow("every status") << 8 << QStringList{"A", "B", "C", "D", "E", "F", "G", "G2", "G3", "H", "H2", "H3", "I", "J", "J2"};
+        QTest::newRow("every status") << 8 << QStringList{"A", "B", "C", "D", "E", "F", "G", "G2", "G3", "G4", "H", "H2", "H3", "H4", "I",
+                                                          "J", "J2"};
     }
     void statusOptions()
     {
@@ -128,6 +129,9 @@ private slots:
         ListFixture::contract("G", D01, T1, "已中止", {{"合同中止日期", stopped}});
         ListFixture::contract("G2", D01, T1, "中止", {{"合同中止日期", stopped}});
         ListFixture::contract("H", D01, T1, "履行完成", {{"合同中止日期", stopped}});
+        // A suspension date another program left '' is none, as the life table reads it.
+        ListFixture::contract("G4", D01, T1, "已中止", {{"合同中止日期", QString("")}});
+        ListFixture::contract("H4", D01, T1, "履行完成", {{"合同中止日期", QString("")}});
         ListFixture::contract("H2", D01, T1, "履行中", {{"合同终止日期", day(0)}});
         ListFixture::contract("H3", D01, T1, "履行中", {{"合同终止日期", day(1)}});
         ListFixture::contract("J", D01, T1, "已作废", {{"作废日期", stopped}});
@@ -519,11 +523,14 @@ private slots:
         const int part = ListFixture::receiptPlan("R2", day(-1) + " 00:00:00", 50, 50);
         ListFixture::receipt(part, 20);
         ListFixture::receipt(part, 30, true);
+        // A line an older program dated in a form of its own falls due on that date.
+        ListFixture::contract("R3", D01, "S1", "履行中");
+        ListFixture::receiptPlan("R3", QDate::currentDate().addDays(-1).toString("yyyy/M/d"), 50, 50);
         frm合同管理 *w = f.open();
         testing_support::clickButton(w->findChild<QRadioButton *>("Option3_2"));
         w->Text2->setText("0");
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(f.numbers(), QStringList{"R2"});
+        QCOMPARE(sorted(f.numbers()), (QStringList{"R2", "R3"}));
     }
 
     void refusals()

@@ -80,6 +80,26 @@ private slots:
         QTEST(admitted(r.contractCondition(dept)), "inDept");
     }
 
+    // A handler over many departments, each with many types, as a regional post has: the list's
+    // condition binds each department and type once, not each pair (more than SQL Server binds in
+    // one statement), and admits the same contracts.
+    void manyDepartmentsWithManyTypes()
+    {
+        testing_support::TestDb tdb;
+        ListFixture::organisation();
+        for (const QString &d : {QStringLiteral("D01"), QStringLiteral("D02")})
+            for (const QString &t : {QStringLiteral("T1"), QStringLiteral("T2")})
+                ListFixture::contract(d + t, d, t, QStringLiteral("履行中"));
+        std::vector<HandlerRight> rights;
+        for (int d = 1; d <= 80; ++d)
+            for (int t = 1; t <= 30; ++t)
+                if (d != 2 || t != 2)
+                    rights.push_back({QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), 1, QStringLiteral("T%1").arg(t)});
+        const HandlerRights r(rights);
+        QCOMPARE(admitted(r.contractCondition()), QStringList({QStringLiteral("D01T1"), QStringLiteral("D01T2"), QStringLiteral("D02T1")}));
+        QCOMPARE(admitted(r.contractCondition(QStringLiteral("D02"))), QStringList{QStringLiteral("D02T1")});
+    }
+
     // The post's entries are read as pairs with their flags; an entry with neither flag, and
     // entries of other posts, give nothing; a code that contains another stays apart.
     void load()

@@ -81,14 +81,34 @@ private slots:
         approved("in-force", D01, "T1", "履行中", "2024-02-05");
         approved("refused", D01, "T1", "审批通过", "2024-02-05", {{"流转通过", 0}});
         approved("rent", D01, "L1", "签约中", "2024-02-05");
+        // Approved by its flag in 签约中, its end date lost (another program's row): waiting as
+        // well, as the life table reads it; last, without an end date to order it by (with the
+        // renewal below, whose '' is no date either, in the order they were stored).
         ListFixture::contract("no-end", D01, "T1", "签约中", {{"流转通过", 1}});
+        ListFixture::contract("no-outcome", D01, "T1", "审批通过", {{"提交日期", "2024-01-02"}});
+        // The renewal the termination dialog made, its route dates left '' by another program:
+        // never submitted, as the life table reads it.
+        ListFixture::contract("renewal", D01, "T1", "签约中", {{"提交日期", ""}, {"流转结束日期", ""}, {"对应续约合同编号", "A-old"}});
         frm合同生效处理 *w = t.open();
-        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old"}));
-        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【2】份合同"));
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "no-end", "renewal"}));
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【4】份合同"));
         QVERIFY(!w->Command2->isEnabled()); // waits for a row
         testing_support::clickButton(w->Check1);
-        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "B-1"}));
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "no-end", "renewal", "B-1"}));
         QVERIFY(!w->Command3->isEnabled());
+    }
+
+    // The approving system's end dates in forms of its own: the latest approval first, as dates.
+    void approvalsEndedInOtherFormsListLatestFirst()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-march", D01, "T1", "审批通过", "2024/3/1");
+        approved("A-may", D01, "T1", "审批通过", "2024-05-02");
+        approved("A-april", D01, "T1", "签约中", "2024-04-03", {{"流转结束日期", "2024-04-03 08:00:00.000"}});
+        t.open();
+        QCOMPARE(t.numbers(), (QStringList{"A-may", "A-april", "A-march"}));
     }
 
     // Handler rights admit exactly their granted pairs, whichever state the box is in.

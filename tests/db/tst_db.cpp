@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "ledger/contractrecord.h"
 #include "platform/settingsstore.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using testing_support::TestDb;
@@ -150,6 +152,72 @@ private slots:
         QCOMPARE(outer.count(), 3);
     }
 
+    // The tests run every statement as SQL Server takes it: a statement started while another one's
+    // rows are unread, or one binding more values than the server takes, is refused and reported.
+    void whatTheServerRefusesIsRefused()
+    {
+        static QStringList reported;
+        reported.clear();
+        const db::ServerRefusalReporter before = db::refuseAsTheServer([](const QString &what) { reported << what; });
+        const auto restore = qScopeGuard([before] { db::refuseAsTheServer(before); });
+        QVERIFY(db::seesUnreadRows());
+        TestDb tdb;
+        TestDb::employee(QStringLiteral("E1"), QStringLiteral("甲"), QStringLiteral("p"));
+        TestDb::employee(QStringLiteral("E2"), QStringLiteral("乙"), QStringLiteral("p"));
+        const QString both = QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 IN ('E1', 'E2') ORDER BY 工号");
+        const QString next = QStringLiteral("SELECT COUNT(*) FROM 员工档案");
+        {
+            QSqlQuery q = db::exec(both);
+            QVERIFY(q.next()); // one row read, one unread
+            QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(next));
+            QCOMPARE(reported.size(), 1);
+            QVERIFY(reported.first().contains(both));
+            QVERIFY(reported.first().contains(next));
+            QVERIFY(q.next());
+            QVERIFY(!q.next()); // read to its end: the connection is free
+            QCOMPARE(db::scalar(next).toInt(), 2);
+        }
+        {
+            QSqlQuery q = db::exec(both);
+            QVERIFY(q.next());
+            q.finish(); // or let go of
+            QCOMPARE(db::scalar(next).toInt(), 2);
+            QSqlQuery none = db::exec(both + QStringLiteral(" LIMIT 0"));
+            QVERIFY(db::exists(next)); // a statement without rows leaves none unread
+            QSqlQuery last = db::exec(both);
+            QVERIFY(last.next() && last.next()); // the last row read, its end not yet
+            QVERIFY_THROWS_EXCEPTION(db::DbError, db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = 'x'")));
+        }
+        QCOMPARE(reported.size(), 2);
+        {
+            db::Transaction t;
+            QSqlQuery q = db::exec(both);
+            QVERIFY(q.next());
+            QVERIFY_THROWS_EXCEPTION(db::DbError, t.commit()); // a commit is a request too
+        }
+        QCOMPARE(reported.size(), 3);
+        // The server binds at most 2,100 values a statement.
+        QVariantList values;
+        for (int i = 0; i < db::ServerParameterLimit; ++i)
+            values << i;
+        QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values).toInt(), 2);
+        values << 0;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values));
+        QCOMPARE(reported.size(), 4);
+        QVERIFY(reported.last().contains(QStringLiteral("2101")));
+    }
+
+    // A session's settings are not run as prepared statements (which the ODBC drivers run as
+    // procedure calls, undoing a SET when they return): each goes as a batch of its own.
+    void sessionSettingsAreNotPrepared()
+    {
+        db::StatementCounter counter;
+        TestDb tdb;
+        for (const QString &sql : counter.statements())
+            QVERIFY2(!sql.startsWith(QStringLiteral("PRAGMA foreign_keys"), Qt::CaseInsensitive), qPrintable(sql));
+        QCOMPARE(TestDb::value(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+    }
+
     void datesAreStoredInTheirTextForms()
     {
         TestDb tdb;
@@ -157,6 +225,42 @@ private slots:
                     {QStringLiteral("A"), QStringLiteral("B"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))});
         QCOMPARE(db::scalar(QStringLiteral("SELECT 委托开始日期 FROM 权限委托设置")).toString(),
                  QStringLiteral("2026-03-04 05:06:07"));
+    }
+
+    // A date another program wrote in a form of its own compares as the date it is: the embedded
+    // database reads it as SQL Server reads that text into a date; '' and anything else is no date.
+    void datesOfOtherWritersCompareAsDates_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("stored form") << "2025-08-05" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("slashes") << "2025/8/5" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("points") << "2025.8.5" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("digits alone") << "20250805" << "2025-08-05" << "2025-08-05 00:00:00";
+        QTest::newRow("milliseconds") << "2026-12-15 00:00:00.000" << "2026-12-15" << "2026-12-15 00:00:00";
+        QTest::newRow("short time") << " 2025/8/5 9:30 " << "2025-08-05" << "2025-08-05 09:30:00";
+        QTest::newRow("T before the time") << "2025-08-05T09:30:15" << "2025-08-05" << "2025-08-05 09:30:15";
+        QTest::newRow("empty") << "" << "NULL" << "NULL";
+        QTest::newRow("blanks") << "  " << "NULL" << "NULL";
+        QTest::newRow("no such day") << "2025-02-29" << "NULL" << "NULL";
+        QTest::newRow("mixed separators") << "2025-8/5" << "NULL" << "NULL";
+        QTest::newRow("text") << "明天" << "NULL" << "NULL";
+        QTest::newRow("hour 24") << "2025-08-05 24:00" << "NULL" << "NULL";
+    }
+    void datesOfOtherWritersCompareAsDates()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        TestDb tdb;
+        const db::Dialect &d = db::DbConnection::dialect();
+        const auto read = [](const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : v.toString(); };
+        QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {stored})), date);
+        QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateTimeOf(QStringLiteral("?")), {stored})), time);
+        QVERIFY(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {QVariant(QMetaType(QMetaType::QString))}).isNull());
+        // SQL Server's datetime columns compare as they are.
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).dateTimeOf(QStringLiteral("X.结束日期")), QStringLiteral("X.结束日期"));
     }
 
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL
@@ -403,6 +507,56 @@ private slots:
         }
     }
 
+    // A file put at the database's path while the database is away (a copy back just begun: empty,
+    // then partly written; another program's database) is not the database: a command says the file
+    // is not back, as long as it is not, and nothing is made or written in that file. Once the whole
+    // file is back the same command writes.
+    void onlyTheDatabaseOpenedIsWritten()
+    {
+        TestDb tdb(true);
+        const QString file = tdb.file();
+        const QString number = TestDb::value(QStringLiteral("SELECT MIN(合同编号) FROM 合同信息")).toString();
+        const int id = TestDb::contractId(number);
+        auto attach = [&] {
+            try {
+                const ledger::Result<int> added = ledger::addContractAttachment(number, id, QStringLiteral("a.txt"), QByteArray("x"));
+                return added ? QString() : added.message();
+            } catch (const db::DbError &e) {
+                return e.description();
+            }
+        };
+        QCOMPARE(attach(), QString());
+        const QString attachments = QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = %1").arg(id);
+        const int stored = TestDb::value(attachments).toInt();
+        auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTemporaryDir other;
+        const QString away = other.filePath(QStringLiteral("away.sqlite"));
+        QVERIFY(QFile::rename(file, away));
+        const QByteArray whole = bytesOf(away);
+        QVERIFY(whole.size() > 8192);
+        const QString foreign = other.filePath(QStringLiteral("foreign.sqlite"));
+        QCOMPARE(TestDb::runElsewhere(foreign, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)")), QString());
+        for (const QByteArray &put : {QByteArray(), whole.left(60), whole.left(whole.size() / 2), bytesOf(foreign)}) {
+            QFile::remove(file);
+            {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                QCOMPARE(f.write(put), put.size());
+            }
+            for (int press = 0; press < 2; ++press)
+                QCOMPARE(attach(), db::failureText(db::Failure::FileGone));
+            QCOMPARE(bytesOf(file), put);
+        }
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::copy(away, file));
+        QCOMPARE(attach(), QString());
+        QCOMPARE(TestDb::value(attachments).toInt(), stored + 1);
+        QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("SELECT 1")), QString());
+    }
+
     // The connection is opened again only outside a transaction: the statements left in one whose
     // connection failed must fail with it, never run on a new connection outside the transaction.
     void reopensOnlyOutsideATransaction()
@@ -601,8 +755,8 @@ private slots:
     void lockWaitIsBoundedAsTheBusyWait()
     {
         const db::Dialect server(db::Engine::SqlServer);
-        QCOMPARE(server.sessionSetup(db::DbConnection::busyTimeoutMs()), QStringList{QStringLiteral("SET LOCK_TIMEOUT 5000")});
-        QCOMPARE(server.sessionSetup(300), QStringList{QStringLiteral("SET LOCK_TIMEOUT 300")});
+        QCOMPARE(server.sessionSetup(db::DbConnection::busyTimeoutMs()).first().statement, QStringLiteral("SET LOCK_TIMEOUT 5000"));
+        QCOMPARE(server.sessionSetup(300).first().statement, QStringLiteral("SET LOCK_TIMEOUT 300"));
         // The contract's lock waits no longer than any other lock of the session.
         QVERIFY(!server.exclusiveLock().contains(QStringLiteral("@LockTimeout")));
         const QSqlError timedOut(QStringLiteral("QODBC: Unable to execute statement"),
@@ -610,6 +764,34 @@ private slots:
                                  QSqlError::StatementError, QStringLiteral("1222"));
         QCOMPARE(db::errorFor(timedOut, db::Engine::SqlServer).description(),
                  QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。"));
+    }
+
+    // A new connection sends its settings as plain batches and reads each back: a server or driver
+    // that did not keep the lock time-out (@@LOCK_TIMEOUT still -1, every lock waited on for ever)
+    // is refused in the program's words, naming the setting and what the server holds.
+    void sessionSettingsAreSentPlainAndReadBack()
+    {
+        const db::Dialect server(db::Engine::SqlServer);
+        QStringList sent;
+        QVariant held;
+        const db::PlainBatch batch = [&](const QString &sql) {
+            sent << sql;
+            return sql.startsWith(QStringLiteral("SELECT")) ? held : QVariant();
+        };
+        held = 300;
+        db::setUpSession(server, 300, batch);
+        QCOMPARE(sent, QStringList({QStringLiteral("SET LOCK_TIMEOUT 300"), QStringLiteral("SELECT @@LOCK_TIMEOUT")}));
+        for (const QVariant &kept : {QVariant(-1), QVariant(5000), QVariant(QMetaType(QMetaType::Int))}) {
+            held = kept;
+            try {
+                db::setUpSession(server, 300, batch);
+                QFAIL("a session that did not keep the lock time-out is used");
+            } catch (const db::SessionRefused &e) {
+                QVERIFY2(e.description().startsWith(QStringLiteral("数据库会话没有接受本程序的设置：锁等待时限（毫秒）应为 300，数据库报告为 ")),
+                         qPrintable(e.description()));
+                QVERIFY(kept.isNull() || e.description().contains(QStringLiteral("报告为 ") + kept.toString() + QStringLiteral("。")));
+            }
+        }
     }
 };
 REGISTER_TEST(SqlServerTextTest);

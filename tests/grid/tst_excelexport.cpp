@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -183,6 +184,36 @@ private slots:
                  qPrintable(rec.texts().at(0)));
         QCOMPARE(rec.messages().at(0).icon, platform::PromptIcon::Information);
         QVERIFY(w.isVisible());
+    }
+
+    // 输出 to a folder that does not exist, or under a name the folder refuses: the program's own
+    // words for the cause, the dialog kept open with what was typed; under a long name that the
+    // file system takes (245 bytes), the workbook is written.
+    void theCauseIsToldInTheProgramsWords()
+    {
+        FlexGrid source;
+        contractList(source);
+        frmToExcel w;
+        w.Config(&source, kSheet, QStringLiteral("综合部合同信息"));
+        w.show();
+        OpenedFiles opened;
+        QTemporaryDir dir;
+        const QString missing = QDir::toNativeSeparators(dir.filePath(QStringLiteral("没有的文件夹/合同.xlsx")));
+        w.Text1[0]->setText(missing);
+        platform::PromptRecorder rec;
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败: 无法创建文件“%1”：文件所在的文件夹不存在，请检查保存位置").arg(missing)});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Text1[0]->text(), missing);
+
+        rec.clear();
+        const QString longName = dir.filePath(QString(240, QLatin1Char('x')) + QStringLiteral(".xlsx"));
+        w.Text1[0]->setText(longName);
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
+        QCOMPARE(opened.paths, QStringList{longName});
+        QVERIFY(XlsxReader(longName).ok());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(longName).fileName()});
     }
 
     void exportWritesTheLayout()

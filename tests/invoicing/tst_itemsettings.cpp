@@ -215,6 +215,20 @@ private slots:
     // The in-cell editor takes what each column of 税控盘收费项目设置 holds, pasted or typed: SKDH 20
     // digits, SKXM 100 characters (whole ones: a character outside the Basic Multilingual Plane
     // that no longer fits is left out, never halved).
+    // An item whose 终止日期 the settings program left '' is active, listed as the others.
+    void anItemWhoseEndWasLeftEmptyIsActive()
+    {
+        TestDb db;
+        fill();
+        db::execute(QStringLiteral("UPDATE SETUPSFXM SET 终止日期 = '' WHERE DH = '003'"));
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        QCOMPARE(w.grid()->Rows(), 5);
+        QCOMPARE(w.grid()->TextMatrix(3, W::ColItem), QStringLiteral("003 旧项目"));
+    }
+
     void cellEditorTakesItsColumns()
     {
         TestDb db;

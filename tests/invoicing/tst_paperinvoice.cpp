@@ -137,6 +137,22 @@ private slots:
         QTRY_VERIFY(w.isNull());
     }
 
+    // The blank number written off by another program after the window read it: 发票打印 says so,
+    // not that it was issued or voided, and nothing goes to the key.
+    void writtenOffElsewhere()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        TestDb::value(QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-12 09:00:00', 核销人 = '财务' WHERE 票据编号 = '00000101'"));
+        prompts.clear();
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("发票号码【00000101】\n已核销，不是空白发票！\n请重新读取发票号码！")});
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000101'")).isNull());
+    }
+
     // The bill voided on another workstation after the issue: 发票重打 prints nothing and hands
     // nothing back; the user is told why, and only 发票作废 stays. The number the window read used
     // elsewhere before 发票打印: the refusal says so (not that it was never booked) and nothing goes

@@ -71,6 +71,11 @@ private slots:
         d.s.InvoicingDeptCode = QStringLiteral("D11");
         QVERIFY(d.LoadTaxKeySettings());
         QVERIFY(d.s.SellerAddressPhone.isEmpty());
+        // A row whose 删除日期 the settings program left '' is in force.
+        DeviceFixture::keyRow(QStringLiteral("D12"), QStringLiteral("01"), QStringLiteral("KEY12"), QStringLiteral("S-2"), QString(""));
+        d.s.InvoicingDeptCode = QStringLiteral("D12");
+        QVERIFY(d.LoadTaxKeySettings());
+        QCOMPARE(d.s.TaxKeyId, QStringLiteral("KEY12"));
         d.s.InvoicingDeptCode = QStringLiteral("D99");
         QVERIFY(!d.LoadTaxKeySettings());
         QVERIFY(d.s.SellerBankAccount.isEmpty());

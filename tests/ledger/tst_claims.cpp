@@ -93,6 +93,8 @@ private slots:
         QTest::newRow("rule 5: suspended") << "suspended" << "合同【C1】当前状态为【中止】，不能付款！";
         QTest::newRow("rule 5: terminated") << "terminated" << "合同【C1】当前状态为【履行完成】，不能付款！";
         QTest::newRow("open flag changed since loaded") << "open changed" << "合同【C1】的开口/闭口设置已改变，请重新打开付款窗口！";
+        QTest::newRow("an open contract's new line dated before its column's first day")
+            << "open 1752" << "【付款日期】的日期1752-12-31不在1753-01-01至9999-12-31之间，不能保存，没有写入任何内容，请修改！";
         QTest::newRow("a receipt contract") << "receipt contract" << "合同【R1】是收款合同，不能付款！";
         QTest::newRow("budget plan without the subject's line")
             << "no budget line"
@@ -171,6 +173,10 @@ private slots:
         } else if (name == "open voided") {
             LedgerFixture::contract("O1", "100", {{"开口合同", 1}, {"合同状态", "已作废"}});
             in = claim("O1", "500", {}, true);
+        } else if (name == "open 1752") {
+            LedgerFixture::contract("O1", "100", {{"开口合同", 1}});
+            in = claim("O1", "100", {}, true);
+            in.payDate = QDate(1752, 12, 31);
         } else if (name == "open changed") {
             LedgerFixture::contract("C1", "1000");
             in = claim("C1", "100", {}, true);

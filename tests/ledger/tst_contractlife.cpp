@@ -666,10 +666,11 @@ private slots:
     }
 
     // What the program saw of a contract's force is kept as it writes: taken into force here
-    // (合同生效), or seen in 履行中 as it is suspended (合同中止) or ended (合同终止) here. The record
-    // decides once the contract is ended, whoever ended it; a contract ended without one (in
-    // signing, or by another program) is read as ended before it took effect: a draft, and no
-    // renewal counts by it.
+    // (合同生效), or seen in force once as it is suspended (合同中止) or ended (合同终止) here: in
+    // 履行中, or in 已中止 (a state only a contract in force reaches), whoever suspended it. The
+    // record decides once the contract is ended, whoever ended it; so does a supplement made to it;
+    // a contract ended without either (in signing, or by another program) is read as ended before
+    // it took effect: a draft, and no renewal counts by it.
     void theForceSeenIsKept_data()
     {
         QTest::addColumn<QString>("road");
@@ -680,6 +681,9 @@ private slots:
         QTest::newRow("in force elsewhere, suspended here, then ended here") << "suspend" << "合同中止" << false;
         QTest::newRow("in force elsewhere, ended here") << "end" << "合同终止" << false;
         QTest::newRow("in force elsewhere, ended elsewhere") << "elsewhere" << "" << true;
+        QTest::newRow("in force elsewhere, suspended elsewhere, ended here") << "suspended elsewhere" << "合同终止" << false;
+        QTest::newRow("a draft set 已中止 elsewhere, ended here") << "draft suspended elsewhere" << "合同终止" << false;
+        QTest::newRow("in force with a supplement, ended elsewhere") << "supplemented" << "" << false;
     }
     void theForceSeenIsKept()
     {
@@ -708,6 +712,16 @@ private slots:
             must(ledger::terminateContract(t));
         } else if (road == QStringLiteral("end")) {
             must(ledger::terminateContract(termination(number, "履行中")));
+        } else if (road.endsWith(QStringLiteral("suspended elsewhere"))) {
+            if (road.startsWith(QStringLiteral("draft")))
+                db::execute("UPDATE 合同信息 SET 合同状态 = '未提交', 合同签订日期 = NULL WHERE 合同编号 = ?", {number});
+            db::execute("UPDATE 合同信息 SET 合同状态 = '已中止', 合同中止日期 = '2025-06-01' WHERE 合同编号 = ?", {number});
+            ledger::Termination t = termination(number, "已中止");
+            t.shown = *ledger::readTermination(number);
+            must(ledger::terminateContract(t));
+        } else if (road == QStringLiteral("supplemented")) {
+            contractIn("C-2", "未提交", false, {{"补充", 1}, {"主合同编号", "C-1"}});
+            db::execute("UPDATE 合同信息 SET 合同状态 = '中止' WHERE 合同编号 = ?", {number});
         } else {
             db::execute("UPDATE 合同信息 SET 合同状态 = '中止' WHERE 合同编号 = ?", {number});
         }

@@ -292,6 +292,54 @@ private slots:
         QCOMPARE(ledger::hasRenewal(QStringLiteral("O")), counts);
         QCOMPARE(ledger::countsAsRenewal(*life), counts);
     }
+
+    // A row whose dates and state or approval flag disagree (a date another writer left Null or '')
+    // is read the way that neither blocks it for good nor drafts, deletes or voids as a draft one its
+    // state shows submitted: submitted by its state, approved by its flag with a state that only
+    // an approval leads to.
+    void datesAgainstTheStateAndFlag_data()
+    {
+        QTest::addColumn<Fields>("row");
+        // One letter per action, in this order: Edit, Submit, Sign, TakeEffect, Void, Delete,
+        // DeleteBeforeSigning. "x": allowed, ".": refused.
+        QTest::addColumn<QString>("allowed");
+        QTest::addColumn<bool>("counts"); // as a renewal
+        const QPair<QString, QVariant> submittedAt{"提交日期", "2025-03-01 09:00:00"};
+        QTest::newRow("审批通过, passed, its end date ''")
+            << Fields{{"合同状态", "审批通过"}, submittedAt, {"流转结束日期", ""}, {"流转通过", 1}} << "..xxx.x" << true;
+        QTest::newRow("审批通过, passed, its end date Null")
+            << Fields{{"合同状态", "审批通过"}, submittedAt, {"流转通过", 1}} << "..xxx.x" << true;
+        QTest::newRow("签约中, passed, its dates ''")
+            << Fields{{"合同状态", "签约中"}, {"提交日期", ""}, {"流转结束日期", ""}, {"流转通过", 1}} << "..xxx.x" << true;
+        QTest::newRow("审批通过, the flag not passed, its end date ''")
+            << Fields{{"合同状态", "审批通过"}, submittedAt, {"流转结束日期", ""}, {"流转通过", 0}} << "......." << true;
+        QTest::newRow("审批中, its submission date ''") << Fields{{"合同状态", "审批中"}, {"提交日期", ""}} << "......." << true;
+        QTest::newRow("审批未通过, its dates ''")
+            << Fields{{"合同状态", "审批未通过"}, {"提交日期", ""}, {"流转结束日期", ""}, {"流转通过", 0}} << "......." << false;
+        QTest::newRow("未提交 with a submission date") << Fields{{"合同状态", "未提交"}, submittedAt} << "......." << true;
+        QTest::newRow("未提交, its dates ''") << Fields{{"合同状态", "未提交"}, {"提交日期", ""}, {"流转结束日期", ""}} << "xx..xxx"
+                                          << true;
+    }
+    void datesAgainstTheStateAndFlag()
+    {
+        QFETCH(Fields, row);
+        QFETCH(QString, allowed);
+        QFETCH(bool, counts);
+        LedgerFixture f;
+        LedgerFixture::contract(QStringLiteral("R"), QStringLiteral("1000"), row);
+        const std::optional<LifeState> life = ledger::readLife(QStringLiteral("R"));
+        QVERIFY(life);
+        QString got;
+        for (ContractAction a : {ContractAction::Edit, ContractAction::Submit, ContractAction::Sign, ContractAction::TakeEffect,
+                                 ContractAction::Void, ContractAction::Delete, ContractAction::DeleteBeforeSigning})
+            got += ledger::allows(*life, a) ? QLatin1Char('x') : QLatin1Char('.');
+        QCOMPARE(got, allowed);
+        QCOMPARE(ledger::countsAsRenewal(*life), counts);
+        // The commands read the row as the table does.
+        const std::optional<ledger::ContractFacts> facts = ledger::readContract(QStringLiteral("R"));
+        QVERIFY(facts);
+        QCOMPARE(facts->submitted, life->submitted);
+    }
 };
 
 REGISTER_TEST(LifeReadingTest);

@@ -10,6 +10,7 @@
 #include "ledger/rowversions.h"
 
 #include <QtTest>
+#include <QRegularExpression>
 
 using namespace ledger_rows;
 
@@ -79,7 +80,8 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("setUp"); // a statement run before the claim
         QTest::addColumn<bool>("claimed");
-        QTest::addColumn<QString>("closed"); // how a refusal names the book; empty: the number is named taken
+        // How a refusal names the book; "-": the number itself is named written off; empty: taken.
+        QTest::addColumn<QString>("closed");
         const QString share = QStringLiteral("INSERT INTO 票据共用设置 (共用部门编号, 领用部门编号) VALUES ('D02', ' D01 ')");
         const QString writeOff = QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '2025-01-01'");
         const QString giveBack = QStringLiteral("UPDATE 票据领用清单 SET 归还日期 = '2025-01-01'");
@@ -97,7 +99,7 @@ private slots:
             << giveBack + "; INSERT INTO 票据领用记录 (票据领用记录编号, 领用部门代号) VALUES ('LY-2', 'D03');"
                           " INSERT INTO 票据领用清单 (领用记录编号, 入库单编号) VALUES ('LY-2', 'B1')"
             << false << "票据簿 B1 已归还";
-        QTest::newRow("number written off") << "D01" << "UPDATE 票据 SET 核销日期 = '2025-01-01'" << false << "";
+        QTest::newRow("number written off") << "D01" << "UPDATE 票据 SET 核销日期 = '2025-01-01'" << false << "-";
         QTest::newRow("number taken meanwhile") << "D01" << "UPDATE 票据 SET 开票日期 = '2025-01-01'" << false << "";
         QTest::newRow("number voided meanwhile") << "D01" << "UPDATE 票据 SET 作废日期 = '2025-01-01'" << false << "";
     }
@@ -124,8 +126,12 @@ private slots:
         }
         if (!claimed) {
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
-            // Each refusal names the book when it was closed to the department, else the number.
-            const auto said = [&](const QString &whenClosed, const QString &whenTaken) {
+            // Each refusal names the book when it was closed to the department, else the number,
+            // written off or taken.
+            const auto said = [&](const QString &whenClosed, QString whenTaken) {
+                if (closed == QLatin1String("-"))
+                    return whenTaken.replace(QRegularExpression(QStringLiteral(" ?(已在其他工作站使用或作废|已经使用或作废)")),
+                                             QStringLiteral(" 已核销"));
                 return closed.isEmpty() ? whenTaken : whenClosed.arg(closed);
             };
             const ledger::Done completed =
@@ -378,6 +384,25 @@ private slots:
         TestDb db;
         QVERIFY(ledger::saveUnderNewNumber(customReceipt(QStringLiteral("D01"), QStringLiteral("100"), {}, QStringLiteral("HTSK"))));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 开票日期, 收款日期 FROM 票据")), QStringLiteral("00000001/2025-05-06/2025-05-09"));
+    }
+
+    // A custom receipt's dates go into the bill's datetime columns: one before 1753-01-01 (the front
+    // desk's) is refused naming it, and nothing is written.
+    void aCustomReceiptDateItsColumnCannotHoldIsTold()
+    {
+        TestDb db;
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        for (const bool issue : {true, false}) {
+            ledger::CustomReceipt r = customReceipt(QStringLiteral("D01"), QStringLiteral("100"), QString(), QStringLiteral("B1"),
+                                                    QStringLiteral("0001"));
+            (issue ? r.invoiceDate : r.receiptDate) = QDate(1752, 12, 31);
+            r.officeCode = QStringLiteral("GL01");
+            const auto saved = saveCustom(r);
+            QVERIFY(!saved);
+            QCOMPARE(saved.message(), QStringLiteral("【%1】的日期1752-12-31不在1753-01-01至9999-12-31之间，不能保存，没有写入任何内容，请修改！")
+                                          .arg(issue ? QStringLiteral("开票日期") : QStringLiteral("收款日期")));
+            QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
+        }
     }
 
     // What a custom receipt stores, column by column (quote(): Null, '' and numbers told apart), in

@@ -327,6 +327,29 @@ private slots:
         QCOMPARE(everyLine(), QString());
     }
 
+    // A plan of more lines than SQL Server binds values in one statement (2,100), as a daily plan
+    // of some years makes, is regenerated whole: its removed lines are checked and deleted in
+    // batches, and a record on a line of a later batch still holds the save back.
+    void aPlanOfThousandsOfLinesIsRegenerated()
+    {
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "2200", {{"合同状态", "未提交"}});
+        db::execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2200)"
+                    " INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废) SELECT 'C1', ?, 1, 1, 0 FROM n",
+                    {LedgerFixture::thisMonth()});
+        const QList<PlanRow> read = TestDb::planAsRead("C1");
+        QCOMPARE(read.size(), 2200);
+        const QList<PlanRow> regenerated{{0, LedgerFixture::thisMonth(), "2200", "2200", "", ""}};
+        LedgerFixture::paid(int(read.at(2150).id), "1", "6601", true); // a voided record on a line of the last batch
+        QCOMPARE(ledger::savePlan(shownC1(), regenerated, read, "1001").message(),
+                 ledger::referencedMessage(PlanTable::of(false), LedgerFixture::thisMonth()));
+        QCOMPARE(TestDb::count("合同付款计划表"), 2200);
+        db::execute("DELETE FROM 合同付款记录");
+        const auto saved = ledger::savePlan(shownC1(), regenerated, read, "1001");
+        QVERIFY2(saved, qPrintable(saved.message()));
+        QCOMPARE(everyLine(), QStringLiteral("付/2200"));
+    }
+
     // Every row amount is read strictly and rounded to cents before the rules, and must be above
     // zero; the refusal names the row. 余额 is read the same way, and may be 0 or empty.
     void rowAmountsAreReadStrictly_data()

@@ -167,6 +167,43 @@ private slots:
         nothingWritten(path, 1);
     }
 
+    // A date chosen in the window that its datetime column cannot hold (before 1753-01-01) is
+    // refused naming the field, before anything is written, on the paths that take those dates.
+    void aChosenDateItsColumnCannotHoldIsTold_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("field");
+        for (const QString field : {QStringLiteral("开票日期"), QStringLiteral("收款日期")}) {
+            QTest::addRow("without printing, %s", qPrintable(field)) << int(WithoutPrinting) << field;
+            QTest::addRow("finishing, %s", qPrintable(field)) << int(Finishing) << field;
+        }
+    }
+    void aChosenDateItsColumnCannotHoldIsTold()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, field);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int id = planLine(QStringLiteral("A"), QStringLiteral("100"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QStringList amounts{QStringLiteral("100")};
+        const std::vector<ledger::PlanShare> shares{{id, QStringLiteral("100")}};
+        const QDate early(1752, 12, 31);
+        QString message;
+        if (path == WithoutPrinting) {
+            ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), amounts, shares);
+            (field == QStringLiteral("开票日期") ? in.invoiceDate : in.receiptDate) = early;
+            message = testing_support::refusalText(ledger::recordReceiptWithoutPrinting(in));
+        } else {
+            db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D09' WHERE 票据编号 = '0001'"));
+            ledger::FinishingInput in = finishing(QStringLiteral("A"), amounts, shares);
+            (field == QStringLiteral("开票日期") ? in.invoiceDate : in.receiptDate) = early;
+            message = testing_support::refusalText(ledger::SaveCustomReceiptData(in));
+        }
+        QCOMPARE(message, QStringLiteral("【%1】的日期1752-12-31不在1753-01-01至9999-12-31之间，不能保存，没有写入任何内容，请修改！").arg(field));
+        nothingWritten(path, 1);
+    }
+
     // A bill's 税额 is the sum of its lines' taxes on every path that issues one, each worked out at
     // the office's stored rate; neither the window's tax total nor its line taxes are taken.
     void aBillsTaxIsItsLinesTaxes_data()

@@ -304,6 +304,9 @@ private slots:
         QCOMPARE(kinds, (QStringList{QStringLiteral("common"), QStringLiteral("mine")}));
         QCOMPARE(types[0].kinds[0].nodeText(), QStringLiteral("common(多级)"));
         QVERIFY(types[1].kinds.empty());
+        // A type whose 终止日期 the OA system left '' is current.
+        db::execute(QStringLiteral("UPDATE XZ文件类型 SET 终止日期 = '' WHERE 类型编号 = 'T3'"));
+        QCOMPARE(int(loadFileTypes(QStringLiteral("D01")).size()), 3);
 
         QVERIFY(customKindWanted());
         OaFixture::TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("自定义文件")}, {QStringLiteral("Value"), QString("")}});

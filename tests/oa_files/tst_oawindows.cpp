@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +113,16 @@ bool holdsColour(const QImage &image, const QColor &colour)
             if (image.pixelColor(x, y) == colour)
                 return true;
     return false;
+}
+
+// The viewer shown on the file with its attachment list open, as a click on 附件 opens it.
+void showAttachments(frm行政文件浏览 &w, int fileId)
+{
+    w.setRequest(request(fileId, QStringLiteral("HTML")));
+    w.Form_Activate();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.label(141), Qt::LeftButton);
 }
 
 } // namespace
@@ -219,6 +230,63 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
+    // An attachment titled longer than a file name takes (100 Chinese characters, 300 bytes) opens
+    // as a whole copy under a name the file system takes, cut at whole characters, its extension
+    // kept; a title that fits keeps its whole name.
+    void aLongTitleOpensUnderANameTheFileSystemTakes()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F1"), .body = OaFixture::utf16(QStringLiteral("<p>正文</p>"))});
+        QString title;
+        for (int i = 0; i < 100; ++i)
+            title += QChar(0x5408 + i % 50);
+        OaFixture::attachment(id, title, QStringLiteral("docx"), QByteArray("long title"));
+        OaFixture::attachment(id, title.left(60), QStringLiteral("pdf"), QByteArray("fits"));
+        frm行政文件浏览 w;
+        showAttachments(w, id);
+        grid::FlexGrid &a = *w.Picture12->attachGrid;
+        QCOMPARE(a.Rows(), 2);
+        OpenRecorder opens;
+        testing_support::clickCell(&a, 0, 2);
+        testing_support::clickCell(&a, 1, 2);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(opens.opened.size(), 2);
+        const QString longName = QFileInfo(opens.opened[0]).fileName();
+        QVERIFY2(QFile::encodeName(longName).size() <= 255, qPrintable(longName));
+        QVERIFY(longName.endsWith(QStringLiteral(".docx")));
+        QVERIFY(title.startsWith(longName.chopped(5)));
+        QCOMPARE(QFileInfo(opens.opened[1]).fileName(), title.left(60) + QStringLiteral(".pdf"));
+        for (const auto &[path, bytes] : {std::pair{opens.opened[0], QByteArray("long title")}, std::pair{opens.opened[1], QByteArray("fits")}}) {
+            QFile copy(path);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), bytes);
+        }
+    }
+
+    // A body picture named longer than a file name takes is written under a name the file system
+    // takes and shown where the body names it.
+    void aLongPictureNameIsShown()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const QString name = QString(90, QChar(0x56FE)) + QStringLiteral(".png");
+        const int id = OaFixture::file({.number = QStringLiteral("F1"),
+                                        .body = OaFixture::utf16(QStringLiteral("<p>正文</p><img src=\"fileimg/%1\">").arg(name))});
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"), {{QStringLiteral("FileID"), id},
+                                                                   {QStringLiteral("ImageName"), QStringLiteral("fileimg\\") + name},
+                                                                   {QStringLiteral("Image"), pngOf(Qt::green)}});
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        QCOMPARE(prompts.texts(), QStringList());
+        const QStringList written = QDir(htmlTemplateFolder() + QStringLiteral("/fileimg")).entryList({name.left(3) + QLatin1Char('*')});
+        QCOMPARE(written.size(), 1);
+        QVERIFY(QFile::encodeName(written.first()).size() <= 255);
+        const QImage shown = pictureOf(w.Picture12->web->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/") + name)));
+        QVERIFY(holdsColour(shown, Qt::green));
+    }
+
     // An attachment deleted after the list was read: its 浏览 says so, opens nothing, and the list
     // is read again.
     void viewerTellsAnAttachmentDeletedElsewhere()
@@ -229,11 +297,7 @@ private slots:
         OaFixture::attachment(id, QStringLiteral("合同文本"), QStringLiteral("txt"), QByteArray("contract text"));
         OaFixture::attachment(id, QStringLiteral("图纸"), QStringLiteral("pdf"), QByteArray("%PDF-1.4"));
         frm行政文件浏览 w;
-        w.setRequest(request(id, QStringLiteral("HTML")));
-        w.Form_Activate();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.label(141), Qt::LeftButton);
+        showAttachments(w, id);
         grid::FlexGrid &a = *w.Picture12->attachGrid;
         QCOMPARE(a.Rows(), 2);
         const QString failed =
@@ -555,6 +619,34 @@ private slots:
         QVERIFY(!third.Check1->isChecked());
         QCOMPARE(third.Text2->text(), QStringLiteral("nothing"));
         QCOMPARE(prompts.texts().size(), before);
+    }
+
+    // Dates the OA system wrote in forms of its own ("2026/12/14 9:00:00", milliseconds) list the
+    // newest first and fall within the days the filter names, as dates.
+    void datesWrittenByTheOaSystemFilterAsDates()
+    {
+        OaFixture f;
+        const QDate today = QDate::currentDate();
+        OaFixture::file({.number = QStringLiteral("old"), .sent = today.addDays(-30).toString(QStringLiteral("yyyy/M/d 10:00:00"))});
+        OaFixture::file({.number = QStringLiteral("mid"), .sent = today.addDays(-5).toString(QStringLiteral("yyyy-MM-dd 10:00:00.000"))});
+        OaFixture::file({.number = QStringLiteral("new"), .sent = today.addDays(-1).toString(QStringLiteral("yyyy/M/d 9:00:00"))});
+        QFile::remove(conditionIniPath());
+        frm合同关联文件检索 w;
+        w.Form_Load();
+        w.Form_Activate();
+        const auto listed = [&w] {
+            QStringList out;
+            for (const auto &e : w.entries)
+                out << e.number;
+            return out;
+        };
+        QCOMPARE(listed(), (QStringList{QStringLiteral("new"), QStringLiteral("mid"), QStringLiteral("old")}));
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        testing_support::clickButton(w.Check1);
+        QVERIFY(w.Check1->isChecked());
+        testing_support::retype(w.Text3[0], QStringLiteral("7"));
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QCOMPARE(listed(), (QStringList{QStringLiteral("new"), QStringLiteral("mid")}));
     }
 
     // A chosen file kind whose name GBK cannot hold is named when the filter is saved; the filter

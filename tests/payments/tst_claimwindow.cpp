@@ -428,6 +428,26 @@ private slots:
             QVERIFY(!QFileInfo::exists(c));
     }
 
+    // A picture whose name leaves no room for the icon copy's (82 Chinese characters: the icon's
+    // name would take 256 bytes): both copies are made under names the file system takes.
+    void aLongPictureNameIsCopied()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        Chooser chooser;
+        chooser.answers = {picture(dir, QString(82, QChar(0x56FE)) + ".jpg", 20, 20)};
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(w->MSFlexGrid4->Rows(), 2);
+        QCOMPARE(w->PictureCopies.size(), 2);
+        for (const QString &copy : w->PictureCopies) {
+            QVERIFY2(QFileInfo::exists(copy), qPrintable(copy));
+            QVERIFY(QFile::encodeName(QFileInfo(copy).fileName()).size() <= 255);
+            QVERIFY(QFileInfo(copy).fileName().startsWith(QString(70, QChar(0x56FE))));
+        }
+    }
+
     // A picture folder that cannot be made adds nothing and says so.
     void pictureFolderRefused()
     {

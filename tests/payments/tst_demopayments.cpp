@@ -217,17 +217,20 @@ private slots:
         QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号, C.对方单位, C.合同状态, C.ID FROM 合同信息 C"
                                               " INNER JOIN 合同类型 K ON C.合同类型 = K.合同类型编号 WHERE K.合同类别 = '付款合同'"
                                               " ORDER BY C.合同编号"));
+        QList<QStringList> contracts;
+        while (q.next())
+            contracts << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
         int inForce = 0;
-        while (q.next()) {
-            const QString number = q.value(0).toString(), counterparty = q.value(1).toString();
+        for (const QStringList &c : std::as_const(contracts)) {
+            const QString number = c.at(0), counterparty = c.at(1);
             const std::vector<BankAccount> found = searchAccounts(counterparty);
             auto own = std::find_if(found.begin(), found.end(), [&](const BankAccount &a) { return a.holder == counterparty; });
             QVERIFY2(own != found.end(), qPrintable(number + QLatin1Char(' ') + counterparty));
-            if (q.value(2).toString() != QStringLiteral("履行中"))
+            if (c.at(2) != QStringLiteral("履行中"))
                 continue;
             ++inForce;
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开户行, 银行账号 FROM 合同相关方设置 WHERE 合同id = ? AND 单位名称 = ?"),
-                                  {q.value(3), counterparty}),
+                                  {c.at(3).toInt(), counterparty}),
                      own->bank + QLatin1Char('/') + own->number);
         }
         QCOMPARE(inForce, 6);

@@ -146,6 +146,24 @@ private slots:
         QCOMPARE(ledger::money(ledger::minus(common::readLeadingNumber(check.balanceText), base)), expected);
     }
 
+    // Claims and income vouchers whose dates other programs wrote in forms of their own count in
+    // the month they are dated: "2026/6/5", a time with milliseconds, '' for a decision not taken.
+    void budgetOfDatesWrittenElsewhere()
+    {
+        PaymentFixture f;
+        const int y = QDate::currentDate().year();
+        const QString june = QString::number(y) + "/6/5";
+        PaymentFixture::claim("A", 300, june);
+        PaymentFixture::claim("B", 200, QString::number(y) + "-06-30", {{"报批日期", QString::number(y) + "-06-30 10:00:00.000"}});
+        PaymentFixture::claim("C", 400, june, {{"审批日期", ""}, {"作废日期", ""}});
+        PaymentFixture::claim("D", 800, QString::number(y) + "/7/1");
+        const int v = db::insertRow("收入凭证", {"收款部门编号", "凭证日期", "交审日期", "作废日期"}, {"D01", june, june, ""}).toInt();
+        TestDb::insert("收入凭证明细", {{"凭证ID", v}, {"科目代号", "6601"}, {"贷方金额", 100}, {"借方金额", 0}});
+        const ledger::BudgetCheck check = ledger::GetBudgetBalance("6601", {}, QDate(y, 6, 30), "D01");
+        QCOMPARE(check.balanceText, QStringLiteral("59200.00")); // 6 × 10000 + 100 − 900
+        QCOMPARE(ledger::money(ledger::预算金额("YS-THIS", 6, "6601", "D01")), QStringLiteral("59900.00")); // an expense subject: − 100
+    }
+
     // An amount equal to the balance passes, one cent more does not; other kinds give 0.00; a plan
     // without the subject's line gives "0".
     void budgetEdges()

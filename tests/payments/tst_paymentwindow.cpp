@@ -518,6 +518,32 @@ private slots:
         QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_list.png")));
     }
 
+    // The head post as the personnel system wrote its dates: a start "2026/1/5" or with a time
+    // after it, no end written as ''. It is the department's head today, and the claim goes to it.
+    void headPostDatedElsewhere_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("start with slashes") << QDate(today.year(), 1, 5).toString("yyyy/M/d") << QString();
+        QTest::newRow("start today with a time") << today.toString("yyyy-MM-dd 00:00:00.000") << QString();
+        QTest::newRow("end written as ''") << "2020-01-01" << "";
+    }
+    void headPostDatedElsewhere()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        WindowFixture f;
+        db::execute("UPDATE 岗位信息new SET 起始日期 = ?, 终止日期 = ? WHERE 岗位代号 = 'P02'",
+                    {start, end.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(end)});
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::rows("SELECT 部门代号, 岗位代号 FROM 报销单审批"), QStringLiteral("D01/P02"));
+    }
+
     // 确定 pressed, its boxes answered by Enter: once the claim is saved 确定 stays disabled and the
     // focus is on the plan lines, where the next payment starts (not on 支付情况察看, the next
     // button); after a refusal it is back on 确定.

@@ -139,6 +139,20 @@ private slots:
         QCOMPARE(f.prompts.texts().size(), 1);
     }
 
+    // The budget systems as the budget program dates them: a start "2026/1/1" has begun, an end
+    // left '' is none.
+    void budgetSystemsDatedElsewhere()
+    {
+        PickerFixture f;
+        db::execute("UPDATE 预算体系索引 SET 起始日期 = ? WHERE 体系编号 = 'TX1'",
+                    {QDate(PickerFixture::year(), 1, 1).toString("yyyy/M/d")});
+        db::execute("UPDATE 预算体系索引 SET 终止日期 = '' WHERE 体系编号 = 'TX2'");
+        frm财务科目浏览 *p = PickerFixture::picker("预算", "管理费用");
+        for (const char *c : {"660102", "660103", "X3"})
+            QVERIFY2(node(p->TreeView1, c), c);
+        QVERIFY(!node(p->TreeView1, "X1"));
+    }
+
     void nothingToOffer_data()
     {
         QTest::addColumn<QString>("nature");
@@ -157,6 +171,36 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{"无费用类别【" + category + "】对应的预算科目！\n请重新选择类别！"});
         QTest::mouseClick(p->Command1, Qt::LeftButton); // nothing selected: nothing happens
         QVERIFY(p->isVisible());
+    }
+
+    // The subjects cannot be read (another workstation holds the database): the picker says so in
+    // the busy words, not that the category has no subject, and offers nothing; opened again once
+    // the database is free, it shows the subjects.
+    void aFailedReadIsToldAsSuch()
+    {
+        PickerFixture f;
+        frm合同付款处理 *w = f.open();
+        w->Combo2->setCurrentIndex(w->Combo2->findText("预算"));
+        int shown = -1;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            shown = nodeCount(p.TreeView1);
+            QTest::mouseClick(p.Command2, Qt::LeftButton);
+            return 0;
+        });
+        {
+            testing_support::HeldDatabase held(f.database.file());
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{testing_support::busyText()});
+        QCOMPARE(shown, 0);
+        QTRY_VERIFY(!frm财务科目浏览::exists()); // closed by 退出
+        f.prompts.clear();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(shown > 0);
+        QCOMPARE(f.prompts.texts().size(), 1); // the subject below a missing code, as ever
+        QVERIFY(f.prompts.texts().constFirst().contains("5401"));
     }
 
     // From the payment window: the checks, the preselection, and the choice written back.

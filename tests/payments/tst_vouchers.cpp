@@ -182,6 +182,24 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
+    // The post holders as the personnel system wrote their dates ("2025/7/1", a time after the
+    // date) and an approval dated so: each step names the holder on its day, read as dates.
+    void holdersOfDatesWrittenElsewhere()
+    {
+        VoucherFixture f;
+        db::execute("UPDATE 岗位员工new SET 离岗日期 = '2025/6/30' WHERE 员工代号 = '1002'");
+        db::execute("UPDATE 岗位员工new SET 入岗日期 = '2025/7/1' WHERE 员工代号 = '1003'");
+        db::execute("UPDATE 岗位员工new SET 入岗日期 = '2022-01-01 00:00:00.000' WHERE 员工代号 = '1001'");
+        const int id = VoucherFixture::voucherClaim("BX1");
+        db::execute("UPDATE 报销单审批 SET 审批日期 = '2025/12/29 15:00:00' WHERE 报销单ID = ? AND 审批环节序号 = 1", {id});
+        QTest::mouseClick(f.open("报销单", QString::number(id))->Command1, Qt::LeftButton);
+        const QStringList texts = f.recorder.documents().constFirst().textStrings();
+        QVERIFY2(texts.contains(QStringLiteral("财务部 张明 |  合同管理部 王芳 |  ")), qPrintable(texts.join('/')));
+        QCOMPARE(GetPostHolderName("P02", 2, "2025-06-30"), QStringLiteral("李华"));
+        QCOMPARE(GetPostHolderName("P02", 2, "2025-07-01"), QStringLiteral("王芳"));
+        QCOMPARE(GetPostHolderName("P02", 2, ""), QStringLiteral("王芳"));
+    }
+
     // A claim of more than seven lines continues on a further sheet: head repeated, total on the last.
     void longClaim()
     {

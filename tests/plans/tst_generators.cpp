@@ -80,6 +80,25 @@ private slots:
                                       << "付款日期请输入0到31之间的整数！";
         QTest::newRow("day 2.5") << "100" << "2009-01-01" << "2009-12-31" << "3" << "2.5" << 0 << false << false
                                  << "付款日期请输入0到31之间的整数！";
+        // Each instalment on a date of its own, within a period of at most 32767 days or months.
+        QTest::newRow("ten a day over ten days") << "100" << "2009-01-01" << "2009-01-10" << "10" << "0" << 0 << false << false
+                                                 << "2009-01-01 10.00; 2009-01-02 10.00; 2009-01-03 10.00; 2009-01-04 10.00; "
+                                                    "2009-01-05 10.00; 2009-01-06 10.00; 2009-01-07 10.00; 2009-01-08 10.00; "
+                                                    "2009-01-09 10.00; 2009-01-10 10.00";
+        QTest::newRow("nine digits over ten days") << "100" << "2009-01-01" << "2009-01-10" << "999999999" << "0" << 0 << false << false
+                                                   << "计划次数太多，起始日期到终止日期之间排不下999999999次（每次至少相隔一天），请减少计划次数！";
+        QTest::newRow("three in one month") << "100" << "2009-01-01" << "2009-01-31" << "3" << "25" << 0 << false << false
+                                            << "计划次数太多，起始日期到终止日期之间排不下3次（每次至少相隔一个月），请减少计划次数！";
+        QTest::newRow("one in one month") << "100" << "2009-01-01" << "2009-01-31" << "1" << "25" << 0 << false << false
+                                          << "2009-01-25 100.00";
+        QTest::newRow("more than 32767 days") << "100" << "1990-01-01" << "2079-09-18" << "1" << "0" << 0 << false << false
+                                              << "起始日期到终止日期超过了32767天，请输入正确的日期值！";
+        QTest::newRow("32767 days") << "100" << "1990-01-01" << "2079-09-17" << "1" << "0" << 0 << false << false
+                                    << "1990-01-01 100.00";
+        QTest::newRow("days past 9999-12-31") << "100" << "9999-12-01" << "9999-12-31" << "2" << "0" << 0 << false << true
+                                              << "生成的日期超出了日期范围，请检查起始日期和终止日期！";
+        QTest::newRow("end before start, back past 1753") << "100" << "1800-01-01" << "1753-01-01" << "5" << "25" << 0 << false << true
+                                                          << "生成的日期超出了日期范围，请检查起始日期和终止日期！";
     }
     void equalAmounts()
     {
@@ -206,6 +225,11 @@ private slots:
         QTest::newRow("30 February") << "1000" << "30[20090230]/70[20090408]" << "第1个日期“20090230”不是有效的日期，请按示例输入！";
         QTest::newRow("month 13") << "1000" << "30[20091318]/70[20090408]" << "第1个日期“20091318”不是有效的日期，请按示例输入！";
         QTest::newRow("dashed date") << "1000" << "100[2009-02-03]" << "第1个日期“2009-02-03”不是有效的日期，请按示例输入！";
+        QTest::newRow("year 999") << "1000" << "30[20090108]/70[09991218]"
+                                  << "第2个日期“09991218”不在1753-01-01至9999-12-31之间，计划不能保存这个日期，请修改！";
+        QTest::newRow("before 1753") << "1000" << "30[17521231]/70[20090408]"
+                                     << "第1个日期“17521231”不在1753-01-01至9999-12-31之间，计划不能保存这个日期，请修改！";
+        QTest::newRow("first and last storable day") << "1000" << "30[17530101]/70[99991231]" << "1753-01-01 300.00; 9999-12-31 700.00";
         QTest::newRow("letter O") << "1000" << "2O[20090108]/80[20090408]" << "第1个比例“2O”不是有效的数字！";
         QTest::newRow("empty ratio") << "1000" << "[20090108]/80[20090408]" << "第1个比例“”不是有效的数字！";
         QTest::newRow("negative ratio") << "1000" << "-10[20090108]/80[20090408]" << "第1个比例“-10”不能小于0！";
@@ -246,6 +270,16 @@ private slots:
         QTest::newRow("below zero, one node") << -1 << "100" << "2009-01-10 -300.00";
         QTest::newRow("below zero, positive last") << -2 << "110/30" << "各次比例之和超过100%，最后一次的金额为正数，请检查比例！";
     }
+    // A node dated before the first day a plan line stores (written by another program) is refused
+    // naming the node.
+    void nodeDatedBeforeTheFirstStorableDay()
+    {
+        const PlanResult r = 按节点生成计划({dec("1000"), {{QStringLiteral("进场"), day("2009-01-10")}, {QStringLiteral("验收"), day("1500-06-30")}},
+                                             QStringLiteral("50/50")});
+        QCOMPARE(r.message, QStringLiteral("控制节点【验收】的时间节点1500-06-30不在1753-01-01至9999-12-31之间，计划不能保存这个日期，请修改！"));
+        QVERIFY(r.rows.isEmpty());
+    }
+
     // A negative count of chosen nodes: that many nodes, of a total of -300.
     void nodes()
     {

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -635,6 +636,37 @@ private slots:
 
         platform::Desktop::setHooks(previous);
         frm合同履行计划::fileChooser() = fileDialog;
+    }
+
+    // A file stored under a name longer than a file name takes (100 Chinese characters, 300 bytes)
+    // opens as a whole copy under a name the file system takes, its extension kept.
+    void aLongFileNameOpensUnderANameTheFileSystemTakes()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        QString name;
+        for (int i = 0; i < 100; ++i)
+            name += QChar(0x4E00 + i);
+        attachment(id, name + QStringLiteral(".pdf"), QByteArray("whole file"));
+        QStringList opened;
+        const auto previous = platform::Desktop::setHooks({{}, {}, {}, [&](const QString &f) {
+                                                               opened << f;
+                                                               return true;
+                                                           }});
+        Window check(QStringLiteral("浏览"));
+        check.click(check.w.MSFlexGrid2, 1);
+        testing_support::doubleClick(check.cell(0), check.cell(0)->rect().center());
+        platform::Desktop::setHooks(previous);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(opened.size(), 1);
+        const QString copyName = QFileInfo(opened[0]).fileName();
+        QVERIFY2(QFile::encodeName(copyName).size() <= 255, qPrintable(copyName));
+        QVERIFY(copyName.endsWith(QStringLiteral(".pdf")) && name.startsWith(copyName.chopped(4)));
+        QFile copy(opened[0]);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("whole file"));
     }
 
     // The contract the windows show deleted on another workstation, its nodes left behind as an

@@ -124,6 +124,31 @@ struct Dialog {
         w.Text7->setPlainText(text);
         QTest::mouseClick(w.Command6, Qt::LeftButton);
     }
+    // The generator panel opened on the active dialog, the rule clicked.
+    [[nodiscard]] bool openPanel(int rule)
+    {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        testing_support::clickButton(w.Option4[size_t(rule)]);
+        return true;
+    }
+    // A date typed over a date box's text, taken by Tab.
+    static void typeDate(QDateEdit *box, const QString &date)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(box, date);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    // 生成计划 pressed: the one message it shows, empty when it shows none or several.
+    QString generate(platform::PromptRecorder &prompts)
+    {
+        prompts.clear();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        return prompts.texts().size() == 1 ? prompts.texts().first() : QString();
+    }
     // A mouse click on the row's date.
     void click(int row)
     {
@@ -199,6 +224,26 @@ private slots:
 
         Dialog again;
         QCOMPARE(again.rows(), d.rows());
+    }
+
+    // A plan of more lines than SQL Server binds values in one statement (here 2,200, a daily plan
+    // of six years) is regenerated through the dialog and saved: every old line goes.
+    void aPlanOfThousandsOfLinesIsRegenerated()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        db::execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2200)"
+                                   " INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废)"
+                                   " SELECT ?, '2009-01-01', CASE WHEN i <= 2000 THEN 0.45 ELSE 0.5 END,"
+                                   " CASE WHEN i <= 2000 THEN 0.45 ELSE 0.5 END, 0 FROM n"),
+                    {kContract});
+        Dialog d;
+        QCOMPARE(d.g().Rows(), 2200 + 2);
+        prompts.script({platform::PromptAnswer::No}); // not a long-term contract
+        d.generateByRatio(QStringLiteral("30[20090108]/40[20090408]/30[20091218]"));
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"2009-01-08 300.00 300.00", "2009-04-08 400.00 400.00", "2009-12-18 300.00 300.00"}));
     }
 
     // The plan's date is taken as typed: 2027-06-30 typed into 付款日期 (where 新增计划 leaves the
@@ -461,20 +506,15 @@ private slots:
         TestDb db;
         platform::PromptRecorder prompts;
         Dialog d;
-        d.w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&d.w));
-        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
-        testing_support::clickButton(d.w.Option4[3]);
+        QVERIFY(d.openPanel(3));
         testing_support::clickButton(d.w.Option1[5]); // 按年
         d.w.DTPicker4->setFocus();
         QTest::keyClicks(d.w.DTPicker4, QStringLiteral("9990-01-01"));
         testing_support::retype(d.w.Text5, QStringLiteral("100"));
         for (const QString count : {QStringLiteral("12"), QStringLiteral("999999999")}) {
             testing_support::retype(d.w.Text6, count);
-            prompts.clear();
-            QTest::mouseClick(d.w.Command6, Qt::LeftButton);
-            QCOMPARE(prompts.texts().size(), 1);
-            QVERIFY2(prompts.texts().first().contains(QStringLiteral("计划次数")), qPrintable(prompts.texts().first()));
+            const QString refusal = d.generate(prompts);
+            QVERIFY2(refusal.contains(QStringLiteral("计划次数")), qPrintable(prompts.texts().join('|')));
             QVERIFY(d.w.Picture1->isVisible());
             QCOMPARE(d.rows(), QStringList{});
         }
@@ -490,6 +530,136 @@ private slots:
         QCOMPARE(lines.size(), 10);
         QCOMPARE(lines.first(), QStringLiteral("9990-01-01 100.00 100.00"));
         QCOMPARE(lines.last(), QStringLiteral("9999-01-01 100.00 100.00"));
+    }
+
+    // A plan line's date is a datetime on the server (from 1753-01-01): a ratio date before it is
+    // refused naming its part before the grid changes, as the editor's date box refuses one typed;
+    // the first and the last day a line stores are generated, stored and read back as they are.
+    void aPlanDateTheLineCannotStoreIsRefused()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        Dialog d;
+        QVERIFY(d.openPanel(1));
+        const auto typeRatios = [&](const QString &text) {
+            QTest::mouseClick(d.w.Text7->viewport(), Qt::LeftButton);
+            QTest::keyClick(d.w.Text7, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(d.w.Text7, text);
+        };
+        for (const auto &[text, part] : {std::pair{QStringLiteral("30[20090108]/70[09991218]"), QStringLiteral("第2个日期“09991218”")},
+                                         std::pair{QStringLiteral("30[17521231]/70[20091218]"), QStringLiteral("第1个日期“17521231”")}}) {
+            typeRatios(text);
+            const QString refusal = d.generate(prompts);
+            QVERIFY2(refusal.startsWith(part) && refusal.contains(QStringLiteral("1753-01-01")), qPrintable(prompts.texts().join('|')));
+            QVERIFY(d.w.Picture1->isVisible());
+            QCOMPARE(d.rows(), QStringList{});
+        }
+        typeRatios(QStringLiteral("30[17530101]/70[99991231]"));
+        QCOMPARE(d.generate(prompts), QString());
+        QVERIFY(d.w.Picture1->isHidden());
+        QCOMPARE(d.rows(), (QStringList{"1753-01-01 300.00 300.00", "9999-12-31 700.00 700.00", "1000.00"}));
+
+        // The editor's date box takes no date before the column's first day.
+        d.click(1);
+        QCOMPARE(QApplication::focusWidget(), d.w.DTPicker1);
+        Dialog::typeDate(d.w.DTPicker1, QStringLiteral("1752-12-31"));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("日期不能早于1753-01-01！"));
+        QCOMPARE(d.w.DTPicker1->date(), QDate(1753, 1, 1));
+
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"1753-01-01 300.00 300.00", "9999-12-31 700.00 700.00"}));
+    }
+
+    // A line's date the column cannot hold, whatever brought it into the rows, is refused by the
+    // save naming the row, before its question and in its write: never stored as no date.
+    void theSaveRefusesADateItCannotStore()
+    {
+        TestDb db;
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        const ledger::ShownPlan shown{kContract, TestDb::contractId(kContract), false};
+        for (const QString date : {QStringLiteral("0999-12-18"), QStringLiteral("1752-12-31")}) {
+            const QList<ledger::PlanRow> rows{{0, QStringLiteral("2009-01-08"), QStringLiteral("300.00"), QString(), QString()},
+                                              {0, date, QStringLiteral("700.00"), QString(), QString()}};
+            const ledger::Done checked = ledger::checkSavePlan(shown, rows, {});
+            QVERIFY(!checked);
+            QVERIFY2(checked.refusal().text.contains(QStringLiteral("第2行的付款日期")) && checked.refusal().text.contains(date),
+                     qPrintable(checked.refusal().text));
+            const auto saved = ledger::savePlan(shown, rows, {}, QStringLiteral("1001"));
+            QVERIFY(!saved);
+            QCOMPARE(saved.refusal().text, checked.refusal().text);
+            QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 0);
+        }
+    }
+
+    // 每次相同金额 puts each instalment on a date of its own: a count its period cannot space out
+    // (nine digits over ten days, by days or by months) is refused naming 计划次数 before a row is
+    // made, the count typed over at once; the period itself is bounded too.
+    void equalAmountsCountIsBoundedByItsPeriod()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        Dialog d;
+        QVERIFY(d.openPanel(0));
+        Dialog::typeDate(d.w.DTPicker3, QStringLiteral("2009-01-10"));
+        testing_support::retype(d.w.Text10, QStringLiteral("32")); // a day the months lack: typed over too
+        QCOMPARE(d.generate(prompts), QStringLiteral("付款日期请输入0到31之间的整数！"));
+        QCOMPARE(QApplication::focusWidget(), d.w.Text10);
+        QCOMPARE(d.w.Text10->selectedText(), QStringLiteral("32"));
+        for (const QString day : {QStringLiteral("0"), QStringLiteral("25")})
+            for (const QString count : {QStringLiteral("100"), QStringLiteral("999999999")}) {
+                testing_support::retype(d.w.Text10, day);
+                testing_support::retype(d.w.Text4, count);
+                const QString refusal = d.generate(prompts);
+                QVERIFY2(refusal.startsWith(QStringLiteral("计划次数太多")), qPrintable(prompts.texts().join('|')));
+                QVERIFY(d.w.Picture1->isVisible());
+                QCOMPARE(d.rows(), QStringList{});
+                QCOMPARE(QApplication::focusWidget(), d.w.Text4);
+                QCOMPARE(d.w.Text4->selectedText(), count);
+            }
+        // Ten instalments over ten days: one a day.
+        testing_support::retype(d.w.Text10, QStringLiteral("0"));
+        testing_support::retype(d.w.Text4, QStringLiteral("10"));
+        QTest::mouseClick(d.w.Command6, Qt::LeftButton);
+        QVERIFY(d.w.Picture1->isHidden());
+        QCOMPARE(d.rows().size(), 11);
+        QCOMPARE(d.rows().at(9), QStringLiteral("2009-01-10 100.00 100.00"));
+
+        // A period of more than 32767 days is refused whatever the count; the rows stay.
+        prompts.script({platform::PromptAnswer::No}); // not a long-term contract
+        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
+        Dialog::typeDate(d.w.DTPicker3, QStringLiteral("2099-12-31"));
+        testing_support::retype(d.w.Text4, QStringLiteral("1"));
+        QCOMPARE(d.generate(prompts), QStringLiteral("起始日期到终止日期超过了32767天，请输入正确的日期值！"));
+        QVERIFY(d.w.Picture1->isVisible());
+        QCOMPARE(d.rows().size(), 11);
+    }
+
+    // 长期合同 without an amount or a count says so and hands that box the focus with its whole
+    // text selected, to be typed over; so does a count whose dates would run past the last day.
+    void longTermRefusalsFocusTheirBox()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        Dialog d(QStringLiteral("金额未定"));
+        QVERIFY(d.openPanel(3));
+        struct Case {
+            QString amount, count, message;
+            QLineEdit *box;
+        };
+        for (const Case &c : {Case{QStringLiteral("abc"), QStringLiteral("12"), QStringLiteral("请输入计划每次金额"), d.w.Text5},
+                              Case{QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("请输入计划次数"), d.w.Text6},
+                              Case{QStringLiteral("100"), QStringLiteral("999999999"), QString(), d.w.Text6}}) {
+            testing_support::retype(d.w.Text5, c.amount);
+            testing_support::retype(d.w.Text6, c.count);
+            const QString refusal = d.generate(prompts);
+            QVERIFY2(c.message.isEmpty() ? refusal.contains(QStringLiteral("计划次数")) : refusal == c.message,
+                     qPrintable(prompts.texts().join('|')));
+            QVERIFY(d.w.Picture1->isVisible());
+            QCOMPARE(QApplication::focusWidget(), c.box);
+            QCOMPARE(c.box->selectedText(), c.box->text());
+            QVERIFY(!c.box->text().isEmpty());
+        }
     }
 
     // The panel offers only 长期合同 when the amount is no number; the nodes come from the

@@ -1,9 +1,16 @@
 // The settings file as a person writes it by hand: every key gives back the text after "=", and
 // what the program writes it reads back the same.
+#include "platform/dialogrunner.h"
+#include "platform/printer.h"
+#include "platform/printerchoice.h"
 #include "platform/settingsstore.h"
 #include "support/testmain.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,10 +30,11 @@ public:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
     }
-    QString text() const
+    QString text() const { return QString::fromUtf8(bytes()); }
+    QByteArray bytes() const
     {
         QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private:
@@ -86,13 +94,16 @@ private slots:
         QVERIFY(SettingsStore::contains(QStringLiteral("DBConfig"), QStringLiteral("Svr")));
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Svr")), server);
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("UID")), QStringLiteral("sa"));
-        // What the program writes then goes under the names as the file spells them, once each.
+        // What the program writes then goes under the names as the file spells them, into the lines
+        // there; the rest of the file stays as written.
         SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("x"));
         SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("UID"), QStringLiteral("app"));
         const QString text = own.text();
-        QCOMPARE(text.count(QLatin1Char('[')), 1);
-        QCOMPARE(text.count(QStringLiteral("svr="), Qt::CaseInsensitive), 1);
+        const QString written = QString::fromUtf8(file);
+        QCOMPARE(text.count(QLatin1Char('[')), written.count(QLatin1Char('[')));
+        QCOMPARE(text.count(QStringLiteral("svr="), Qt::CaseInsensitive), written.count(QStringLiteral("svr="), Qt::CaseInsensitive));
         QCOMPARE(text.count(QStringLiteral("uid="), Qt::CaseInsensitive), 1);
+        QCOMPARE(text.count(QStringLiteral("pwd="), Qt::CaseInsensitive), 1);
         QCOMPARE(SettingsStore::value(QStringLiteral("dbconfig"), QStringLiteral("SVR")), server);
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("UID")), QStringLiteral("app"));
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("PWD")), QStringLiteral("x"));
@@ -117,6 +128,80 @@ private slots:
         for (const char *line : {"Svr=DBHOST\\SQLEXPRESS\n", "PWD=Pa;ss9\n", "K0=dbhost,1433\n", "K2=C:\\打印\\x.xlsx\n",
                                  "K6=/a/b.xlsx\nK6+=/a/c d.xlsx\nK6+=\n"})
             QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
+    }
+
+    // A setting the program stores changes its own line (the later one of a key given twice, with
+    // the further lines of its value) or adds one at the end of its section; every other byte of
+    // what a person wrote stays: comments, blank lines, line ends, a value written in GBK.
+    void storingKeepsWhatAPersonWrote_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray gbkPassword = "PWD=\xc3\xdc\xc2\xeb" "9"; // 密码9 in GBK
+        QTest::newRow("comments and a GBK value")
+            << "; the database\r\n[DBConfig]\r\n" + gbkPassword + "\r\nSvr=db\r\n\r\n[Printer]\r\n; the voucher printer\r\nName=old\r\n"
+            << "Printer" << "Name" << "财务室"
+            << "; the database\r\n[DBConfig]\r\n" + gbkPassword + "\r\nSvr=db\r\n\r\n[Printer]\r\n; the voucher printer\r\nName=财务室\r\n";
+        QTest::newRow("given twice: the later line")
+            << QByteArray("[Printer]\nName=a\nPaper=A4\n name = b \n; end\n") << "printer" << "NAME" << "c"
+            << QByteArray("[Printer]\nName=a\nPaper=A4\nname=c\n; end\n");
+        QTest::newRow("several lines replaced by one")
+            << QByteArray("[Export]\nFiles=/a\nFiles+=/b\n; kept\nOther=1\nFiles+=/c\n") << "Export" << "Files" << "/d"
+            << QByteArray("[Export]\nFiles=/d\n; kept\nOther=1\n");
+        QTest::newRow("one line made several")
+            << QByteArray("[Export]\nFiles=/a\nOther=1\n") << "Export" << "Files" << "/d\n/e f"
+            << QByteArray("[Export]\nFiles=/d\nFiles+=/e f\nOther=1\n");
+        QTest::newRow("new key at the end of its section")
+            << QByteArray("[Printer]\nName=a\n\n; next\n[Other]\nX=1\n[printer]\nPaper=A4") << "Printer" << "Orientation" << "Landscape"
+            << QByteArray("[Printer]\nName=a\n\n; next\n[Other]\nX=1\n[printer]\nPaper=A4\nOrientation=Landscape\n");
+        QTest::newRow("new section")
+            << QByteArray("; only a comment") << "Printer" << "Name" << "HP"
+            << QByteArray("; only a comment\n\n[Printer]\nName=HP\n");
+        QTest::newRow("subkey") << QByteArray("[HKEY_LOCAL_MACHINE]\n; tools\nSoftware\\Tools\\Path=x\n")
+                                << "HKEY_LOCAL_MACHINE" << "Software/Tools/Path" << " y "
+                                << QByteArray("[HKEY_LOCAL_MACHINE]\n; tools\nSoftware\\Tools\\Path=\" y \"\n");
+    }
+    void storingKeepsWhatAPersonWrote()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        OwnFile file;
+        file.write(before);
+        SettingsStore::setValue(section, key, value);
+        QCOMPARE(file.bytes(), after);
+        QCOMPARE(SettingsStore::value(section, key), value);
+    }
+
+    // 打印设置 stores the printer, paper and orientation chosen; the file keeps what a person wrote
+    // in it, the password in GBK included.
+    void printSetupKeepsTheRestOfTheFile()
+    {
+        OwnFile file;
+        const QByteArray written = "; settings of this workstation\n[DBConfig]\nPWD=\xc3\xdc\xc2\xeb" "9\n\n[Printer]\n; chosen in 打印设置\nName=前台\n";
+        file.write(written);
+        platform::StagedPrintSystem printers;
+        printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}});
+        printers.add({QStringLiteral("财务室"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
+        platform::ScopedDialogHandler handler([](QDialog &d) {
+            d.show();
+            auto *list = d.findChild<QComboBox *>(QStringLiteral("printers"));
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::mouseClick(d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            return d.result();
+        });
+        QVERIFY(platform::PrinterChoice::choose(nullptr));
+        QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室"));
+        const QByteArray now = file.bytes();
+        QVERIFY2(now.startsWith("; settings of this workstation\n[DBConfig]\nPWD=\xc3\xdc\xc2\xeb" "9\n\n[Printer]\n; chosen in 打印设置\nName=财务室\n"),
+                 now.constData());
+        QVERIFY2(now.contains("\nOrientation=Portrait\n") && now.contains("\nPaper=A4\n"), now.constData());
     }
 
     // Keys under subkeys (the registry's paths) and the program's defaults.

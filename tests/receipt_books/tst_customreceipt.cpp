@@ -479,6 +479,35 @@ private slots:
                  QStringLiteral("0000102"));
     }
 
+    // A number another program wrote off (核销日期) is never offered as blank; one written off after
+    // the window listed it is refused for that reason, nothing written, and the list read again.
+    void numbersWrittenOffElsewhereAreNotOffered()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102"), QStringLiteral("0000103")});
+        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-01 09:00:00', 核销人 = '财务' WHERE 票据编号 = '0000101'"));
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        QCOMPARE(w->Combo2->count(), 2);
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000102"));
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-12 09:00:00' WHERE 票据编号 = '0000102'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据编号 0000102 已核销，请重新选择票据编号")});
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000102'")).isNull());
+        QCOMPARE(printer.documents().size(), 0);
+        QCOMPARE(w->Combo2->count(), 1);
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
+        w->close();
+    }
+
     // A print that went wrong and the same number still at the printer: 确定 on the number the window
     // just wrote and 打印 again write the receipt into that number's row once more (its lines
     // replaced, not added). A number another workstation issued meanwhile is still refused.

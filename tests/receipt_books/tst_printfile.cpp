@@ -105,6 +105,15 @@ void fillOneReceipt(frm打印文件导出 *w)
     w->Text12[5]->setText(QStringLiteral("100"));
 }
 
+// The window shown with one receipt filled in and 导出 pressed: whether the export was said saved.
+bool exportOneReceipt(frm打印文件导出 *w, const platform::PromptRecorder &prompts)
+{
+    w->show();
+    fillOneReceipt(w);
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    return prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为："));
+}
+
 QStringList blankNumbersListed(const QListWidget *list)
 {
     QStringList out;
@@ -219,6 +228,8 @@ private slots:
         QTest::newRow("folder without separator") << "/x/out" << "甲" << "/x/out/甲.xlsx";
         QTest::newRow("separators and dots") << "/x/out/" << "../../etc/passwd" << "/x/out/etcpasswd.xlsx";
         QTest::newRow("blanks only") << "/x/out/" << "   " << "";
+        // 100 Chinese characters (300 bytes): cut at whole characters to a name the file system takes.
+        QTest::newRow("over a file name's bytes") << "/x/out/" << QString(100, QChar(0x7532)) << "/x/out/" + QString(81, QChar(0x7532)) + ".xlsx";
     }
     void fileNames()
     {
@@ -353,6 +364,25 @@ private slots:
         w->close();
     }
 
+    // A payer named longer than a file name takes: the print file is written under a name cut to
+    // fit, with the template's extension, and opens.
+    void aLongPayerNameIsExported()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = windowWithBookDs01();
+        fillOneReceipt(w);
+        w->Text6->setText(QString(100, QChar(0x7532)));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        const QString path = w->exportFilePath();
+        QCOMPARE(QFileInfo(path).fileName(), QString(81, QChar(0x7532)) + QStringLiteral(".xlsx"));
+        XlsxReader x(path);
+        QVERIFY2(x.ok(), qPrintable(x.error()));
+        QCOMPARE(x.sheet(QStringLiteral("GDDSFP")).text(QStringLiteral("F2")), QString(100, QChar(0x7532)));
+        w->close();
+    }
+
     void singleExportAndCompletion()
     {
         TestDb db;
@@ -439,6 +469,55 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // Numbers another program wrote off (核销日期) are never offered as blank: not in the lists, not
+    // in 票据剩余张数, not given to a receipt of a batch; a book left with none is not offered. One
+    // written off after the window listed it is refused at 确定 for that reason, and the list
+    // read again.
+    void numbersWrittenOffElsewhereAreNotOffered()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"),
+                         {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")});
+        books_test::book(QStringLiteral("DS02"), QStringLiteral("05"), QStringLiteral("D01"), {QStringLiteral("0101")});
+        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-01 09:00:00', 核销人 = '财务'"
+                                   " WHERE 票据编号 IN ('0001', '0101')"));
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        QVERIFY2(exportOneReceipt(w, prompts), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->Combo1->count(), 1);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：2"));
+        QCOMPARE(blankNumbersListed(w->List4), (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}));
+        QCOMPARE(blankNumbersListed(w->List6), (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}));
+        QCOMPARE(w->Text16->text(), QStringLiteral("0002"));
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-12 09:00:00' WHERE 票据编号 = '0002'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        prompts.clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 0002 已核销，请重新选择票据")});
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0002'")).isNull());
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：1"));
+        QCOMPARE(w->Text16->text(), QStringLiteral("0003"));
+        w->close();
+
+        // A batch takes the blank numbers only.
+        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = NULL WHERE 票据编号 = '0002'"));
+        prompts.clear();
+        w = window();
+        w->setBatch({batchReceipt(QStringLiteral("甲"), QStringLiteral("a,1,|")), batchReceipt(QStringLiteral("乙"), QStringLiteral("b,2,|"))});
+        w->show();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->Combo1->count(), 1);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(w->batch()[0].ReceiptNumber, QStringLiteral("0002"));
+        QCOMPARE(w->batch()[1].ReceiptNumber, QStringLiteral("0003"));
+        w->close();
+    }
+
     // The chosen number's book written off or returned on another workstation after the window
     // listed it: 确定 records nothing and says that the book was written off or returned, naming
     // it (not that the number was used or voided); each press alike.
@@ -455,10 +534,7 @@ private slots:
                          {QStringLiteral("0001"), QStringLiteral("0002")});
         platform::PromptRecorder prompts;
         QPointer<frm打印文件导出> w = window();
-        w->show();
-        fillOneReceipt(w);
-        QTest::mouseClick(w->Command4, Qt::LeftButton);
-        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QVERIFY2(exportOneReceipt(w, prompts), qPrintable(prompts.texts().join('|')));
         const QString file = w->exportFilePath();
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY(testing_support::chooseItem(w->Combo1, 0));

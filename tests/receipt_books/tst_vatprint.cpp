@@ -503,12 +503,13 @@ private slots:
 
     // The numbers possibly spoiled are the book's blank numbers below the number in the box: with the
     // box empty (as after a manual export) or holding blanks there are none, and 标志为废票 stays
-    // disabled; a number typed lists those below it.
+    // disabled; a number typed lists those below it, but for one another program wrote off.
     void spoiledNumbersStopAtTheTypedNumber()
     {
         TestDb db;
         QTemporaryDir folders;
-        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000105"), QStringLiteral("00000120")});
+        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000103"), QStringLiteral("00000105"), QStringLiteral("00000120")});
+        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-01 09:00:00', 核销人 = '财务' WHERE 票据编号 = '00000103'"));
         platform::PromptRecorder prompts;
         frm增值税发票打印 w;
         manualExportDone(w, prompts, folders);

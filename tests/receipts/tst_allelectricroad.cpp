@@ -1,6 +1,7 @@
 #include <QLabel>
 #include "receiptsfixture.h"
 
+#include "common/boxbounds.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/frm合同管理.h"
 #include "db/query.h"
@@ -489,6 +490,34 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), reply + "\r\n");
         }
+    }
+
+    // A ticket the service gives that the bill's number cannot hold is told, naming it, before
+    // anything is stored or an invoice is asked for; the next ticket that fits is stored.
+    void anOverlongTicketIsToldBeforeAnythingIsStored()
+    {
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        services(tickets, issuing);
+        const QString ticket(300, QLatin1Char('7'));
+        tickets.setReply(200, "{\"code\":0,\"data\":\"" + ticket.toLatin1() + "\"}");
+        issuing.setReply(200, "{\"code\":0}");
+        platform::PromptRecorder prompts;
+        const int bills = TestDb::count(QStringLiteral("票据"));
+        const int records = TestDb::count(QStringLiteral("合同收款记录"));
+        auto w = confirmAllElectric(prompts);
+        QCOMPARE(prompts.texts().last(), common::lengthRefusal(QStringLiteral("PC小票号码"), ticket, 50));
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
+        QCOMPARE(issuing.requests().size(), 0);
+        QVERIFY(!w->Command38->isEnabled());
+
+        tickets.setReply(200, "{\"code\":0,\"data\":\"" + QByteArray(50, '7') + "\"}");
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(issuing.requests().size(), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), bills + 1);
     }
 
     void missingSettingsAreToldBeforeAnything_data()

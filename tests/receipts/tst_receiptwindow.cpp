@@ -148,6 +148,43 @@ private slots:
         QCOMPARE(w->MSFlexGrid3->TextMatrix(3, 4), QStringLiteral("0000101"));
     }
 
+    // A blank number another program wrote off is never offered: the book's next blank one is
+    // chosen, and the receipt is made on it.
+    void aNumberWrittenOffElsewhereIsNotOffered()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-01 09:00:00', 核销人 = '财务' WHERE 票据编号 = '0000101'"));
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("100"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prepareInvoice(*w, QStringLiteral("101"));
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
+        QCOMPARE(w->Combo8->findText(QStringLiteral("0000101")), -1);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE 票据编号 = '0000102'")).toString(), QStringLiteral("GG-00000107"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
+    }
+
+    // A number typed into the find box and Enter: its book and the number are chosen in the lists,
+    // which are read again once the number is found.
+    void typedNumberChoosesItsBookAndNumber()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        openDetailPanel(*w, QStringLiteral("9000"));
+        prepareInvoice(*w, QStringLiteral("101"));
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
+        testing_support::retype(w->Text10, QStringLiteral("0000102"));
+        QTest::keyClick(w->Text10, Qt::Key_Return);
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+    }
+
     // A merged supplement's line is listed in its main contract's window, and takes its share of a
     // receipt, only once the supplement has taken effect. Its line of 500 falls due before the main
     // contract's lines; 7500 is apportioned over the lines listed.
@@ -585,6 +622,8 @@ private slots:
         QTest::newRow("number taken") << 4 << QStringLiteral("票据“0000101”已被使用或作废，请重新选择票据！");
         QTest::newRow("book written off") << 5 << QStringLiteral("票据“0000101” 所在的票据簿 RK2025001 已核销，请重新选择票据簿！");
         QTest::newRow("book returned") << 6 << QStringLiteral("票据“0000101” 所在的票据簿 RK2025001 已归还，请重新选择票据簿！");
+        // The number itself written off by another program after the window listed it.
+        QTest::newRow("number written off") << 8 << QStringLiteral("票据“0000101”已核销，请重新选择票据！");
         // A company's first day: no book stocked and handed out yet. Told before the question.
         QTest::newRow("no book handed out")
             << 7 << QStringLiteral("没有【01 收款收据】的票据簿入库并领用到部门【D01 合同管理部】，请先进行票据入库及领用！");
@@ -618,6 +657,12 @@ private slots:
             w->Combo8->setCurrentIndex(-1);
         if (fault == 4)
             db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-01-01' WHERE 票据编号 = '0000101'"));
+        if (fault == 8) {
+            QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
+            const QString failed = TestDb::runElsewhere(
+                db.file(), QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-12 09:00:00', 核销人 = '财务' WHERE 票据编号 = '0000101'"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
         if (fault == 5 || fault == 6) {
             QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
             const QString failed = TestDb::runElsewhere(
@@ -634,8 +679,10 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         // Only the line of the bill the demo issued.
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 1);
-        if (fault == 4)
+        if (fault == 4 || fault == 8) {
             QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102")); // listed again
+            QCOMPARE(w->Combo8->findText(QStringLiteral("0000101")), -1);
+        }
         if (fault == 5 || fault == 6) { // the closed book is no longer offered
             for (int i = 0; i < w->Combo5->count(); ++i)
                 QVERIFY2(!w->Combo5->itemText(i).startsWith(QStringLiteral("RK2025001")), qPrintable(w->Combo5->itemText(i)));

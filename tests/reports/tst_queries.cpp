@@ -61,6 +61,9 @@ private slots:
         QCOMPARE(int(s.offices.size()), 2);
         TestDb::insert("设置管理处", {{"GYD_DH", "G3"}, {"对应部门代号", "M03"}}); // M03 has no parent: offered too
         QCOMPARE(int(reports::AuthorizedDepartments("B01").offices.size()), 3);
+        // Links whose end the organisation system left '' are open.
+        db::execute("UPDATE 上级部门new SET 终止日期 = ''");
+        QCOMPARE(int(reports::AuthorizedDepartments("B01").offices.size()), 3);
     }
 
     void stampDutyTreeShowsEachDepartmentOnce()
@@ -157,6 +160,8 @@ private slots:
         contract("S2", "D01", "SK1", {{"合同状态", "中止"}});
         contract("S3", "D02", "SK1");
         contract("S4", "D01", "ZL1"); // leasing contracts count here
+        // Its suspension date left '' by another program: none, as the life table reads it.
+        contract("S5", "D01", "SK1", {{"合同状态", "履行完成"}, {"合同中止日期", ""}});
         const int a = plan(true, "S1", "2025-03-31 16:00:00", 1000); // a time on the end day
         record(true, a, 250.5);
         record(true, a, 300);
@@ -165,6 +170,7 @@ private slots:
         plan(true, "S2", "2025-03-10", 70);
         plan(true, "S3", "2025-03-10", 60);
         plan(true, "S4", "2025-03-01", 50);
+        plan(true, "S5", "2025-03-01", 40);
         const auto rows = reports::planStatistics(true, "D01", QDate(2025, 3, 1), QDate(2025, 3, 31));
         QCOMPARE(int(rows.size()), 2);
         QCOMPARE(rows[0].number, QString("S1"));

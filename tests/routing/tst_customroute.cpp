@@ -78,11 +78,14 @@ QString routeGrid(const Frm合同会签提交处理 &d)
 // A database with the organisation and, when withType, the type FK01 with its steps and the
 // department-head flag; the dialog opened for HT-1 of that type (or of an unknown type).
 struct Opened {
-    explicit Opened(bool withType)
+    // `before`: a statement run on the rows before the dialog opens.
+    explicit Opened(bool withType, const QString &before = {})
     {
         organisation();
         if (withType)
             type(false, true);
+        if (!before.isEmpty())
+            db::execute(before);
         dialog = std::make_unique<Frm合同会签提交处理>();
         dialog->setContract(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), QStringLiteral("维修"),
                             withType ? QStringLiteral("FK01 工程维修合同") : QStringLiteral("ZZ 未知类型"));
@@ -125,6 +128,15 @@ private slots:
         QVERIFY(!d.Command5[0]->isEnabled());
         d.Check2->setChecked(false);
         QCOMPARE(d.MSFlexGrid1->TextMatrix(3, 0), QStringLiteral("3"));
+    }
+
+    // Posts whose 终止日期 the organisation system left '' are current: the head is proposed.
+    void postsWhoseEndWasLeftEmptyAreCurrent()
+    {
+        Opened o(true, QStringLiteral("UPDATE 岗位信息new SET 终止日期 = '' WHERE 终止日期 IS NULL"));
+        QCOMPARE(routeGrid(*o.dialog), QStringLiteral("1|D01 合同管理部|P02 部门经理|周经理[主管]|有\n"
+                                                 "2|D05 财务部|P51 会计|钱会计|有\n"
+                                                 "3|D03 工程部|P31 工程主办||"));
     }
 
     void noSteps()

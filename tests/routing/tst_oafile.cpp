@@ -571,6 +571,11 @@ private slots:
         QVERIFY(contractRefused(QStringLiteral("HT-1")));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 流转通过 = 1"));
         QVERIFY(!contractRefused(QStringLiteral("HT-1")));
+        // An end date another program left '' is none: the route ended as the state says.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 流转通过 = 0, 流转结束日期 = '', 合同状态 = '审批中'"));
+        QVERIFY(!contractRefused(QStringLiteral("HT-1")));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批未通过'"));
+        QVERIFY(contractRefused(QStringLiteral("HT-1")));
     }
 };
 

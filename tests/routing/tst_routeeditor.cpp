@@ -157,6 +157,10 @@ private slots:
         link(QStringLiteral("0"), QStringLiteral("C"));
         link(QStringLiteral("B"), QString()); // an empty superior
         QCOMPARE(tree(), QStringLiteral("A< C<A 0<C B< E<B F<G G<F H<").replace(QStringLiteral("F<G G<F"), QStringLiteral("G< F<G")));
+        // A department and a link whose ends the organisation system left '' are current.
+        department(QStringLiteral("J"), 1, QString(""));
+        link(QStringLiteral("J"), QStringLiteral("A"), QString(""));
+        QVERIFY2(tree().split(QLatin1Char(' ')).contains(QStringLiteral("J<A")), qPrintable(tree()));
     }
 
     void windowTreeAndPosts()
@@ -165,6 +169,9 @@ private slots:
         route(false);
         TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P0")}, {QStringLiteral("职能部门代号"), QStringLiteral("D1")},
                                                      {QStringLiteral("终止日期"), QStringLiteral("2020-01-01")}});
+        // A post whose end the organisation system left '' is offered.
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P6")}, {QStringLiteral("岗位名称"), QStringLiteral("岗位6")},
+                                                     {QStringLiteral("职能部门代号"), QStringLiteral("D1")}, {QStringLiteral("终止日期"), QString("")}});
         platform::PromptRecorder prompts;
         Frm合同流转路径修改 w;
         w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
@@ -176,7 +183,8 @@ private slots:
         testing_support::doubleClick(w.TreeView1->viewport(), w.TreeView1->visualItemRect(w.TreeView1->topLevelItem(0)).center());
         QVERIFY(w.TreeView1->isHidden());
         QCOMPARE(w.Text13->text(), QStringLiteral("D1 部门D1"));
-        QCOMPARE(w.Combo5->count(), 5); // the ended post is not offered
+        QCOMPARE(w.Combo5->count(), 6); // the ended post is not offered
+        QCOMPARE(w.Combo5->itemText(5), QStringLiteral("P6 岗位6"));
         QCOMPARE(w.Combo5->itemText(0), QStringLiteral("P1 岗位1"));
         QVERIFY(prompts.texts().isEmpty());
     }
@@ -201,6 +209,27 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(w.TreeView1->isHidden());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Command3));
+    }
+
+    // Steps the approving system has not answered, their 日期 left '': not flowed, so they move
+    // as any step waiting does, and their requests follow them.
+    void stepsWithoutAnAnswerDateAreNotFlowed()
+    {
+        TestDb db;
+        route(false);
+        db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 日期 = '' WHERE 日期 IS NULL"));
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        QCOMPARE(g->cellBackColor(1, 0), QColor(200, 190, 250));
+        QVERIFY(g->cellBackColor(3, 0) != QColor(200, 190, 250));
+        testing_support::clickCell(g, 3, 3);
+        QTest::mouseClick(w.Command32[0], Qt::LeftButton);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 ORDER BY ID")),
+                 QStringLiteral("P1/1 P2/3 P3/2 P9/4"));
     }
 
     void serialRoute()

@@ -232,6 +232,11 @@ private slots:
                                                  "INSERT INTO 合同会签路径覆盖范围 (合同会签路径编号, 部门编号) VALUES ('R2', 'D03');"
                                                  "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R2', 'D08', 'P81', 1, 1)"
                                               << "P81";
+        // The settings program left the end dates '' for none: the route still serves.
+        QTest::newRow("ends left ''") << true << false
+                                      << "UPDATE 合同会签路径设置 SET 终止日期 = '';UPDATE 合同会签路径覆盖范围 SET 终止日期 = '';"
+                                         "UPDATE 岗位信息new SET 终止日期 = ''"
+                                      << "P30 P51 P61";
         QTest::newRow("head post gone, not asked") << true << false << "UPDATE 岗位信息new SET 部门主管 = 0" << "";
         QTest::newRow("head post gone, agreed") << true << true << "UPDATE 岗位信息new SET 部门主管 = 0" << "P51 P61";
         QTest::newRow("head appointed after the user agreed") << true << true << "" << "P30 P51 P61";

@@ -255,6 +255,21 @@ private slots:
         QCOMPARE(ledger::signedInPost().postCode, QStringLiteral("P03"));
     }
 
+    // The personnel system left 离职日期 and 离岗日期 as '' for none: the employee is in his post.
+    void datesLeftEmptyAreNoDates()
+    {
+        ShellFixture f;
+        db::DbConnection::openEmbedded(db::DbConnection::defaultEmbeddedFile(), true);
+        db::execute(QStringLiteral("UPDATE 员工档案 SET 离职日期 = '' WHERE 工号 = '1002'"));
+        db::execute(QStringLiteral("UPDATE 岗位员工new SET 离岗日期 = '' WHERE 员工代号 = '1002'"));
+        db::DbConnection::close();
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join('|')));
+        QVERIFY(mainWindowShown());
+        QCOMPARE(ledger::signedInPost().postCode, QStringLiteral("P03"));
+    }
+
     void severalPostsWaitForTheChoice()
     {
         ShellFixture f;

@@ -31,7 +31,7 @@ QVariant oaFile(const QString &number, const QString &contractNo, const QVariant
     return db::insertRow(QStringLiteral("XZ文件记录"),
                          {QStringLiteral("编号"), QStringLiteral("对应合同编号"), QStringLiteral("是否结束"),
                           QStringLiteral("结束日期"), QStringLiteral("是否同意")},
-                         {number, contractNo, end.isNull() ? 0 : 1, end, agreed},
+                         {number, contractNo, end.isNull() || end.toString().isEmpty() ? 0 : 1, end, agreed},
                          QStringLiteral("UniqueID"));
 }
 
@@ -78,8 +78,18 @@ private slots:
         QTest::newRow("no decision recorded") << no << none << fileEnd << none << none << none << kWaiting;
         QTest::newRow("no OA number") << none << none << fileEnd << QVariant(1) << none << none << kWaiting;
         QTest::newRow("empty OA number") << QVariant(QString()) << none << fileEnd << QVariant(1) << none << none << kWaiting;
+        // An end date another program left '' is none: the contract still waits, and is copied.
+        QTest::newRow("its end date ''") << no << QVariant(QString("")) << fileEnd << QVariant(1) << fileEnd << QVariant(1)
+                                        << "审批通过";
         const QVariant earlier(QStringLiteral("2025-02-01 08:00:00"));
         QTest::newRow("copied before") << no << earlier << fileEnd << QVariant(0) << earlier << none << kWaiting;
+        // The OA system's own forms: a file still running with '' and no decision yet (0), an end
+        // written with slashes, taken in the stored form.
+        QTest::newRow("file running, end ''") << no << none << QVariant(QString("")) << QVariant(0) << none << none << kWaiting;
+        QTest::newRow("contract's end left ''") << no << QVariant(QString("")) << fileEnd << QVariant(1) << fileEnd << QVariant(1)
+                                                << "审批通过";
+        QTest::newRow("end with slashes") << no << none << QVariant(QStringLiteral("2025/3/10 16:30:00")) << QVariant(1) << fileEnd
+                                          << QVariant(1) << "审批通过";
     }
     void copiesTheOutcome()
     {
@@ -143,6 +153,25 @@ private slots:
         const ContractState s = state(QStringLiteral("HT-1"));
         QCOMPARE(s.end.toString(), end);
         QCOMPARE(s.status, status);
+    }
+
+    // A file the OA system keeps running with 结束日期 '' changes nothing at a start; once the OA
+    // approves it, the next start copies the approval.
+    void aFileRunningWithAnEmptyEndWaitsForItsEnd()
+    {
+        TestDb tdb;
+        contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
+        const QVariant file = oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QString(""), 0);
+        shell::行政合同审批同步();
+        QCOMPARE(state(QStringLiteral("HT-1")).status, kWaiting);
+        QVERIFY(state(QStringLiteral("HT-1")).end.isNull());
+        db::execute(QStringLiteral("UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = '2025/4/2 11:00', 是否同意 = 1 WHERE UniqueID = ?"),
+                    {file});
+        shell::行政合同审批同步();
+        const ContractState s = state(QStringLiteral("HT-1"));
+        QCOMPARE(s.status, QStringLiteral("审批通过"));
+        QCOMPARE(s.end.toString(), QStringLiteral("2025-04-02 11:00:00"));
+        QCOMPARE(s.passed.toInt(), 1);
     }
 
     // A contract deleted after its approval leaves its OA file naming its number; the next contract

@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "common/programapplication.h"
+#include "db/query.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 #include "platform/windowkeys.h"
@@ -58,6 +59,15 @@ protected:
 };
 } // namespace
 
+namespace {
+// Every statement of every test runs as SQL Server would take it: what the server refuses and the
+// embedded database takes fails the test running, naming the statements.
+void failServerRefusal(const QString &what)
+{
+    QTest::qFail(("refused as SQL Server refuses it: " + what.toUtf8()).constData(), __FILE__, __LINE__);
+}
+} // namespace
+
 ProgramsLastResort::ProgramsLastResort() { g_programsLastResort = true; }
 ProgramsLastResort::~ProgramsLastResort() { g_programsLastResort = false; }
 
@@ -85,6 +95,9 @@ int main(int argc, char **argv)
     testing_support::TestApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("contracts-tests"));
     platform::installWindowKeys(); // the windows answer keys as in the program
+    db::refuseAsTheServer(testing_support::failServerRefusal);
+    if (!db::seesUnreadRows())
+        std::fprintf(stderr, "warning: SQLite's statement calls not found: statements with rows unread are not refused\n");
 
     // Nothing a test does reaches the user's own settings or program folder.
     QTemporaryDir home;

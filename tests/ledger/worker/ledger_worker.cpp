@@ -105,6 +105,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: ledger_worker <database file> <command> <runs> <arguments...>\n");
         return 2;
     }
+    // As in the test programs: what SQL Server would refuse fails here too (told on stderr and
+    // printed as the command's failure).
+    db::refuseAsTheServer([](const QString &what) { std::fprintf(stderr, "%s\n", qPrintable(what)); });
     QTemporaryDir home;
     platform::ProgramFolder::setPath(home.filePath(QStringLiteral("program")));
     platform::SettingsStore::useFile(home.filePath(QStringLiteral("settings.ini")));

@@ -114,7 +114,7 @@ public:
             }
         } else {
             m_noPrinter = pdfFolder.isEmpty();
-            m_pdfPath = pdfPathFor(documentName, m_noPrinter ? ProgramFolder::subFolder(QStringLiteral("output")) : pdfFolder);
+            m_pdfFolder = m_noPrinter ? ProgramFolder::subFolder(QStringLiteral("output")) : pdfFolder;
             QPrinter a4(QPrinter::HighResolution);
             a4.setOutputFormat(QPrinter::PdfFormat);
             m_layout = a4.pageLayout();
@@ -143,7 +143,7 @@ public:
     }
     double resolution() const override { return m_resolution; }
     void setLineWidth(int dots) override { m_lineWidth = dots; }
-    QString deviceName() const override { return m_pdfPath.isEmpty() ? m_printerName : QStringLiteral("PDF"); }
+    QString deviceName() const override { return m_pdfFolder.isEmpty() ? m_printerName : QStringLiteral("PDF"); }
     void drawLine(const QPointF &from, const QPointF &to) override
     {
         start();
@@ -192,9 +192,11 @@ public:
             PrintSystem::current().submit(m_printerName, m_job->fileName(), m_title, m_layout);
             return;
         }
-        writeWhole(m_pdfPath, pdf, true);
+        // Named as it is written, after any document ended meanwhile.
+        const QString path = pdfPathFor(m_title, m_pdfFolder);
+        writeWhole(path, pdf, true);
         if (m_noPrinter)
-            Prompt::show(QStringLiteral("本机没有打印机，报表已保存为PDF文件：\n") + QDir::toNativeSeparators(m_pdfPath),
+            Prompt::show(QStringLiteral("本机没有打印机，报表已保存为PDF文件：\n") + QDir::toNativeSeparators(path),
                          {}, PromptIcon::Information);
     }
     void abortDoc() override
@@ -257,7 +259,7 @@ private:
     QString m_printerName;
     QPageLayout m_layout;
     std::unique_ptr<QTemporaryFile> m_job; // the document on its way to the printer's queue
-    QString m_pdfPath;
+    QString m_pdfFolder; // the folder of the PDF file kept, where there is one
     bool m_noPrinter = false; // the PDF file stands in for a missing printer: the user is told its path
     int m_lineWidth = 1;
     QHash<char16_t, char16_t> m_drawnCharacters; // for the PDF's glyph maps

@@ -317,8 +317,9 @@ private slots:
         QCOMPARE(read, lines);
     }
 
-    // Every line of a PDF is at least one dot of the device that shows it: drawn by cairo (as
-    // Evince and the print system's filters draw a page) at screen resolution, across and down.
+    // Every line of a PDF is at least one dot of the device that shows it, one dot wide or two:
+    // drawn by cairo (as Evince and the print system's filters draw a page) at screen resolution,
+    // across and down.
     void aPdfsLinesShowOnScreen()
     {
         if (!testing_support::hasPoppler())
@@ -329,6 +330,7 @@ private slots:
             Printer p(QStringLiteral("表格"));
             p.setScaleMode(int(platform::ScaleUnit::Millimetres));
             p.line(10, 20, 150, 20);
+            p.setDrawWidth(2); // two dots of the PDF, finer than one of the screen
             p.line(10, 20, 10, 150);
             p.endDoc();
         }

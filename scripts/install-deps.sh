@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-odbc
   unixodbc tdsodbc
   libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev
-  fonts-noto-cjk qt6-translations-l10n
+  fonts-noto-cjk qt6-translations-l10n poppler-utils
   xvfb xauth
 )
 

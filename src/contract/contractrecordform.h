@@ -96,8 +96,8 @@ public:
     void ShowContract();
     // ShowContract after a write the database took: when that reading fails the write still stands,
     // and the user is told so (`stored`, what was written) and that the form shows what it showed
-    // before (common::StoredNotShownMessage); its next activation reads the contract again. False
-    // when the form could not show the stored row.
+    // before (common::StoredNotShownMessage); it offers no action on the row shown until its next
+    // activation reads the contract again. False when the form could not show the stored row.
     bool showStoredAfterWrite(const QString &stored);
     // Empties the window: texts, status, pop-ups and the state-dependent buttons; whether an
     // attachment can then be added is the profile's (clearedFormAddsAttachments). No caller yet.

@@ -58,6 +58,10 @@ bool ContractRecordForm::showStoredAfterWrite(const QString &stored)
     try {
         return showStoredContract(0);
     } catch (const std::exception &e) {
+        // The form still shows the row before the write: it offers no action on it (a second
+        // press would be judged against that row and refused as changed elsewhere, its own write)
+        // until it reads the contract again, at its next activation.
+        resetActions();
         common::StoredNotShownMessage(stored, e);
         return false;
     }

@@ -241,16 +241,16 @@ void frm合同到期处理::showPlanMoney(const contract_list::TerminationEntrie
     m_receiptLines = e.receiptLines;
 }
 
-void frm合同到期处理::Check2_Click()
+bool frm合同到期处理::Check2_Click(const QString &stored)
 {
     RenewedBefore->clear();
     if (!Check2->isChecked()) {
         Command3->setEnabled(false);
-        return;
+        return true;
     }
     if (!m_found || !ledger::allows(m_loaded, ledger::ContractAction::RenewOnTermination)) {
         Command3->setEnabled(false);
-        return;
+        return true;
     }
     try {
         // One renewal per contract: the one that counts is named beside the disabled button.
@@ -261,8 +261,13 @@ void frm合同到期处理::Check2_Click()
                                        .arg(renewal->number, renewal->shownState()));
     } catch (const std::exception &ex) {
         Command3->setEnabled(false);
-        common::ErrorNumberDescriptionMessage(ex);
+        if (stored.isEmpty())
+            common::ErrorNumberDescriptionMessage(ex);
+        else
+            common::StoredNotShownMessage(stored, ex);
+        return false;
     }
+    return true;
 }
 
 void frm合同到期处理::Command1_Click()
@@ -339,9 +344,10 @@ void frm合同到期处理::Command3_Click()
             showRefused(out.refusal());
             return;
         }
-        // Renewed: 续签合同 goes, the renewal named beside it.
-        Check2_Click();
-        Prompt::show(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+        // Renewed: 续签合同 goes, the renewal named beside it; said once that is read again.
+        const QString made = QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来");
+        if (Check2_Click(made))
+            Prompt::show(made);
     } catch (const std::exception &ex) {
         QApplication::restoreOverrideCursor();
         Prompt::show(common::ErrorInfo::from(ex).description);

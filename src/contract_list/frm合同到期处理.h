@@ -38,7 +38,10 @@ public:
     bool Form_Activate(); // false when the contract could not be read (the error was shown)
     void Command1_Click();
     void Command3_Click();
-    void Check2_Click();
+    // 续签合同 offered while the contract has no renewal that counts, the one it has named beside it;
+    // false when that could not be read. `stored`: the words of a renewal just made, said with the
+    // failure of that reading.
+    bool Check2_Click(const QString &stored = {});
     void Command2_Click();
 
     QGroupBox *Frame1 = nullptr;

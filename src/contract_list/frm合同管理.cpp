@@ -42,6 +42,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -849,7 +850,8 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
     } catch (const std::exception &e) {
         busy.restore();
         MSFlexGrid1->setRedraw(true);
-        common::ErrorNumberMessage(e);
+        if (!readFailedAfterWrite(e))
+            common::ErrorNumberMessage(e);
     }
 }
 
@@ -877,7 +879,8 @@ void frm合同管理::refreshShownList(bool withMessages)
         try {
             loadOptionList(withMessages);
         } catch (const std::exception &e) {
-            common::ErrorNumberMessage(e);
+            if (!readFailedAfterWrite(e))
+                common::ErrorNumberMessage(e);
             return;
         }
         break;
@@ -892,7 +895,8 @@ void frm合同管理::refreshShownList(bool withMessages)
             Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));
             setRowActionsEnabled(false);
         } catch (const std::exception &e) {
-            common::ErrorNumberDescriptionMessage(e);
+            if (!readFailedAfterWrite(e))
+                common::ErrorNumberDescriptionMessage(e);
             return;
         }
         break;
@@ -906,6 +910,30 @@ void frm合同管理::refreshShownList(bool withMessages)
             rowHandling(withMessages);
             return;
         }
+}
+
+bool frm合同管理::readFailedAfterWrite(const std::exception &e)
+{
+    if (m_storedBeforeRead.isEmpty())
+        return false;
+    m_readFailed = true;
+    common::StoredNotShownMessage(std::exchange(m_storedBeforeRead, QString()), e);
+    return true;
+}
+
+bool frm合同管理::refreshShownListAfter(const QString &stored)
+{
+    m_storedBeforeRead = stored;
+    m_readFailed = false;
+    const auto done = qScopeGuard([this] { m_storedBeforeRead.clear(); });
+    try {
+        refreshShownList(false);
+    } catch (const std::exception &e) {
+        if (!readFailedAfterWrite(e))
+            common::ErrorNumberDescriptionMessage(e);
+        return false;
+    }
+    return !m_readFailed;
 }
 
 bool frm合同管理::eventFilter(QObject *watched, QEvent *event)
@@ -1161,8 +1189,14 @@ void frm合同管理::Command5_Click()
             return;
         if (judged) {
             judged = ledger::deleteContractById(id, number, shown);
-            if (judged)
-                inform(QStringLiteral("合同【") + number + QStringLiteral("】已删除！"));
+            if (judged) {
+                // Said once the list is read again without it; a reading that fails tells the
+                // delete as stored all the same.
+                const QString told = QStringLiteral("合同【") + number + QStringLiteral("】已删除！");
+                if (refreshShownListAfter(told))
+                    inform(told);
+                return;
+            }
         }
         if (!judged)
             inform(judged.refusal().text);

@@ -179,6 +179,13 @@ private:
     // The list the user chose last (the main list with its filter, an option-panel list or a
     // fuzzy search), loaded again with the contract last opened chosen; withMessages: as above.
     void refreshShownList(bool withMessages);
+    // The list read again after a write it stored (`stored`, the words said when all goes well):
+    // a reading that fails tells the write as stored (common::StoredNotShownMessage), not in the
+    // bare error of a reading. False when it failed.
+    bool refreshShownListAfter(const QString &stored);
+    // A reading of the list failed: told as of the write just stored where there is one; false
+    // when there is none, and the caller tells the failure as it does.
+    bool readFailedAfterWrite(const std::exception &e);
     // The refresh a window that changed contracts calls (shell::refreshContractList).
     void refreshAfterChange();
     void selectRow(int row);
@@ -190,6 +197,8 @@ private:
 
     enum class ShownList { None, Main, Option, Search };
     ShownList m_shown = ShownList::None;
+    QString m_storedBeforeRead; // the words of a write whose list is being read again
+    bool m_readFailed = false;  // a reading since m_storedBeforeRead was set failed
     QString m_searchText;   // the fuzzy search shown
     // Read before the rows shown: the list's 删除 refuses a contract that gained a hanging row since.
     ledger::HangingHighWater m_listedBefore;

@@ -2,6 +2,7 @@
 #include "invoicing/invoicingprompts.h"
 
 #include "common/boxbounds.h"
+#include "common/errors.h"
 #include "common/windowhelpers.h"
 #include "db/query.h"
 #include "grid/celleditor.h"
@@ -504,14 +505,14 @@ void frm开票项目设置New::activate()
     m_loaded = true;
 }
 
-void frm开票项目设置New::chooseOffice(int index)
+bool frm开票项目设置New::chooseOffice(int index, const QString &stored)
 {
     for (QWidget *w : {static_cast<QWidget *>(m_command3), static_cast<QWidget *>(m_text1),
                        static_cast<QWidget *>(m_picture1), static_cast<QWidget *>(m_picture2),
                        static_cast<QWidget *>(m_picture4)})
         w->hide();
     if (index < 0 || index >= m_combo1->count())
-        return;
+        return false;
     if (m_combo1->currentIndex() != index)
         m_combo1->setCurrentIndex(index);
     const QString code = officeCode();
@@ -529,7 +530,10 @@ void frm开票项目设置New::chooseOffice(int index)
         loaded = false;
         QApplication::restoreOverrideCursor();
         m_picture8->hide();
-        reportError(e);
+        if (stored.isEmpty())
+            reportError(e);
+        else
+            common::StoredNotShownMessage(stored, e);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (index == m_shownIndex) {
             // The office shown read again and not answered: nothing is saved against settings
@@ -587,6 +591,7 @@ void frm开票项目设置New::chooseOffice(int index)
     }
     QApplication::restoreOverrideCursor();
     m_picture8->hide();
+    return loaded;
 }
 
 void frm开票项目设置New::showNoOffice()
@@ -786,9 +791,11 @@ void frm开票项目设置New::save()
         reportError(e);
         return;
     }
-    inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
-           + QStringLiteral("】的税控项目设置保存成功！"));
-    chooseOffice(m_combo1->currentIndex());
+    // Said once the settings are read again; a reading that fails tells them as stored all the same.
+    const QString stored = QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
+                           + QStringLiteral("】的税控项目设置保存成功！");
+    if (chooseOffice(m_combo1->currentIndex(), stored))
+        inform(stored);
 }
 
 void frm开票项目设置New::closePicker(QFrame *panel)

@@ -40,8 +40,10 @@ public:
 
     // The first activation: items listed, the caller's office located and loaded.
     void activate();
-    // Office choice (Combo1 click): index into Combo1.
-    void chooseOffice(int index);
+    // Office choice (Combo1 click): index into Combo1. Shows the office's settings as stored; false
+    // when they could not be read. `stored`: the words of a save just made, said with the failure
+    // of that reading.
+    bool chooseOffice(int index, const QString &stored = {});
     // A click on a grid cell.
     void cellClick(int row, int col);
     // Enter in the editor (also the pickers' hand-over).

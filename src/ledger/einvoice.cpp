@@ -14,6 +14,32 @@
 
 namespace ledger {
 
+namespace {
+
+// What the record is judged by whatever the service returns: the contract (receivable, in force,
+// the post's right at the lock), the lines as the office's settings make them and their total.
+ReceiptStart judgedInvoice(const ElectronicInvoice &e)
+{
+    ReceiptStart s = startReceipt(e);
+    settleLines(s, e);
+    if (compareAmounts(s.lineSum, s.total) != 0)
+        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
+                          .arg(common::formatNumber(s.lineSum, QStringLiteral("0.00")),
+                               common::formatNumber(s.total, QStringLiteral("0.00"))));
+    return s;
+}
+
+} // namespace
+
+Done checkElectronicInvoice(const ElectronicInvoice &e)
+{
+    return attempt([&] {
+        // Judged under the contract's lock as the record will be; the write ends without a commit.
+        ContractWrite w(e.contractNumber);
+        judgedInvoice(e);
+    });
+}
+
 Done saveElectronicInvoice(const ElectronicInvoice &e)
 {
     return attempt([&] {
@@ -29,12 +55,7 @@ Done saveElectronicInvoice(const ElectronicInvoice &e)
             if (const QString tooLong = common::lengthRefusal(field, text, QStringLiteral("票据"), column); !tooLong.isEmpty())
                 throw Refused(tooLong);
         ContractWrite w(e.contractNumber);
-        ReceiptStart s = startReceipt(e);
-        settleLines(s, e);
-        if (compareAmounts(s.lineSum, s.total) != 0)
-            throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
-                              .arg(common::formatNumber(s.lineSum, QStringLiteral("0.00")),
-                                   common::formatNumber(s.total, QStringLiteral("0.00"))));
+        const ReceiptStart s = judgedInvoice(e);
         if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {e.code, e.number}))
             throw Refused(QStringLiteral("电子发票“%1 %2”已经保存过，不能重复保存！").arg(e.code, e.number));
         const QVariant now = bindTime(QDateTime::currentDateTime());

@@ -22,5 +22,10 @@ struct ElectronicInvoice : BillDraft {
 // total that is no number or not its lines' total, a tax total that is no amount (read as the
 // ledger reads amounts, amounts.h: "6.5x" is none; blank: 0).
 Done saveElectronicInvoice(const ElectronicInvoice &e);
+// Before the invoice is asked of the service: what saveElectronicInvoice refuses whatever the
+// service returns (the contract, the post's right, the lines and their total), judged from the
+// rows under the contract's lock; nothing is written. The code, number and links are judged when
+// they have come.
+Done checkElectronicInvoice(const ElectronicInvoice &e);
 
 } // namespace ledger

@@ -125,6 +125,12 @@ Result<StampDutyDeclaration> declareStampDuty(const std::vector<ListedDuty> &lis
                         out.skipped << QStringLiteral("合同【%1】没有申报印花税：%2").arg(e.number, r.text());
                     }
                 }
+            } catch (const db::DbError &) {
+                // Groups committed before stand: the caller is told what they declared.
+                if (out.declared == 0)
+                    throw;
+                out.stoppedBy = std::current_exception();
+                break;
             }
         }
         return out;

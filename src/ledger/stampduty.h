@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <vector>
 
 namespace ledger {
@@ -15,6 +16,9 @@ struct StampDutyDeclaration {
     QHash<qint64, QString> declaredOn; // every contract asked for that is stored as declared, with its date
                                        // ("yyyy-mm-dd"): ours, or another workstation's that came first
     QStringList skipped;               // one sentence per contract left undeclared, naming it and why
+    // The database failed after some groups were declared and committed: what those declared
+    // stands (above), the rest is not declared. Null when every group was written.
+    std::exception_ptr stoppedBy;
 };
 
 // A contract as the report listed it: its ID and the version of its 合同信息 row as read

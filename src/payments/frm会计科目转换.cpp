@@ -125,19 +125,34 @@ void frm会计科目转换::clearBoxes()
     Text4->clear();
 }
 
+bool frm会计科目转换::listedAgain(const QString &stored)
+{
+    try {
+        showConversionList();
+        return true;
+    } catch (const std::exception &e) {
+        common::StoredNotShownMessage(stored, e);
+        return false;
+    }
+}
+
 void frm会计科目转换::LoadConversionList()
 {
-    const QSignalBlocker block(List1);
     try {
-        const std::vector<payments::ConversionRow> rows = payments::loadConversions();
-        List1->clear();
-        for (const payments::ConversionRow &r : rows) {
-            auto *item = new QListWidgetItem(r.code + QLatin1Char(' ') + r.name, List1);
-            item->setData(Qt::UserRole, r.code); // the exact code, blanks included
-        }
+        showConversionList();
     } catch (const std::exception &e) {
         reportError(e);
-        return;
+    }
+}
+
+void frm会计科目转换::showConversionList()
+{
+    const QSignalBlocker block(List1);
+    const std::vector<payments::ConversionRow> rows = payments::loadConversions();
+    List1->clear();
+    for (const payments::ConversionRow &r : rows) {
+        auto *item = new QListWidgetItem(r.code + QLatin1Char(' ') + r.name, List1);
+        item->setData(Qt::UserRole, r.code); // the exact code, blanks included
     }
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
@@ -220,14 +235,6 @@ void frm会计科目转换::Command2_Click()
                                 Text4->toPlainText().trimmed()};
     const QString user = shell::Session::signIn().CurrentUserId;
     const QDateTime now = QDateTime::currentDateTime();
-    // The list read again after a write; one that cannot be read says that the write stands.
-    const auto listedAgain = [this](const QString &stored) {
-        try {
-            LoadConversionList();
-        } catch (const std::exception &e) {
-            common::StoredNotShownMessage(stored, e);
-        }
-    };
     try {
         if (Command1->text() == QStringLiteral("取消")) {
             if (!payments::addConversion(row, user, now)) {
@@ -327,13 +334,14 @@ void frm会计科目转换::Command3_Click()
             showStoredKeepingTyped(code);
             return;
         }
-        LoadConversionList();
+        const bool listed = listedAgain(QStringLiteral("删除成功!"));
         Command1->setText(QStringLiteral("新增"));
         clearBoxes();
         const QSignalBlocker block(List1);
         List1->setCurrentRow(-1);
         List1->clearSelection();
-        info(QStringLiteral("删除成功!"));
+        if (listed)
+            info(QStringLiteral("删除成功!"));
     } catch (const std::exception &e) {
         reportError(e);
     }

@@ -17,6 +17,11 @@ public:
     frm会计科目转换();
 
     void LoadConversionList();
+    // The list read again after a write (`stored`, the words said when all goes well): one that
+    // cannot be read says that the write stands (common::StoredNotShownMessage), and false.
+    bool listedAgain(const QString &stored);
+    // The list as stored, its first entry shown; throws when it cannot be read.
+    void showConversionList();
     void List1_Click();
     void Command1_Click();
     void Command2_Click();

@@ -151,13 +151,17 @@ void frm合同收付款计划设置::lockEditing()
         b->setEnabled(false);
 }
 
-void frm合同收付款计划设置::lockOnceFrozen()
+bool frm合同收付款计划设置::lockOnceFrozen(const QString &stored)
 {
     try {
         if (!ledger::planOpened(Label1->text(), m_contractId).refusal.isEmpty())
             lockEditing();
+        return true;
     } catch (const std::exception &e) {
-        common::ErrorCodeMessage(QString(), e);
+        // Whether the plan may still change is not known: nothing more is written from here.
+        lockEditing();
+        common::StoredNotShownMessage(stored, e);
+        return false;
     }
 }
 
@@ -843,10 +847,10 @@ void frm合同收付款计划设置::Command3_Click()
     }
     m_read.removeIf([id](const ledger::PlanRow &l) { return l.id == id; });
     // A line another workstation deleted first leaves the grid all the same, said so.
-    inform(deletedHere ? QStringLiteral("合同【%1】日期%2计划已删除！").arg(date, kind())
-                       : ledger::rowDeletedElsewhereText(QStringLiteral("%1计划【%2】").arg(kind(), date)));
-    if (id > 0)
-        lockOnceFrozen();
+    const QString told = deletedHere ? QStringLiteral("合同【%1】日期%2计划已删除！").arg(date, kind())
+                                     : ledger::rowDeletedElsewhereText(QStringLiteral("%1计划【%2】").arg(kind(), date));
+    if (id <= 0 || lockOnceFrozen(told))
+        inform(told);
     if (g.Rows() <= 3) {
         g.setRows(1);
         if (!typedBefore)
@@ -923,8 +927,8 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     if (inUse)
         inUse->setFocus();
-    inform(kind() + QStringLiteral("计划保存成功！"));
-    lockOnceFrozen();
+    if (lockOnceFrozen(kind() + QStringLiteral("计划保存成功！")))
+        inform(kind() + QStringLiteral("计划保存成功！"));
 }
 
 void frm合同收付款计划设置::Command9_Click()
@@ -953,10 +957,11 @@ void frm合同收付款计划设置::Command9_Click()
     m_read.clear();
     g.setRows(1);
     m_storedGrid = planGridTexts();
-    inform(QStringLiteral("合同%1的%2计划表删除成功！").arg(contract, kind()));
+    const QString told = QStringLiteral("合同%1的%2计划表删除成功！").arg(contract, kind());
+    if (lockOnceFrozen(told))
+        inform(told);
     ClearPlanEditor();
     Command2->setText(kAdd);
-    lockOnceFrozen();
 }
 
 // ---- the generator panel

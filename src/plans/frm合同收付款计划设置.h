@@ -111,8 +111,10 @@ private:
     void inform(const QString &text);
     void lockEditing();
     // After a write, the ledger is asked again whether the plan may still change: a plan brought
-    // to add up in "签约中" is frozen from then on, and the editing buttons go.
-    void lockOnceFrozen();
+    // to add up in "签约中" is frozen from then on, and the editing buttons go. That reading failed:
+    // the write is told as stored (`stored`, the words said when all goes well) and not read again,
+    // the editing buttons go, and false.
+    bool lockOnceFrozen(const QString &stored);
     // After a refused save, 计划删除 or 清空计划: the ledger is asked about the contract again. The
     // contract shown gone (or its number another contract's): the dialog says so, keeps its grid and
     // edits nothing more. Otherwise it says why and keeps what was typed (a line changed or deleted

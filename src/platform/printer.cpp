@@ -1,22 +1,27 @@
 #include "platform/printer.h"
 
 #include "platform/chineseface.h"
+#include "platform/pdftext.h"
 #include "platform/printerchoice.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/systemerror.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -48,14 +53,43 @@ QString pdfPathFor(const QString &documentName, const QString &folder)
     return path;
 }
 
+// Writes a finished document whole, or throws PrinterError in the program's words, leaving no part
+// of it: a PDF file kept for the user is written beside its name and takes it only once written.
+void writeWhole(const QString &path, const QByteArray &bytes, bool forUser)
+{
+    const auto refused = [&] {
+        return PrinterError(forUser ? QStringLiteral("PDF文件没有能完整写入（磁盘空间不足或文件夹不能写入），报表没有保存：\n")
+                                          + QDir::toNativeSeparators(path)
+                                    : QStringLiteral("打印文档没有能完整写入临时文件夹（磁盘空间不足或文件夹不能写入），没有交给打印机。"));
+    };
+    if (forUser) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw refused();
+    } else {
+        QFile file(path);
+        bool whole = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+                     && file.write(bytes) == bytes.size() && file.flush();
+        file.close();
+        if (!whole)
+            throw refused();
+    }
+    if (QFileInfo(path).size() != bytes.size()) {
+        QFile::remove(path);
+        throw refused();
+    }
+}
+
 // The printer in use through Qt, laid out on its paper and drawing area, or a PDF file where there
 // is none. Where the print system takes files, the document is drawn as a PDF file and handed to
-// the printer's queue when it ends, so that a queue that does not take it is known.
+// the printer's queue when it ends, so that a queue that does not take it is known. A PDF is drawn
+// in memory and written when the document ends, checked whole before it is handed on or named;
+// its texts are drawn as the glyphs of their characters (see pdftext.h) and its lines, one dot
+// wide, as the thinnest line the device that shows or prints it draws.
 class QtPrinterSurface : public PrintSurface {
 public:
     // pdfFolder: every document goes to a PDF file there, whatever printers the machine has.
-    QtPrinterSurface(const QString &documentName, const QString &pdfFolder = {})
-        : m_printer(QPrinter::HighResolution), m_title(documentName)
+    QtPrinterSurface(const QString &documentName, const QString &pdfFolder = {}) : m_title(documentName)
     {
         const QString printer = pdfFolder.isEmpty() ? PrinterChoice::inUse() : QString();
         if (!printer.isEmpty()) {
@@ -69,19 +103,23 @@ public:
                 if (!m_job->open())
                     throw PrinterError(QStringLiteral("打印文档无法建立：") + fileErrorText(m_job->errorString(), FileUse::Write));
                 m_job->close();
-                m_printer.setOutputFormat(QPrinter::PdfFormat);
-                m_printer.setOutputFileName(m_job->fileName());
+                startPdf();
             } else {
-                m_printer.setPrinterName(printer);
+                m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                m_printer->setPrinterName(printer);
+                m_printer->setPageLayout(m_layout);
+                m_printer->setDocName(documentName);
+                m_device = m_printer.get();
+                m_resolution = m_printer->resolution();
             }
-            m_printer.setPageLayout(m_layout);
         } else {
             m_noPrinter = pdfFolder.isEmpty();
-            m_pdfPath = pdfPathFor(documentName, m_noPrinter ? ProgramFolder::subFolder(QStringLiteral("output")) : pdfFolder);
-            m_printer.setOutputFormat(QPrinter::PdfFormat);
-            m_printer.setOutputFileName(m_pdfPath);
+            m_pdfFolder = m_noPrinter ? ProgramFolder::subFolder(QStringLiteral("output")) : pdfFolder;
+            QPrinter a4(QPrinter::HighResolution);
+            a4.setOutputFormat(QPrinter::PdfFormat);
+            m_layout = a4.pageLayout();
+            startPdf();
         }
-        m_printer.setDocName(documentName);
     }
     ~QtPrinterSurface() override
     {
@@ -91,39 +129,51 @@ public:
 
     QSizeF printableSize() const override
     {
-        return m_printer.pageLayout().paintRect(QPageLayout::Point).size() * 20.0;
+        return m_device->pageLayout().paintRect(QPageLayout::Point).size() * 20.0;
     }
     QSizeF measure(const QString &text, const PrintFont &font) const override
     {
+        const double k = 1440.0 / m_resolution;
+        if (m_pdf) {
+            const GlyphSetter &setter = glyphs(font);
+            return {setter.width(text) * k, setter.lineHeight() * k};
+        }
         const QFontMetricsF &fm = metrics(font);
-        const double k = 1440.0 / m_printer.resolution();
         return {fm.horizontalAdvance(text) * k, fm.height() * k};
     }
-    double resolution() const override { return m_printer.resolution(); }
+    double resolution() const override { return m_resolution; }
     void setLineWidth(int dots) override { m_lineWidth = dots; }
-    QString deviceName() const override { return m_pdfPath.isEmpty() ? m_printerName : QStringLiteral("PDF"); }
+    QString deviceName() const override { return m_pdfFolder.isEmpty() ? m_printerName : QStringLiteral("PDF"); }
     void drawLine(const QPointF &from, const QPointF &to) override
     {
         start();
-        m_painter.setPen(QPen(Qt::black, double(m_lineWidth)));
+        // One dot: the device's thinnest line (a cosmetic pen, width 0 in a PDF), never a fraction
+        // of a dot that a screen or a printer leaves out.
+        QPen pen(Qt::black, m_lineWidth > 1 ? double(m_lineWidth) : 0.0);
+        pen.setCosmetic(m_lineWidth <= 1);
+        m_painter.setPen(pen);
         m_painter.drawLine(device(from), device(to));
     }
     void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) override
     {
         start();
+        m_painter.setPen(Qt::black);
+        const QPointF p = device(topLeft);
+        if (m_pdf) {
+            glyphs(font).draw(m_painter, p, text, m_drawnCharacters);
+            return;
+        }
         if (!m_painterFont || !(*m_painterFont == font)) {
             m_painter.setFont(qtFont(font));
             m_painterFont = font;
         }
-        m_painter.setPen(Qt::black);
-        const QPointF p = device(topLeft);
         m_painter.drawText(QRectF(p, QSizeF(1e6, 1e6)),
                            Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
     }
     void newPage() override
     {
         start();
-        if (!m_printer.newPage())
+        if (!m_device->newPage())
             throw PrinterError(QStringLiteral("打印机拒绝了新的一页"));
     }
     void endDoc() override
@@ -133,29 +183,50 @@ public:
         const auto dropJob = qScopeGuard([this] { m_job.reset(); });
         if (!m_painter.end())
             throw PrinterError(QStringLiteral("打印文档没有能交给打印机"));
-        if (m_job)
+        if (!m_pdf)
+            return;
+        const QByteArray pdf = mapGlyphsToDrawnText(m_pdfBytes.data(), m_drawnCharacters);
+        m_pdfBytes.close();
+        if (m_job) {
+            writeWhole(m_job->fileName(), pdf, false);
             PrintSystem::current().submit(m_printerName, m_job->fileName(), m_title, m_layout);
-        if (!m_pdfPath.isEmpty() && m_noPrinter)
-            Prompt::show(QStringLiteral("本机没有打印机，报表已保存为PDF文件：\n") + QDir::toNativeSeparators(m_pdfPath),
+            return;
+        }
+        // Named as it is written, after any document ended meanwhile.
+        const QString path = pdfPathFor(m_title, m_pdfFolder);
+        writeWhole(path, pdf, true);
+        if (m_noPrinter)
+            Prompt::show(QStringLiteral("本机没有打印机，报表已保存为PDF文件：\n") + QDir::toNativeSeparators(path),
                          {}, PromptIcon::Information);
     }
     void abortDoc() override
     {
         if (!m_painter.isActive())
             return;
-        m_printer.abort();
+        if (m_printer)
+            m_printer->abort();
         m_painter.end();
         m_job.reset();
-        if (!m_pdfPath.isEmpty())
-            QFile::remove(m_pdfPath);
+        m_pdfBytes.close();
     }
 
 private:
+    // The document as a PDF drawn in memory, on the layout.
+    void startPdf()
+    {
+        m_pdfBytes.open(QIODevice::WriteOnly);
+        m_pdf = std::make_unique<QPdfWriter>(&m_pdfBytes);
+        m_pdf->setResolution(1200);
+        m_pdf->setPageLayout(m_layout);
+        m_pdf->setTitle(m_title);
+        m_device = m_pdf.get();
+        m_resolution = m_pdf->resolution();
+    }
     void start()
     {
         if (m_painter.isActive())
             return;
-        if (!m_painter.begin(&m_printer))
+        if (!m_painter.begin(m_device))
             throw PrinterError(QStringLiteral("打印机无法开始打印"));
         m_painterFont.reset();
     }
@@ -163,25 +234,39 @@ private:
     const QFontMetricsF &metrics(const PrintFont &font) const
     {
         if (!m_metrics || !(m_metricsFont == font)) {
-            m_metrics.emplace(qtFont(font), const_cast<QPrinter *>(&m_printer));
+            m_metrics.emplace(qtFont(font), m_device);
             m_metricsFont = font;
         }
         return *m_metrics;
     }
-    QPointF device(const QPointF &twips) const { return twips * (m_printer.resolution() / 1440.0); }
+    const GlyphSetter &glyphs(const PrintFont &font) const
+    {
+        for (const auto &[f, setter] : m_setters)
+            if (f == font)
+                return *setter;
+        m_setters.emplace_back(font, std::make_unique<GlyphSetter>(qtFont(font), m_resolution));
+        return *m_setters.back().second;
+    }
+    QPointF device(const QPointF &twips) const { return twips * (m_resolution / 1440.0); }
 
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_printer;  // the printer's own device, where the print system takes no files
+    std::unique_ptr<QPdfWriter> m_pdf;    // otherwise the document as a PDF
+    QBuffer m_pdfBytes;
+    QPagedPaintDevice *m_device = nullptr;
+    double m_resolution = 1200;
     QPainter m_painter;
     QString m_title;
     QString m_printerName;
     QPageLayout m_layout;
     std::unique_ptr<QTemporaryFile> m_job; // the document on its way to the printer's queue
-    QString m_pdfPath;
+    QString m_pdfFolder; // the folder of the PDF file kept, where there is one
     bool m_noPrinter = false; // the PDF file stands in for a missing printer: the user is told its path
     int m_lineWidth = 1;
+    QHash<char16_t, char16_t> m_drawnCharacters; // for the PDF's glyph maps
     std::optional<PrintFont> m_painterFont; // the font the painter holds
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable PrintFont m_metricsFont;
+    mutable std::vector<std::pair<PrintFont, std::unique_ptr<GlyphSetter>>> m_setters;
 };
 
 } // namespace

@@ -7,9 +7,10 @@
 // lines are thin and black.
 //
 // A document starts with the first drawing and is handed to the printer by endDoc(), which throws
-// PrinterError when the printer's queue does not take it. Where the machine has no printer at
-// all, the document is written as a PDF file (A4 portrait) in the program folder's "output" folder
-// and the user is told its path. Tests install a PrintRecorder instead, which keeps every text,
+// PrinterError when the printer's queue does not take it, or when the document could not be written
+// whole on its way there. Where the machine has no printer at all, the document is written as a PDF
+// file (A4 portrait) in the program folder's "output" folder and the user is told its path once the
+// file is written whole; a file that could not be is removed and endDoc() throws PrinterError. Tests install a PrintRecorder instead, which keeps every text,
 // line, font and page, and measures texts by a fixed rule (see PrintRecorder), or a
 // StagedPrintSystem (printsystem.h), whose printers the real printer prints on.
 #include "platform/printsystem.h"

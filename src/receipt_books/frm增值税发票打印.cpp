@@ -325,7 +325,7 @@ void frm增值税发票打印::票据簿列表()
     Combo2->setCurrentIndex(-1);
 }
 
-void frm增值税发票打印::ListBlankReceiptNumbers()
+bool frm增值税发票打印::ListBlankReceiptNumbers(const QString &stored)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     List1->clear();
@@ -344,11 +344,15 @@ void frm增值税发票打印::ListBlankReceiptNumbers()
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
         Command4->setEnabled(false);
-        Prompt::show(QString::fromStdString(e.what()));
-        return;
+        if (stored.isEmpty())
+            Prompt::show(QString::fromStdString(e.what()));
+        else
+            common::StoredNotShownMessage(stored, e);
+        return false;
     }
     Command4->setEnabled(List1->count() > 0);
     QApplication::restoreOverrideCursor();
+    return true;
 }
 
 // ---------------------------------------------------------------- export
@@ -658,8 +662,9 @@ void frm增值税发票打印::onVoidSkipped()
         common::ErrorNumberMessage(e);
         return;
     }
-    ListBlankReceiptNumbers();
-    Prompt::show(QStringLiteral("作废处理完成"));
+    // Said once the list shows what is still blank; a list not read again tells the void as stored.
+    if (ListBlankReceiptNumbers(QStringLiteral("作废处理完成")))
+        Prompt::show(QStringLiteral("作废处理完成"));
 }
 
 void frm增值税发票打印::onFinish()

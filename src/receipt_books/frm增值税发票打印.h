@@ -43,7 +43,9 @@ public:
 
     void 票据类型列表();
     void 票据簿列表();
-    void ListBlankReceiptNumbers();
+    // The blank numbers below the located one; false when they could not be read. `stored`: the
+    // words of a write just made, said with the failure of that reading.
+    bool ListBlankReceiptNumbers(const QString &stored = {});
     bool 建立接口文件(bool manual);
     VatInvoice shownInvoice() const; // the invoice as the window shows it
     void 解析回写文件();

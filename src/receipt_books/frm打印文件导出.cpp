@@ -688,7 +688,7 @@ void frm打印文件导出::ListReceiptBooksWithCounts()
     Combo1->setCurrentIndex(-1);
 }
 
-void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
+bool frm打印文件导出::ListBlankReceiptNumbersForCompletion(const QString &stored)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     List4->clear();
@@ -705,8 +705,11 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
         // No number of the book chosen before stays under this one.
         Text16->clear();
         Command12->setEnabled(false);
-        Prompt::show(QString::fromStdString(e.what()));
-        return;
+        if (stored.isEmpty())
+            Prompt::show(QString::fromStdString(e.what()));
+        else
+            common::StoredNotShownMessage(stored, e);
+        return false;
     }
     QApplication::restoreOverrideCursor();
     Text16->clear();
@@ -715,6 +718,7 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
         List4->setCurrentRow(0);
         chooseNumber(List4->item(0));
     }
+    return true;
 }
 
 void frm打印文件导出::chooseNumber(QListWidgetItem *item)
@@ -760,6 +764,7 @@ void frm打印文件导出::onVoid()
     // A number used, voided or written off elsewhere since the list was read (or its book closed)
     // is told before the question; the list is read again as after the void.
     bool judged = true;
+    bool voidedHere = false;
     try {
         if (const ledger::Done done = ledger::judgeVoidBlankNumbers({chosen.id}, s.CurrentDeptCode); !done) {
             Prompt::show(done.refusal().text, done.refusal().title);
@@ -779,6 +784,7 @@ void frm打印文件导出::onVoid()
                                                                  s.CurrentUserId, QDateTime::currentDateTime());
             if (!voided)
                 Prompt::show(voided.refusal().text, voided.refusal().title);
+            voidedHere = bool(voided);
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
             return;
@@ -787,7 +793,9 @@ void frm打印文件导出::onVoid()
     // 票据作废 waits for the next number chosen: the focus goes to the number's drop-down first, not
     // on to 确定.
     platform::handFocusOver({Command12}, Command11);
-    ListBlankReceiptNumbersForCompletion();
+    // A list not read again after the void tells the void as stored, and leaves the count shown.
+    if (!ListBlankReceiptNumbersForCompletion(voidedHere ? QStringLiteral("票据 %1 已作废。").arg(chosen.number) : QString()))
+        return;
     Combo1->setItemData(Combo1->currentIndex(), List4->count());
     Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(List4->count()));
     Text16->clear();

@@ -45,7 +45,9 @@ public:
     // True when the number is already given to another receipt of the batch (after saying so).
     bool 票据冲突(const QString &number, int receipt);
     void ListReceiptBooksWithCounts();
-    void ListBlankReceiptNumbersForCompletion();
+    // The chosen book's blank numbers for the completion panel; false when they could not be read.
+    // `stored`: the words of a write just made, said with the failure of that reading.
+    bool ListBlankReceiptNumbersForCompletion(const QString &stored = {});
     // After a number was refused: the books offered again as they stand now (one written off or
     // returned meanwhile is no longer offered), the one chosen kept while it stays open.
     void reofferBooks();

@@ -115,8 +115,11 @@ EInvoiceReply readEInvoiceReply(const QString &reply)
     return r;
 }
 
-ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
-                              const QString &spUrl)
+namespace {
+
+// The invoice as the ledger takes it, with what the service returned.
+ledger::ElectronicInvoice electronicInvoice(const EInvoiceData &d, const QString &code = {}, const QString &number = {},
+                                            const QString &pdfUrl = {}, const QString &spUrl = {})
 {
     ledger::ElectronicInvoice e;
     e.contractNumber = d.contractNumber;
@@ -136,7 +139,24 @@ ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, c
     e.mobile = d.mobile;
     e.email = d.email;
     e.lines = d.lines;
-    return ledger::saveElectronicInvoice(e);
+    return e;
+}
+
+} // namespace
+
+ledger::Done checkElectronicInvoice(const EInvoiceData &d) { return ledger::checkElectronicInvoice(electronicInvoice(d)); }
+
+ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
+                                   const QString &spUrl)
+{
+    return ledger::saveElectronicInvoice(electronicInvoice(d, code, number, pdfUrl, spUrl));
+}
+
+QString issuedNotStoredText(const QString &code, const QString &number, const QString &why)
+{
+    return QStringLiteral("电子发票已经开具（发票代码【%1】，发票号码【%2】），但没有保存到票据中：\n%3\n"
+                          "请记下发票代码和发票号码，与电子发票服务核对后处理。")
+        .arg(code, number, why);
 }
 
 } // namespace receipts

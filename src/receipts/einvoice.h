@@ -37,5 +37,11 @@ EInvoiceReply readEInvoiceReply(const QString &reply);
 // stored, else empty.
 ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number,
                               const QString &pdfUrl, const QString &spUrl);
+// Before the request: what the ledger would refuse of the record whatever the service returns
+// (ledger::checkElectronicInvoice).
+ledger::Done checkElectronicInvoice(const EInvoiceData &d);
+// An invoice the service issued whose record was not stored (`why`): the user is told it exists,
+// by its code and number.
+QString issuedNotStoredText(const QString &code, const QString &number, const QString &why);
 
 } // namespace receipts

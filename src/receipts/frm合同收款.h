@@ -247,7 +247,7 @@ public:
     receipts::EInvoiceData eInvoiceData() const;
     bool 电子发票处理();
     bool 电子发票开具成功处理(const QString &reply);
-    void 保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl);
+    bool 保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl);
 
     // Rent entries (no caller yet): the links of the last 处理WYZJ数据, by line row.
     std::vector<receipts::RentEntryLink> RentEntryLinks;

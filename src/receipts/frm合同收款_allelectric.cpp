@@ -1,8 +1,10 @@
 // The receipt window's all-electronic receipt: the PC ticket, the receipt stored under it, the
 // issue request and its retry; the lease-line checks.
 #include "receipts/frm合同收款.h"
+
 #include "platform/focushandover.h"
 
+#include "common/errors.h"
 #include "common/http.h"
 #include "grid/flexgrid.h"
 #include "ledger/bills.h"
@@ -129,19 +131,48 @@ bool frm合同收款::HandlePcTicketReply(const QString &reply)
 
 bool frm合同收款::requestIssue(int billId, const receipts::IssueRequest &request)
 {
-    if (RequestAllElectricInvoice(request)) {
-        const ledger::Done accepted = ledger::invoiceAccepted(billId);
-        if (!accepted)
-            tell(accepted.message());
+    // The receipt is stored, waiting for its invoice: a failure from here on is told as of a
+    // receipt stored, never in the bare words of a database error, and the retry stays offered
+    // while the invoice was not asked for.
+    bool requested = false;
+    try {
+        requested = RequestAllElectricInvoice(request);
+    } catch (const std::exception &e) {
+        // Not asked for: the request is let go where the database takes it (else its claim lapses
+        // by itself), and the retry is offered.
+        try {
+            (void)ledger::releasePendingRequest(billId);
+        } catch (const std::exception &) {
+        }
+        Command38->setEnabled(true);
+        common::ErrorCodeMessage(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed, e);
+        return false;
+    }
+    if (requested) {
+        try {
+            const ledger::Done accepted = ledger::invoiceAccepted(billId);
+            if (!accepted)
+                tell(accepted.message());
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QStringLiteral("收款已经保存，全电发票已经请求开具，但没有能记下请求已被接受，"
+                                                    "这张票据仍显示为等待开具，请不要再次请求。"),
+                                     e);
+        }
         PendingTicketBatch.clear();
         PendingTicketNumber.clear();
         PendingReceiptShown = false;
         clearInvoice();
         return true;
     }
-    const ledger::Done released = ledger::releasePendingRequest(billId);
-    if (!released)
-        tell(released.message());
+    try {
+        const ledger::Done released = ledger::releasePendingRequest(billId);
+        if (!released)
+            tell(released.message());
+    } catch (const std::exception &e) {
+        Command38->setEnabled(true);
+        common::ErrorCodeMessage(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed, e);
+        return false;
+    }
     Command38->setEnabled(true);
     tell(IssueFailed);
     return false;

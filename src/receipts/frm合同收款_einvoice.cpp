@@ -1,6 +1,7 @@
 // The receipt window's e-invoice path: request, reply and storing of the issued invoice.
 #include "receipts/frm合同收款.h"
 
+#include "common/errors.h"
 #include "common/http.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
@@ -37,6 +38,17 @@ bool frm合同收款::电子发票处理()
     // Every line row goes into the request, in grid order: a row with an item as its settings make
     // it, a row without one as it stands.
     d.lines = *settled;
+    // What the record would be refused for, whatever the service returns, refuses the invoice
+    // before it is issued (a contract suspended meanwhile, a total that is not its lines').
+    try {
+        if (const ledger::Done judged = receipts::checkElectronicInvoice(d); !judged) {
+            platform::Prompt::show(judged.refusal().text, judged.refusal().title, platform::PromptIcon::Information);
+            return false;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("电子发票没有开具。"), e);
+        return false;
+    }
     const QString reply = common::PostHttpRequest(EInvoiceUrl, receipts::eInvoiceRequestBody(d), 1,
                                                   QStringLiteral("电子发票"))
                               .toString();
@@ -58,17 +70,25 @@ bool frm合同收款::电子发票开具成功处理(const QString &reply)
         platform::Prompt::show(r.error, QStringLiteral("系统提示"), platform::PromptIcon::Information);
         return false;
     }
-    保存电子发票信息(r.code, r.number, r.pdfUrl, r.spUrl);
-    return true;
+    return 保存电子发票信息(r.code, r.number, r.pdfUrl, r.spUrl);
 }
 
-void frm合同收款::保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl)
+bool frm合同收款::保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl)
 {
-    const ledger::Done saved = receipts::saveElectronicInvoice(eInvoiceData(), code, number, pdfUrl, spUrl);
-    if (!saved) {
-        platform::Prompt::show(saved.refusal().text, saved.refusal().title, platform::PromptIcon::Information);
-        return;
+    // The invoice is issued: a record refused or not written is told with the invoice it leaves
+    // without one, never as done.
+    try {
+        const ledger::Done saved = receipts::saveElectronicInvoice(eInvoiceData(), code, number, pdfUrl, spUrl);
+        if (!saved) {
+            platform::Prompt::show(receipts::issuedNotStoredText(code, number, saved.refusal().text), saved.refusal().title,
+                                   platform::PromptIcon::Information);
+            return false;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(receipts::issuedNotStoredText(code, number, QStringLiteral("数据库没有能写入。")), e);
+        return false;
     }
     clearInvoice();
     Entered.markSaved();
+    return true;
 }

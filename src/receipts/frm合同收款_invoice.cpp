@@ -490,18 +490,20 @@ void frm合同收款::Command1_Click()
             Combo8->setCurrentIndex(0);
     }
     handFocusToTheNextReceipt();
-    inform(QStringLiteral("合同不打印票据收款处理成功！"));
     clearInvoice();
+    const QString recordedText = QStringLiteral("合同不打印票据收款处理成功！");
     try {
         LoadReceiptPlans();
     } catch (const std::exception &e) {
-        // Recorded, as told; the plans shown are those before it, read again when the window reopens.
+        // Recorded all the same; the plans shown are those before it, read again when the window
+        // reopens.
         Entered.markSaved();
-        common::NotShownAgainMessage(e);
+        common::StoredNotShownMessage(recordedText, e);
         return;
     }
     Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
     Entered.markSaved();
+    inform(recordedText);
 }
 
 // ---- History and the other buttons ----
@@ -543,7 +545,16 @@ void frm合同收款::Command3_Click()
     query.Tag = Text3_0Tag;
     query.List1Tag = receipts::firstWord(Text3[1]->text());
     platform::DialogRunner::exec(query);
-    LoadReceiptPlans();
+    try {
+        LoadReceiptPlans();
+    } catch (const std::exception &e) {
+        // A reissue, void or collection stored there stands; the plans shown are those before it,
+        // read again when the window reopens.
+        if (query.Stored.isEmpty())
+            common::NotShownAgainMessage(e);
+        else
+            common::StoredNotShownMessage(query.Stored, e);
+    }
 }
 
 void frm合同收款::MSFlexGrid3_DblClick()

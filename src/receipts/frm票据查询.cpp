@@ -336,6 +336,7 @@ bool frm票据查询::runAction(const std::function<ledger::Done()> &action, con
     }
     if (done.isEmpty())
         return true;
+    Stored = done;
     takeOutSelected();
     platform::Prompt::show(done, QStringLiteral("系统提示"), platform::PromptIcon::Information);
     return true;
@@ -414,6 +415,7 @@ void frm票据查询::Command2_Click()
         common::StoredNotShownMessage(QStringLiteral("票据收款已保存！"), e);
         return;
     }
+    Stored = QStringLiteral("票据收款已保存！");
     for (size_t i = 0; i < Bills.size(); ++i)
         if (Bills[i].id == billId)
             List1->setCurrentRow(int(i));

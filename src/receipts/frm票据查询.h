@@ -37,6 +37,9 @@ public:
 
     std::vector<receipts::ContractBill> Bills; // entry k of List1 is Bills[k]
     bool Loaded = false;
+    // What the window stored, in the words it said (the last when several): its opener, reading
+    // its own rows again after the window closes, tells a failed reading as of a write stored.
+    QString Stored;
 
     void Form_Load();
     void Form_Activate();

@@ -378,6 +378,15 @@ void frm合同印花税明细表::Command3_Click()
     MSFlexGrid1->setRedraw(true);
     if (!declared.skipped.isEmpty())
         tell(QStringLiteral("以下合同没有申报印花税：\n") + declared.skipped.join(QLatin1Char('\n')));
+    if (declared.stoppedBy) {
+        // What was declared before the database failed stands and is shown; the rest is not.
+        try {
+            std::rethrow_exception(declared.stoppedBy);
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QStringLiteral("已申报的合同（表中“已申报”的行）已经保存，其余的合同没有申报印花税，请重新统计后再申报。"), e);
+        }
+        return;
+    }
     tell(QStringLiteral("印花税申报处理完毕！"));
 }
 

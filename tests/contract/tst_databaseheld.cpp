@@ -80,8 +80,8 @@ private slots:
     }
 
     // The database fails right after a status action was written: the user is told that it was
-    // stored and that the form could not read it again (the form still shows the state before);
-    // back in the form, it shows the stored row.
+    // stored and that the form could not read it again (the form still shows the state before, and
+    // offers the action no more); back in the form, it shows the stored row.
     void writtenThenNotReadAgain_data()
     {
         QTest::addColumn<QString>("action");
@@ -168,6 +168,9 @@ private slots:
         }
         QCOMPARE(column(QStringLiteral("合同状态"), number).toString(), state);
         QCOMPARE(form->Label2->text(), shownBefore); // what the form showed before the write
+        // Not pressed again on what it could not read again: that press would be judged against
+        // the row before the write, its own write then taken for a change made elsewhere.
+        QVERIFY(!button->isEnabled());
         // Back in the form: the stored row.
         f.activate(f.otherChild());
         f.activate(form);

@@ -12,6 +12,7 @@
 #include "grid/frmtoexcel.h"
 #include "shell/childwindows.h"
 #include "shell/mdiform1.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -420,6 +421,33 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::deleteContractById(kept, "kept", shown));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+    }
+
+    // The list's delete stored, and the database failing as the list is read again: told as
+    // stored, in the words of a write the window could not read again, never in words saying that
+    // nothing was written.
+    void deletedThenNotReadAgain()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("A", D01, T1, "未提交", {{"合同起始日期", "2024-06-01"}});
+        ListFixture::contract("B", D01, T1, "未提交", {{"合同起始日期", "2024-05-01"}});
+        frm合同管理 *w = f.open();
+        w->Option6[3]->setChecked(true);
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        f.clickRow(f.numbers().indexOf("A") + 1);
+        {
+            testing_support::FailingAfterWrite failing;
+            f.prompts.clear();
+            f.prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = f.prompts.texts();
+            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("合同【A】已删除！"))),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
     }
 
     // The list's delete: a question first; a delete is told and the list the user chose comes back

@@ -1075,6 +1075,34 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
     }
 
+    // 续签合同 made, and the database failing as the renewal is read again: told once, as stored,
+    // in the words of a write the window could not read again; 续签合同 is not offered again.
+    void renewalMadeThenNotReadAgain()
+    {
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"合同期限", 2}, {"字", "年"}});
+        auto d = dialogFor("K-1");
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        clickButton(d->Check2);
+        QVERIFY(d->Command3->isEnabled());
+        {
+            testing_support::FailingAfterWrite failing;
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(d->Command3, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = f.prompts.texts();
+            QVERIFY2(texts.size() == 2
+                         && texts.last().startsWith(common::storedNotShownText(
+                             QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"))),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY(!d->Command3->isEnabled());
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
+    }
+
     // 中止 while another workstation holds the database: the busy words, nothing stored, what was
     // chosen kept. Stored and then not read again: told that it was stored, 中止 no more offered.
     void whileTheDatabaseDoesNotAnswer()

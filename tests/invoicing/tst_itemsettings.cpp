@@ -9,6 +9,7 @@
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "shell/invoicingopener.h"
+#include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -244,6 +245,34 @@ private slots:
         QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.editor()->text(), QString(99, QChar(0x7532)));
+    }
+
+    // 保存 stored, and the database failing as the settings are read again: told as stored, in the
+    // words of a write the window could not read again, never in words saying nothing was written;
+    // nothing is saved again against the settings not read.
+    void savedThenNotReadAgain()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        w.show();
+        editFirstRow(w);
+        {
+            testing_support::FailingAfterWrite failing;
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = prompts.texts();
+            QVERIFY2(texts.size() == 2
+                         && texts.last().startsWith(common::storedNotShownText(QStringLiteral("管理处【东区】的税控项目设置保存成功！"))),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY(!w.saveButton()->isEnabled());
+        }
+        QVERIFY(!stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("SKXM")).toString().isEmpty());
     }
 
     void editSaveAndSwitch()

@@ -7,11 +7,15 @@
 #include "platform/screenunits.h"
 #include "payments/frm合同付款处理.h"
 #include "support/helddatabase.h"
+#include "platform/programfolder.h"
+#include "payments/frm合同付款处理.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -161,6 +165,30 @@ private slots:
         QCOMPARE(printers.jobs().size(), answer == int(platform::PromptAnswer::Yes) || !refusal.isEmpty() ? 0 : 1);
         if (!printers.jobs().isEmpty())
             QVERIFY(printers.jobs().first().layout.pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
+    }
+
+    // 打印清单 where the machine has no printer and the disk has no room for the PDF: the failure
+    // is told, no file is left, and the PDF is never said to be saved.
+    void aListOnAFullDiskIsNotSaid()
+    {
+        WindowFixture f;
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-01"}, {"付款金额", 300},
+                                        {"凭证编号", "BX1"}, {"作废", 0}});
+        f.claim("BX1", 300, "2025-03-01", {{"审批日期", "2025-03-02 09:00:00"}, {"审批通过", 1}});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        platform::StagedPrintSystem noPrinters;
+        const QDir out(platform::ProgramFolder::subFolder(QStringLiteral("output")));
+        const QStringList before = out.entryList({QStringLiteral("*.pdf")});
+        f.prompts.clear();
+        {
+            const testing_support::FullDisk full{0};
+            QTest::mouseClick(w->Command7, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().first().startsWith(QStringLiteral("打印出错，报表没有打印完成：PDF文件没有能完整写入")),
+                 qPrintable(f.prompts.texts().first()));
+        QCOMPARE(out.entryList({QStringLiteral("*.pdf")}), before);
     }
 
     // A printer chosen in the print setup that this machine no longer has: 打印 names it and the

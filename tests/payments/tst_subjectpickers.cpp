@@ -6,6 +6,7 @@
 #include "payments/frm财务科目浏览.h"
 #include "platform/dialogrunner.h"
 #include "db/connection.h"
+#include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -574,6 +575,46 @@ private slots:
         }
         clickRow(1);
         QCOMPARE(c->Text2->text(), QStringLiteral("停车费"));
+    }
+
+    // 修改 or 删除 stored, and the database failing as the list is read again: told as stored, in
+    // the words of a write the window could not read again, never in words saying nothing was
+    // written.
+    void conversionStoredThenNotReadAgain_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored"); // entry 01 afterwards ("" gone)
+        QTest::newRow("修改") << false << "发票科目已修改！" << "01/改名/6001/主营业务收入/月度";
+        QTest::newRow("删除") << true << "删除成功!" << "";
+    }
+    void conversionStoredThenNotReadAgain()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        PickerFixture f;
+        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6001"},
+                                        {"会计科目名称", "主营业务收入"}, {"备注", "月度"}});
+        frm会计科目转换 *c = frm会计科目转换::instance();
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        QListWidget *list = c->List1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        if (!deleting)
+            testing_support::retype(c->Text2, QStringLiteral("改名"));
+        {
+            testing_support::FailingAfterWrite failing;
+            f.prompts.clear();
+            if (deleting)
+                f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(deleting ? c->Command3 : c->Command2, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = f.prompts.texts();
+            QVERIFY2(!texts.isEmpty() && texts.last().startsWith(common::storedNotShownText(told)) && texts.count(texts.last()) == 1,
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(TestDb::rows("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"), stored);
     }
 
     // Another workstation changes or deletes entry 01 while the window shows it: a press writes

@@ -9,11 +9,16 @@
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
+#include "platform/programfolder.h"
+#include "support/fulldisk.h"
+#include "support/pdfreading.h"
 #include "support/testmain.h"
 
 #include <QScopeGuard>
 #include <QLabel>
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QPushButton>
@@ -473,6 +478,70 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{"打印机【财务室】没有接受打印作业：Destination \"财务室\" is not accepting jobs."});
         QVERIFY(printers.jobs().isEmpty());
         QVERIFY(VoucherFixture::printedOn(id).isNull());
+    }
+
+    // A disk without room for the vouchers' PDF, saved where the machine has no printer or on its
+    // way to the printer's queue: the failure is told, no file is left, no job handed on and no
+    // claim stamped as printed.
+    void fullDiskStampsNothing_data()
+    {
+        QTest::addColumn<bool>("toPrinter");
+        QTest::newRow("saved as PDF") << false;
+        QTest::newRow("to the printer") << true;
+    }
+    void fullDiskStampsNothing()
+    {
+        QFETCH(bool, toPrinter);
+        VoucherFixture f;
+        platform::StagedPrintSystem printers;
+        if (toPrinter)
+            printers.add({"财务室", {}, {}, {}, {}}, true);
+        const int id = VoucherFixture::voucherClaim("BX1");
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        const QDir out(platform::ProgramFolder::subFolder(QStringLiteral("output")));
+        const QStringList before = out.entryList({QStringLiteral("*.pdf")});
+        f.prompts.clear();
+        {
+            const testing_support::FullDisk full{16384};
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().first().contains(toPrinter ? QStringLiteral("打印文档没有能完整写入")
+                                                              : QStringLiteral("PDF文件没有能完整写入")),
+                 qPrintable(f.prompts.texts().first()));
+        QCOMPARE(out.entryList({QStringLiteral("*.pdf")}), before);
+        QVERIFY(printers.jobs().isEmpty());
+        QVERIFY(VoucherFixture::printedOn(id).isNull());
+    }
+
+    // The voucher as a PDF reads back as printed (its dates, number and amounts found by a search)
+    // and shows its ruling where cairo draws it, as on paper.
+    void pdfReadsBackWithItsRuling()
+    {
+        if (!testing_support::hasPoppler())
+            QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
+        VoucherFixture f;
+        QTemporaryDir out;
+        const int id = VoucherFixture::voucherClaim("BX1", 3);
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        {
+            platform::PdfPrinting pdf(out.path());
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        }
+        const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(out.path()).filePath(files.first());
+        const QString text = testing_support::pdfText(file);
+        for (const QString &printed : {QStringLiteral("报销日期：2025-12-28"), QStringLiteral("凭证编号：PZ-1"), QStringLiteral("借方金额"),
+                                       QStringLiteral("科目名称"), QStringLiteral("合计"), QStringLiteral("叁佰圆整"), QStringLiteral("300.00")})
+            QVERIFY2(text.contains(printed), qPrintable(printed + QLatin1Char('\n') + text));
+        QVERIFY2(!text.contains(QLatin1Char('\t')), qPrintable(text));
+        // The table's ruling across (more than half the page's width) and down.
+        const QImage page = testing_support::pdfPage(file, 72);
+        QVERIFY(!page.isNull());
+        const testing_support::DarkRuns runs = testing_support::darkRuns(page);
+        QVERIFY2(runs.row > page.width() / 2, qPrintable(QString::number(runs.row)));
+        QVERIFY2(runs.column > 100, qPrintable(QString::number(runs.column)));
     }
 
     void missingClaimPreview()

@@ -1565,6 +1565,40 @@ private slots:
         QCOMPARE(stored(), QStringList{"2009-02-01 1000.00 1000.00"});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款条件 FROM 合同付款计划表")).toString(), QStringLiteral("一次付清（改）"));
     }
+
+    // A line deleted, or the plan cleared, and the database failing right after: told as stored,
+    // in the words of a write the dialog could not read again, never in words saying nothing was
+    // written; nothing more is written from the dialog.
+    void deletedThenNotReadAgain_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("计划删除") << false << "合同【2009-06-01】日期付款计划已删除！";
+        QTest::newRow("清空计划") << true << "合同【WX-2009-01 泵房维修】的付款计划表删除成功！";
+    }
+    void deletedThenNotReadAgain()
+    {
+        QFETCH(bool, clear);
+        QFETCH(QString, told);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d;
+        d.click(2);
+        {
+            testing_support::FailingAfterWrite failing;
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(clear ? d.w.Command9 : d.w.Command3, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = prompts.texts();
+            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(told)), qPrintable(texts.join(QLatin1Char('|'))));
+            for (QPushButton *b : {d.w.Command1, d.w.Command2, d.w.Command3, d.w.Command5, d.w.Command8, d.w.Command9})
+                QVERIFY(!b->isEnabled());
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), clear ? 0 : 1);
+    }
 };
 
 REGISTER_TEST(PlanDialogTest);

@@ -2,10 +2,13 @@
 #include "platform/printer.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "support/fulldisk.h"
+#include "support/pdfreading.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +16,13 @@
 using platform::PrintOp;
 using platform::PrintRecorder;
 using platform::Printer;
+
+namespace {
+
+// The PDF files written in a folder.
+QStringList pdfFiles(const QString &folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}); }
+
+} // namespace
 
 class PrinterTest : public QObject {
     Q_OBJECT
@@ -224,6 +234,114 @@ private slots:
         fonts.removeDuplicates();
         QVERIFY2(fonts.filter(QStringLiteral("NotoSansCJKsc")).size() == 1, qPrintable(fonts.join(' ')));
         QVERIFY2(fonts.filter(QStringLiteral("jp"), Qt::CaseInsensitive).isEmpty(), qPrintable(fonts.join(' ')));
+    }
+
+    // A PDF the disk has no room for, the one kept for the user where the machine has no printer
+    // or the job on its way to the printer's queue: the end of the document fails in the program's
+    // words, nothing of the file is left, no job is handed on and no path is said.
+    void aPdfNotWrittenWholeIsAFailure_data()
+    {
+        QTest::addColumn<bool>("toPrinter");
+        QTest::addColumn<int>("room");
+        QTest::newRow("saved, no room") << false << 0;
+        QTest::newRow("saved, cut short") << false << 2048;
+        QTest::newRow("to the printer, cut short") << true << 2048;
+    }
+    void aPdfNotWrittenWholeIsAFailure()
+    {
+        QFETCH(bool, toPrinter);
+        QFETCH(int, room);
+        platform::StagedPrintSystem printers;
+        if (toPrinter)
+            printers.add({QStringLiteral("财务室"), {}, {}, {}, {}}, true);
+        platform::PromptRecorder prompts;
+        const QString out = platform::ProgramFolder::subFolder(QStringLiteral("output"));
+        const QStringList before = pdfFiles(out);
+        const QStringList jobsBefore = QDir(QDir::tempPath()).entryList({QStringLiteral("print-*.pdf")});
+        QString failure;
+        {
+            Printer p(QStringLiteral("合同付款清单"));
+            p.printText(100, 100, QStringLiteral("合同付款清单 2026年1月"));
+            p.line(100, 400, 3000, 400);
+            const testing_support::FullDisk full{rlim_t(room)};
+            try {
+                p.endDoc();
+            } catch (const platform::PrinterError &e) {
+                failure = QString::fromStdString(e.what());
+            }
+        }
+        QVERIFY2(toPrinter ? failure.startsWith(QStringLiteral("打印文档没有能完整写入临时文件夹"))
+                           : failure.startsWith(QStringLiteral("PDF文件没有能完整写入")),
+                 qPrintable(failure));
+        QVERIFY(prompts.messages().isEmpty());
+        QCOMPARE(pdfFiles(out), before);
+        QVERIFY(printers.jobs().isEmpty());
+        QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("print-*.pdf")}), jobsBefore);
+    }
+
+    // What a PDF shows is what it reads back as (a search, a copy, pdftotext): characters that a
+    // face shares with a Kangxi radical, blanks, digits after letters, in the face a report names
+    // or in a Latin one with Chinese behind it.
+    void aPdfReadsBackAsPrinted_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("宋体") << QStringLiteral("宋体") << false;
+        QTest::newRow("黑体 bold") << QStringLiteral("黑体") << true;
+        QTest::newRow("a Latin face") << QStringLiteral("DejaVu Sans") << false;
+    }
+    void aPdfReadsBackAsPrinted()
+    {
+        QFETCH(QString, face);
+        QFETCH(bool, bold);
+        if (!testing_support::hasPoppler())
+            QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
+        const QStringList lines{QStringLiteral("日期 至 支付金额 方向 科目 行 用 人 大 页"),
+                                QStringLiteral("合同编号FW-00012 凭证号BX123"),
+                                QStringLiteral("金额 1,234.50 元 第1页 共2页")};
+        QTemporaryDir out;
+        {
+            platform::PdfPrinting pdf(out.path());
+            Printer p(QStringLiteral("报表"));
+            p.setFont(face, 12, bold);
+            for (int i = 0; i < lines.size(); ++i)
+                p.printText(100, 100 + 600 * i, lines.at(i));
+            p.endDoc();
+        }
+        const QStringList files = pdfFiles(out.path());
+        QCOMPARE(files.size(), 1);
+        QStringList read = testing_support::pdfText(QDir(out.path()).filePath(files.first())).split(QLatin1Char('\n'));
+        for (QString &l : read)
+            l = l.remove(QLatin1Char('\f')).trimmed();
+        read.removeAll(QString());
+        QCOMPARE(read, lines);
+    }
+
+    // Every line of a PDF is at least one dot of the device that shows it, one dot wide or two:
+    // drawn by cairo (as Evince and the print system's filters draw a page) at screen resolution,
+    // across and down.
+    void aPdfsLinesShowOnScreen()
+    {
+        if (!testing_support::hasPoppler())
+            QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
+        QTemporaryDir out;
+        {
+            platform::PdfPrinting pdf(out.path());
+            Printer p(QStringLiteral("表格"));
+            p.setScaleMode(int(platform::ScaleUnit::Millimetres));
+            p.line(10, 20, 150, 20);
+            p.setDrawWidth(2); // two dots of the PDF, finer than one of the screen
+            p.line(10, 20, 10, 150);
+            p.endDoc();
+        }
+        const QStringList files = pdfFiles(out.path());
+        QCOMPARE(files.size(), 1);
+        const QImage page = testing_support::pdfPage(QDir(out.path()).filePath(files.first()), 72);
+        QVERIFY(!page.isNull());
+        // 140 mm at 72 dpi is about 397 pixels: a row and a column with most of that dark.
+        const testing_support::DarkRuns runs = testing_support::darkRuns(page);
+        QVERIFY2(runs.row > 350, qPrintable(QString::number(runs.row)));
+        QVERIFY2(runs.column > 350, qPrintable(QString::number(runs.column)));
     }
 };
 REGISTER_TEST(PrinterTest);

@@ -1,6 +1,7 @@
 // The print-file export window: single and batch on the demo template, read back; the checks,
 // file names, numbering across books, the completions and the void.
 #include "booksfixture.h"
+#include "common/errors.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/focushandover.h"
@@ -148,6 +149,20 @@ class TestPrintFile : public QObject {
         frm打印文件导出 *w = window();
         w->show();
         return w;
+    }
+
+    // The window with book DS01, one receipt exported and the completion panel open on its first
+    // blank number.
+    void exportedOnto0001(QPointer<frm打印文件导出> &w, const platform::PromptRecorder &prompts)
+    {
+        w = windowWithBookDs01();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        fillOneReceipt(w);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
     }
 
 private slots:
@@ -555,6 +570,30 @@ private slots:
         w->close();
     }
 
+    // 票据作废 stored, and the database failing as the blank numbers are read again: told as
+    // stored, in the words of a write the window could not read again, never in words saying
+    // nothing was written.
+    void voidedThenNotReadAgain()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w;
+        exportedOnto0001(w, prompts);
+        QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        {
+            testing_support::FailingAfterWrite failing;
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command12, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = prompts.texts();
+            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("票据 0001 已作废。"))),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 作废日期 IS NOT NULL")),
+                 TestDb::rows(QStringLiteral("SELECT '0001'")));
+    }
+
     // 票据作废 and 确定 act on the number Text16 names: keys that move in the open list of blank
     // numbers and leave it without a choice (Escape, or its button pressed again) change nothing;
     // the list opens again on the number named.
@@ -562,14 +601,8 @@ private slots:
     {
         TestDb db;
         platform::PromptRecorder prompts;
-        QPointer<frm打印文件导出> w = windowWithBookDs01();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        fillOneReceipt(w);
-        QTest::mouseClick(w->Command4, Qt::LeftButton);
-        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QPointer<frm打印文件导出> w;
+        exportedOnto0001(w, prompts);
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
         const auto dropAndMove = [&](Qt::Key key) {
             QTest::mouseClick(w->Command11, Qt::LeftButton);

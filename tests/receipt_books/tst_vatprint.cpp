@@ -1,6 +1,7 @@
 // The VAT invoice print window with a test playing the outside invoicing software: export, the
 // result file, locate, void a skipped number, finish; the interface and result file formats.
 #include "booksfixture.h"
+#include "common/errors.h"
 #include "db/query.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
@@ -273,13 +274,22 @@ private slots:
         }
         db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = NULL WHERE 入库单编号 = 'RK09'"));
 
-        // Void the skipped 00000105.
+        // Void the skipped 00000105, the database failing as the list is read again: told as
+        // stored, in the words of a write the window could not read again; the book chosen again
+        // lists what is still blank.
         prompts.clear();
         w->List1->item(0)->setSelected(true);
-        QTest::mouseClick(w->Command4, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("作废处理完成")});
+        {
+            testing_support::FailingAfterWrite failing;
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+            QVERIFY(failing.failing());
+        }
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().first().startsWith(common::storedNotShownText(QStringLiteral("作废处理完成"))),
+                 qPrintable(prompts.texts().first()));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '00000105'")).toString(),
                  QStringLiteral("打印错误"));
+        QVERIFY(testing_support::chooseItem(w->Combo2, 0));
         QCOMPARE(w->List1->count(), 0);
 
         // Finishing raises the numbering from the number the export used, and marks 00000120 issued.

@@ -17,6 +17,7 @@
 #include "shell/receiptsopener.h"
 #include "shell/signin.h"
 #include "shell/signinservice.h"
+#include "support/helddatabase.h"
 #include "support/httpserver.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
@@ -255,6 +256,32 @@ private slots:
 
     // After a rejected issue, a second 收款确定 is a new receipt: it asks for no ticket, sends
     // nothing and is refused naming the waiting bill; the bill keeps its buyer.
+    // The receipt stored under its ticket, and the database failing right after, before the
+    // invoice is asked for: told as a receipt stored whose invoice was not asked for, never in the
+    // bare words of a database error, and 全电票重新请求 stays offered (the request it could not let
+    // go is asked for again once its claim lapses).
+    void storedThenTheDatabaseFails()
+    {
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        platform::PromptRecorder prompts;
+        services(tickets, issuing);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        issuing.setReply(200, "{\"code\":0}");
+        std::unique_ptr<frm合同收款> w;
+        {
+            testing_support::FailingAfterWrite failing;
+            w = confirmAllElectric(prompts);
+            QVERIFY(failing.failing());
+        }
+        QVERIFY2(prompts.texts().last().startsWith(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed),
+                 qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(issuing.requests().size(), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 入库单编号 = 'PC小票'")).toDouble(), 9000.0);
+        QVERIFY(w->Command38->isEnabled());
+    }
+
     void aSecondConfirmIsRefusedWhileTheTicketWaits()
     {
         TestDb db(true);

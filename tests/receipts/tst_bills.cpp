@@ -1,5 +1,6 @@
 #include "receiptsfixture.h"
 
+#include "common/errors.h"
 #include "common/money.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -10,7 +11,9 @@
 #include "ledger/receipts.h"
 #include "receipts/finishing.h"
 #include "platform/focushandover.h"
+#include "platform/dialogrunner.h"
 #include "receipts/frm票据查询.h"
+#include "support/helddatabase.h"
 #include "support/refusaltext.h"
 #include "support/helddatabase.h"
 #include "support/testmain.h"
@@ -26,6 +29,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <optional>
 
 using namespace receipts_test;
 
@@ -284,6 +288,56 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 收款人, quote(收款方式) FROM 票据 WHERE 票据编号 = '0002'")), QStringLiteral("李华/''"));
+    }
+
+    // 票据重开, 作废 and 预开票据收款 stored in the bill query, and the database failing right after:
+    // the write is told as stored, in the words of a write the window could not read again, never
+    // as a failure that wrote nothing (the receipt window reads its plans as the query closes).
+    void storedThenNotReadAgain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("票据重开") << "Command1" << 0 << "票据重开处理成功！";
+        QTest::newRow("作废") << "Command3" << 0 << "票据作废处理成功！";
+        QTest::newRow("预开票据收款") << "Command2" << 1 << "票据收款已保存！";
+    }
+    void storedThenNotReadAgain()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, entry);
+        QFETCH(QString, stored);
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("HT-1"));
+        std::optional<testing_support::FailingAfterWrite> failing;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &query = static_cast<frm票据查询 &>(d);
+            query.show();
+            QListWidget *list = query.List1;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(entry)).center());
+            if (button == QStringLiteral("Command2"))
+                testing_support::chooseItem(query.Combo3, 0);
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            failing.emplace();
+            QTest::mouseClick(button == QStringLiteral("Command1")   ? query.Command1
+                              : button == QStringLiteral("Command2") ? query.Command2
+                                                                     : query.Command3,
+                              Qt::LeftButton);
+            QTest::mouseClick(query.Command4, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(failing && failing->failing());
+        // Told once as stored (by the query where its own reading failed first), then the receipt
+        // window's reading in the same words, or as a reading that failed.
+        const QStringList texts = prompts.texts();
+        const auto storedWords = [&](const QString &t) { return t.startsWith(common::storedNotShownText(stored)); };
+        QVERIFY2(std::count_if(texts.cbegin(), texts.cend(), storedWords) == 1
+                     && (storedWords(texts.last()) || texts.last().startsWith(common::notShownAgainText())),
+                 qPrintable(texts.join(QLatin1Char('|'))));
     }
 
     void queryWindowRoad()

@@ -170,6 +170,49 @@ private slots:
         QCOMPARE(rows[2], QString(rows[1]).replace(QStringLiteral("第二行"), QString()));
     }
 
+    // What the ledger refuses of the record whatever the service returns is judged before the
+    // invoice is asked for (the contract suspended since the window read it, a total that is not
+    // its lines'): nothing is issued. A record refused once the invoice is issued (a link the
+    // service returned over its column) is never reported as done: the window says the invoice
+    // was issued and not stored, by its code and number.
+    void aRecordTheLedgerRefusesIsNeverDone_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("suspended meanwhile") << "suspend" << 0 << "合同状态不是【履行中】，不能进行收付款操作！";
+        QTest::newRow("a total not its lines'") << "total" << 0 << "开票明细的金额合计【100.00】与价税合计【150.00】不符，请核对！";
+        QTest::newRow("a link over its column") << "link" << 1
+                                                << "电子发票已经开具（发票代码【044001】，发票号码【1234】），但没有保存到票据中：\n"
+                                                   "【电子发票的PDF地址】最多500个字符";
+    }
+    void aRecordTheLedgerRefusesIsNeverDone()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, requests);
+        QFETCH(QString, told);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        testing_support::HttpServer server;
+        frm合同收款 w;
+        receiptOf100(w, server);
+        QString payload = QStringLiteral("<FP_DM>044001</FP_DM><FP_HM>1234</FP_HM>");
+        if (change == QStringLiteral("suspend"))
+            db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'GG-00000107'"));
+        else if (change == QStringLiteral("total"))
+            w.Text1[1]->setText(QStringLiteral("150.00"));
+        else
+            payload += QStringLiteral("<PDF_URL>http://fp/%1</PDF_URL>").arg(QString(491, QLatin1Char('a')));
+        server.setReply(200, replyWith(payload).toUtf8());
+        prompts.clear();
+        QVERIFY(!w.电子发票处理());
+        QCOMPARE(server.requests().size(), requests);
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().first().startsWith(told), qPrintable(prompts.texts().first()));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 入库单编号 = '044001'")).toInt(), 0);
+    }
+
     void issuedInvoiceIsStoredOnce()
     {
         TestDb db(true);

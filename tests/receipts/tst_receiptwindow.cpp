@@ -15,6 +15,8 @@
 #include <QFile>
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
+#include "common/errors.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -89,6 +91,30 @@ private slots:
         auto open = openFor(QStringLiteral("GG-00000102"));
         QCOMPARE(open->Label4->text(), QStringLiteral("开口合同"));
         QVERIFY(!open->Text3[2]->isReadOnly());
+    }
+
+    // A receipt recorded, and the database failing as the plans are read again: told once, as
+    // stored, in the words of a write the window could not read again.
+    void recordedThenNotReadAgain()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("9000"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prepareInvoice(*w, QStringLiteral("101"));
+        {
+            testing_support::FailingAfterWrite failing;
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            const QStringList texts = prompts.texts();
+            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("合同不打印票据收款处理成功！"))),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 1);
     }
 
     void closedContractReceiptRoad()

@@ -7,11 +7,13 @@
 #include "ledger/rowversions.h"
 #include "ledger/stampduty.h"
 #include "reports/reportqueries.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 
 using namespace reports_test;
 using testing_support::TestDb;
@@ -369,6 +371,33 @@ private slots:
         QCOMPARE(done->declared, 2300);
         QVERIFY(done->skipped.isEmpty());
         QVERIFY(counter.count() <= 2 + 2300 * 8);
+    }
+
+    // The database failing after the first hundred contracts were declared and committed: those
+    // stand and are given back as declared, the failure with them; the rest is not declared.
+    void declarationStoppedAfterAGroup()
+    {
+        {
+            db::Transaction t;
+            for (int i = 0; i < 150; ++i)
+                contract(QString("K%1").arg(i, 3, 10, QChar('0')), "D01", "FK1", {{"印花税额", 1}});
+            t.commit();
+        }
+        std::vector<ledger::ListedDuty> listed;
+        for (const reports::StampDutyRow &r : reports::QueryStampDuty(reports::StampDutyFilter{{"D01"}}))
+            listed.push_back({r.id, r.version});
+        QCOMPARE(int(listed.size()), 150);
+        std::optional<ledger::Result<ledger::StampDutyDeclaration>> done;
+        {
+            testing_support::FailingAfterWrite failing;
+            done.emplace(ledger::declareStampDuty(listed, QDate(2026, 3, 1)));
+            QVERIFY(failing.failing());
+        }
+        QVERIFY(done->ok());
+        QCOMPARE((*done)->declared, 100);
+        QCOMPARE(int((*done)->declaredOn.size()), 100);
+        QVERIFY(bool((*done)->stoppedBy));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税结算 = 1").toInt(), 100);
     }
 
     // Each load runs the same number of statements for 10 and for 500 contracts.

@@ -1,0 +1,34 @@
+#pragma once
+// A disk that fills up, for what the program writes: while a FullDisk lives, no file of the test
+// process grows past `room` bytes (the process's file size limit), so a write beyond fails as it
+// does on a full disk, partly written up to there; the signal the limit raises is ignored, as the
+// write's failure is what the program sees. Reading, and files no larger than `room`, go on.
+#include <csignal>
+#include <sys/resource.h>
+
+namespace testing_support {
+
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t room)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = room;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace testing_support

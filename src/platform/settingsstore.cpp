@@ -243,35 +243,52 @@ std::optional<QString> stored(const QString &section, const QString &key)
     return at == values.cend() ? std::nullopt : std::optional<QString>(*at);
 }
 
+// The value of a key the store does not hold: the default, else the fallback.
+QString defaultOr(const QString &section, const QString &key, const QString &fallback)
+{
+    const auto d = defaults().constFind(foldedName(section, key));
+    return d == defaults().cend() ? fallback : *d;
+}
+
 } // namespace
 
 QString SettingsStore::value(const QString &section, const QString &key, const QString &fallback)
 {
     if (const std::optional<QString> v = stored(section, key))
         return *v;
-    const auto d = defaults().constFind(foldedName(section, key));
-    return d == defaults().cend() ? fallback : *d;
+    return defaultOr(section, key, fallback);
 }
 
 void SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
+{
+    update(section, key, [&value](const QString &) { return value; });
+}
+
+void SettingsStore::update(const QString &section, const QString &key, const std::function<QString(const QString &)> &change)
 {
     const QString file = storeFile();
 #ifdef Q_OS_WIN
     if (file.isEmpty()) {
         const auto s = registryStore();
-        s->setValue(registryName(*s, section, key), value);
+        const QString name = registryName(*s, section, key);
+        s->setValue(name, change(s->contains(name) ? s->value(name).toString() : value(section, key)));
         s->sync();
         return;
     }
 #endif
     QDir().mkpath(QFileInfo(file).absolutePath());
-    // Another instance of the program storing a setting at the same moment waits for this one.
+    // Another instance of the program storing a setting at the same moment waits for this one,
+    // and reads the file only once this one has stored its change.
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.tryLock(5000);
+    const QByteArray bytes = fileBytes(file);
+    const QHash<QString, QString> values = readProfileText(QString::fromUtf8(bytes));
+    const auto at = values.constFind(foldedName(section, key));
+    const QString changed = change(at == values.cend() ? defaultOr(section, key, QString()) : *at);
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return;
-    f.write(withValue(fileBytes(file), section, key, value));
+    f.write(withValue(bytes, section, key, changed));
     f.commit();
 }
 

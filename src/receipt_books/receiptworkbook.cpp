@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <functional>
+
 namespace receipt_books {
 
 QList<QStringList> PrintBatchReceipt::lines() const
@@ -160,24 +162,40 @@ QString exportKey(const QString &path)
     return QDir::cleanPath(f.exists() ? f.canonicalFilePath() : f.absoluteFilePath());
 }
 
-QStringList rememberedExports()
-{
-    return platform::SettingsStore::value(kExportSection, kExportFiles).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+QStringList exportsIn(const QString &value) { return value.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
-void storeExports(const QStringList &files)
+QStringList rememberedExports() { return exportsIn(platform::SettingsStore::value(kExportSection, kExportFiles)); }
+
+// The list changed as it is stored now, in one hold of the settings: another instance of the
+// program remembering or forgetting an export meanwhile keeps what it stored.
+void changeExports(const std::function<void(QStringList &)> &change)
 {
-    platform::SettingsStore::setValue(kExportSection, kExportFiles, files.join(QLatin1Char('\n')));
+    platform::SettingsStore::update(kExportSection, kExportFiles, [&change](const QString &stored) {
+        QStringList files = exportsIn(stored);
+        change(files);
+        return files.join(QLatin1Char('\n'));
+    });
 }
 } // namespace
 
 bool isOwnExport(const QString &path) { return rememberedExports().contains(exportKey(path)); }
 
+void rememberExport(const QString &path)
+{
+    const QString key = exportKey(path);
+    changeExports([&key](QStringList &files) {
+        files.removeAll(key);
+        files << key;
+        while (files.size() > kRememberedExports)
+            files.removeFirst();
+    });
+}
+
 void forgetExport(const QString &path)
 {
-    QStringList files = rememberedExports();
-    if (files.removeAll(exportKey(path)) > 0)
-        storeExports(files);
+    const QString key = exportKey(path);
+    if (rememberedExports().contains(key))
+        changeExports([&key](QStringList &files) { files.removeAll(key); });
 }
 
 QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
@@ -253,13 +271,7 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
         QFile::remove(work);
         return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
     }
-    QStringList files = rememberedExports();
-    const QString key = exportKey(path);
-    files.removeAll(key);
-    files << key;
-    while (files.size() > kRememberedExports)
-        files.removeFirst();
-    storeExports(files);
+    rememberExport(path);
     return {};
 }
 

@@ -60,6 +60,9 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
 
 // Whether an export wrote the file at path (and it has not been forgotten since).
 bool isOwnExport(const QString &path);
+// The file at path is an export's own (the export wrote it): remembered with the last exports,
+// those of every instance of the program on this workstation.
+void rememberExport(const QString &path);
 // The file at path is no longer an export's own (the completion deleted it).
 void forgetExport(const QString &path);
 

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <thread>
 
 using namespace receipt_books;
 using platform::PromptAnswer;
@@ -328,6 +329,25 @@ private slots:
         forgetExport(own);
         QVERIFY(!isOwnExport(own));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // Two instances of the program exporting at the same moment each remember their own files:
+    // neither stores its list of exports over the other's, so each export stays one it may replace.
+    void exportsOfTwoInstancesAreBothRemembered()
+    {
+        QTemporaryDir dir;
+        constexpr int each = 40;
+        const auto fileOf = [&dir](const QString &payer, int i) { return dir.filePath(QStringLiteral("%1%2.xlsx").arg(payer).arg(i)); };
+        const auto exportAll = [&fileOf](const QString &payer) {
+            for (int i = 0; i < each; ++i)
+                rememberExport(fileOf(payer, i));
+        };
+        std::thread other(exportAll, QStringLiteral("甲公司"));
+        exportAll(QStringLiteral("乙公司"));
+        other.join();
+        for (const QString &payer : {QStringLiteral("甲公司"), QStringLiteral("乙公司")})
+            for (int i = 0; i < each; ++i)
+                QVERIFY2(isOwnExport(fileOf(payer, i)), qPrintable(fileOf(payer, i)));
     }
 
     // 浏览导出文件 of an export removed from its folder since (or one the desktop cannot open) is

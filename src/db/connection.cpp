@@ -276,6 +276,12 @@ void DbConnection::reopen()
 
 void DbConnection::markBroken() { state().broken = true; }
 
+bool DbConnection::embeddedFileAway()
+{
+    const QString &file = state().embeddedFile;
+    return !file.isEmpty() && file != QLatin1String(":memory:") && !wholeDatabaseFile(file);
+}
+
 bool DbConnection::isBroken() { return state().broken; }
 
 void DbConnection::openAgain()

@@ -43,6 +43,10 @@ public:
     // transaction opens it again first (db::exec, db::Transaction), through openAgain().
     static void markBroken();
     static bool isBroken();
+    // Whether the embedded database is open and the file at its path is no longer the whole
+    // database (removed, emptied, or being copied over where it stands): a statement that then
+    // fails failed for that, whatever the open connection says of it.
+    static bool embeddedFileAway();
     // Opens the connection again as it was last opened. The mark stays until it succeeds: while the
     // embedded file is missing (or what stands at its path is not the whole database, as reopen()
     // reads it) or the server cannot be reached, each try throws DbError in the program's words and

@@ -241,9 +241,9 @@ QString failureText(Failure failure)
     return words.isEmpty() ? words : titled(words);
 }
 
-DbError errorFor(const QSqlError &error, Engine engine)
+namespace {
+DbError errorOf(const QSqlError &error, Failure f)
 {
-    const Failure f = failureOf(error, engine);
     if (f == Failure::Other)
         return DbError(error);
     QString number = error.nativeErrorCode();
@@ -251,6 +251,9 @@ DbError errorFor(const QSqlError &error, Engine engine)
         number = f == Failure::Busy ? QStringLiteral("5") : QStringLiteral("-1");
     return DbError(number, failureText(f));
 }
+} // namespace
+
+DbError errorFor(const QSqlError &error, Engine engine) { return errorOf(error, failureOf(error, engine)); }
 
 bool reopensAfter(Failure failure)
 {
@@ -260,9 +263,16 @@ bool reopensAfter(Failure failure)
 void throwDbError(const QSqlError &error)
 {
     const Engine engine = DbConnection::dialect().engine();
-    if (reopensAfter(failureOf(error, engine)))
+    Failure failure = failureOf(error, engine);
+    // The embedded file emptied or copied over where it stands: the open connection reads what is
+    // there now ("no such table", "file is not a database") and would go on doing so after the
+    // whole file is back. It is the file gone, and the connection is opened again from the file.
+    if (engine == Engine::Sqlite && (failure == Failure::Other || failure == Failure::CannotWrite)
+        && DbConnection::embeddedFileAway())
+        failure = Failure::FileGone;
+    if (reopensAfter(failure))
         DbConnection::markBroken();
-    throw errorFor(error, engine);
+    throw errorOf(error, failure);
 }
 
 void setStatementWatcher(StatementWatcher w) { watcher() = w; }

@@ -91,6 +91,34 @@ private slots:
 };
 REGISTER_TEST(SchemaTest);
 
+// A command that writes into the database: an attachment added to the first contract, its
+// refusal or failure as told.
+class AttachmentPress {
+public:
+    AttachmentPress()
+        : m_number(TestDb::value(QStringLiteral("SELECT MIN(合同编号) FROM 合同信息")).toString()),
+          m_id(TestDb::contractId(m_number))
+    {
+    }
+    QString operator()() const
+    {
+        try {
+            const ledger::Result<int> added = ledger::addContractAttachment(m_number, m_id, QStringLiteral("a.txt"), QByteArray("x"));
+            return added ? QString() : added.message();
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+    }
+    int stored() const
+    {
+        return TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = %1").arg(m_id)).toInt();
+    }
+
+private:
+    QString m_number;
+    int m_id;
+};
+
 class ConnectionTest : public QObject {
     Q_OBJECT
 private slots:
@@ -515,19 +543,9 @@ private slots:
     {
         TestDb tdb(true);
         const QString file = tdb.file();
-        const QString number = TestDb::value(QStringLiteral("SELECT MIN(合同编号) FROM 合同信息")).toString();
-        const int id = TestDb::contractId(number);
-        auto attach = [&] {
-            try {
-                const ledger::Result<int> added = ledger::addContractAttachment(number, id, QStringLiteral("a.txt"), QByteArray("x"));
-                return added ? QString() : added.message();
-            } catch (const db::DbError &e) {
-                return e.description();
-            }
-        };
+        const AttachmentPress attach;
         QCOMPARE(attach(), QString());
-        const QString attachments = QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = %1").arg(id);
-        const int stored = TestDb::value(attachments).toInt();
+        const int stored = attach.stored();
         auto bytesOf = [](const QString &path) {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -553,8 +571,40 @@ private slots:
         QVERIFY(QFile::remove(file));
         QVERIFY(QFile::copy(away, file));
         QCOMPARE(attach(), QString());
-        QCOMPARE(TestDb::value(attachments).toInt(), stored + 1);
+        QCOMPARE(attach.stored(), stored + 1);
         QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("SELECT 1")), QString());
+    }
+
+    // The database copied back over itself while the program has it open (the file emptied where
+    // it stands, then written part by part): a command says the file is not back, as long as it is
+    // not, and writes nothing into it; once the whole file stands there the same command writes.
+    void aDatabaseCopiedOverWhereItStandsIsBackOnceWhole()
+    {
+        TestDb tdb(true);
+        const QString file = tdb.file();
+        const AttachmentPress attach;
+        QCOMPARE(attach(), QString());
+        const int stored = attach.stored();
+        QByteArray whole;
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            whole = f.readAll();
+        }
+        for (const QByteArray &put : {QByteArray(), whole.left(whole.size() / 2), whole}) {
+            {
+                QFile f(file); // the same file, emptied and written again, as a copy over it does
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                QCOMPARE(f.write(put), put.size());
+            }
+            if (put.size() == whole.size())
+                break;
+            for (int press = 0; press < 2; ++press)
+                QCOMPARE(attach(), db::failureText(db::Failure::FileGone));
+            QCOMPARE(QFileInfo(file).size(), put.size());
+        }
+        QCOMPARE(attach(), QString());
+        QCOMPARE(attach.stored(), stored + 1);
     }
 
     // The connection is opened again only outside a transaction: the statements left in one whose

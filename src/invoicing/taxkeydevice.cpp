@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using platform::Prompt;
 using platform::PromptIcon;
@@ -113,17 +114,19 @@ bool TaxKeyDevice::loadKeyRow(const QString &dept, bool withSerial)
         QSqlQuery q = keyRow(dept, officeCode);
         if (!q.next())
             return false;
-        if (q.value(0).isNull() || q.value(1).isNull() || (withSerial && q.value(2).isNull())) {
+        const QSqlRecord row = q.record();
+        q.finish(); // no statement held while a box is up: other windows go on meanwhile
+        if (row.isNull(0) || row.isNull(1) || (withSerial && row.isNull(2))) {
             inform(QStringLiteral("开票部门【") + dept
                    + QStringLiteral("】的税控钥匙设置不完整（标识、密码或序列号为空）！\n请与系统管理员联系！"));
             return false;
         }
-        s.TaxKeyId = q.value(0).toString();
-        s.TaxKeyPassword = q.value(1).toString();
+        s.TaxKeyId = row.value(0).toString();
+        s.TaxKeyPassword = row.value(1).toString();
         if (withSerial)
-            s.TaxKeySerial = q.value(2).toString().remove(QLatin1Char('-'));
-        s.SellerAddressPhone = q.value(3).toString();
-        s.SellerBankAccount = q.value(4).toString();
+            s.TaxKeySerial = row.value(2).toString().remove(QLatin1Char('-'));
+        s.SellerAddressPhone = row.value(3).toString();
+        s.SellerBankAccount = row.value(4).toString();
         return true;
     } catch (const db::DbError &e) {
         reportDbError(e);

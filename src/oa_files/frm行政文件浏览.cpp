@@ -540,11 +540,13 @@ void frm行政文件浏览::OpenOaAttachment(int attachmentId)
             return;
         }
         const QVariant bytes = q.value(2);
+        const QString title = q.value(0).toString(), extension = q.value(1).toString();
+        q.finish(); // no statement held while a box is up: other windows go on meanwhile
         if (bytes.isNull() || bytes.toByteArray().isEmpty()) {
             Prompt::show(QStringLiteral("附件内容为空"));
             return;
         }
-        const QString path = oaAttachmentCopyPath(attachmentId, q.value(0).toString(), q.value(1).toString());
+        const QString path = oaAttachmentCopyPath(attachmentId, title, extension);
         switch (common::openAttachmentCopy(bytes, path)) {
         case common::CopyOpen::NotViewable:
             Prompt::show(QStringLiteral("该附件是程序文件或文件名无效，不能打开"));

@@ -7,6 +7,7 @@
 #include "platform/profilefile.h"
 #include "platform/prompt.h"
 #include "platform/taxdevice.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 
 #include <QDate>
@@ -80,6 +81,22 @@ private slots:
         QVERIFY(!d.LoadTaxKeySettings());
         QVERIFY(d.s.SellerBankAccount.isEmpty());
         QVERIFY(prompts.messages().isEmpty());
+    }
+
+    // The box about an incomplete key row holds no statement open: other windows go on meanwhile.
+    void anIncompleteKeyRowsBoxHoldsNoStatement()
+    {
+        DeviceFixture f;
+        testing_support::PromptsWithStatementsMeanwhile prompts;
+        DeviceFixture::keyRow(QStringLiteral("D13"), QStringLiteral("01"), QStringLiteral("KEY13"), QStringLiteral("S-13"));
+        DeviceFixture::keyRow(QStringLiteral("D13"), QStringLiteral("01"), QStringLiteral("KEY14"), QStringLiteral("S-14"));
+        db::execute(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 税控钥匙SN = NULL WHERE 部门代号 = 'D13'"));
+        TaxKeyDevice d;
+        d.officeCode = QStringLiteral("01");
+        d.s.InvoicingDeptCode = QStringLiteral("D13");
+        QVERIFY(!d.LoadTaxKeySettings());
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY(prompts.texts().first().contains(QStringLiteral("税控钥匙设置不完整")));
     }
 
     void exchangeWithSimulator()

@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "shell/oafilesopener.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -262,6 +263,29 @@ private slots:
             QVERIFY(copy.open(QIODevice::ReadOnly));
             QCOMPARE(copy.readAll(), bytes);
         }
+    }
+
+    // While a box about an attachment is up, the viewer holds no statement open: another window
+    // goes on reading and writing meanwhile (the VAT print window, whose timer records the tax
+    // software's result), which the server refuses while a statement's rows are unread.
+    void anAttachmentsBoxHoldsNoStatement()
+    {
+        OaFixture f;
+        testing_support::PromptsWithStatementsMeanwhile prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F1"), .body = OaFixture::utf16(QStringLiteral("<p>正文</p>"))});
+        OaFixture::attachment(id, QStringLiteral("空白"), QStringLiteral("txt"), QByteArray());
+        OaFixture::attachment(id, QStringLiteral("程序"), QStringLiteral("exe"), QByteArray("MZ program"));
+        OaFixture::attachment(id, QStringLiteral("合同文本"), QStringLiteral("txt"), QByteArray("contract text"));
+        frm行政文件浏览 w;
+        showAttachments(w, id);
+        grid::FlexGrid &a = *w.Picture12->attachGrid;
+        QCOMPARE(a.Rows(), 3);
+        OpenRecorder opens;
+        opens.answer = false;
+        for (int row = 0; row < 3; ++row)
+            testing_support::clickCell(&a, row, 2);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("附件内容为空"), QStringLiteral("该附件是程序文件或文件名无效，不能打开"),
+                                               QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件")}));
     }
 
     // A body picture named longer than a file name takes is written under a name the file system

@@ -1,5 +1,7 @@
 #include "support/promptkeys.h"
 
+#include "db/query.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -10,6 +12,12 @@
 namespace testing_support {
 
 PromptsAnsweredByKey::~PromptsAnsweredByKey() = default;
+
+platform::PromptAnswer PromptsWithStatementsMeanwhile::ask(const platform::PromptMessage &message)
+{
+    db::scalar(QStringLiteral("SELECT COUNT(*) FROM SystemSetup"));
+    return PromptRecorder::ask(message);
+}
 
 platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &message)
 {

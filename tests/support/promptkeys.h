@@ -34,6 +34,15 @@ private:
     QPointer<QTimer> m_bringBack; // its coming back, while it waits
 };
 
+// Answers and keeps every message as the recorder does, and runs a statement while each box is
+// up, as another window does meanwhile (the VAT print window's timer records the tax software's
+// result): with the tests' refusal of what the server refuses, a window that holds a statement's
+// rows unread across its box fails the test.
+class PromptsWithStatementsMeanwhile : public platform::PromptRecorder {
+public:
+    platform::PromptAnswer ask(const platform::PromptMessage &message) override;
+};
+
 // What a window told, its questions aside: the texts of the messages that ask nothing (OK alone).
 QStringList toldTexts(const platform::PromptRecorder &prompts);
 

@@ -361,10 +361,12 @@ void frm百旺增值税发票打印::activate()
         setInvoiceButtons(false, false, false);
         return;
     }
-    const bool key = m_device.LoadTaxKeySettings();
+    const TaxKeyDevice::KeyRead key = m_device.ReadTaxKeySettings();
     fillSellerGrid();
-    if (!key) {
-        inform(QStringLiteral("开票部门【") + s.InvoicingDeptName + QStringLiteral("】\n对应的税控钥匙没有设置！\n请与系统管理员联系！"));
+    if (key != TaxKeyDevice::KeyRead::Read) {
+        // A row not usable, or a read that failed, was told as what it was.
+        if (key == TaxKeyDevice::KeyRead::NoRow)
+            inform(QStringLiteral("开票部门【") + s.InvoicingDeptName + QStringLiteral("】\n对应的税控钥匙没有设置！\n请与系统管理员联系！"));
         setInvoiceButtons(false, false, false);
         return;
     }

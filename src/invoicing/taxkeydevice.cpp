@@ -95,7 +95,7 @@ QSqlQuery keyRow(const QString &dept, const QString &office)
 }
 } // namespace
 
-bool TaxKeyDevice::LoadTaxKeySettings()
+TaxKeyDevice::KeyRead TaxKeyDevice::ReadTaxKeySettings()
 {
     return loadKeyRow(s.InvoicingDeptCode, true);
 }
@@ -103,23 +103,23 @@ bool TaxKeyDevice::LoadTaxKeySettings()
 bool TaxKeyDevice::LoadUserDeptTaxKeySettings()
 {
     s.MachineDiskSerial = platform::DiskIdentity::GetHardDiskInfo(0, 2);
-    return loadKeyRow(userDeptCode, false);
+    return loadKeyRow(userDeptCode, false) == KeyRead::Read;
 }
 
-bool TaxKeyDevice::loadKeyRow(const QString &dept, bool withSerial)
+TaxKeyDevice::KeyRead TaxKeyDevice::loadKeyRow(const QString &dept, bool withSerial)
 {
     s.SellerAddressPhone.clear();
     s.SellerBankAccount.clear();
     try {
         QSqlQuery q = keyRow(dept, officeCode);
         if (!q.next())
-            return false;
+            return KeyRead::NoRow;
         const QSqlRecord row = q.record();
         q.finish(); // no statement held while a box is up: other windows go on meanwhile
         if (row.isNull(0) || row.isNull(1) || (withSerial && row.isNull(2))) {
             inform(QStringLiteral("开票部门【") + dept
                    + QStringLiteral("】的税控钥匙设置不完整（标识、密码或序列号为空）！\n请与系统管理员联系！"));
-            return false;
+            return KeyRead::Told;
         }
         s.TaxKeyId = row.value(0).toString();
         s.TaxKeyPassword = row.value(1).toString();
@@ -127,10 +127,10 @@ bool TaxKeyDevice::loadKeyRow(const QString &dept, bool withSerial)
             s.TaxKeySerial = row.value(2).toString().remove(QLatin1Char('-'));
         s.SellerAddressPhone = row.value(3).toString();
         s.SellerBankAccount = row.value(4).toString();
-        return true;
+        return KeyRead::Read;
     } catch (const db::DbError &e) {
         reportDbError(e);
-        return false;
+        return KeyRead::Told;
     }
 }
 

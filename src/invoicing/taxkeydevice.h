@@ -31,10 +31,14 @@ public:
 
     // 开票服务器及纳税人设置, first row. False when there is none (told).
     bool LoadInvoiceServerSettings();
+    // What a read of the key row met: the row read; no row for the department; a row whose id,
+    // password or serial is missing, or a read that failed, both told already.
+    enum class KeyRead { Read, NoRow, Told };
     // The in-force key row of the invoicing department and office (withdrawn rows skipped, the
-    // first by key id when several stand). False when none, or when id, password or serial is
-    // missing (told).
-    bool LoadTaxKeySettings();
+    // first by key id when several stand).
+    KeyRead ReadTaxKeySettings();
+    // The same, true when it was read.
+    bool LoadTaxKeySettings() { return ReadTaxKeySettings() == KeyRead::Read; }
     // The same for the signed-in user's department, without the serial; records the disk serial.
     bool LoadUserDeptTaxKeySettings();
     // The defaults of 开票人配置.ini in the program folder (missing file: all empty).
@@ -54,7 +58,7 @@ public:
     QString serverFailureText() const;
 
 private:
-    bool loadKeyRow(const QString &dept, bool withSerial);
+    KeyRead loadKeyRow(const QString &dept, bool withSerial);
 };
 
 // The printer the program prints on: the chosen one, else the system's default.

@@ -408,6 +408,21 @@ private slots:
         delete w;
     }
 
+    // A key row that stands but lacks its serial is told as such: never also as a department
+    // without a key row; the invoice buttons stay off.
+    void anIncompleteKeyRowIsToldAsWhatItIs()
+    {
+        DeviceFixture f;
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 税控钥匙SN = NULL WHERE 部门代号 = 'D10'"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QVERIFY(!prompts.texts().isEmpty());
+        for (const QString &told : prompts.texts())
+            QVERIFY2(told.contains(QStringLiteral("税控钥匙设置不完整")), qPrintable(told));
+        QCOMPARE(buttons(w), (Buttons{false, false, false}));
+        delete w;
+    }
+
     void recordingFailureAfterIssue()
     {
         DeviceFixture f;

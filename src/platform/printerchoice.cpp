@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -16,9 +17,9 @@ namespace platform {
 namespace {
 
 QString setting(const char *key) { return SettingsStore::value(QStringLiteral("Printer"), QString::fromLatin1(key)).trimmed(); }
-void setSetting(const char *key, const QString &value)
+bool setSetting(const char *key, const QString &value)
 {
-    SettingsStore::setValue(QStringLiteral("Printer"), QString::fromLatin1(key), value);
+    return SettingsStore::setValue(QStringLiteral("Printer"), QString::fromLatin1(key), value);
 }
 
 const QString kLandscape = QStringLiteral("Landscape");
@@ -79,11 +80,9 @@ PrinterPaper PrinterChoice::paper(const QString &printer)
     return p;
 }
 
-void PrinterChoice::setChosen(const QString &printerName)
+bool PrinterChoice::setChosen(const QString &printerName)
 {
-    setSetting("Name", printerName.trimmed());
-    setSetting("Paper", {});
-    setSetting("Orientation", {});
+    return setSetting("Name", printerName.trimmed()) && setSetting("Paper", {}) && setSetting("Orientation", {});
 }
 
 QStringList PrinterChoice::available() { return PrintSystem::current().printers(); }
@@ -129,10 +128,15 @@ bool PrinterChoice::choose(QWidget *parent)
     form->addRow(buttons);
     if (DialogRunner::exec(dialog) != QDialog::Accepted || printers->currentText().trimmed().isEmpty())
         return false;
-    setChosen(printers->currentText());
-    setSetting("Paper", papers->currentData().toString());
-    setSetting("Orientation", landscape->isChecked() ? kLandscape : kPortrait);
-    return true;
+    if (setChosen(printers->currentText()) && setSetting("Paper", papers->currentData().toString())
+        && setSetting("Orientation", landscape->isChecked() ? kLandscape : kPortrait))
+        return true;
+    const QString file = SettingsStore::location();
+    Prompt::show(file.isEmpty() ? QStringLiteral("打印设置没有保存：本机的程序设置无法写入。")
+                                : QStringLiteral("打印设置没有保存：设置文件“%1”无法写入，请检查该文件及其所在的文件夹是否允许写入后再设置。")
+                                      .arg(QDir::toNativeSeparators(file)),
+                 QStringLiteral("系统提示"), PromptIcon::Information);
+    return false;
 }
 
 } // namespace platform

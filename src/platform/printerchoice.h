@@ -29,11 +29,12 @@ public:
     // instead, naming both (its own paper and orientation then apply); true to print. Nothing is
     // asked while the chosen printer is there or none was chosen.
     static bool confirmPrinterInUse();
-    static void setChosen(const QString &printerName);
+    // False when the settings could not be stored.
+    static bool setChosen(const QString &printerName);
     static QStringList available();
     // The print setup: the printer, its paper and the orientation, each offered as the printer
-    // stands. False when cancelled; the choice is kept as the settings. Dialogs run through
-    // DialogRunner.
+    // stands. False when cancelled, or when the choice could not be kept as the settings (told,
+    // naming the settings file). Dialogs run through DialogRunner.
     static bool choose(QWidget *parent);
 };
 

@@ -259,12 +259,12 @@ QString SettingsStore::value(const QString &section, const QString &key, const Q
     return defaultOr(section, key, fallback);
 }
 
-void SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
+bool SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
 {
-    update(section, key, [&value](const QString &) { return value; });
+    return update(section, key, [&value](const QString &) { return value; });
 }
 
-void SettingsStore::update(const QString &section, const QString &key, const std::function<QString(const QString &)> &change)
+bool SettingsStore::update(const QString &section, const QString &key, const std::function<QString(const QString &)> &change)
 {
     const QString file = storeFile();
 #ifdef Q_OS_WIN
@@ -273,7 +273,7 @@ void SettingsStore::update(const QString &section, const QString &key, const std
         const QString name = registryName(*s, section, key);
         s->setValue(name, change(s->contains(name) ? s->value(name).toString() : value(section, key)));
         s->sync();
-        return;
+        return s->status() == QSettings::NoError;
     }
 #endif
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -287,9 +287,9 @@ void SettingsStore::update(const QString &section, const QString &key, const std
     const QString changed = change(at == values.cend() ? defaultOr(section, key, QString()) : *at);
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
-        return;
+        return false;
     f.write(withValue(bytes, section, key, changed));
-    f.commit();
+    return f.commit();
 }
 
 bool SettingsStore::contains(const QString &section, const QString &key) { return stored(section, key).has_value(); }

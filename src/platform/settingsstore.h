@@ -13,11 +13,13 @@ namespace platform {
 class SettingsStore {
 public:
     static QString value(const QString &section, const QString &key, const QString &fallback = {});
-    static void setValue(const QString &section, const QString &key, const QString &value);
+    // Both: false when the store could not be written (its file or folder not writable), nothing
+    // stored then.
+    static bool setValue(const QString &section, const QString &key, const QString &value);
     // Stores what `change` makes of the key's value (as value() reads it), read and stored in one
     // hold of the store, so that another instance of the program storing the key at the same
     // moment waits for it and then changes what it stored, rather than storing over it.
-    static void update(const QString &section, const QString &key, const std::function<QString(const QString &)> &change);
+    static bool update(const QString &section, const QString &key, const std::function<QString(const QString &)> &change);
     static bool contains(const QString &section, const QString &key);
 
     // The file the store uses on this platform (empty where it is the registry).

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QDir>
 
 using platform::SettingsStore;
 
@@ -41,6 +43,17 @@ private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
+
+// 打印设置 answered by the keys and the mouse: the next printer in the list, then OK.
+int nextPrinterChosen(QDialog &d)
+{
+    d.show();
+    auto *list = d.findChild<QComboBox *>(QStringLiteral("printers"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::mouseClick(d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    return d.result();
+}
 
 } // namespace
 
@@ -188,20 +201,36 @@ private slots:
         platform::StagedPrintSystem printers;
         printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}});
         printers.add({QStringLiteral("财务室"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
-        platform::ScopedDialogHandler handler([](QDialog &d) {
-            d.show();
-            auto *list = d.findChild<QComboBox *>(QStringLiteral("printers"));
-            list->setFocus();
-            QTest::keyClick(list, Qt::Key_Down);
-            QTest::mouseClick(d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            return d.result();
-        });
+        platform::ScopedDialogHandler handler(nextPrinterChosen);
         QVERIFY(platform::PrinterChoice::choose(nullptr));
         QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室"));
         const QByteArray now = file.bytes();
         QVERIFY2(now.startsWith("; settings of this workstation\n[DBConfig]\nPWD=\xc3\xdc\xc2\xeb" "9\n\n[Printer]\n; chosen in 打印设置\nName=财务室\n"),
                  now.constData());
         QVERIFY2(now.contains("\nOrientation=Portrait\n") && now.contains("\nPaper=A4\n"), now.constData());
+    }
+
+    // 打印设置 where the settings file cannot be written (its folder cannot be made): told, naming
+    // the file, and nothing is taken as chosen.
+    void printSetupNotStoredIsTold()
+    {
+        QTemporaryDir dir;
+        QFile blocking(dir.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        const QString previous = SettingsStore::location();
+        const QString path = dir.filePath(QStringLiteral("blocked/settings.ini"));
+        SettingsStore::useFile(path);
+        const auto back = qScopeGuard([&previous] { SettingsStore::useFile(previous); });
+        platform::StagedPrintSystem printers;
+        printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
+        printers.add({QStringLiteral("财务室"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}});
+        platform::PromptRecorder prompts;
+        platform::ScopedDialogHandler handler(nextPrinterChosen);
+        QVERIFY(!platform::PrinterChoice::choose(nullptr));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印设置没有保存：设置文件“%1”无法写入，请检查该文件及其所在的文件夹是否允许写入后再设置。")
+                                                  .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("前台"));
     }
 
     // Keys under subkeys (the registry's paths) and the program's defaults.

@@ -260,6 +260,22 @@ bool reopensAfter(Failure failure)
     return failure == Failure::CannotWrite || failure == Failure::FileGone || failure == Failure::ConnectionLost;
 }
 
+namespace {
+// What SQLite says when the file under an open connection is not the database it opened: a table
+// not found, a file that is not a database, damaged or not read (SQLITE_ERROR, NOTADB, CORRUPT,
+// IOERR and CANTOPEN by their primary code), or a write refused as read-only.
+bool readsAnotherFile(const QSqlError &error)
+{
+    for (const QString &code : errorCodes(error)) {
+        bool ok = false;
+        const int primary = code.toInt(&ok) & 0xff;
+        if (ok && (primary == 1 || primary == 26 || primary == 11 || primary == 10 || primary == 14 || primary == 8))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void throwDbError(const QSqlError &error)
 {
     const Engine engine = DbConnection::dialect().engine();
@@ -268,7 +284,7 @@ void throwDbError(const QSqlError &error)
     // there now ("no such table", "file is not a database") and would go on doing so after the
     // whole file is back. It is the file gone, and the connection is opened again from the file.
     if (engine == Engine::Sqlite && (failure == Failure::Other || failure == Failure::CannotWrite)
-        && DbConnection::embeddedFileAway())
+        && readsAnotherFile(error) && DbConnection::embeddedFileAway())
         failure = Failure::FileGone;
     if (reopensAfter(failure))
         DbConnection::markBroken();

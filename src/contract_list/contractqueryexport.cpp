@@ -3,9 +3,12 @@
 #include "common/money.h"
 #include "common/numbertext.h"
 #include "grid/flexgrid.h"
+#include "platform/filenames.h"
 #include "platform/workbook.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace contract_list {
 
@@ -26,8 +29,11 @@ void ExportContractQueryToExcel(const grid::FlexGrid &grid, const QString &path,
 {
     constexpr int lastCol = 17;
     const int rows = grid.Rows();
-    // A new workbook replaces the file (the caller asked before).
-    const QString temporary = path + QStringLiteral(".new.xlsx");
+    // A new workbook replaces the file (the caller asked before): made under a work name beside
+    // it, one the file system takes however long the chosen name is.
+    const QFileInfo chosen(path);
+    const QString temporary = chosen.absoluteDir().filePath(
+        platform::cutToFileNameBytes(chosen.fileName(), 255 - 9) + QStringLiteral(".new.xlsx"));
     QFile::remove(temporary);
     {
         platform::Workbook book(temporary, QStringLiteral("合同查询表"));

@@ -356,6 +356,35 @@ private slots:
         delete w;
     }
 
+    // A name the file system takes, chosen in the save dialog, is the workbook's, however long:
+    // 82 Chinese characters and ".xlsx", 251 bytes of the 255 a name may take here.
+    void exportUnderALongNameIsWritten()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("A", D01, "T1", "履行中", {{"合同金额", 4000}});
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        QVERIFY(testing_support::chooseItem(w->Combo1, 4));
+        w->Text2->setText(QStringLiteral("1000"));
+        w->Text3->setText(QStringLiteral("5000"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QString(82, QChar(0x5408)) + QStringLiteral(".xlsx"));
+        QCOMPARE(QFile::encodeName(QFileInfo(chosen).fileName()).size(), 251);
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            static_cast<QFileDialog &>(d).selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().last().startsWith(QStringLiteral("合同查询表导出成功!")), qPrintable(f.prompts.texts().last()));
+        QVERIFY(testing_support::XlsxReader(chosen).ok());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(chosen).fileName()});
+        delete w;
+    }
+
     void exportOfAHeaderOnlyGridDoesNothing()
     {
         ListFixture f;

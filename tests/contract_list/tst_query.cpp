@@ -63,6 +63,22 @@ private:
     std::function<QWidget *()> m_inFront;
 };
 
+// The query window shown, one contract found by its amount (4000 between 1000 and 5000).
+frm合同查询 *queriedOneContract()
+{
+    ListFixture::signIn();
+    ListFixture::specialRight(D01, P01);
+    ListFixture::contract("A", D01, "T1", "履行中", {{"合同金额", 4000}});
+    shell::ChildWindows::show(frm合同查询::instance());
+    frm合同查询 *w = frm合同查询::instance();
+    if (!testing_support::chooseItem(w->Combo1, 4))
+        return nullptr;
+    w->Text2->setText(QStringLiteral("1000"));
+    w->Text3->setText(QStringLiteral("5000"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    return w->MSFlexGrid1->Rows() == 2 ? w : nullptr;
+}
+
 } // namespace
 
 class QueryTest : public QObject {
@@ -326,16 +342,8 @@ private slots:
     void exportThatCannotBeWrittenSaysWhy()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::specialRight(D01, P01);
-        ListFixture::contract("A", D01, "T1", "履行中", {{"合同金额", 4000}});
-        shell::ChildWindows::show(frm合同查询::instance());
-        frm合同查询 *w = frm合同查询::instance();
-        QVERIFY(testing_support::chooseItem(w->Combo1, 4));
-        w->Text2->setText(QStringLiteral("1000"));
-        w->Text3->setText(QStringLiteral("5000"));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        frm合同查询 *w = queriedOneContract();
+        QVERIFY(w);
         QTemporaryDir dir;
         // The name is taken by something no workbook can replace.
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("查询结果.xlsx/内容")));
@@ -361,16 +369,8 @@ private slots:
     void exportUnderALongNameIsWritten()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::specialRight(D01, P01);
-        ListFixture::contract("A", D01, "T1", "履行中", {{"合同金额", 4000}});
-        shell::ChildWindows::show(frm合同查询::instance());
-        frm合同查询 *w = frm合同查询::instance();
-        QVERIFY(testing_support::chooseItem(w->Combo1, 4));
-        w->Text2->setText(QStringLiteral("1000"));
-        w->Text3->setText(QStringLiteral("5000"));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        frm合同查询 *w = queriedOneContract();
+        QVERIFY(w);
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QString(82, QChar(0x5408)) + QStringLiteral(".xlsx"));
         QCOMPARE(QFile::encodeName(QFileInfo(chosen).fileName()).size(), 251);

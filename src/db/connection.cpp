@@ -114,20 +114,46 @@ void reconnectServer(int timeoutSeconds)
 
 } // namespace
 
+namespace {
+// Whether an error is told in the program's words already (the connection dropped, the database
+// busy or gone): such a failure is what it says, not a setting refused.
+bool toldInOwnWords(const DbError &e)
+{
+    for (const Failure f : {Failure::Busy, Failure::DiskFull, Failure::CannotWrite, Failure::FileGone, Failure::ConnectionLost})
+        if (e.description() == failureText(f))
+            return true;
+    return false;
+}
+
+// The words of a session that did not take a setting, with what the database reported of it.
+QString sessionRefusedText(const Dialect::SessionSetting &setting, const QString &reported)
+{
+    return QStringLiteral("数据库会话没有接受本程序的设置：%1应为 %2，数据库报告%3。"
+                          "连接没有使用，以免操作在别的工作站占用数据时无限等待。"
+                          "请联系数据库管理员检查数据库服务器及其驱动程序的设置。")
+        .arg(setting.name, QString::number(setting.expected), reported);
+}
+} // namespace
+
 void setUpSession(const Dialect &dialect, int busyTimeoutMs, const PlainBatch &runBatch)
 {
     for (const Dialect::SessionSetting &setting : dialect.sessionSetup(busyTimeoutMs)) {
-        runBatch(setting.statement);
-        const QVariant held = runBatch(setting.readBack);
+        QVariant held;
+        try {
+            runBatch(setting.statement);
+            held = runBatch(setting.readBack);
+        } catch (const DbError &e) {
+            if (toldInOwnWords(e))
+                throw;
+            // The setting or its reading refused by the server or the driver: told as a session
+            // that did not take it, with the database's own words, and the connection not used.
+            throw SessionRefused(e.number(), sessionRefusedText(setting, QStringLiteral("：") + e.description()));
+        }
         bool ok = false;
         const qint64 value = held.toLongLong(&ok);
         if (held.isNull() || !ok || value != setting.expected)
             throw SessionRefused(QStringLiteral("-1"),
-                                 QStringLiteral("数据库会话没有接受本程序的设置：%1应为 %2，数据库报告为 %3。"
-                                                "连接没有使用，以免操作在别的工作站占用数据时无限等待。"
-                                                "请联系数据库管理员检查数据库服务器及其驱动程序的设置。")
-                                     .arg(setting.name, QString::number(setting.expected),
-                                          held.isNull() ? QStringLiteral("（无）") : held.toString()));
+                                 sessionRefusedText(setting, QStringLiteral("为 ") + (held.isNull() ? QStringLiteral("（无）") : held.toString())));
     }
 }
 

@@ -842,6 +842,30 @@ private slots:
                 QVERIFY(kept.isNull() || e.description().contains(QStringLiteral("报告为 ") + kept.toString() + QStringLiteral("。")));
             }
         }
+        // A setting or its reading that the server or driver refuses: the same, with its words; a
+        // connection dropped meanwhile is told as that.
+        const QString refusedWords = QStringLiteral("[FreeTDS][SQL Server]Statement(s) could not be prepared.");
+        for (const auto &[thrown, refused] : {std::pair{db::DbError(QStringLiteral("137"), refusedWords), true},
+                                              std::pair{db::DbError(QStringLiteral("08S01"), db::failureText(db::Failure::ConnectionLost)), false}}) {
+            const db::PlainBatch failing = [&thrown](const QString &sql) -> QVariant {
+                if (sql.startsWith(QStringLiteral("SELECT")))
+                    throw thrown;
+                return {};
+            };
+            try {
+                db::setUpSession(server, 300, failing);
+                QFAIL("a session whose setting was not read back is used");
+            } catch (const db::SessionRefused &e) {
+                QVERIFY2(refused, qPrintable(e.description()));
+                QCOMPARE(e.description(), QStringLiteral("数据库会话没有接受本程序的设置：锁等待时限（毫秒）应为 300，数据库报告：%1。"
+                                                         "连接没有使用，以免操作在别的工作站占用数据时无限等待。"
+                                                         "请联系数据库管理员检查数据库服务器及其驱动程序的设置。")
+                                             .arg(refusedWords));
+            } catch (const db::DbError &e) {
+                QVERIFY2(!refused, qPrintable(e.description()));
+                QCOMPARE(e.description(), thrown.description());
+            }
+        }
     }
 };
 REGISTER_TEST(SqlServerTextTest);

@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "ledger/writeinternals.h"
 #include "db/connection.h"
+#include "db/sqlitedates.h"
 
 #include <QSqlQuery>
 
@@ -46,7 +47,22 @@ std::optional<ContractFacts> readContract(const QString &number)
     return c;
 }
 
-bool dateStored(const QVariant &stored) { return !stored.isNull() && !stored.toString().isEmpty(); }
+bool dateStored(const QVariant &stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return false;
+    switch (stored.typeId()) {
+    case QMetaType::QDate:
+        return stored.toDate().isValid();
+    case QMetaType::QDateTime:
+        return stored.toDateTime().isValid();
+    default: {
+        // Text as the statements' date_value reads it: blanks or a text that is no date are none.
+        const QByteArray text = stored.toString().toUtf8();
+        return db::readStoredDate(std::string_view(text.constData(), size_t(text.size()))).has_value();
+    }
+    }
+}
 
 QString dateStoredSql(const QString &column)
 {

@@ -397,7 +397,8 @@ private slots:
         keptFromEveryDraftAction(QStringLiteral("HT-00000902"));
     }
 
-    // '' in a signing date is no date in the effectiveness form, as in the life table: a signing
+    // '' (or blanks, or a text that is no date) in a signing date is no date in the effectiveness
+    // form, as in the life table and the lists' statements: a signing
     // date '' gets its proposal and its calendar button, 删除 and 作废 as for an unsigned contract,
     // and the signing goes through; an effective date '' beside a signing date gets the start date
     // and its calendar, and the effect goes through.
@@ -410,6 +411,10 @@ private slots:
         QTest::newRow("合同签订日期 ''") << "审批通过" << "合同签订日期 = '', 合同生效日期 = ''" << "合同签订" << true;
         QTest::newRow("合同生效日期 '' beside a signing date")
             << "签约中" << "合同签订日期 = '2025-03-12', 合同生效日期 = ''" << "合同生效" << false;
+        // Blanks, or a text that is no date, are no date either: the lists' statements read them so.
+        QTest::newRow("合同签订日期 blanks") << "审批通过" << "合同签订日期 = '  ', 合同生效日期 = ' '" << "合同签订" << true;
+        QTest::newRow("合同生效日期 no date beside a signing date in another form")
+            << "签约中" << "合同签订日期 = '2025/3/12', 合同生效日期 = '无'" << "合同生效" << false;
     }
     void anEmptySigningDateIsNoDate()
     {

@@ -171,6 +171,26 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
     }
 
+    // Another program that writes '' for no write-off or return date: the book is open and its
+    // first blank number is offered and taken.
+    void datesLeftEmptyElsewhereAreNone()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = '' WHERE 开票日期 IS NULL"));
+        db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '', 归还日期 = ''"));
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("100"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prepareInvoice(*w, QStringLiteral("101"));
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE 票据编号 = '0000101'")).toString(), QStringLiteral("GG-00000107"));
+    }
+
     // A number typed into the find box and Enter: its book and the number are chosen in the lists,
     // which are read again once the number is found.
     void typedNumberChoosesItsBookAndNumber()

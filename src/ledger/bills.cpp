@@ -516,7 +516,8 @@ void requireFinishableBill(int billId, const QString &book, const QString &numbe
                            {billId, book, number});
     if (!q.next())
         throw Refused(QStringLiteral("票据“%1”不存在，不能保存开票数据！").arg(bill));
-    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = !q.value(3).isNull();
+    // 核销日期 as the statements read it: another program's '' is none.
+    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = billDate(q.value(3)).has_value();
     const bool printVoid = voided && q.value(2).toString() == QStringLiteral("纸质发票打印作废");
     const QString owner = q.value(4).toString();
     const bool amountStored = !q.value(5).isNull();

@@ -387,6 +387,21 @@ private slots:
         QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
     }
 
+    // WX-00000204, a draft whose submission date another program left as blanks, is a draft as the
+    // lists read it: its record form offers 确定, 提交 and 删除, and the list 删除.
+    void aDraftWithBlanksForItsSubmissionDateIsADraft()
+    {
+        db::execute("UPDATE 合同信息 SET 提交日期 = '  ' WHERE 合同编号 = 'WX-00000204'");
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("WX-00000204")), QStringLiteral("未提交"));
+        QVERIFY(listShowing(QStringLiteral("WX-00000204"))->Command5->isEnabled());
+        Frm合同信息 *form = recordFormFromList(QStringLiteral("WX-00000204"));
+        QVERIFY(form);
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(form->Command9->isEnabled());
+        QVERIFY(form->Command2->isEnabled());
+        QVERIFY(form->Command3->isEnabled());
+    }
+
     // HT-00000902 in approval (审批中) with its submission date '' as another program left it: its
     // record form offers neither 确定 nor 提交 nor 删除 nor 作废, the list no 删除, and a press
     // deletes nothing.

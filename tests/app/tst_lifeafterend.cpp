@@ -402,6 +402,29 @@ private slots:
         QVERIFY(form->Command3->isEnabled());
     }
 
+    // HT-00000901 signed (签约完成, with its signing date) after an approval whose flag and dates
+    // another program left Null or '' (or its flag 0): a state only the signing of an approved
+    // contract writes. Its record form shows it as signed after an approval, 流转情况 and no
+    // 确定 or 提交 (it is never sent into approval again), and the list offers no 删除.
+    void aSignedRowWithoutItsApprovalIsNotRedrafted_data()
+    {
+        QTest::addColumn<QString>("passed");
+        QTest::newRow("流转通过 Null") << "NULL";
+        QTest::newRow("流转通过 0") << "0";
+    }
+    void aSignedRowWithoutItsApprovalIsNotRedrafted()
+    {
+        QFETCH(QString, passed);
+        approvedElsewhere(QStringLiteral("签约完成"),
+                          QStringLiteral("流转结束日期 = '', 提交日期 = '', 合同签订日期 = '2025-03-12', 流转通过 = ") + passed);
+        QVERIFY(!listShowing(QStringLiteral("HT-00000901"))->Command5->isEnabled());
+        Frm合同信息 *form = recordFormFromList(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command16, form->Command29})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    }
+
     // HT-00000902 in approval (审批中) with its submission date '' as another program left it: its
     // record form offers neither 确定 nor 提交 nor 删除 nor 作废, the list no 删除, and a press
     // deletes nothing.

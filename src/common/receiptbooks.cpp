@@ -7,14 +7,24 @@
 
 namespace common {
 
+QString notWrittenOffSql(const QString &alias)
+{
+    return db::DbConnection::dialect().noDate(alias + QStringLiteral("核销日期"));
+}
+
+QString bookOpenSql(const QString &alias)
+{
+    return notWrittenOffSql(alias) + QStringLiteral(" AND ") + db::DbConnection::dialect().noDate(alias + QStringLiteral("归还日期"));
+}
+
 std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString &typeCode, bool withBlankCounts)
 {
     const QString books = QStringLiteral(
         " FROM 票据领用记录"
         " INNER JOIN 票据领用清单 ON 票据领用记录.票据领用记录编号 = 票据领用清单.领用记录编号"
         " INNER JOIN 票据入库单 ON 票据领用清单.入库单编号 = 票据入库单.入库单编号");
-    const QString open = QStringLiteral(" 票据领用清单.核销日期 IS NULL AND 票据领用清单.归还日期 IS NULL"
-                                        " AND 票据入库单.票据类型编号 = ?");
+    const QString open = QStringLiteral(" ") + bookOpenSql(QStringLiteral("票据领用清单."))
+                         + QStringLiteral(" AND 票据入库单.票据类型编号 = ?");
     QString sql = QStringLiteral(
         "SELECT b.入库单编号, b.领用部门代号, b.共用, b.序%1 FROM ("
         "SELECT 票据领用清单.入库单编号, 票据领用记录.领用部门代号, 0 AS 共用, '' AS 序")
@@ -29,8 +39,8 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
         sql = sql.arg(QStringLiteral(", COALESCE(n.空白, 0)"));
         // Counted over the open books only (index 票据 (入库单编号, 开票日期, 作废日期)).
         sql += QStringLiteral(" LEFT JOIN (SELECT 入库单编号, COUNT(*) AS 空白 FROM 票据"
-                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL AND 入库单编号 IN"
-                              " (SELECT 入库单编号 FROM 票据领用清单 WHERE 核销日期 IS NULL AND 归还日期 IS NULL)"
+                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(" AND 入库单编号 IN"
+                              " (SELECT 入库单编号 FROM 票据领用清单 WHERE ") + common::bookOpenSql() + QStringLiteral(")"
                               " GROUP BY 入库单编号) n"
                               " ON n.入库单编号 = b.入库单编号");
     } else {
@@ -54,7 +64,7 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
 std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const QString &upTo)
 {
     QString sql = QStringLiteral("SELECT 票据编号, ID FROM 票据"
-                                 " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL AND 入库单编号 = ?");
+                                 " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(" AND 入库单编号 = ?");
     QVariantList params{bookNumber};
     if (!upTo.isEmpty()) {
         sql += QStringLiteral(" AND 票据编号 <= ?");
@@ -77,7 +87,7 @@ std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStrin
         params << b;
     QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, ID FROM 票据 WHERE 票据编号 = ? AND 入库单编号 IN (")
                                + db::placeholders(books.size())
-                               + QStringLiteral(") AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                               + QStringLiteral(") AND 开票日期 IS NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(""
                                                 " ORDER BY 入库单编号"),
                            params);
     while (q.next())
@@ -89,10 +99,10 @@ bool findBlankPaperInvoice(const QString &number, const QString &deptCode, Blank
 {
     QSqlQuery q = db::exec(
         QStringLiteral("SELECT p.ID, p.入库单编号 FROM 票据 p "
-                       "WHERE p.票据编号 = ? AND p.开票日期 IS NULL AND p.作废日期 IS NULL AND p.核销日期 IS NULL "
+                       "WHERE p.票据编号 = ? AND p.开票日期 IS NULL AND p.作废日期 IS NULL AND ") + common::notWrittenOffSql(QStringLiteral("p.")) + QStringLiteral(" "
                        "AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
                        "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
-                       "WHERE q.核销日期 IS NULL AND q.归还日期 IS NULL AND (r.领用部门代号 = ? "
+                       "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND (r.领用部门代号 = ? "
                        "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s "
                        "WHERE s.共用部门编号 = ?))) "
                        "ORDER BY p.ID"),

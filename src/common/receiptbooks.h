@@ -12,6 +12,13 @@
 
 namespace common {
 
+// The conditions (no leading AND) that a number is not written off (its 核销日期 holds no date)
+// and that a book's issue is open (neither its 核销日期 nor its 归还日期 holds one). Other programs
+// write these dates, and '' from them is none, as Dialect::noDate reads every such date. `alias`
+// is the table's alias with its dot ("q."), or empty.
+QString notWrittenOffSql(const QString &alias = QString());
+QString bookOpenSql(const QString &alias = QString());
+
 struct ReceiptBook {
     QString bookNumber;  // 入库单编号
     QString issuedTo;    // the department the book was issued to

@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
+#include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
@@ -161,8 +162,11 @@ QString contractSeen(const BillSeen &seen)
 }
 
 // The WHERE of a change of an issued bill of the department: issued, not voided, not written off.
-const QString IssuedBill = QStringLiteral(" WHERE ID = ? AND 开票部门编号 = ?"
-                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL");
+QString issuedBill()
+{
+    return QStringLiteral(" WHERE ID = ? AND 开票部门编号 = ? AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND ")
+           + common::notWrittenOffSql();
+}
 
 QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
 
@@ -262,7 +266,7 @@ Done reissueBill(const BillSeen &seen)
         blank.开票日期 = blank.收款日期 = QVariant(QMetaType(QMetaType::QDateTime));
         blank.金额 = QVariant(QMetaType(QMetaType::Double));
         blank.预开 = 0;
-        const int changed = updateBill(blank, IssuedBill, {seen.billId, r.contract.department});
+        const int changed = updateBill(blank, issuedBill(), {seen.billId, r.contract.department});
         if (changed != 1)
             throw Refused::changed(BillChangedText);
         const QString &book = r.bill.book, &number = r.bill.number;
@@ -291,7 +295,7 @@ Done voidBill(const BillSeen &seen, const QString &userId)
             return;
         }
         const QString userName = operatorName(userId, QStringLiteral("作废票据"));
-        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
+        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + issuedBill(),
                                         {billNow(), QStringLiteral("信息出错"), userName, seen.billId, r.contract.department});
         if (changed != 1)
             throw Refused::changed(BillChangedText);
@@ -323,7 +327,7 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
         collected.收款日期 = when;
         collected.收款人 = payee;
         collected.收款方式 = method;
-        const int changed = updateBill(collected, IssuedBill + QStringLiteral(" AND 收款日期 IS NULL"), {seen.billId, r.contract.department});
+        const int changed = updateBill(collected, issuedBill() + QStringLiteral(" AND 收款日期 IS NULL"), {seen.billId, r.contract.department});
         if (changed != 1)
             throw Refused::changed(BillChangedText);
         db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, b.book, b.number});
@@ -345,9 +349,12 @@ QString planOwnerOfRow(const QString &alias)
 
 // A waiting bill of the book "PC小票" that is still issued, not voided and not written off: one
 // another program voided, reissued or wrote off waits no more.
-const QString WaitingBill = QStringLiteral("SELECT b.ID, b.票据编号, b.合同编号, b.金额 FROM 全电发票待开具 p"
-                                           " INNER JOIN 票据 b ON b.ID = p.票据ID"
-                                           " AND b.入库单编号 = ? AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND b.核销日期 IS NULL");
+QString waitingBill()
+{
+    return QStringLiteral("SELECT b.ID, b.票据编号, b.合同编号, b.金额 FROM 全电发票待开具 p INNER JOIN 票据 b ON b.ID = p.票据ID"
+                          " AND b.入库单编号 = ? AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND ")
+           + common::notWrittenOffSql(QStringLiteral("b."));
+}
 
 std::optional<PendingInvoice> readWaiting(QSqlQuery &q)
 {
@@ -365,7 +372,7 @@ std::optional<PendingInvoice> readWaiting(QSqlQuery &q)
 // bills on the lines that contract's window shows. One statement.
 std::optional<PendingInvoice> firstWaiting(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(WaitingBill
+    QSqlQuery q = db::exec(waitingBill()
                                + QStringLiteral(" INNER JOIN 合同信息 bc ON bc.合同编号 = b.合同编号"
                                                 " INNER JOIN 合同信息 wc ON wc.合同编号 = ?"
                                                 " WHERE %1 = %2 ORDER BY p.ID")
@@ -402,7 +409,7 @@ std::optional<PendingInvoice> waitingTicket(const QString &ticket)
 {
     if (ticket.isEmpty())
         return std::nullopt;
-    QSqlQuery q = db::exec(WaitingBill + QStringLiteral(" WHERE b.票据编号 = ?"), {PcTicketBook, ticket});
+    QSqlQuery q = db::exec(waitingBill() + QStringLiteral(" WHERE b.票据编号 = ?"), {PcTicketBook, ticket});
     return readWaiting(q);
 }
 
@@ -439,7 +446,7 @@ Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::opt
         const int claimed = db::execute(
             QStringLiteral("UPDATE 全电发票待开具 SET 请求时间 = ? WHERE 票据ID = ? AND (请求时间 IS NULL OR 请求时间 < ?)"
                            " AND EXISTS (SELECT 1 FROM 票据 b WHERE b.ID = 全电发票待开具.票据ID AND b.入库单编号 = ?"
-                           " AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND b.核销日期 IS NULL)"),
+                           " AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND ") + common::notWrittenOffSql(QStringLiteral("b.")) + QStringLiteral(")"),
             {billNow(), waiting->billId, claimCutoff(), PcTicketBook});
         if (claimed != 1)
             throw Refused::changed(QStringLiteral("PC小票“%1”的全电发票正在请求中，请稍后再试！").arg(ticket));
@@ -493,11 +500,12 @@ Done invoiceAccepted(int billId)
 
 QString finishableBillCondition(bool paper)
 {
-    const QString common = QStringLiteral("开票日期 IS NOT NULL AND 核销日期 IS NULL AND (合同编号 IS NULL OR 合同编号 = ?)");
+    const QString finishable = QStringLiteral("开票日期 IS NOT NULL AND ") + common::notWrittenOffSql()
+                               + QStringLiteral(" AND (合同编号 IS NULL OR 合同编号 = ?)");
     if (paper)
-        return common + QStringLiteral(" AND 金额 IS NULL AND (作废日期 IS NULL OR 作废原因 = '纸质发票打印作废')");
-    return common + QStringLiteral(" AND 作废日期 IS NULL AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
-                                   " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)");
+        return finishable + QStringLiteral(" AND 金额 IS NULL AND (作废日期 IS NULL OR 作废原因 = '纸质发票打印作废')");
+    return finishable + QStringLiteral(" AND 作废日期 IS NULL AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
+                                       " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)");
 }
 
 void requireFinishableBill(int billId, const QString &book, const QString &number, const QString &contractNumber, bool paper)
@@ -508,7 +516,8 @@ void requireFinishableBill(int billId, const QString &book, const QString &numbe
                            {billId, book, number});
     if (!q.next())
         throw Refused(QStringLiteral("票据“%1”不存在，不能保存开票数据！").arg(bill));
-    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = !q.value(3).isNull();
+    // 核销日期 as the statements read it: another program's '' is none.
+    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = billDate(q.value(3)).has_value();
     const bool printVoid = voided && q.value(2).toString() == QStringLiteral("纸质发票打印作废");
     const QString owner = q.value(4).toString();
     const bool amountStored = !q.value(5).isNull();

@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "ledger/writeinternals.h"
 #include "db/connection.h"
+#include "db/sqlitedates.h"
 
 #include <QSqlQuery>
 
@@ -46,7 +47,22 @@ std::optional<ContractFacts> readContract(const QString &number)
     return c;
 }
 
-bool dateStored(const QVariant &stored) { return !stored.isNull() && !stored.toString().isEmpty(); }
+bool dateStored(const QVariant &stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return false;
+    switch (stored.typeId()) {
+    case QMetaType::QDate:
+        return stored.toDate().isValid();
+    case QMetaType::QDateTime:
+        return stored.toDateTime().isValid();
+    default: {
+        // Text as the statements' date_value reads it: blanks or a text that is no date are none.
+        const QByteArray text = stored.toString().toUtf8();
+        return db::readStoredDate(std::string_view(text.constData(), size_t(text.size()))).has_value();
+    }
+    }
+}
 
 QString dateStoredSql(const QString &column)
 {
@@ -58,7 +74,7 @@ QString noDateSql(const QString &column) { return QStringLiteral("(%1)").arg(db:
 QString routeNotEndedSql(const QString &alias)
 {
     return QStringLiteral("(%1 AND NOT (COALESCE(%2.流转通过, 0) = 1 AND RTRIM(%2.合同状态) IN ('审批通过', '签约中', '签约完成'))"
-                          " AND COALESCE(RTRIM(%2.合同状态), '') <> '审批未通过')")
+                          " AND COALESCE(RTRIM(%2.合同状态), '') NOT IN ('审批未通过', '签约完成'))")
         .arg(noDateSql(alias + QStringLiteral(".流转结束日期")), alias);
 }
 
@@ -74,7 +90,8 @@ ApprovalReading readApproval(const QString &state, const QVariant &submittedAt, 
     };
     ApprovalReading r;
     const bool endDated = dateStored(routeEndedAt);
-    r.approved = !passed.isNull() && passed.toInt() != 0 && (endDated || stateIn({u"审批通过", u"签约中", u"签约完成"}));
+    r.approved = (!passed.isNull() && passed.toInt() != 0 && (endDated || stateIn({u"审批通过", u"签约中", u"签约完成"})))
+                 || s == QStringLiteral("签约完成");
     r.routeEnded = endDated || r.approved || s == QStringLiteral("审批未通过");
     r.submitted = dateStored(submittedAt) || r.routeEnded || stateIn({u"审批中", u"审批通过"});
     return r;

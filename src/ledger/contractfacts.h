@@ -48,8 +48,9 @@ struct ContractFacts {
 // The stored facts, or nothing when the contract does not exist.
 std::optional<ContractFacts> readContract(const QString &number);
 
-// A date column filled in: neither Null nor an empty text (another writer's '' is no date, for the
-// life table and every window alike); the same as SQL conditions (no leading AND) on `column`.
+// A date column filled in: a date, or a text that reads as one as the statements read it
+// (Dialect::dateOf); Null, another writer's '' or blanks, and a text that is no date are none, for
+// the life table and every window alike. The same as SQL conditions (no leading AND) on `column`.
 bool dateStored(const QVariant &stored);
 QString dateStoredSql(const QString &column);
 QString noDateSql(const QString &column);
@@ -63,7 +64,9 @@ QString noDateSql(const QString &column);
 //    "审批通过", "审批未通过"), or approved below;
 //  - route ended: 流转结束日期 stored, or approved below, or refused by its state ("审批未通过");
 //  - approved: 流转通过 = 1 with 流转结束日期 stored, or with a state that waits for the signing
-//    after an approval ("审批通过", "签约中", "签约完成").
+//    after an approval ("审批通过", "签约中", "签约完成"); or, whatever the flag and dates, in
+//    "签约完成", which only the signing of an approved contract writes (the renewal made at
+//    termination waits in "签约中" already signed, and takes effect from there).
 // A date stored against a state that has not come so far (提交日期 on a row in "未提交") still
 // counts: it is never read back into a draft.
 struct ApprovalReading {

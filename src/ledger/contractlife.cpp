@@ -352,10 +352,11 @@ Done signContract(const QString &contractNumber, int shownId, const QString &loa
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
         const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::Sign);
-        // Once only: never over a signing date (a '' an older program left is none, as the life
-        // table reads it).
+        // Once only: never over a signing date (a '', blanks or a text that is no date an older
+        // program left is none, as the life table reads it).
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
-                                           " WHERE ID = ? AND (合同签订日期 IS NULL OR 合同签订日期 = '')"),
+                                           " WHERE ID = ? AND %1")
+                                .arg(noDateSql(QStringLiteral("合同签订日期"))),
                             {bindDate(signingDate), theirSigner, ourSigner, c.id});
         write.commit();
     });
@@ -376,7 +377,8 @@ Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString
                                 {bindDate(effectiveDate), theirSigner, ourSigner, c.id});
         else
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中',"
-                                               " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND (合同签订日期 IS NULL OR 合同签订日期 = '')"),
+                                               " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND %1")
+                                    .arg(noDateSql(QStringLiteral("合同签订日期"))),
                                 {bindDate(signingDate), bindDate(effectiveDate), theirSigner, ourSigner, c.id});
         recordInForce(c.id, QStringLiteral("合同生效"));
         write.commit();

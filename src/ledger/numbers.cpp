@@ -2,6 +2,7 @@
 
 #include "common/boxbounds.h"
 #include "common/money.h"
+#include "common/receiptbooks.h"
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "ledger/amounts.h"
@@ -40,34 +41,41 @@ QVariant dateOrNull(const QDate &d, const QString &field)
 // The number is blank and not written off, and (with a department) its book stands open to the
 // department: issued to it or to a department sharing its books with it, neither written off nor
 // returned.
-const QString BlankNumber = QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"
-                                           " AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL");
+QString blankNumber()
+{
+    return QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL AND ")
+           + common::notWrittenOffSql();
+}
 // An issue row q (joined to its record r) of the department or of one whose books it shares; binds
 // the department twice.
 const QString IssuedToDepartment = QStringLiteral(
     " (r.领用部门代号 = ? OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s"
     " WHERE s.共用部门编号 = ?))");
-const QString OpenToDepartment = QStringLiteral(
-    " AND EXISTS (SELECT 1 FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
-    " WHERE q.入库单编号 = 票据.入库单编号 AND q.核销日期 IS NULL AND q.归还日期 IS NULL AND")
-    + IssuedToDepartment + QLatin1Char(')');
+QString openToDepartment()
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
+                          " WHERE q.入库单编号 = 票据.入库单编号 AND ")
+           + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND") + IssuedToDepartment + QLatin1Char(')');
+}
 
 // No receipt record names the number (票据 the row's table).
 const QString NoRecordNamesIt = QStringLiteral(" NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
                                                " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)");
 // A number a print window wrote itself for a print that went wrong: neither voided nor written
 // off, and nothing booked on it yet.
-const QString WrittenForAReprint = QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"
-                                                  " AND 作废日期 IS NULL AND 核销日期 IS NULL AND")
-                                   + NoRecordNamesIt;
+QString writtenForAReprint()
+{
+    return QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql()
+           + QStringLiteral(" AND") + NoRecordNamesIt;
+}
 
 bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const BillColumns &columns,
           bool writtenHere = false)
 {
     QVariantList params{number.id, bookNumber, number.number};
-    QString condition = writtenHere ? WrittenForAReprint : BlankNumber;
+    QString condition = writtenHere ? writtenForAReprint() : blankNumber();
     if (deptCode) {
-        condition += OpenToDepartment;
+        condition += openToDepartment();
         params << *deptCode << *deptCode;
     }
     return updateBill(columns, condition, params) == 1;
@@ -78,8 +86,8 @@ bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString 
 std::optional<ClosedBook> closedBook(const QString &bookNumber, const QString &deptCode)
 {
     // Over the book's issues to the department: one still open, one written off.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(CASE WHEN q.核销日期 IS NULL AND q.归还日期 IS NULL THEN 1 ELSE 0 END),"
-                                          " MAX(CASE WHEN q.核销日期 IS NULL THEN 0 ELSE 1 END), COUNT(*)"
+    QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(CASE WHEN ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" THEN 1 ELSE 0 END),"
+                                          " MAX(CASE WHEN ") + common::notWrittenOffSql(QStringLiteral("q.")) + QStringLiteral(" THEN 0 ELSE 1 END), COUNT(*)"
                                           " FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
                                           " WHERE q.入库单编号 = ? AND")
                                + IssuedToDepartment,
@@ -96,7 +104,7 @@ QString closedBookText(const ClosedBook &book)
 
 bool numberWrittenOff(int numberId)
 {
-    return db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE ID = ? AND 核销日期 IS NOT NULL"), {numberId});
+    return db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE ID = ? AND NOT ") + common::notWrittenOffSql(), {numberId});
 }
 
 Refused numberNotClaimed(const QString &book, const QString &deptCode, int numberId, const NotClaimedTexts &texts)
@@ -113,7 +121,7 @@ namespace {
 // Whether claimBlankNumber would take the number now, writing nothing.
 bool blankNumberOpen(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode)
 {
-    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + BlankNumber + OpenToDepartment,
+    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + blankNumber() + openToDepartment(),
                       {number.id, bookNumber, number.number, deptCode, deptCode})
                .toInt()
            == 1;
@@ -154,9 +162,11 @@ void requireEachNumber(const QList<int> &ids, const std::map<int, StoredNumber> 
 
 // A spoiled print's number: blank, or the one the print window wrote (binds the ID, then the
 // written ID) with nothing booked on it yet.
-const QString SpoiledNumber = QStringLiteral(" WHERE ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"
-                                             " AND (开票日期 IS NULL OR (ID = ? AND")
-                              + NoRecordNamesIt + QStringLiteral("))");
+QString spoiledNumber()
+{
+    return QStringLiteral(" WHERE ID = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql()
+           + QStringLiteral(" AND (开票日期 IS NULL OR (ID = ? AND") + NoRecordNamesIt + QStringLiteral("))");
+}
 
 } // namespace
 
@@ -255,7 +265,7 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
             throw used;
         ContractWrite w = ContractWrite::onLock(bookLockName(book), contractsMenuRight());
         // Blank, or the number this print just wrote and nothing has booked on yet.
-        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?") + SpoiledNumber,
+        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?") + spoiledNumber(),
                                         {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
         if (changed != 1)
             throw numberWrittenOff(id) ? Refused(QStringLiteral("票据 %1 已核销，不能再作废").arg(number), QStringLiteral("系统提示"),
@@ -271,7 +281,7 @@ Done judgeVoidSpoiledPrint(int id, int writtenId)
         QSqlQuery row = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE ID = ?"), {id});
         const QString number = row.next() ? row.value(0).toString() : QString();
         row.finish();
-        if (db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + SpoiledNumber, {id, writtenId}).toInt() != 1)
+        if (db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + spoiledNumber(), {id, writtenId}).toInt() != 1)
             throw Refused(QStringLiteral("票据 %1 已经使用或作废，不能再作废").arg(number), QStringLiteral("系统提示"),
                           Refusal::Kind::NumberTaken);
     });
@@ -463,7 +473,7 @@ Done voidFailedPrint(const QString &bookNumber, const QString &number, const QSt
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber), contractsMenuRight());
         const QString userName = operatorName(userId, QStringLiteral("作废票据"));
         if (db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
-                                       " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                                       " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(""),
                         {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
             != 1)
             throw Refused(QStringLiteral("票据 %1 已经作废或核销，没有作废").arg(number), QStringLiteral("系统提示"),

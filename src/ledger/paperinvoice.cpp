@@ -96,10 +96,10 @@ QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
 {
     // In an open book: used, or (never issued nor voided) written off by another program.
     QSqlQuery used = db::exec(
-        QStringLiteral("SELECT MIN(CASE WHEN p.开票日期 IS NULL AND p.作废日期 IS NULL AND p.核销日期 IS NOT NULL THEN 1 ELSE 0 END)"
+        QStringLiteral("SELECT MIN(CASE WHEN p.开票日期 IS NULL AND p.作废日期 IS NULL AND NOT ") + common::notWrittenOffSql(QStringLiteral("p.")) + QStringLiteral(" THEN 1 ELSE 0 END)"
                        " FROM 票据 p WHERE p.票据编号 = ? AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
                        "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
-                       "WHERE q.核销日期 IS NULL AND q.归还日期 IS NULL AND (r.领用部门代号 = ? "
+                       "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND (r.领用部门代号 = ? "
                        "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s WHERE s.共用部门编号 = ?)))"),
         {number, deptCode, deptCode});
     const QVariant writtenOff = used.next() ? used.value(0) : QVariant();
@@ -173,7 +173,7 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
     if (request.found && !in.invoiceCode.isEmpty() && request.invoiceCode == in.invoiceCode
         && request.invoiceNumber == in.invoiceNumber) {
         const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NOT NULL"
-                                                      " AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                                                      " AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(""),
                                        {request.batchNo, request.invoiceNumber});
         if (!id.isValid())
             throw Refused(QStringLiteral("票据【") + in.invoiceNumber
@@ -210,9 +210,9 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
     issued.开票人 = in.issuer;
     const int marked = updateBill(issued,
                                   QStringLiteral(" WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
-                                                 "AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL "
+                                                 "AND 开票日期 IS NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(" "
                                                  "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
-                                                 "AND q.核销日期 IS NULL AND q.归还日期 IS NULL)"),
+                                                 "AND ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(")"),
                                   {blank.id, in.invoiceNumber, blank.batchNo});
     if (marked != 1)
         throw Refused(whyNoBlankPaperInvoice(in.invoiceNumber, in.deptCode), QStringLiteral("系统提示"),
@@ -261,7 +261,7 @@ PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy
                           {request.batchNo, request.invoiceNumber});
         if (id.isValid() && !done.billTookReceipt
             && db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ? WHERE ID = ?"
-                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(""
                                           " AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h WHERE h.入库单编号 = 票据.入库单编号"
                                           " AND h.票据编号 = 票据.票据编号 AND h.作废 = 0)"),
                            {when, PaperPrintVoid, voidedBy, id})

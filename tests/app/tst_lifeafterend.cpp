@@ -387,6 +387,44 @@ private slots:
         QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
     }
 
+    // WX-00000204, a draft whose submission date another program left as blanks, is a draft as the
+    // lists read it: its record form offers 确定, 提交 and 删除, and the list 删除.
+    void aDraftWithBlanksForItsSubmissionDateIsADraft()
+    {
+        db::execute("UPDATE 合同信息 SET 提交日期 = '  ' WHERE 合同编号 = 'WX-00000204'");
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("WX-00000204")), QStringLiteral("未提交"));
+        QVERIFY(listShowing(QStringLiteral("WX-00000204"))->Command5->isEnabled());
+        Frm合同信息 *form = recordFormFromList(QStringLiteral("WX-00000204"));
+        QVERIFY(form);
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(form->Command9->isEnabled());
+        QVERIFY(form->Command2->isEnabled());
+        QVERIFY(form->Command3->isEnabled());
+    }
+
+    // HT-00000901 signed (签约完成, with its signing date) after an approval whose flag and dates
+    // another program left Null or '' (or its flag 0): a state only the signing of an approved
+    // contract writes. Its record form shows it as signed after an approval, 流转情况 and no
+    // 确定 or 提交 (it is never sent into approval again), and the list offers no 删除.
+    void aSignedRowWithoutItsApprovalIsNotRedrafted_data()
+    {
+        QTest::addColumn<QString>("passed");
+        QTest::newRow("流转通过 Null") << "NULL";
+        QTest::newRow("流转通过 0") << "0";
+    }
+    void aSignedRowWithoutItsApprovalIsNotRedrafted()
+    {
+        QFETCH(QString, passed);
+        approvedElsewhere(QStringLiteral("签约完成"),
+                          QStringLiteral("流转结束日期 = '', 提交日期 = '', 合同签订日期 = '2025-03-12', 流转通过 = ") + passed);
+        QVERIFY(!listShowing(QStringLiteral("HT-00000901"))->Command5->isEnabled());
+        Frm合同信息 *form = recordFormFromList(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command16, form->Command29})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    }
+
     // HT-00000902 in approval (审批中) with its submission date '' as another program left it: its
     // record form offers neither 确定 nor 提交 nor 删除 nor 作废, the list no 删除, and a press
     // deletes nothing.
@@ -397,7 +435,8 @@ private slots:
         keptFromEveryDraftAction(QStringLiteral("HT-00000902"));
     }
 
-    // '' in a signing date is no date in the effectiveness form, as in the life table: a signing
+    // '' (or blanks, or a text that is no date) in a signing date is no date in the effectiveness
+    // form, as in the life table and the lists' statements: a signing
     // date '' gets its proposal and its calendar button, 删除 and 作废 as for an unsigned contract,
     // and the signing goes through; an effective date '' beside a signing date gets the start date
     // and its calendar, and the effect goes through.
@@ -410,6 +449,10 @@ private slots:
         QTest::newRow("合同签订日期 ''") << "审批通过" << "合同签订日期 = '', 合同生效日期 = ''" << "合同签订" << true;
         QTest::newRow("合同生效日期 '' beside a signing date")
             << "签约中" << "合同签订日期 = '2025-03-12', 合同生效日期 = ''" << "合同生效" << false;
+        // Blanks, or a text that is no date, are no date either: the lists' statements read them so.
+        QTest::newRow("合同签订日期 blanks") << "审批通过" << "合同签订日期 = '  ', 合同生效日期 = ' '" << "合同签订" << true;
+        QTest::newRow("合同生效日期 no date beside a signing date in another form")
+            << "签约中" << "合同签订日期 = '2025/3/12', 合同生效日期 = '无'" << "合同生效" << false;
     }
     void anEmptySigningDateIsNoDate()
     {

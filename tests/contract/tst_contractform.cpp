@@ -377,7 +377,10 @@ private slots:
         QTest::newRow("submitted") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '流转中', 提交日期 = '2025-02-01 09:00:00'")
                                    << QStringLiteral("流转中") << false;
         QTest::newRow("voided") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << QStringLiteral("已作废") << false;
-        QTest::newRow("signed") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成'") << QStringLiteral("签约完成") << true;
+        // Only the signing of an approved contract writes 签约完成: never a draft again.
+        QTest::newRow("signed") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成'") << QStringLiteral("签约完成") << false;
+        QTest::newRow("another state of a draft")
+            << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '中止'") << QStringLiteral("中止") << true;
         QTest::newRow("submitted again, same status")
             << QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-02-01 09:00:00'") << QStringLiteral("未提交") << false;
     }

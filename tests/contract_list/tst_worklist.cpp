@@ -1,6 +1,7 @@
 #include "listfixture.h"
 
 #include "contract/effect_form.h"
+#include "contract_list/contractgrid.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同生效处理.h"
 #include "db/connection.h"
@@ -320,6 +321,50 @@ private slots:
         testing_support::clickCell(g, 0, 1);
         QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("D01-1"));
         QVERIFY(w->Command7->isEnabled() && w->Command9->isEnabled());
+    }
+
+    // A sort by any column, either way, with a row other than the first current: the header's press
+    // makes the first row current (the column is selected from it), and the buttons, the department
+    // and 生效处理 follow the contract now there; the keys move on from it as from a clicked row.
+    void everyColumnsSortLeavesTheButtonsOnTheCurrentRow()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05", {{"合同金额", 500}, {"合同名称", "b"}});
+        approved("D02-1", D02, "T1", "签约中", "2024-03-07", {{"合同金额", 100}, {"合同名称", "c"}, {"行政审批编号", "XZ-1"}});
+        approved("D01-2", D01, "T1", "签约中", "2024-03-06",
+                 {{"合同金额", 300}, {"合同名称", "a"}, {"行政审批编号", "XZ-2"}, {"合同签订日期", "2024-03-09"}});
+        frm合同生效处理 *w = t.open();
+        testing_support::clickButton(w->Check1);
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        const auto followsTheCurrentRow = [&](const char *where, int column) {
+            const QString number = g->TextMatrix(g->Row(), 1);
+            const bool drafts = number.startsWith(D01);
+            const QString at = QStringLiteral("%1, column %2, on %3").arg(QLatin1String(where)).arg(column).arg(number);
+            QVERIFY2(w->Command2->isEnabled(), qPrintable(at));
+            QVERIFY2(w->Command7->isEnabled() == drafts && w->Command9->isEnabled() == drafts, qPrintable(at));
+            QVERIFY2(w->Text1->text().startsWith(number.left(3)), qPrintable(at));
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            QVERIFY2(t.effectiveness.last().contractNumber == number, qPrintable(at));
+            QVERIFY2(t.effectiveness.last().mode == (drafts ? QStringLiteral("修改") : QStringLiteral("查看")), qPrintable(at));
+        };
+        for (int column = contract_list::col::合同编号; column <= contract_list::col::LastShown; ++column)
+            for (int twice = 0; twice < 2; ++twice) {
+                t.click(2);
+                if (g->cellRect(0, column).right() > g->viewport()->width())
+                    g->setLeftCol(column);
+                testing_support::clickCell(g, 0, column);
+                QCOMPARE(g->Row(), 1);
+                followsTheCurrentRow("clicked", column);
+                QTest::keyClick(g, Qt::Key_Down);
+                QCOMPARE(g->Row(), 2);
+                followsTheCurrentRow("moved down", column);
+                g->setLeftCol(1);
+            }
     }
 
     // By the keyboard alone: the grid reached by Tab, an arrow, Space or Enter makes a row current

@@ -100,6 +100,9 @@ private slots:
                           " INSERT INTO 票据领用清单 (领用记录编号, 入库单编号) VALUES ('LY-2', 'B1')"
             << false << "票据簿 B1 已归还";
         QTest::newRow("number written off") << "D01" << "UPDATE 票据 SET 核销日期 = '2025-01-01'" << false << "-";
+        // Another program's '' (or blanks) in the dates it writes is no date.
+        QTest::newRow("book and number with their dates ''")
+            << "D01" << "UPDATE 票据领用清单 SET 核销日期 = '', 归还日期 = ' '; UPDATE 票据 SET 核销日期 = ''" << true << "";
         QTest::newRow("number taken meanwhile") << "D01" << "UPDATE 票据 SET 开票日期 = '2025-01-01'" << false << "";
         QTest::newRow("number voided meanwhile") << "D01" << "UPDATE 票据 SET 作废日期 = '2025-01-01'" << false << "";
     }

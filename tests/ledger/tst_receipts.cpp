@@ -475,6 +475,23 @@ private slots:
         }
     }
 
+    // A book and a number whose write-off and return dates another program left '' are open and
+    // blank on every path: the receipt is booked, a printed one finished.
+    void datesLeftEmptyElsewhereTakeTheReceipt()
+    {
+        for (int path : {WithoutPrinting, AllElectric, Finishing}) {
+            TestDb db;
+            contract(QStringLiteral("A"));
+            const int line = planLine(QStringLiteral("A"), QStringLiteral("100"));
+            book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+            db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '', 归还日期 = ''"));
+            db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = ''"));
+            const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+            QVERIFY2(message.isEmpty(), qPrintable(QString::number(path) + message));
+            QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+        }
+    }
+
     // An open contract's receipt on the line the user ticked is booked there: no new line.
     void anOpenContractBooksOnTheLineTicked()
     {

@@ -151,24 +151,38 @@ private slots:
     }
 
     // A blank number another program wrote off is never offered: the book's next blank one is
-    // chosen, and the receipt is made on it.
-    void aNumberWrittenOffElsewhereIsNotOffered()
+    // chosen, and the receipt is made on it. One that writes '' for no write-off or return date
+    // leaves the book open and its first blank number offered and taken.
+    void numbersAsAnotherProgramLeftThem_data()
     {
+        QTest::addColumn<QString>("setUp"); // statements run before the window opens
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("0000101 written off")
+            << "UPDATE 票据 SET 核销日期 = '2026-12-01 09:00:00', 核销人 = '财务' WHERE 票据编号 = '0000101'" << "0000102";
+        QTest::newRow("dates ''")
+            << "UPDATE 票据 SET 核销日期 = '' WHERE 开票日期 IS NULL; UPDATE 票据领用清单 SET 核销日期 = '', 归还日期 = ''" << "0000101";
+    }
+    void numbersAsAnotherProgramLeftThem()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, taken);
         TestDb db(true);
         platform::PromptRecorder prompts;
-        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-12-01 09:00:00', 核销人 = '财务' WHERE 票据编号 = '0000101'"));
+        for (const QString &statement : setUp.split(QStringLiteral("; ")))
+            db::execute(statement);
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->Text3[2]->setText(QStringLiteral("100"));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         prepareInvoice(*w, QStringLiteral("101"));
-        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
-        QCOMPARE(w->Combo8->findText(QStringLiteral("0000101")), -1);
+        QCOMPARE(w->Combo8->currentText(), taken);
+        QCOMPARE(w->Combo8->findText(QStringLiteral("0000101")) >= 0, taken == QStringLiteral("0000101"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE 票据编号 = '0000102'")).toString(), QStringLiteral("GG-00000107"));
-        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE 票据编号 = ?"), {taken}).toString(), QStringLiteral("GG-00000107"));
+        if (taken != QStringLiteral("0000101"))
+            QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
     }
 
     // A number typed into the find box and Enter: its book and the number are chosen in the lists,

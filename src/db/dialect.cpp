@@ -102,8 +102,7 @@ QString Dialect::moneyText(const QString &expr) const
 // that stops the statement. The value goes through its text first (a date or datetime in the
 // canonical form 121, a text as it stands), '' or blanks are Null, and a text that is no date is
 // Null. datetime2 reads "yyyy-mm-dd" as year, month, day whatever the session's language; the
-// time is given back as a datetime, the type the drivers read as a date and time. TRY_CONVERT
-// needs SQL Server 2012 or later.
+// time is given back as a datetime, the type the drivers read as a date and time.
 static QString serverTextOf(const QString &expr)
 {
     return QStringLiteral("NULLIF(CONVERT(nvarchar(40), %1, 121), '')").arg(expr);

@@ -97,27 +97,14 @@ QString Dialect::moneyText(const QString &expr) const
         .arg(expr);
 }
 
-// On SQL Server a column the shared database holds as text ('' for none, "2025/8/5") reads as a
-// typed one does: CONVERT of '' gives 1900-01-01 and of any other text that is no date an error
-// that stops the statement. The value goes through its text first (a date or datetime in the
-// canonical form 121, a text as it stands), '' or blanks are Null, and a text that is no date is
-// Null. datetime2 reads "yyyy-mm-dd" as year, month, day whatever the session's language; the
-// time is given back as a datetime, the type the drivers read as a date and time.
-static QString serverTextOf(const QString &expr)
-{
-    return QStringLiteral("NULLIF(CONVERT(nvarchar(40), %1, 121), '')").arg(expr);
-}
-
 QString Dialect::dateOf(const QString &expr) const
 {
-    return isSqlite() ? QStringLiteral("date_value(%1)").arg(expr)
-                      : QStringLiteral("TRY_CONVERT(date, %1)").arg(serverTextOf(expr));
+    return (isSqlite() ? QStringLiteral("date_value(%1)") : QStringLiteral("CONVERT(date, %1)")).arg(expr);
 }
 
 QString Dialect::dateTimeOf(const QString &expr) const
 {
-    return isSqlite() ? QStringLiteral("datetime_value(%1)").arg(expr)
-                      : QStringLiteral("TRY_CONVERT(datetime, TRY_CONVERT(datetime2(3), %1))").arg(serverTextOf(expr));
+    return isSqlite() ? QStringLiteral("datetime_value(%1)").arg(expr) : expr;
 }
 
 QVariant Dialect::bindValue(const QVariant &v) const

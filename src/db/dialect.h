@@ -35,17 +35,15 @@ public:
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;
     // An expression that turns a stored date into a comparable date, whatever form its writer gave
-    // it: on SQL Server the date of a date or datetime column, and of a column held there as text
-    // the date its text reads as (TRY_CONVERT), Null for '', blanks and any text that is no date,
-    // never 1900-01-01 nor an error; on SQLite "yyyy-mm-dd" of any form readStoredDate takes
+    // it: SQL Server's date of the value; on SQLite "yyyy-mm-dd" of any form readStoredDate takes
     // ("2025/8/5", "2026-12-15 00:00:00.000"), Null for '' and any other text (db/sqlitedates.h).
     // Every comparison, order or MAX of a date column other programs write goes through it.
     QString dateOf(const QString &expr) const;
-    // The same for a date and time: a datetime on SQL Server, "yyyy-mm-dd hh:mm:ss" on SQLite,
-    // Null for '' and any other text.
+    // The same for a date and time: the value itself on SQL Server (a datetime column compares as
+    // it is), "yyyy-mm-dd hh:mm:ss" on SQLite, Null for '' and any other text.
     QString dateTimeOf(const QString &expr) const;
-    // The test that a date column holds no date: Null, or '' (or any text that is no date) where
-    // the column holds text, as another writer may leave it for none.
+    // The test that a date column holds no date: Null, or on SQLite '' (or any text that is no
+    // date), as another writer may leave it for none.
     QString noDate(const QString &expr) const { return dateOf(expr) + QStringLiteral(" IS NULL"); }
 
     // A setting of the session, made on every new connection before any other statement: sent as

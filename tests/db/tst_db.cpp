@@ -287,6 +287,8 @@ private slots:
         QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {stored})), date);
         QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateTimeOf(QStringLiteral("?")), {stored})), time);
         QVERIFY(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {QVariant(QMetaType(QMetaType::QString))}).isNull());
+        // SQL Server's datetime columns compare as they are.
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).dateTimeOf(QStringLiteral("X.结束日期")), QStringLiteral("X.结束日期"));
     }
 
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL
@@ -754,20 +756,6 @@ private slots:
         QFETCH(QString, sent);
         QCOMPARE(db::Dialect(db::Engine::SqlServer).statement(sql), sent);
         QCOMPARE(db::Dialect(db::Engine::Sqlite).statement(sql), sql);
-    }
-
-    // A date column the shared database may hold as text: '' would be 1900-01-01 and a text that is
-    // no date would stop the statement with a conversion error, so neither is converted bare.
-    void datesOfTextColumnsAreNoneForBlankOrNoDate()
-    {
-        const db::Dialect server(db::Engine::SqlServer);
-        const QString text = QStringLiteral("NULLIF(CONVERT(nvarchar(40), X.结束日期, 121), '')");
-        QCOMPARE(server.dateOf(QStringLiteral("X.结束日期")), QStringLiteral("TRY_CONVERT(date, %1)").arg(text));
-        QCOMPARE(server.noDate(QStringLiteral("X.结束日期")), QStringLiteral("TRY_CONVERT(date, %1) IS NULL").arg(text));
-        QCOMPARE(server.dateTimeOf(QStringLiteral("X.结束日期")),
-                 QStringLiteral("TRY_CONVERT(datetime, TRY_CONVERT(datetime2(3), %1))").arg(text));
-        // Sent as written: the '' is ASCII and keeps no N.
-        QCOMPARE(server.statement(server.dateOf(QStringLiteral("a"))), server.dateOf(QStringLiteral("a")));
     }
 
     // A Null made without a type would go as binary, which a date column refuses.

@@ -644,14 +644,22 @@ QString renewedBeforeRefusal(const QString &words, const QString &oldNumber)
     return renewal ? ledger::renewedBeforeText(words, *renewal) : words;
 }
 
-FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
+// The old contract of a renewal or supplement, judged as stored: the row the window showed, the
+// post's right on both types, the life table; with the new contract's type and amount as typed.
+struct JudgedFollowUp {
+    ContractFacts old;
+    QString typeCode;
+    std::optional<common::DecimalText> amount;
+};
+JudgedFollowUp judgedFollowUp(const FollowUp &r)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
-    ContractWrite write(r.oldNumber, PostRight::checkedByCommand());
-    requireShownContract(r.oldNumber, r.oldId);
-    const ContractFacts old = storedContract(r.oldNumber);
-    const QString typeCode = r.supplement ? r.typeCode : old.typeCode;
-    QStringList types{typeCode};
+    const std::optional<ContractFacts> shown = readContract(r.oldNumber);
+    if (!shown || shown->id != r.oldId)
+        throw Refused::changed(shownContractGoneText(r.oldNumber));
+    JudgedFollowUp j{*shown, r.supplement ? r.typeCode : shown->typeCode, std::nullopt};
+    const ContractFacts &old = j.old;
+    QStringList types{j.typeCode};
     if (!types.contains(old.typeCode))
         types << old.typeCode;
     requireDraftRight(old.department, types, action);
@@ -660,7 +668,6 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     // The amount as typed, read strictly: a renewal's as the record form's save reads 合同金额 (not
     // below zero); a supplement may lower its main contract's amount.
     const QString typedAmount = r.amount.trimmed();
-    std::optional<common::DecimalText> amount;
     if (!typedAmount.isEmpty()) {
         common::DecimalText read;
         if (const QString problem = readMoney(typedAmount, (r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"))
@@ -668,8 +675,19 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
                                               read, r.supplement ? AmountSign::Any : AmountSign::NotNegative);
             !problem.isEmpty())
             throw Refused(problem);
-        amount = read;
+        j.amount = read;
     }
+    return j;
+}
+
+FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
+{
+    ContractWrite write(r.oldNumber, PostRight::checkedByCommand());
+    requireShownContract(r.oldNumber, r.oldId);
+    const JudgedFollowUp judged = judgedFollowUp(r);
+    const ContractFacts &old = judged.old;
+    const QString &typeCode = judged.typeCode;
+    const std::optional<common::DecimalText> &amount = judged.amount;
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
     if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
         throw Refused(renewedBeforeRefusal(QStringLiteral("已经有续签合同，不能生成多份续签合同"), old.number));
@@ -810,6 +828,11 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
 Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place)
 {
     return attempt([&] { return addFollowUpIn(r, place); });
+}
+
+Done judgeFollowUp(const FollowUp &r)
+{
+    return attempt([&] { (void)judgedFollowUp(r); });
 }
 
 Result<QString> renewAtTermination(const QString &oldNumber, int shownId, const QDate &start, const QString &userId)

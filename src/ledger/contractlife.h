@@ -281,6 +281,10 @@ struct FollowUpResult {
 // 的合同编号"); Changed when the old contract is gone, or its number bears another contract than
 // oldId (shownContractGoneText).
 Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp &place);
+// Its refusals on the old contract as stored and the amount as typed, writing nothing (not the
+// renewal's one per contract, which the form reads before its panel opens): a window judges them
+// before its question.
+Done judgeFollowUp(const FollowUp &request);
 
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
 // "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中" without a

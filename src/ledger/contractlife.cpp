@@ -156,6 +156,37 @@ void requireShownContract(const QString &number, int shownId)
         throw Refused::changed(shownContractGoneText(number));
 }
 
+namespace {
+
+// The contract a window showed, as stored now, read without the lock: refused (Changed) when its
+// number holds another contract or none.
+ContractFacts shownContractNow(const QString &number, int shownId)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c || c->id != shownId)
+        throw Refused::changed(shownContractGoneText(number));
+    return *c;
+}
+
+Refused terminationChangedRefusal(const QString &number)
+{
+    return Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(number));
+}
+
+// The renewal made at termination is named after the old contract with "(续)": refused, never cut,
+// when the column cannot hold it (in words that say what does not fit: the old name is not
+// corrected here).
+void requireRenewalNameFits(const QString &name)
+{
+    if (const int length = common::columnLength(QStringLiteral("合同信息"), QStringLiteral("合同名称")); name.size() > length)
+        throw Refused(QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有%1个字符，合同名称最多%2个字符"
+                                     "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！")
+                          .arg(name.size())
+                          .arg(length));
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- submission
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
@@ -440,11 +471,16 @@ Done checkTerminationAsShown(const Termination &t)
 {
     if (const Done entries = checkTermination(t); !entries)
         return entries;
-    if (!t.writeOff)
-        return {};
     return attempt([&] {
-        requirePlanAsRead(PlanTable::of(false), t.number, t.paymentLines, QStringLiteral("勾销"), true);
-        requirePlanAsRead(PlanTable::of(true), t.number, t.receiptLines, QStringLiteral("勾销"), true);
+        (void)shownContractNow(t.number, t.shownId);
+        const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
+        if (readTermination(t.number) != t.shown)
+            throw terminationChangedRefusal(t.number);
+        requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+        if (t.writeOff) {
+            requirePlanAsRead(PlanTable::of(false), t.number, t.paymentLines, QStringLiteral("勾销"), true);
+            requirePlanAsRead(PlanTable::of(true), t.number, t.receiptLines, QStringLiteral("勾销"), true);
+        }
     });
 }
 
@@ -490,7 +526,7 @@ Done terminateContract(const Termination &t)
         requireShownContract(t.number, t.shownId);
         const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
         if (readTermination(t.number) != t.shown)
-            throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
+            throw terminationChangedRefusal(t.number);
         requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
         const LifeState before = lifeOf(c);
         if (t.writeOff) {
@@ -654,10 +690,8 @@ struct JudgedFollowUp {
 JudgedFollowUp judgedFollowUp(const FollowUp &r)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
-    const std::optional<ContractFacts> shown = readContract(r.oldNumber);
-    if (!shown || shown->id != r.oldId)
-        throw Refused::changed(shownContractGoneText(r.oldNumber));
-    JudgedFollowUp j{*shown, r.supplement ? r.typeCode : shown->typeCode, std::nullopt};
+    const ContractFacts shown = shownContractNow(r.oldNumber, r.oldId);
+    JudgedFollowUp j{shown, r.supplement ? r.typeCode : shown.typeCode, std::nullopt};
     const ContractFacts &old = j.old;
     QStringList types{j.typeCode};
     if (!types.contains(old.typeCode))
@@ -791,15 +825,10 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
         if (d.isValid())
             end = bindDate(d);
     }
-    // Its name is the old one's with "(续)" after it: told, never cut, when the column cannot hold
-    // it (in words that say what does not fit: the old name is not corrected here).
+    // Its name is the old one's with "(续)" after it.
     const QString name = term.value(2).toString() + QStringLiteral("(续)");
     term.finish();
-    if (const int length = common::columnLength(QStringLiteral("合同信息"), QStringLiteral("合同名称")); name.size() > length)
-        throw Refused(QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有%1个字符，合同名称最多%2个字符"
-                                     "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！")
-                          .arg(name.size())
-                          .arg(length));
+    requireRenewalNameFits(name);
 
     const QString year = start.toString(QStringLiteral("yyyy"));
     const common::NewNumber free = common::firstFreeNumber(
@@ -838,6 +867,20 @@ Done judgeFollowUp(const FollowUp &r)
 Result<QString> renewAtTermination(const QString &oldNumber, int shownId, const QDate &start, const QString &userId)
 {
     return attempt([&] { return renewAtTerminationIn(oldNumber, shownId, start, userId); });
+}
+
+Done judgeRenewAtTermination(const QString &oldNumber, int shownId)
+{
+    return attempt([&] {
+        const ContractFacts old = shownContractNow(oldNumber, shownId);
+        requireDraftRight(old.department, {old.typeCode}, ContractAction::RenewOnTermination);
+        if (const QString refusal = refusalText(old.number, lifeOf(old), ContractAction::RenewOnTermination); !refusal.isEmpty())
+            throw Refused(refusal);
+        if (countedRenewal(oldNumber))
+            throw Refused(renewedBeforeRefusal(QStringLiteral("该合同已经有续签合同，不能再次续签！"), oldNumber));
+        requireRenewalNameFits(db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {old.id}).toString()
+                               + QStringLiteral("(续)"));
+    });
 }
 
 } // namespace ledger

@@ -187,8 +187,10 @@ struct Termination {
 // The entries as the dialog checks them before the command: refused "请确定合同中止类型",
 // "请输入合法的中止日期" or "违约金必须是数字".
 Done checkTermination(const Termination &t);
-// The same, and with the write-off the plans as the dialog read them (requirePlanAsRead, "勾销"),
-// read without the lock: what the dialog tells before it asks; the command judges again in its write.
+// The same, and what terminateContract judges from the stored rows (the contract shown, its state
+// and termination entries as loaded, the post's right, with the write-off the plans as the dialog
+// read them), read without the lock: what the dialog tells before it asks; the command judges again
+// in its write.
 Done checkTerminationAsShown(const Termination &t);
 // Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
 // stores the entries with the state the category gives. Refused for bad entries
@@ -294,5 +296,8 @@ Done judgeFollowUp(const FollowUp &request);
 // Changed when the number no longer holds the row (合同信息.ID) the dialog showed: the contract
 // gone, or another saved under its number (requireShownContract).
 Result<QString> renewAtTermination(const QString &oldNumber, int shownId, const QDate &start, const QString &userId);
+// Its refusals from the stored rows, read without the lock, writing nothing: the dialog tells them
+// before its question.
+Done judgeRenewAtTermination(const QString &oldNumber, int shownId);
 
 } // namespace ledger

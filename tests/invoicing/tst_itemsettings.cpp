@@ -1199,6 +1199,12 @@ private slots:
             testing_support::chooseItem(w.officeList(), 1); // chosen, and put back
             QCOMPARE(prompts.texts().size(), 1);
             QVERIFY(prompts.texts().constFirst().contains(testing_support::busyText()));
+            // By the arrow keys, the same.
+            prompts.clear();
+            w.officeList()->setFocus();
+            QTest::keyClick(w.officeList(), Qt::Key_Down);
+            QCOMPARE(prompts.texts().size(), 1);
+            QCOMPARE(w.officeList()->currentText(), QStringLiteral("01 东区"));
         }
         QCOMPARE(w.officeList()->currentText(), QStringLiteral("01 东区"));
         QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));

@@ -900,6 +900,16 @@ private slots:
         QVERIFY(w->Combo5->count() > 0);
         QVERIFY(testing_support::chooseItem(w->Combo5, 0));
         QVERIFY(w->Combo8->count() > 0);
+        // Another book by the arrow keys while held: no number of the book before under it.
+        QCOMPARE(w->Combo5->count(), 2);
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            w->Combo5->setFocus();
+            QTest::keyClick(w->Combo5, Qt::Key_Down);
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY(w->Combo5->currentIndex() == 0 || w->Combo8->count() == 0);
+        }
     }
 
     // A plan of a thousand lines and more: the row numbers show whole in the 序 column.

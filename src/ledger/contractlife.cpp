@@ -191,19 +191,36 @@ void requireRenewalNameFits(const QString &name)
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
 
+namespace {
+
+// The contract a submission acts on as the window showed it: refused when it is gone, moved since
+// the window read it (told as such before anything it lacks), or in a state the table does not let
+// submit.
+ContractFacts submissionAsShown(const QString &contractNumber, const QString &shownVersion)
+{
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!c)
+        throw Refused::changed(contractGoneText(contractNumber));
+    if (shownVersion.isEmpty() || storedVersion(contractNumber) != shownVersion)
+        throw Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），本次提交没有写入任何数据！")
+                                   .arg(c->number, c->state.isEmpty() ? QStringLiteral("无") : c->state));
+    if (const QString refusal = refusalText(c->number, lifeOf(*c), ContractAction::Submit); !refusal.isEmpty())
+        throw Refused(refusal);
+    return *c;
+}
+
+} // namespace
+
+Done judgeSubmissionAsShown(const QString &contractNumber, const QString &shownVersion)
+{
+    return attempt([&] { (void)submissionAsShown(contractNumber, shownVersion); });
+}
+
 Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks)
 {
     return attempt([&] {
-        const std::optional<ContractFacts> c = readContract(contractNumber);
-        if (!c)
-            throw Refused::changed(contractGoneText(contractNumber));
-        // A row that moved since the window read it is told as such before anything it lacks.
-        if (shownVersion.isEmpty() || storedVersion(contractNumber) != shownVersion)
-            throw Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），本次提交没有写入任何数据！")
-                                       .arg(c->number, c->state.isEmpty() ? QStringLiteral("无") : c->state));
-        if (const QString refusal = refusalText(c->number, lifeOf(*c), ContractAction::Submit); !refusal.isEmpty())
-            throw Refused(refusal);
-        if (const QString problem = submissionProblem(*c, checks); !problem.isEmpty())
+        const ContractFacts c = submissionAsShown(contractNumber, shownVersion);
+        if (const QString problem = submissionProblem(c, checks); !problem.isEmpty())
             throw Refused(problem);
     });
 }

@@ -58,6 +58,9 @@ struct SubmissionChecks {
 // read it (`shownVersion`, Kind::Changed), then a state the table does not submit, then what the
 // checks require. Read from the rows (the command reads them again in its write).
 Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks);
+// Its first two: the row moved or gone, a state the table does not submit (what the window tells
+// before its question; what the checks require comes after it).
+Done judgeSubmissionAsShown(const QString &contractNumber, const QString &shownVersion);
 
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
 // invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what

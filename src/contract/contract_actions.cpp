@@ -117,7 +117,9 @@ ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end)
             t.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('-') + QString::number(day).rightJustified(2, QLatin1Char('0'))};
 }
 
-ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
+namespace {
+
+ledger::FollowUp followUpOf(const FollowUpRequest &r)
 {
     ledger::FollowUp f(r.oldNumber, r.oldId);
     f.supplement = r.supplement;
@@ -127,6 +129,16 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
     f.startDate = r.startDate;
     f.endDate = r.endDate;
     f.mergePlans = r.mergePlans;
+    return f;
+}
+
+} // namespace
+
+ledger::Done judgeFollowUpContract(const FollowUpRequest &r) { return ledger::judgeFollowUp(followUpOf(r)); }
+
+ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
+{
+    const ledger::FollowUp f = followUpOf(r);
     const ledger::PlaceFollowUp place = [&](const ledger::FollowUpNumbering &facts, const ledger::InsertContractRow &insert) {
         if (r.autoNumber) {
             NumberingInput input;

@@ -101,5 +101,7 @@ struct FollowUpRequest {
 // (ledger::addFollowUp: the post's draw-up right, the old contract's state, one renewal per
 // contract), numbered by the scheme or as typed: the new contract, or the refusal.
 ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
+// Its refusals on the old contract as stored, writing nothing (ledger::judgeFollowUp).
+ledger::Done judgeFollowUpContract(const FollowUpRequest &request);
 
 } // namespace contract

@@ -219,17 +219,9 @@ bool ContractRecordForm::addFollowUp(bool supplement)
         Prompt::show(QStringLiteral("请输入正确合同的起止日期"));
         return false;
     }
-    if (supplement) {
-        if (Text5[5]->text().isEmpty()) {
-            Prompt::show(QStringLiteral("请确定补充合同的合同类型"));
-            return false;
-        }
-        // A text that is no amount goes to the command, which refuses it by name.
-        const QString typed = Text5[4]->text().trimmed();
-        const std::optional<common::DecimalText> amount = ledger::moneyOf(typed);
-        if ((amount ? amount->isZero() : typed.isEmpty())
-            && Prompt::show(QStringLiteral("确认补充合同的金额为0"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
-            return false;
+    if (supplement && Text5[5]->text().isEmpty()) {
+        Prompt::show(QStringLiteral("请确定补充合同的合同类型"));
+        return false;
     }
     // 确定 is off while the command runs, which passes its focus on to the panel's next button; a
     // refusal gives it back before its box, so that the box closes onto the button in use.
@@ -239,7 +231,6 @@ bool ContractRecordForm::addFollowUp(bool supplement)
         if (hadFocus && Command28->isVisible())
             Command28->setFocus(Qt::OtherFocusReason);
     };
-    Command28->setEnabled(false);
 
     // The contract the panel was opened for; the panel closes when another one is shown.
     FollowUpRequest r(m_followUpOf, m_followUpOfId);
@@ -253,6 +244,29 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     r.startDate = common::dateText(*common::readDate(Text5[2]->text()));
     r.endDate = common::dateText(*common::readDate(Text5[3]->text()));
     r.mergePlans = Check4->isChecked();
+    const QString what = supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成");
+    const ledger::ContractAction action = supplement ? ledger::ContractAction::AddSupplement : ledger::ContractAction::Renew;
+
+    if (supplement) {
+        // What the stored contract refuses (moved, a state or a right that allows no supplement, an
+        // amount that is no number) is told before the question.
+        try {
+            if (const ledger::Done judged = judgeFollowUpContract(r); !judged) {
+                actionRefused(what, judged.refusal(), action);
+                return false;
+            }
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);
+            return false;
+        }
+        // A text that is no amount goes to the command, which refuses it by name.
+        const QString typed = Text5[4]->text().trimmed();
+        const std::optional<common::DecimalText> amount = ledger::moneyOf(typed);
+        if ((amount ? amount->isZero() : typed.isEmpty())
+            && Prompt::show(QStringLiteral("确认补充合同的金额为0"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
+            return false;
+    }
+    Command28->setEnabled(false);
 
     ledger::FollowUpResult result;
     try {
@@ -262,8 +276,7 @@ bool ContractRecordForm::addFollowUp(bool supplement)
             if (done.refusal().kind == ledger::Refusal::Kind::NumberTaken)
                 Prompt::show(done.refusal().text); // the panel stays for another number
             else
-                actionRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), done.refusal(),
-                              supplement ? ledger::ContractAction::AddSupplement : ledger::ContractAction::Renew);
+                actionRefused(what, done.refusal(), action);
             return false;
         }
         result = *done;

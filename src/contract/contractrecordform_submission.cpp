@@ -92,6 +92,38 @@ void ContractRecordForm::Command9_Click()
         return;
     }
 
+    // What the stored row refuses (gone, moved, a state that is not submitted) is told before the
+    // question; what the submission requires of it, after.
+    const auto refused = [&](const ledger::Done &checked) {
+        if (checked)
+            return false;
+        if (checked.refusal().kind == ledger::Refusal::Kind::Changed)
+            changedElsewhere(QStringLiteral("合同提交"), ledger::ContractAction::Submit); // shown as stored now
+        else {
+            Prompt::show(checked.refusal().text, checked.refusal().title, PromptIcon::Information);
+            Text1[4]->setFocus();
+        }
+        return true;
+    };
+    const auto failed = [&](const std::exception &e) {
+        restoreCursor();
+        if (sp.submitErrorContext.text().isEmpty())
+            common::ErrorNumberMessage(e);
+        else
+            common::ErrorCodeMessage(sp.submitErrorContext, e);
+    };
+    const auto gone = [&] {
+        if (ledger::readContract(Text1.text(1)))
+            return false;
+        showStoredContract(currentContractId()); // tells that the contract shown is gone
+        return true;
+    };
+    try {
+        if (gone() || refused(ledger::judgeSubmissionAsShown(Text1.text(1), m_loadedVersion)))
+            return;
+    } catch (const std::exception &e) {
+        return failed(e);
+    }
     if (sp.confirmAndCheckAmount
         && Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
                != PromptAnswer::Yes)
@@ -99,26 +131,10 @@ void ContractRecordForm::Command9_Click()
     try {
         // What the submission requires is read from the stored contract (its type's category, open
         // flag, amount and plan), by the rule the submission command applies again when it writes.
-        if (!ledger::readContract(Text1.text(1))) {
-            showStoredContract(currentContractId()); // tells that the contract shown is gone
+        if (gone() || refused(ledger::checkSubmission(Text1.text(1), m_loadedVersion, submissionChecks())))
             return;
-        }
-        if (const ledger::Done checked = ledger::checkSubmission(Text1.text(1), m_loadedVersion, submissionChecks()); !checked) {
-            if (checked.refusal().kind == ledger::Refusal::Kind::Changed) {
-                changedElsewhere(QStringLiteral("合同提交"), ledger::ContractAction::Submit); // shown as stored now
-                return;
-            }
-            Prompt::show(checked.refusal().text, checked.refusal().title, PromptIcon::Information);
-            Text1[4]->setFocus();
-            return;
-        }
     } catch (const std::exception &e) {
-        restoreCursor();
-        if (sp.submitErrorContext.text().isEmpty())
-            common::ErrorNumberMessage(e);
-        else
-            common::ErrorCodeMessage(sp.submitErrorContext, e);
-        return;
+        return failed(e);
     }
     if (!tagOf(Command41).isEmpty()) {
         LoadFileNumberRule();

@@ -330,6 +330,17 @@ void frm合同到期处理::Command3_Click()
         Prompt::show(QStringLiteral("请输入原合同的中止日期"));
         return;
     }
+    // What the stored rows refuse (the contract moved, renewed already, a post without the right) is
+    // told before the question.
+    try {
+        if (const ledger::Done judged = ledger::judgeRenewAtTermination(Text1[0]->text(), m_shownId); !judged) {
+            showRefused(judged.refusal());
+            return;
+        }
+    } catch (const std::exception &ex) {
+        Prompt::show(common::ErrorInfo::from(ex).description);
+        return;
+    }
     if (Prompt::show(QStringLiteral("请确认：\r\n续签") + Text1[0]->text() + QLatin1Char(' ') + Text1[1]->text()
                          + QStringLiteral("合同"),
                      {}, PromptIcon::Question, PromptButtons::YesNo)

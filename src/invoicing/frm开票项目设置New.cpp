@@ -751,42 +751,57 @@ QList<SettingRow> frm开票项目设置New::gridRows() const
     return rows;
 }
 
+void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, const QList<SettingRow> &rows)
+{
+    Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
+    // What another workstation stored is shown again, with the cells typed here put back over it; a
+    // bad rate stays to be corrected.
+    if (refusal.kind != ledger::Refusal::Kind::Changed)
+        return;
+    const QHash<QString, SettingRow> loaded = m_loadedRows;
+    chooseOffice(m_combo1->currentIndex());
+    const int columns[] = {ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint, ColZeroRate};
+    for (const SettingRow &row : rows) {
+        const int r = m_rowOfItem.value(row.itemCode, -1);
+        if (!row.typed || r < 0)
+            continue;
+        const QStringList typed = row.cells();
+        const QStringList read = loaded.value(row.itemCode).cells();
+        for (int c = 0; c < typed.size(); ++c)
+            if (typed.at(c) != read.value(c))
+                m_grid->setTextMatrix(r, columns[c], typed.at(c));
+    }
+}
+
 void frm开票项目设置New::save()
 {
+    const QString code = officeCode();
+    const QList<SettingRow> rows = gridRows();
+    // A rate that is no number, or a row another workstation changed since the office was read, is
+    // told before the question.
+    try {
+        if (!code.isEmpty()) {
+            const ledger::Done judged = judgeOfficeSettings(code, rows, m_shown);
+            if (!judged)
+                return showSaveRefusal(judged.refusal(), rows);
+        }
+    } catch (const std::exception &e) {
+        reportError(e);
+        return;
+    }
     if (Prompt::show(QStringLiteral("您确定要保存当前设置吗？"), Title, PromptIcon::Question, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;
-    const QString code = officeCode();
     if (code.isEmpty())
         return;
-    const QList<SettingRow> rows = gridRows();
     if (const int bad = firstIncompleteRow(rows)) {
         inform(QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，数据不完整，请核对！"));
         return;
     }
     try {
         const ledger::Done saved = saveOfficeSettings(code, rows, m_shown);
-        if (!saved) {
-            Prompt::show(saved.refusal().text, saved.refusal().title, PromptIcon::Information);
-            // What another workstation stored is shown again, with the cells typed here put back
-            // over it; a bad rate stays to be corrected.
-            if (saved.refusal().kind == ledger::Refusal::Kind::Changed) {
-                const QHash<QString, SettingRow> loaded = m_loadedRows;
-                chooseOffice(m_combo1->currentIndex());
-                const int columns[] = {ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint, ColZeroRate};
-                for (const SettingRow &row : rows) {
-                    const int r = m_rowOfItem.value(row.itemCode, -1);
-                    if (!row.typed || r < 0)
-                        continue;
-                    const QStringList typed = row.cells();
-                    const QStringList read = loaded.value(row.itemCode).cells();
-                    for (int c = 0; c < typed.size(); ++c)
-                        if (typed.at(c) != read.value(c))
-                            m_grid->setTextMatrix(r, columns[c], typed.at(c));
-                }
-            }
-            return;
-        }
+        if (!saved)
+            return showSaveRefusal(saved.refusal(), rows);
     } catch (const std::exception &e) {
         reportError(e);
         return;
@@ -839,25 +854,37 @@ void frm开票项目设置New::apply()
         Prompt::show(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
         return;
     }
+    const auto refused = [&](const ledger::Result<bool> &applied) {
+        if (!applied) {
+            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
+            // What another workstation stored is shown again.
+            if (applied.refusal().kind == ledger::Refusal::Kind::Changed)
+                chooseOffice(m_combo1->currentIndex());
+            return true;
+        }
+        if (!*applied) {
+            inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
+                   + QStringLiteral("】没有已保存的税控项目设置，没有应用！"));
+            return true;
+        }
+        return false;
+    };
+    try {
+        // What the stored rows refuse is told before the question.
+        if (refused(judgeApply(officeCode(), gridRows(), m_shown)))
+            return;
+    } catch (const db::DbError &e) {
+        reportError(e);
+        return;
+    }
     if (Prompt::show(QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置\r\n是否要继续应用？"), {}, PromptIcon::None,
                      PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;
     try {
         // The settings the grid shows, as they were read when the office was chosen.
-        const ledger::Result<bool> applied = applyToOffices(officeCode(), gridRows(), m_shown, targets);
-        if (!applied) {
-            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
-            // What another workstation stored is shown again.
-            if (applied.refusal().kind == ledger::Refusal::Kind::Changed)
-                chooseOffice(m_combo1->currentIndex());
+        if (refused(applyToOffices(officeCode(), gridRows(), m_shown, targets)))
             return;
-        }
-        if (!*applied) {
-            inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
-                   + QStringLiteral("】没有已保存的税控项目设置，没有应用！"));
-            return;
-        }
     } catch (const db::DbError &e) {
         reportError(e);
         return;

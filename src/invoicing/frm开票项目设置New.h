@@ -107,6 +107,8 @@ private:
     void showNoOffice();
     void placePicker(QFrame *panel);
     QList<SettingRow> gridRows() const;
+    // A refusal of the save told; a row changed elsewhere shows the office again with the cells typed here.
+    void showSaveRefusal(const ledger::Refusal &refusal, const QList<SettingRow> &rows);
     // The keys' checks judge the key a press types as common::judgedKeyCode gives it (never 0); a
     // number's filter drops a key that types several characters at once.
     bool keyAllowed(const QKeyEvent &key) const;

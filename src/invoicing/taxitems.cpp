@@ -163,6 +163,41 @@ ledger::Refusal settingsChanged(const QString &officeCode, const QString &done)
 
 } // namespace
 
+namespace {
+
+// A row typed in whose stored setting is no longer the one the window showed (changed, removed,
+// or added since the office was read): its refusal; none when every row typed in is as shown.
+std::optional<ledger::Refusal> rowMovedSinceShown(const QList<SettingRow> &rows, const QHash<QString, ItemSetting> &shown,
+                                                  const QHash<QString, ItemSetting> &stored)
+{
+    for (const SettingRow &row : rows) {
+        if (row.skdh.isEmpty() || !row.typed)
+            continue;
+        const auto seen = shown.constFind(row.itemCode);
+        const auto now = stored.constFind(row.itemCode);
+        const bool wasStored = seen != shown.constEnd();
+        if (wasStored == (now != stored.constEnd()) && (!wasStored || *seen == *now))
+            continue;
+        const QString what = QStringLiteral("收费项目【") + row.itemCode + QStringLiteral("】的税控项目设置");
+        return ledger::Refusal{wasStored && now == stored.constEnd() ? ledger::rowGoneElsewhereText(what)
+                                                                     : ledger::rowChangedElsewhereText(what),
+                               QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ledger::Done judgeOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
+                                 const QHash<QString, ItemSetting> &shown)
+{
+    if (const int bad = firstBadRateRow(rows))
+        return ledger::Refusal{QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，税率必须输入数字，请核对！")};
+    if (auto moved = rowMovedSinceShown(rows, shown, loadOfficeSettings(officeCode)))
+        return *moved;
+    return {};
+}
+
 ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
                                 const QHash<QString, ItemSetting> &shown)
 {
@@ -171,6 +206,9 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
     db::Transaction t;
     lockOffice(officeCode);
     const QHash<QString, ItemSetting> stored = loadOfficeSettings(officeCode);
+    // Every row typed in as the window showed it must still be the row stored.
+    if (auto moved = rowMovedSinceShown(rows, shown, stored))
+        return *moved; // rolled back as the transaction ends uncommitted
     Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
                                    "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
     Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
@@ -179,34 +217,30 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
     for (const SettingRow &row : rows) {
         if (row.skdh.isEmpty() || !row.typed)
             continue;
-        // The row as the window showed it must still be the row stored.
         const auto seen = shown.constFind(row.itemCode);
-        const auto now = stored.constFind(row.itemCode);
         const bool wasStored = seen != shown.constEnd();
-        const QString what = QStringLiteral("收费项目【") + row.itemCode + QStringLiteral("】的税控项目设置");
-        const auto changed = [&] {
-            const bool gone = wasStored && !stored.contains(row.itemCode);
-            return ledger::Refusal{gone ? ledger::rowGoneElsewhereText(what) : ledger::rowChangedElsewhereText(what),
-                                   QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
-        };
-        if (wasStored != (now != stored.constEnd()) || (wasStored && !(*seen == *now)))
-            return changed(); // rolled back as the transaction ends uncommitted
         const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, *rateValue(row.rate),
                                   orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
         const int written = wasStored ? update.run(values + QVariantList{seen->id, officeCode, row.itemCode})
                                       : insert.run(QVariantList{officeCode, row.itemCode} + values
                                                    + QVariantList{officeCode, row.itemCode});
-        if (written != 1)
-            return changed();
+        if (written != 1) {
+            const QString what = QStringLiteral("收费项目【") + row.itemCode + QStringLiteral("】的税控项目设置");
+            return ledger::Refusal{ledger::rowChangedElsewhereText(what), QStringLiteral("系统提示"),
+                                   ledger::Refusal::Kind::Changed};
+        }
     }
     t.commit();
     return {};
 }
 
-ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<SettingRow> &rows,
-                                    const QHash<QString, ItemSetting> &shown, const QStringList &targetOffices)
+namespace {
+
+// The source office's stored rows as the grid shows them, to be copied: item, account, number,
+// name, rate, attributes; a refusal for a copied rate that is no number.
+ledger::Result<QList<QVariantList>> copiesOf(const QList<SettingRow> &rows)
 {
-    QList<QVariantList> copies; // each stored row as shown: item, account, number, name, rate, attributes
+    QList<QVariantList> copies;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const SettingRow &row = rows.at(r);
         if (row.id == 0)
@@ -217,7 +251,31 @@ ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<Set
         copies << QVariantList{row.itemCode, orNull(accountCode(row.account)), row.skdh, row.skxm, *rate,
                                orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
     }
-    if (copies.isEmpty())
+    return copies;
+}
+
+} // namespace
+
+ledger::Result<bool> judgeApply(const QString &sourceOffice, const QList<SettingRow> &rows,
+                                const QHash<QString, ItemSetting> &shown)
+{
+    const ledger::Result<QList<QVariantList>> copies = copiesOf(rows);
+    if (!copies)
+        return copies.refusal();
+    if (copies->isEmpty())
+        return false;
+    if (loadOfficeSettings(sourceOffice) != shown)
+        return settingsChanged(sourceOffice, QStringLiteral("应用"));
+    return true;
+}
+
+ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<SettingRow> &rows,
+                                    const QHash<QString, ItemSetting> &shown, const QStringList &targetOffices)
+{
+    const ledger::Result<QList<QVariantList>> copies = copiesOf(rows);
+    if (!copies)
+        return copies.refusal();
+    if (copies->isEmpty())
         return false;
     QStringList targets = targetOffices;
     targets.removeAll(sourceOffice);
@@ -236,7 +294,7 @@ ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<Set
                                    "特定约束类型代码, 零税率标识) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QString &target : std::as_const(targets)) {
         remove.run({target});
-        for (const QVariantList &copy : std::as_const(copies))
+        for (const QVariantList &copy : std::as_const(*copies))
             insert.run(QVariantList{target} + copy);
     }
     t.commit();

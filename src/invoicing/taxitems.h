@@ -67,6 +67,10 @@ int firstBadRateRow(const QList<SettingRow> &rows);
 // (Refusal::Kind::Changed, naming the item: "收费项目【<code>】的税控项目设置已在其他工作站…").
 ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
                                 const QHash<QString, ItemSetting> &shown);
+// The refusals of saveOfficeSettings as the stored rows give them now, judged before the window asks
+// whether to save: nothing is written.
+ledger::Done judgeOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
+                                 const QHash<QString, ItemSetting> &shown);
 // The rate as stored: its decimal text, Null for an empty text; nullopt for a text that is no rate.
 std::optional<QVariant> rateValue(const QString &text);
 
@@ -80,6 +84,10 @@ std::optional<QVariant> rateValue(const QString &text);
 // written) when no row is a stored one.
 ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<SettingRow> &rows,
                                     const QHash<QString, ItemSetting> &shown, const QStringList &targetOffices);
+// The refusals and the false of applyToOffices as the stored rows give them now, judged before the
+// window asks whether to apply: true when the apply would go through; nothing is written.
+ledger::Result<bool> judgeApply(const QString &sourceOffice, const QList<SettingRow> &rows,
+                                const QHash<QString, ItemSetting> &shown);
 
 // The export numbering of an office: prefix and next number, "888" and "1" when not set.
 struct Numbering {

@@ -293,6 +293,24 @@ QString attachmentSuffixRefusal(const QString &path)
 
 namespace {
 
+// The contract a claim pays on, as stored: refused when it is gone, takes no payment now, or is no
+// longer the one the window opened (its open/closed setting or its department changed).
+ContractFacts payableContract(const ClaimInput &in)
+{
+    const std::optional<ContractFacts> contract = readContract(in.contractNumber);
+    if (!contract)
+        throw Refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
+    if (!allows(*contract, ContractAction::Pay))
+        throw Refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
+    if (const QString wrong = wrongMoneyText(in.contractNumber, contract->category, PlanKind::Payment); !wrong.isEmpty())
+        throw Refused(wrong);
+    if (contract->open != in.openContract)
+        throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
+    if (contract->department.trimmed().section(QLatin1Char(' '), 0, 0) != in.deptCode.trimmed())
+        throw Refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
+    return *contract;
+}
+
 SavedClaim saveClaim(const ClaimInput &in)
 {
     // The files are read before anything is written.
@@ -325,20 +343,10 @@ SavedClaim saveClaim(const ClaimInput &in)
     refuseIf(invoice.refusal);
 
     ContractWrite write(in.contractNumber);
-    const std::optional<ContractFacts> contract = readContract(in.contractNumber);
-    if (!contract)
-        throw Refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
+    const std::optional<ContractFacts> contract = payableContract(in);
     if (contract->planOwner() != contract->number)
         write.alsoLock(contract->planOwner());
-    if (!allows(*contract, ContractAction::Pay))
-        throw Refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
-    if (const QString wrong = wrongMoneyText(in.contractNumber, contract->category, PlanKind::Payment); !wrong.isEmpty())
-        throw Refused(wrong);
-    if (contract->open != in.openContract)
-        throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
     const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);
-    if (dept != in.deptCode.trimmed())
-        throw Refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
     ClaimFacts facts;
     facts.dept = dept;
     facts.handlerName = claimHandlerName(in.handlerId);
@@ -449,6 +457,11 @@ SavedClaim saveClaim(const ClaimInput &in)
 Result<SavedClaim> SaveExpenseClaim(const ClaimInput &in)
 {
     return attempt([&] { return saveClaim(in); });
+}
+
+Done judgeClaimContract(const ClaimInput &in)
+{
+    return attempt([&] { (void)payableContract(in); });
 }
 
 QString 获取部门类别(const QString &deptCode)

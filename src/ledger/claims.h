@@ -94,6 +94,10 @@ struct SavedClaim {
 // first approval step. A refusal writes nothing and carries the message the window shows (over the
 // budget: "支付金额超预算,预算余额是【…】…").
 Result<SavedClaim> SaveExpenseClaim(const ClaimInput &input);
+// Its refusals of the contract as stored (gone, taking no payment now, its open/closed setting or
+// department changed), read without the lock, writing nothing: the window tells them before its
+// question.
+Done judgeClaimContract(const ClaimInput &input);
 
 // ---------------------------------------------------------------- the approval route and the claim number
 

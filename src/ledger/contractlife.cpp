@@ -156,23 +156,71 @@ void requireShownContract(const QString &number, int shownId)
         throw Refused::changed(shownContractGoneText(number));
 }
 
+namespace {
+
+// The contract a window showed, as stored now, read without the lock: refused (Changed) when its
+// number holds another contract or none.
+ContractFacts shownContractNow(const QString &number, int shownId)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c || c->id != shownId)
+        throw Refused::changed(shownContractGoneText(number));
+    return *c;
+}
+
+Refused terminationChangedRefusal(const QString &number)
+{
+    return Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(number));
+}
+
+// The renewal made at termination is named after the old contract with "(续)": refused, never cut,
+// when the column cannot hold it (in words that say what does not fit: the old name is not
+// corrected here).
+void requireRenewalNameFits(const QString &name)
+{
+    if (const int length = common::columnLength(QStringLiteral("合同信息"), QStringLiteral("合同名称")); name.size() > length)
+        throw Refused(QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有%1个字符，合同名称最多%2个字符"
+                                     "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！")
+                          .arg(name.size())
+                          .arg(length));
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- submission
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
 
+namespace {
+
+// The contract a submission acts on as the window showed it: refused when it is gone, moved since
+// the window read it (told as such before anything it lacks), or in a state the table does not let
+// submit.
+ContractFacts submissionAsShown(const QString &contractNumber, const QString &shownVersion)
+{
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!c)
+        throw Refused::changed(contractGoneText(contractNumber));
+    if (shownVersion.isEmpty() || storedVersion(contractNumber) != shownVersion)
+        throw Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），本次提交没有写入任何数据！")
+                                   .arg(c->number, c->state.isEmpty() ? QStringLiteral("无") : c->state));
+    if (const QString refusal = refusalText(c->number, lifeOf(*c), ContractAction::Submit); !refusal.isEmpty())
+        throw Refused(refusal);
+    return *c;
+}
+
+} // namespace
+
+Done judgeSubmissionAsShown(const QString &contractNumber, const QString &shownVersion)
+{
+    return attempt([&] { (void)submissionAsShown(contractNumber, shownVersion); });
+}
+
 Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks)
 {
     return attempt([&] {
-        const std::optional<ContractFacts> c = readContract(contractNumber);
-        if (!c)
-            throw Refused::changed(contractGoneText(contractNumber));
-        // A row that moved since the window read it is told as such before anything it lacks.
-        if (shownVersion.isEmpty() || storedVersion(contractNumber) != shownVersion)
-            throw Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），本次提交没有写入任何数据！")
-                                       .arg(c->number, c->state.isEmpty() ? QStringLiteral("无") : c->state));
-        if (const QString refusal = refusalText(c->number, lifeOf(*c), ContractAction::Submit); !refusal.isEmpty())
-            throw Refused(refusal);
-        if (const QString problem = submissionProblem(*c, checks); !problem.isEmpty())
+        const ContractFacts c = submissionAsShown(contractNumber, shownVersion);
+        if (const QString problem = submissionProblem(c, checks); !problem.isEmpty())
             throw Refused(problem);
     });
 }
@@ -442,11 +490,16 @@ Done checkTerminationAsShown(const Termination &t)
 {
     if (const Done entries = checkTermination(t); !entries)
         return entries;
-    if (!t.writeOff)
-        return {};
     return attempt([&] {
-        requirePlanAsRead(PlanTable::of(false), t.number, t.paymentLines, QStringLiteral("勾销"), true);
-        requirePlanAsRead(PlanTable::of(true), t.number, t.receiptLines, QStringLiteral("勾销"), true);
+        (void)shownContractNow(t.number, t.shownId);
+        const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
+        if (readTermination(t.number) != t.shown)
+            throw terminationChangedRefusal(t.number);
+        requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+        if (t.writeOff) {
+            requirePlanAsRead(PlanTable::of(false), t.number, t.paymentLines, QStringLiteral("勾销"), true);
+            requirePlanAsRead(PlanTable::of(true), t.number, t.receiptLines, QStringLiteral("勾销"), true);
+        }
     });
 }
 
@@ -492,7 +545,7 @@ Done terminateContract(const Termination &t)
         requireShownContract(t.number, t.shownId);
         const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
         if (readTermination(t.number) != t.shown)
-            throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
+            throw terminationChangedRefusal(t.number);
         requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
         const LifeState before = lifeOf(c);
         if (t.writeOff) {
@@ -646,14 +699,20 @@ QString renewedBeforeRefusal(const QString &words, const QString &oldNumber)
     return renewal ? ledger::renewedBeforeText(words, *renewal) : words;
 }
 
-FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
+// The old contract of a renewal or supplement, judged as stored: the row the window showed, the
+// post's right on both types, the life table; with the new contract's type and amount as typed.
+struct JudgedFollowUp {
+    ContractFacts old;
+    QString typeCode;
+    std::optional<common::DecimalText> amount;
+};
+JudgedFollowUp judgedFollowUp(const FollowUp &r)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
-    ContractWrite write(r.oldNumber, PostRight::checkedByCommand());
-    requireShownContract(r.oldNumber, r.oldId);
-    const ContractFacts old = storedContract(r.oldNumber);
-    const QString typeCode = r.supplement ? r.typeCode : old.typeCode;
-    QStringList types{typeCode};
+    const ContractFacts shown = shownContractNow(r.oldNumber, r.oldId);
+    JudgedFollowUp j{shown, r.supplement ? r.typeCode : shown.typeCode, std::nullopt};
+    const ContractFacts &old = j.old;
+    QStringList types{j.typeCode};
     if (!types.contains(old.typeCode))
         types << old.typeCode;
     requireDraftRight(old.department, types, action);
@@ -662,7 +721,6 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     // The amount as typed, read strictly: a renewal's as the record form's save reads 合同金额 (not
     // below zero); a supplement may lower its main contract's amount.
     const QString typedAmount = r.amount.trimmed();
-    std::optional<common::DecimalText> amount;
     if (!typedAmount.isEmpty()) {
         common::DecimalText read;
         if (const QString problem = readMoney(typedAmount, (r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"))
@@ -670,8 +728,19 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
                                               read, r.supplement ? AmountSign::Any : AmountSign::NotNegative);
             !problem.isEmpty())
             throw Refused(problem);
-        amount = read;
+        j.amount = read;
     }
+    return j;
+}
+
+FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
+{
+    ContractWrite write(r.oldNumber, PostRight::checkedByCommand());
+    requireShownContract(r.oldNumber, r.oldId);
+    const JudgedFollowUp judged = judgedFollowUp(r);
+    const ContractFacts &old = judged.old;
+    const QString &typeCode = judged.typeCode;
+    const std::optional<common::DecimalText> &amount = judged.amount;
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
     if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
         throw Refused(renewedBeforeRefusal(QStringLiteral("已经有续签合同，不能生成多份续签合同"), old.number));
@@ -775,15 +844,10 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
         if (d.isValid())
             end = bindDate(d);
     }
-    // Its name is the old one's with "(续)" after it: told, never cut, when the column cannot hold
-    // it (in words that say what does not fit: the old name is not corrected here).
+    // Its name is the old one's with "(续)" after it.
     const QString name = term.value(2).toString() + QStringLiteral("(续)");
     term.finish();
-    if (const int length = common::columnLength(QStringLiteral("合同信息"), QStringLiteral("合同名称")); name.size() > length)
-        throw Refused(QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有%1个字符，合同名称最多%2个字符"
-                                     "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！")
-                          .arg(name.size())
-                          .arg(length));
+    requireRenewalNameFits(name);
 
     const QString year = start.toString(QStringLiteral("yyyy"));
     const common::NewNumber free = common::firstFreeNumber(
@@ -814,9 +878,28 @@ Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place
     return attempt([&] { return addFollowUpIn(r, place); });
 }
 
+Done judgeFollowUp(const FollowUp &r)
+{
+    return attempt([&] { (void)judgedFollowUp(r); });
+}
+
 Result<QString> renewAtTermination(const QString &oldNumber, int shownId, const QDate &start, const QString &userId)
 {
     return attempt([&] { return renewAtTerminationIn(oldNumber, shownId, start, userId); });
+}
+
+Done judgeRenewAtTermination(const QString &oldNumber, int shownId)
+{
+    return attempt([&] {
+        const ContractFacts old = shownContractNow(oldNumber, shownId);
+        requireDraftRight(old.department, {old.typeCode}, ContractAction::RenewOnTermination);
+        if (const QString refusal = refusalText(old.number, lifeOf(old), ContractAction::RenewOnTermination); !refusal.isEmpty())
+            throw Refused(refusal);
+        if (countedRenewal(oldNumber))
+            throw Refused(renewedBeforeRefusal(QStringLiteral("该合同已经有续签合同，不能再次续签！"), oldNumber));
+        requireRenewalNameFits(db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {old.id}).toString()
+                               + QStringLiteral("(续)"));
+    });
 }
 
 } // namespace ledger

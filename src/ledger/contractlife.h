@@ -58,6 +58,9 @@ struct SubmissionChecks {
 // read it (`shownVersion`, Kind::Changed), then a state the table does not submit, then what the
 // checks require. Read from the rows (the command reads them again in its write).
 Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks);
+// Its first two: the row moved or gone, a state the table does not submit (what the window tells
+// before its question; what the checks require comes after it).
+Done judgeSubmissionAsShown(const QString &contractNumber, const QString &shownVersion);
 
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
 // invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what
@@ -187,8 +190,10 @@ struct Termination {
 // The entries as the dialog checks them before the command: refused "请确定合同中止类型",
 // "请输入合法的中止日期" or "违约金必须是数字".
 Done checkTermination(const Termination &t);
-// The same, and with the write-off the plans as the dialog read them (requirePlanAsRead, "勾销"),
-// read without the lock: what the dialog tells before it asks; the command judges again in its write.
+// The same, and what terminateContract judges from the stored rows (the contract shown, its state
+// and termination entries as loaded, the post's right, with the write-off the plans as the dialog
+// read them), read without the lock: what the dialog tells before it asks; the command judges again
+// in its write.
 Done checkTerminationAsShown(const Termination &t);
 // Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
 // stores the entries with the state the category gives. Refused for bad entries
@@ -281,6 +286,10 @@ struct FollowUpResult {
 // 的合同编号"); Changed when the old contract is gone, or its number bears another contract than
 // oldId (shownContractGoneText).
 Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp &place);
+// Its refusals on the old contract as stored and the amount as typed, writing nothing (not the
+// renewal's one per contract, which the form reads before its panel opens): a window judges them
+// before its question.
+Done judgeFollowUp(const FollowUp &request);
 
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
 // "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中" without a
@@ -290,5 +299,8 @@ Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp 
 // Changed when the number no longer holds the row (合同信息.ID) the dialog showed: the contract
 // gone, or another saved under its number (requireShownContract).
 Result<QString> renewAtTermination(const QString &oldNumber, int shownId, const QDate &start, const QString &userId);
+// Its refusals from the stored rows, read without the lock, writing nothing: the dialog tells them
+// before its question.
+Done judgeRenewAtTermination(const QString &oldNumber, int shownId);
 
 } // namespace ledger

@@ -116,9 +116,6 @@ Refused numberNotClaimed(const QString &book, const QString &deptCode, int numbe
     return Refused(text, QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
 }
 
-namespace {
-
-// Whether claimBlankNumber would take the number now, writing nothing.
 bool blankNumberOpen(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode)
 {
     return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + blankNumber() + openToDepartment(),
@@ -126,6 +123,8 @@ bool blankNumberOpen(const ReceiptNumber &number, const QString &bookNumber, con
                .toInt()
            == 1;
 }
+
+namespace {
 
 // The numbers' books and numbers by ID, as stored now.
 struct StoredNumber {

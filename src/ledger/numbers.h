@@ -54,6 +54,8 @@ bool numberWrittenOff(int numberId);
 // ledger write (it joins the write's transaction).
 bool claimBlankNumber(const common::ReceiptNumber &number, const QString &bookNumber, const QString &deptCode,
                       const BillColumns &columns);
+// Whether claimBlankNumber would take the number now, writing nothing.
+bool blankNumberOpen(const common::ReceiptNumber &number, const QString &bookNumber, const QString &deptCode);
 // Fills in a number the same command just made under a layout's 编号字 (no issued book), only
 // while it is blank. Only inside a ledger write.
 bool fillMadeNumber(const common::ReceiptNumber &number, const QString &bookNumber, const BillColumns &columns);

@@ -142,9 +142,11 @@ DecimalText receiptRemainder(const QString &contractNumber)
     return planMoney(PlanKind::Receipt, contractNumber).remainder;
 }
 
-ContractFacts receivingContract(const QString &contractNumber)
+namespace {
+
+// The contract as stored, refused when it cannot take a receipt now.
+ContractFacts receivableContract(const QString &contractNumber)
 {
-    requireWrite("receivingContract", contractNumber);
     const auto c = readContract(contractNumber);
     if (!c)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
@@ -152,9 +154,23 @@ ContractFacts receivingContract(const QString &contractNumber)
         throw Refused(wrong);
     if (!allows(*c, ContractAction::Receive))
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
-    if (c->planOwner() != c->number)
-        openWrite("receivingContract").alsoLock(c->planOwner());
     return *c;
+}
+
+} // namespace
+
+ContractFacts receivingContract(const QString &contractNumber)
+{
+    requireWrite("receivingContract", contractNumber);
+    const ContractFacts c = receivableContract(contractNumber);
+    if (c.planOwner() != c.number)
+        openWrite("receivingContract").alsoLock(c.planOwner());
+    return c;
+}
+
+Done judgeContractReceipt(const QString &contractNumber)
+{
+    return attempt([&] { refuseWhileInvoicePending(receivableContract(contractNumber)); });
 }
 
 QString receiptSubject(const std::vector<InvoiceLine> &lines)
@@ -515,7 +531,34 @@ bool numberedHere(const QString &book)
                       {book, department});
 }
 
+// The refusal of a receipt's number that its book no longer holds blank for the department.
+Refused receiptNumberNotClaimed(const QString &bookNumber, const QString &deptCode, const ReceiptNumber &number)
+{
+    return numberNotClaimed(bookNumber, deptCode, number.id,
+                            {QStringLiteral("票据“%1”").arg(number.number), QStringLiteral("，请重新选择票据簿！"),
+                             QStringLiteral("票据“%1”已核销，请重新选择票据！").arg(number.number),
+                             QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(number.number)});
+}
+
 } // namespace
+
+Done judgeReceiptWithoutPrinting(const ReceiptInput &in)
+{
+    if (const QString bad = checkReceipt(in); !bad.isEmpty())
+        return Refusal{bad};
+    if (in.bookNumber.isEmpty())
+        return Refusal{QStringLiteral("请选择票据簿！")};
+    return attempt([&] {
+        const ContractFacts c = receivableContract(in.contractNumber);
+        refuseWhileInvoicePending(c);
+        if (numberedHere(in.bookNumber))
+            return;
+        if (in.number.id == 0)
+            throw Refused(QStringLiteral("请选择票据！"));
+        if (!blankNumberOpen(in.number, in.bookNumber, c.department))
+            throw receiptNumberNotClaimed(in.bookNumber, c.department, in.number);
+    });
+}
 
 Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
 {
@@ -539,10 +582,7 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
         h.无需打印票据 = 1;
         const bool claimed = r.madeHere ? fillMadeNumber(r.number, r.bookNumber, h) : claimBlankNumber(r.number, r.bookNumber, c.department, h);
         if (!claimed)
-            throw numberNotClaimed(r.bookNumber, c.department, r.number.id,
-                                   {QStringLiteral("票据“%1”").arg(r.number.number), QStringLiteral("，请重新选择票据簿！"),
-                                    QStringLiteral("票据“%1”已核销，请重新选择票据！").arg(r.number.number),
-                                    QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number)});
+            throw receiptNumberNotClaimed(r.bookNumber, c.department, r.number);
         insertInvoiceLines(s.lines, r.bookNumber, r.number.number, r.number.id);
         bookReceipt(c, r.bookNumber, r.number.number, in.plans, s.total, s.lineSum, receiptSubject(s.lines), in.userId);
         w.commit();

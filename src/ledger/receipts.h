@@ -60,6 +60,9 @@ common::DecimalText receiptRemainder(const QString &contractNumber);
 // instead of receiving, or is not in force. A supplement whose plans are merged also takes its
 // main contract's lock, whose lines it books on.
 ContractFacts receivingContract(const QString &contractNumber);
+// The same refusals from the stored rows, and a receipt of the contract still waiting for its
+// all-electronic invoice, writing nothing: a window judges them before its question.
+Done judgeContractReceipt(const QString &contractNumber);
 
 // The account of the receipt's records: the account of its first line with an item.
 QString receiptSubject(const std::vector<InvoiceLine> &lines);
@@ -182,6 +185,9 @@ QString checkReceipt(const ReceiptInput &in);
 // number; any other book must be open to the contract's department and the chosen number blank in
 // it (refused with Refusal::Kind::NumberTaken otherwise). Nothing is written when refused.
 Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in);
+// Its refusals the stored rows give before anything is written (the lines, the book, the contract's
+// state, the number no longer blank in its book): the window judges them before its question.
+Done judgeReceiptWithoutPrinting(const ReceiptInput &in);
 
 // ---- All-electronic receipt ----
 

@@ -138,6 +138,21 @@ void frm合同付款处理::Command1_Click()
     const std::optional<DecimalText> tax = blank(Text13) ? std::optional<DecimalText>(DecimalText{}) : payments::readAmount(Text13->text());
     if (!tax || tax->negative)
         return stop(QStringLiteral("发票税额【") + Text13->text() + QStringLiteral("】不是有效的金额，请检查！"), Text13);
+    // The contract as stored now (gone, no longer taking a payment, its setting or department
+    // changed) is told before the questions.
+    try {
+        ledger::ClaimInput payment;
+        payment.contractNumber = Text3[0]->text();
+        payment.openContract = Label5->text() == QStringLiteral("开口合同");
+        payment.deptCode = deptCode();
+        if (const ledger::Done judged = ledger::judgeClaimContract(payment); !judged) {
+            platform::Prompt::show(judged.refusal().text, judged.refusal().title, platform::PromptIcon::Information);
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage({}, e);
+        return;
+    }
     if (ledger::cents(*tax).isZero()
         && !ask(QStringLiteral("是否允许发票税额为零？\n\n当发票税额为零时，税率填零！"))) {
         Text13->setFocus();

@@ -355,6 +355,13 @@ bool frm合同收款::allElectricChecksPass()
         Text5[0]->setFocus();
         return false;
     }
+    // A receipt still waiting for its invoice, or a contract that cannot take a receipt now, is told
+    // before the question: a PC ticket is asked for only after it.
+    if (const ledger::Done judged = ledger::judgeContractReceipt(Text3_0Tag); !judged) {
+        inform(judged.message());
+        showPendingRetry();
+        return false;
+    }
     if (platform::Prompt::show(QStringLiteral("您确定要开具“全电发票%1”吗？").arg(Option4->isChecked() ? QStringLiteral("普票") : QStringLiteral("专票")),
                                QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
@@ -444,10 +451,6 @@ void frm合同收款::Command1_Click()
         inform(QStringLiteral("没有【%1】的票据簿入库并领用到部门【%2】，请先进行票据入库及领用！").arg(Combo2->currentText(), Text3[1]->text()));
         return;
     }
-    if (platform::Prompt::show(QStringLiteral("您确定要不打印票据进行收款吗？"), QStringLiteral("系统提示"),
-                               platform::PromptIcon::Question, platform::PromptButtons::YesNo)
-        != platform::PromptAnswer::Yes)
-        return;
     ledger::ReceiptInput in;
     in.contractNumber = Text3_0Tag;
     in.officeCode = officeCode();
@@ -467,15 +470,24 @@ void frm合同收款::Command1_Click()
     readBillHeader(in);
     in.preIssued = Check2->isChecked();
     in.userId = shell::Session::signIn().CurrentUserId;
+    const auto refused = [&](const ledger::Refusal &refusal) {
+        inform(refusal.text);
+        if (refusal.kind == ledger::Refusal::Kind::NumberTaken)
+            reofferBooks();
+    };
+    // A number used, voided or written off elsewhere, a book closed, a contract no longer in force:
+    // told before the question, as the stored rows give them now.
+    if (const ledger::Done judged = ledger::judgeReceiptWithoutPrinting(in); !judged)
+        return refused(judged.refusal());
+    if (platform::Prompt::show(QStringLiteral("您确定要不打印票据进行收款吗？"), QStringLiteral("系统提示"),
+                               platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+        != platform::PromptAnswer::Yes)
+        return;
 
     std::optional<ledger::Result<ledger::RecordedReceipt>> result;
     whileBusy([&] { result.emplace(ledger::recordReceiptWithoutPrinting(in)); });
-    if (!*result) {
-        inform(result->message());
-        if (result->refusal().kind == ledger::Refusal::Kind::NumberTaken)
-            reofferBooks();
-        return;
-    }
+    if (!*result)
+        return refused(result->refusal());
     const ledger::RecordedReceipt &recorded = result->value();
     if (recorded.madeHere) {
         Combo5->clear();

@@ -436,8 +436,8 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
     }
 
-    // A post that may only view the contract's type gets no renewal: the window shows the refusal,
-    // keeps the panel with what was typed, and nothing is written.
+    // A post that may only view the contract's type gets no renewal nor supplement: the window shows
+    // the refusal, keeps the panel with what was typed, and nothing is written.
     void aPostThatMayOnlyViewIsRefused()
     {
         ContractFixture f;
@@ -452,11 +452,13 @@ private slots:
                                             QStringLiteral("合同管理部"), QStringLiteral("P02"), QStringLiteral("合同查看员")});
         ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P02")});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("A-1"));
-        for (bool supplement : {false, true}) {
+        // A supplement of 0 is refused before its question on the amount.
+        for (const QString &amount : {QString(), QStringLiteral("100"), QStringLiteral("0")}) {
+            const bool supplement = !amount.isEmpty();
             QTest::mouseClick(supplement ? form->Command31 : form->Command20, Qt::LeftButton);
             form->Text5[0]->setText(QStringLiteral("想要的新合同"));
             if (supplement) {
-                form->Text5[4]->setText(QStringLiteral("100"));
+                form->Text5[4]->setText(amount);
                 form->Text5[5]->setText(QStringLiteral("FK01 工程维修合同"));
             }
             f.prompts.clear();

@@ -251,8 +251,8 @@ private slots:
     }
 
     // A contract voided (or otherwise changed) on another workstation after the form loaded it:
-    // the submission says the row moved before what it lacks (here its plan), writes nothing and
-    // shows the row as stored; a voided one is then offered no submission.
+    // the submission says the row moved before its question and before what it lacks (here its
+    // plan), writes nothing and shows the row as stored; a voided one is then offered no submission.
     void submittingAContractChangedElsewhere_data()
     {
         QTest::addColumn<QString>("change");
@@ -274,7 +274,8 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().size(), 2);
+        // Told before the question: the stored row gives it.
+        QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("已被删除或已在别处被修改")), qPrintable(f.prompts.texts().last()));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), state);
         QCOMPARE(form->Label2->text(), state); // reloaded
@@ -453,8 +454,10 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         // Another workstation submits it while the form still shows "提交".
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-01-01 08:00:00', 合同状态 = '审批中'"));
+        f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().size(), 1); // no question before it
         QVERIFY(!f.prompts.contains(kSuccess));
         QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("已被删除或已在别处被修改")), qPrintable(f.prompts.texts().last()));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);

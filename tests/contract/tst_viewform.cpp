@@ -501,8 +501,9 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         submit(form);
-        QCOMPARE(f.prompts.texts().size(), 2);
-        QVERIFY(f.prompts.texts()[1].startsWith(QStringLiteral("合同提交出错！\n错误代码：")));
+        // The stored row is read before the question: the failure is told then.
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts()[0].startsWith(QStringLiteral("合同提交出错！\n错误代码：")));
         f.prompts.clear();
         form->setFlowButton(contract::ContractRecordForm::FlowButton::Flow);
         QTest::mouseClick(form->Command9, Qt::LeftButton);

@@ -563,6 +563,15 @@ private slots:
             QVERIFY(f.prompts.texts().constFirst().contains(testing_support::busyText()));
             QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));
             QCOMPARE(w->List2->count(), 4);
+            // The arrow keys choose as the mouse does: the same.
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End}) {
+                f.prompts.clear();
+                w->Combo1->setFocus();
+                QTest::keyClick(w->Combo1, key);
+                QCOMPARE(f.prompts.texts().size(), 1);
+                QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));
+                QCOMPARE(w->List2->count(), 4);
+            }
 
             f.prompts.clear();
             testing_support::clickButton(w->Option3[1]);

@@ -367,9 +367,11 @@ private slots:
         // written, and the reloaded dialog offers the termination no more.
         stale->Combo1->setCurrentIndex(0);
         stale->DTPicker1->setDate(QDate(2024, 6, 30));
+        f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(stale->Command1, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【D-1】已在别处被修改（当前状态【已作废】），没有写入任何内容！"));
+        // Told before the question: the stored row gives it.
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【D-1】已在别处被修改（当前状态【已作废】），没有写入任何内容！")});
         QVERIFY(!stale->Command1->isEnabled());
         QCOMPARE(field("D-1", "合同状态").toString(), QStringLiteral("已作废"));
         QVERIFY(field("D-1", "中止类别").isNull());
@@ -392,8 +394,8 @@ private slots:
     }
 
     // The renewal is named "<the old name>(续)": a name that fills its column to the last three
-    // characters makes it; one more character is told before anything is written, naming the field,
-    // never cut.
+    // characters makes it; one more character is told before the question, naming the field, never
+    // cut.
     void renewalNameAgainstItsColumn_data()
     {
         QTest::addColumn<int>("length");
@@ -422,14 +424,15 @@ private slots:
             QCOMPARE(stored.toString(), name + QStringLiteral("(续)"));
             return;
         }
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有201个字符，合同名称最多200个字符"
-                                                          "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有201个字符，合同名称最多200个字符"
+                                                               "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！")});
         QVERIFY(!stored.isValid());
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
     }
 
     // 续签合同 pressed after the contract was renewed or deleted elsewhere since the dialog loaded
-    // it: the window says so, nothing is written, and the buttons follow the stored row.
+    // it: the window says so before its question, nothing is written, and the buttons follow the
+    // stored row.
     void renewalRefusedWhenTheContractMovedElsewhere_data()
     {
         QTest::addColumn<bool>("gone");
@@ -459,7 +462,7 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command3, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), message);
+        QCOMPARE(f.prompts.texts(), QStringList{message}); // before the question
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), before);
         QVERIFY(!d->Command3->isEnabled());
         QCOMPARE(d->Command1->isEnabled(), !gone);
@@ -779,8 +782,7 @@ private slots:
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
-            QCOMPARE(f.prompts.texts().size(), 2);
-            QCOMPARE(f.prompts.texts().last(), message);
+            QCOMPARE(f.prompts.texts(), QStringList{message}); // before the question: the stored rows give it
             // Nothing written.
             QCOMPARE(storedTermination(), storedBefore);
             QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
@@ -971,10 +973,8 @@ private slots:
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
-            // 确定 with 余款勾销 ticked reads the plans it showed before its question, and finds the
-            // contract gone then; 续签合同 asks first.
-            QCOMPARE(f.prompts.texts().size(), button == QStringLiteral("确定") ? 1 : 2);
-            QCOMPARE(f.prompts.texts().last(), ledger::shownContractGoneText(QStringLiteral("K-1")));
+            // Either button reads the contract it showed before its question, and finds it gone then.
+            QCOMPARE(f.prompts.texts(), QStringList{ledger::shownContractGoneText(QStringLiteral("K-1"))});
             QCOMPARE(f.prompts.messages().last().title, QStringLiteral("系统提示"));
             QCOMPARE(terminationEntriesShown(d), typedTerminationEntries());
             QVERIFY(!d.Command1->isEnabled());

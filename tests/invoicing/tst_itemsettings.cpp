@@ -365,6 +365,7 @@ private slots:
             w->activate();
         }
         const auto pressSave = [&](W &w) {
+            prompts.clear();
             prompts.script({PromptAnswer::Yes});
             QTest::mouseClick(w.saveButton(), Qt::LeftButton);
         };
@@ -396,7 +397,8 @@ private slots:
         second.grid()->setTextMatrix(3, W::ColSkxm, QStringLiteral("W"));
         second.grid()->setTextMatrix(3, W::ColRate, QStringLiteral("1"));
         pressSave(second);
-        QCOMPARE(prompts.texts().last(), told);
+        // Told before the question: the stored rows give it.
+        QCOMPARE(prompts.texts(), QStringList{told});
         const QString storedRows = QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH");
         QCOMPARE(TestDb::rows(storedRows), before);
         // The window shows what is stored now with the cells typed here put back.
@@ -834,6 +836,7 @@ private slots:
         w.applyList()->item(1)->setCheckState(Qt::Checked); // 03
         prompts.script({PromptAnswer::Yes});
         w.apply();
+        QCOMPARE(prompts.texts().size(), 1); // no question before it
         QVERIFY(prompts.texts().last().contains(QStringLiteral("没有已保存的税控项目设置")));
         QCOMPARE(stored(QStringLiteral("03"), QStringLiteral("002"), QStringLiteral("SKDH")).toString(), QStringLiteral("9"));
 
@@ -882,7 +885,7 @@ private slots:
         const QStringList source = storedSettings(QStringLiteral("01"));
         const QStringList shown{QStringLiteral("001 1001 0101 项目001 13 - - -"), QStringLiteral("1000 100101 1010 项目1000 13 - - -")};
 
-        const auto applyTicked = [&] {
+        const auto applyTicked = [&](qsizetype told) {
             testing_support::clickButton(w.applyLink());
             QVERIFY(!w.applyPanel()->isHidden());
             for (int row : {0, 1}) // 02 and 03 (ticks stay after an apply, until the list is filled again)
@@ -892,10 +895,10 @@ private slots:
             prompts.clear();
             prompts.script({PromptAnswer::Yes});
             testing_support::clickButton(apply);
-            QCOMPARE(prompts.texts().size(), 2);
+            QCOMPARE(prompts.texts().size(), told);
             QVERIFY(w.applyPanel()->isHidden());
         };
-        applyTicked();
+        applyTicked(2);
         QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
         for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")})
             QCOMPARE(storedSettings(office), shown);
@@ -904,7 +907,7 @@ private slots:
         // Another workstation changes the office's settings after the window read them.
         TestDb::value(QStringLiteral("UPDATE 税控盘收费项目设置 SET SKDH = '0111' WHERE 管理处 = '01' AND DH = '001'"));
         TestDb::value(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = '03'"));
-        applyTicked();
+        applyTicked(1); // told before the question
         QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置已被其他用户修改，没有应用！\n"
                                                         "请核对重新载入的设置后再应用。"));
         QCOMPARE(storedSettings(QStringLiteral("02")), shown);
@@ -912,7 +915,7 @@ private slots:
         QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0111")); // shown again
 
         // 应用 again: what the grid now shows.
-        applyTicked();
+        applyTicked(2);
         QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
         QStringList copied = shown;
         copied[0].replace(QStringLiteral("0101"), QStringLiteral("0111"));
@@ -1196,6 +1199,12 @@ private slots:
             testing_support::chooseItem(w.officeList(), 1); // chosen, and put back
             QCOMPARE(prompts.texts().size(), 1);
             QVERIFY(prompts.texts().constFirst().contains(testing_support::busyText()));
+            // By the arrow keys, the same.
+            prompts.clear();
+            w.officeList()->setFocus();
+            QTest::keyClick(w.officeList(), Qt::Key_Down);
+            QCOMPARE(prompts.texts().size(), 1);
+            QCOMPARE(w.officeList()->currentText(), QStringLiteral("01 东区"));
         }
         QCOMPARE(w.officeList()->currentText(), QStringLiteral("01 东区"));
         QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));

@@ -103,6 +103,13 @@ private slots:
             QVERIFY(f.prompts.texts().constFirst().contains(testing_support::busyText()));
             QVERIFY(!w->Check1->isChecked());
             QCOMPARE(w->MSFlexGrid2->Rows(), shown);
+            // By the space bar on the tick, the same.
+            f.prompts.clear();
+            w->Check1->setFocus();
+            QTest::keyClick(w->Check1, Qt::Key_Space);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY(!w->Check1->isChecked());
+            QCOMPARE(w->MSFlexGrid2->Rows(), shown);
         }
         testing_support::clickButton(w->Check1);
         QVERIFY(w->Check1->isChecked());

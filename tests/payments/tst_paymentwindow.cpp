@@ -781,7 +781,8 @@ private slots:
     }
 
     // A claim for which no approval route is found says so in the status line, beside the route's
-    // own message; a save refused for another reason still reads as a failed save. Nothing is written.
+    // own message; a contract moved since the window read it reads as a check not passed. Nothing
+    // is written.
     void noRouteShowsInTheStatusLine_data()
     {
         QTest::addColumn<QString>("sql");
@@ -793,9 +794,10 @@ private slots:
                                               << "审批路径未找到，目前你不能生成报销单！" << noRoute;
         QTest::newRow("no head post") << "UPDATE 岗位信息new SET 部门主管 = 0"
                                       << "未设置部门【D01 合同管理部】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！" << noRoute;
+        // Read from the stored contract before the questions: a check that did not pass.
         QTest::newRow("the contract's department moved") << "UPDATE 合同信息 SET 对应部门 = 'D02'"
                                                          << "合同【C1】的对应部门已改变，请重新打开付款窗口！"
-                                                         << "状态：报销单保存失败！";
+                                                         << "状态：信息审核未通过！";
     }
     void noRouteShowsInTheStatusLine()
     {
@@ -967,6 +969,27 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QCOMPARE(TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'O1'").toDouble(), 400.0);
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+    }
+
+    // The contract voided on another workstation after the window read it: 确定 tells so before
+    // the open contract's question, appends no row to pay and writes nothing.
+    void aContractMovedIsToldBeforeTheQuestion()
+    {
+        WindowFixture f;
+        PaymentFixture::contract("O1", 100, true);
+        f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        frm合同付款处理 *w = f.open();
+        w->Text1->setText("300");
+        f.fillClaim(w, "300");
+        const int rows = w->MSFlexGrid1->Rows();
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'O1'"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【O1】当前状态为【已作废】，不能付款！")});
+        QCOMPARE(w->MSFlexGrid1->Rows(), rows);
+        QCOMPARE(TestDb::count(QStringLiteral("报销单表")), 0);
+        QVERIFY(w->Command1->isEnabled());
     }
 };
 

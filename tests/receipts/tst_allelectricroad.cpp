@@ -293,10 +293,12 @@ private slots:
         tickets.setReply(200, "{\"code\":0,\"data\":\"T2\"}");
         issuing.setReply(200, "{\"code\":0}");
         w->Text5[0]->setText(QStringLiteral("另一买方"));
+        prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
-                                                        "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
+        // Told before the question (a ticket is asked for only after it).
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                                             "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。")});
         QCOMPARE(tickets.requests().size(), 1);
         QCOMPARE(issuing.requests().size(), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("星图"));

@@ -690,7 +690,8 @@ private slots:
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
-        if (fault == 7)
+        // What the window or the stored rows refuse is told before the question.
+        if (fault >= 3)
             QCOMPARE(prompts.texts(), QStringList{message});
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         // Only the line of the bill the demo issued.
@@ -730,8 +731,8 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         const QString told = takenElsewhere ? QStringLiteral("票据“0000101”已被使用或作废，请重新选择票据！")
                                             : QStringLiteral("合同不打印票据收款处理成功！");
-        QVERIFY2(prompts.texts() == (QStringList{QStringLiteral("您确定要不打印票据进行收款吗？"), told}),
-                 qPrintable(prompts.texts().join('|')));
+        const QStringList asked = takenElsewhere ? QStringList{} : QStringList{QStringLiteral("您确定要不打印票据进行收款吗？")};
+        QVERIFY2(prompts.texts() == asked + QStringList{told}, qPrintable(prompts.texts().join('|')));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000101'")).toInt(),
                  takenElsewhere ? 0 : 1);
         // The window active again once the program waits, as the desktop brings it back after a box.
@@ -913,6 +914,16 @@ private slots:
         QVERIFY(w->Combo5->count() > 0);
         QVERIFY(testing_support::chooseItem(w->Combo5, 0));
         QVERIFY(w->Combo8->count() > 0);
+        // Another book by the arrow keys while held: no number of the book before under it.
+        QCOMPARE(w->Combo5->count(), 2);
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            w->Combo5->setFocus();
+            QTest::keyClick(w->Combo5, Qt::Key_Down);
+            QCOMPARE(prompts.texts().size(), 1);
+            QVERIFY(w->Combo5->currentIndex() == 0 || w->Combo8->count() == 0);
+        }
     }
 
     // A plan of a thousand lines and more: the row numbers show whole in the 序 column.

@@ -258,7 +258,8 @@ ListStatement optionListStatement(const OptionListFilter &f)
         const QString column = f.range == EndedRange::Effective ? QStringLiteral("合同信息.合同生效日期")
                                : f.range == EndedRange::End     ? QStringLiteral("合同信息.合同终止日期")
                                                                 : QStringLiteral("合同信息.合同中止日期");
-        where.append({QStringLiteral(" AND %1 <= ? AND %1 >= ?").arg(column), {f.to, f.from}});
+        // Both bounds included, by the date whatever form its writer gave it.
+        where.append({QStringLiteral(" AND %1 <= ? AND %1 >= ?").arg(db::DbConnection::dialect().dateOf(column)), {f.to, f.from}});
         break;
     }
     case OptionList::PastEnd:

@@ -521,6 +521,46 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
+    // Dates another program wrote in its own form ('2024/3/1', with a time of day) are compared as
+    // dates: a contract past its end is listed as past it, and an ended contract falls in the range
+    // its date is in, both bounds included.
+    void datesInAnotherWritersForm_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("past the end date") << "Option1_1" << "Option5_0" << QStringList{"E4"};
+        QTest::newRow("ending within 60 days") << "Option3_3" << "Option5_0" << QStringList{"E4"};
+        QTest::newRow("ended, by the effective date") << "Option1_0" << "Option5_0" << QStringList{"K5", "K6"};
+        QTest::newRow("ended, by the suspension date") << "Option1_0" << "Option5_2" << QStringList{"K5"};
+        QTest::newRow("ended, by the end date") << "Option1_0" << "Option5_1" << QStringList{"K6"};
+    }
+    void datesInAnotherWritersForm()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, range);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        const QString slashes = QStringLiteral("yyyy/M/d");
+        ListFixture::contract("E4", D01, "T2", "履行中", {{"合同终止日期", QDate::currentDate().addDays(-30).toString(slashes)}});
+        ListFixture::contract("E5", D01, "T2", "履行中", {{"合同终止日期", QDate::currentDate().addDays(400).toString(slashes)}});
+        ListFixture::contract("K5", D01, T1, "已中止", {{"合同生效日期", "2024/3/1"}, {"合同中止日期", "2024/6/5"}});
+        ListFixture::contract("K6", D01, T1, "履行完成", {{"合同生效日期", "2024-12-31 10:30:00"}, {"合同终止日期", "2024/7/9"}});
+        ListFixture::contract("K7", D01, T1, "履行完成", {{"合同生效日期", "2025/1/1"}, {"合同中止日期", "2025/1/1"}});
+
+        frm合同管理 *w = f.open();
+        testing_support::clickButton(w->findChild<QRadioButton *>(choice));
+        testing_support::clickButton(w->findChild<QRadioButton *>(range));
+        w->Text2->setText(QStringLiteral("60"));
+        w->DTPicker1->setDate(QDate(2024, 1, 1));
+        w->DTPicker2->setDate(QDate(2024, 12, 31));
+        w->Picture2->show();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QFETCH(QStringList, listed);
+        QCOMPARE(sorted(f.numbers()), listed);
+    }
+
     // 应收到期合同 counts what a line still takes from its valid receipts: a line received in full
     // is not due although its stored 余额 stays (receipts do not lower it).
     void receiptsDueFromRecords()

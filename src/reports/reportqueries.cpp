@@ -31,11 +31,12 @@ QString money(const QVariant &v, const QString &pattern = QStringLiteral("0.00")
     return v.isNull() ? QString() : common::formatNumber(common::decimalOf(v), pattern);
 }
 
-// " AND column >= ? AND column < ?" over whole days from first to last.
+// " AND column >= ? AND column < ?" over whole days from first to last, the column read as a date
+// whatever form its writer gave it.
 QString dayRange(const QString &column, const QDate &first, const QDate &last, QVariantList &params)
 {
     params << dateValue(first) << dateValue(last.addDays(1));
-    return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(column);
+    return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(db::DbConnection::dialect().dateOf(column));
 }
 
 // " AND column IN (?, ...)"; an empty list (which callers refuse before) matches nothing, never
@@ -256,8 +257,9 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
     params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);
     sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND %2))"
-                          " ORDER BY 合同信息.合同编号, P.%1")
-               .arg(date, ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")));
+                          " ORDER BY 合同信息.合同编号, %1")
+               .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("P.") + date),
+                    ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")));
     params << kInForce << QStringLiteral("已中止") << QStringLiteral("履行完成");
     std::vector<PlanRow> out;
     QSqlQuery q = db::exec(sql, params);

@@ -191,6 +191,33 @@ private slots:
         QCOMPARE(pay[0].balance, QString("300.00"));
     }
 
+    // Dates another program wrote in its own form ('2025/8/5') fall in the range they are in, both
+    // bounds included: the plan statistics' plan dates, the summary's start and end dates.
+    void datesInAnotherWritersForm()
+    {
+        contract("W1", "D01", "SK1", {{"合同起始日期", "2025/8/5"}, {"合同终止日期", "2025/12/31"}});
+        contract("W2", "D01", "SK1", {{"合同起始日期", "2025/9/1"}, {"合同终止日期", "2026/1/1"}});
+        plan(true, "W1", "2025/3/15", 70);
+        plan(true, "W1", "2025/4/1", 30);
+        const auto rows = reports::planStatistics(true, "D01", QDate(2025, 3, 1), QDate(2025, 3, 31));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0].planDate, QString("2025-03-15"));
+
+        reports::SummaryFilter f;
+        f.departments = {"D01"};
+        f.types = {"SK1"};
+        f.states = {"履行中"};
+        f.startRange = std::pair{QDate(2025, 8, 1), QDate(2025, 8, 31)};
+        const auto started = reports::summaryDetail(f, "收款合同", std::nullopt);
+        QCOMPARE(int(started.size()), 1);
+        QCOMPARE(started[0].number, QString("W1"));
+        f.startRange.reset();
+        f.endRange = std::pair{QDate(2025, 12, 1), QDate(2025, 12, 31)};
+        const auto ended = reports::summaryDetail(f, "收款合同", std::nullopt);
+        QCOMPARE(int(ended.size()), 1);
+        QCOMPARE(ended[0].number, QString("W1"));
+    }
+
     void summaryGroupsAndDetail()
     {
         TestDb::insert("职能部门new", {{"职能部门编号", "N01"}}); // a department without a name

@@ -1134,6 +1134,43 @@ private slots:
         }
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
     }
+
+    // A contract another program set 已中止 with its dates '' (no suspension date, no effective
+    // date): 续签合同 and 确定 pressed while another workstation holds the database are told in
+    // the busy words with nothing written, and each goes through once the database is free.
+    void heldAtEachPressThenFree()
+    {
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "已中止", {{"合同中止日期", ""}, {"合同生效日期", ""}, {"提交日期", "  "}});
+        auto d = dialogFor("K-1");
+        QVERIFY(d->Command1->isEnabled());
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        d->Combo1->setCurrentIndex(1);
+        clickButton(d->Check2);
+        QVERIFY(d->Command3->isEnabled());
+        for (QPushButton *press : {d->Command3, d->Command1}) {
+            {
+                testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+                f.prompts.clear();
+                f.prompts.script({PromptAnswer::Yes});
+                QTest::mouseClick(press, Qt::LeftButton);
+                QVERIFY2(f.prompts.texts().last().contains(testing_support::busyText()), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+                QVERIFY(press->isEnabled());
+            }
+            QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), press == d->Command3 ? 0 : 1);
+            QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("已中止"));
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(press, Qt::LeftButton);
+            QVERIFY2(!f.prompts.texts().join(QLatin1Char('|')).contains(testing_support::busyText()), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
+        // Suspended before it was ended: in force once, recorded so.
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同生效记录 WHERE 合同ID = ?", {testing_support::TestDb::contractId(QStringLiteral("K-1"))}), 1);
+    }
 };
 REGISTER_TEST(TerminationTest);
 

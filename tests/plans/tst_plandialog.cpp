@@ -1517,6 +1517,53 @@ private slots:
         QCOMPARE(d.w.Command2->text(), QStringLiteral("新增计划"));
     }
 
+    // A contract another program ended (中止) with its dates left '' and money paid on its first
+    // line: its plan is open (unpaid lines re-dated and removed). 计划保存 and 计划删除 pressed while
+    // another workstation holds the database are told in the busy words with nothing written, and
+    // go through once it is free; the paid line stays.
+    void anEndedContractsPlanHeldThenFree()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        payment(planRow("2009-02-01", 400, "首付"), 400);
+        db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 0 WHERE 付款条件 = '首付'"));
+        planRow("2009-06-01", 600, "尾款");
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '中止', 提交日期 = '', 流转结束日期 = ' ', 合同生效日期 = '',"
+                                   " 合同中止日期 = '', 流转通过 = 1"));
+        Dialog d;
+        QVERIFY(prompts.texts().isEmpty());
+        for (QPushButton *b : {d.w.Command2, d.w.Command3, d.w.Command8, d.w.Command9})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        d.click(2);
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        testing_support::typeInto(d.w.Text3, QStringLiteral("（改）"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        for (QPushButton *press : {d.w.Command8, d.w.Command3}) {
+            const QStringList before = stored();
+            {
+                testing_support::HeldDatabase held(db.file());
+                prompts.clear();
+                prompts.script({platform::PromptAnswer::Yes});
+                if (press == d.w.Command3)
+                    d.click(2);
+                QTest::mouseClick(press, Qt::LeftButton);
+                QVERIFY2(prompts.texts().join(QLatin1Char('|')).contains(testing_support::busyText()),
+                         qPrintable(prompts.texts().join(QLatin1Char('|'))));
+                QVERIFY(press->isEnabled());
+            }
+            QCOMPARE(stored(), before);
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            if (press == d.w.Command3)
+                d.click(2);
+            QTest::mouseClick(press, Qt::LeftButton);
+            QVERIFY2(!prompts.texts().join(QLatin1Char('|')).contains(testing_support::busyText()), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(stored(), QStringList{"2009-02-01 400.00 0.00"});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同付款记录")).toInt(), 1);
+    }
+
     // Opened while another workstation holds the database: told once, and the dialog offers no
     // write against a plan it could not read. Saved, and the plan then not read again: told that
     // it was saved, the grid as it was, no second save of the same lines (reopened, it reads).

@@ -630,7 +630,10 @@ void frm合同管理::rowHandling(bool withMessages)
     if (g.Rows() <= 1 || g.Row() < 1)
         return;
     const int r = g.Row();
+    // 删除 as the last reading of this row offered it, kept while the row cannot be read.
+    const bool deleteOffered = r == m_handledRow && Command5->isEnabled();
     m_handledRow = r;
+    m_rowUnread = false;
     auto cell = [&](int c) { return g.TextMatrix(r, c); };
     Text1Tag = cell(contract_list::deptCodeCol(g));
     Text1->setText(Text1Tag + QLatin1Char(' ') + cell(contract_list::col::所属部门));
@@ -657,6 +660,7 @@ void frm合同管理::rowHandling(bool withMessages)
         life = ledger::readLifeOfRow(cell(contract_list::contractIdCol(g)).toInt()).value_or(ledger::LifeState{});
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
+        m_rowUnread = true;
     }
     if (withMessages && life.state == QStringLiteral("签约中")) {
         const QString number = cell(contract_list::col::合同编号);
@@ -672,7 +676,8 @@ void frm合同管理::rowHandling(bool withMessages)
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
         b->setEnabled(true);
     // 删除 is the list's for a contract in "未提交" as stored, never submitted nor signed.
-    Command5->setEnabled(life.state.trimmed() == QStringLiteral("未提交") && ledger::allows(life, ledger::ContractAction::Delete));
+    Command5->setEnabled(m_rowUnread ? deleteOffered
+                                     : life.state.trimmed() == QStringLiteral("未提交") && ledger::allows(life, ledger::ContractAction::Delete));
     updateNewButton();
 }
 
@@ -682,7 +687,8 @@ bool frm合同管理::currentRowOffers(QPushButton *action)
     if (g.Rows() <= 1 || g.Row() < 1)
         return false;
     rowHandling(false);
-    return action->isEnabled();
+    // A row that could not be read was told so: the press goes no further, and is offered again.
+    return !m_rowUnread && action->isEnabled();
 }
 
 void frm合同管理::MSFlexGrid1_DblClick() { Command2_Click(); }
@@ -1147,6 +1153,8 @@ void frm合同管理::Command5_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
     if (!currentRowOffers(Command5)) {
+        if (m_rowUnread)
+            return;
         // Offered for the row as it was shown; as it is stored now (submitted, signed or ended
         // elsewhere) it is not: the words say why.
         if (g.Rows() > 1 && g.Row() >= 1) {

@@ -203,5 +203,6 @@ private:
     // Read before the rows shown: the list's 删除 refuses a contract that gained a hanging row since.
     ledger::HangingHighWater m_listedBefore;
     int m_handledRow = -1;  // the row whose handling ran last
+    bool m_rowUnread = false; // its stored row could not be read then (told)
     bool m_settingRow = false;
 };

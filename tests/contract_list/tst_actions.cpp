@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "ledger/contractlife.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -448,6 +449,63 @@ private slots:
                      qPrintable(texts.join(QLatin1Char('|'))));
         }
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+    }
+
+    // The list's 删除, 合同付款处理 and 合同到期处理 pressed while another workstation holds the
+    // database, on a row whose dates another program left as blanks or '': told once in the busy
+    // words, nothing deleted or opened, the button still offered; once the database is free the
+    // same press goes through.
+    void rowActionHeldThenFree_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("删除 of a draft") << "Command5" << "未提交";
+        QTest::newRow("合同付款处理 of a contract in force") << "Command7" << "履行中";
+        QTest::newRow("合同到期处理 of a contract suspended") << "Command9" << "已中止";
+    }
+    void rowActionHeldThenFree()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, state);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("A", D01, T1, state,
+                              {{"合同起始日期", "2024-06-01"}, {"提交日期", "  "}, {"流转结束日期", ""}, {"合同中止日期", ""}, {"合同生效日期", ""}});
+        ListFixture::contract("B", D01, T1, "未提交", {{"合同起始日期", "2024-05-01"}});
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        f.clickRow(f.numbers().indexOf("A") + 1);
+        auto *press = w->findChild<QPushButton *>(button);
+        QVERIFY(press->isEnabled());
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            f.openedWindows << d.objectName();
+            return 0;
+        });
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            f.prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(press, Qt::LeftButton);
+            const QStringList texts = f.prompts.texts();
+            QVERIFY2(texts.size() == 1 && texts.first().contains(testing_support::busyText()), qPrintable(texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
+        QVERIFY(f.openedWindows.isEmpty() && f.paymentRequests.isEmpty());
+        QVERIFY(press->isEnabled());
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(press, Qt::LeftButton);
+        QVERIFY2(!f.prompts.texts().join(QLatin1Char('|')).contains(testing_support::busyText()), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        if (button == QStringLiteral("Command5")) {
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【A】已删除！"));
+            QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        } else if (button == QStringLiteral("Command7")) {
+            QCOMPARE(f.paymentRequests.size(), 1);
+        } else {
+            QCOMPARE(f.openedWindows, QStringList{QStringLiteral("frm合同到期处理")});
+        }
     }
 
     // The list's delete: a question first; a delete is told and the list the user chose comes back

@@ -5,6 +5,7 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "shell/signin.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -776,6 +777,34 @@ private slots:
         QCOMPARE(column(QStringLiteral("主要条款"), number).toString(), QStringLiteral("按季结算"));
         QCOMPARE(contract::contractParties(mainId).size(), size_t(2));
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).isNull());
+    }
+
+    // A contract in force whose dates another program left '' (submission, signing, effect): the
+    // supplement's 确定 pressed while another workstation holds the database is told in the busy
+    // words, nothing made, 确定 still offered; once the database is free the same press makes it.
+    void aSupplementHeldThenFree()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("WX-00000007"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '', 合同签订日期 = ' ', 合同生效日期 = '' WHERE 合同编号 = 'WX-00000007'"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        QVERIFY(form->Command31->isEnabled());
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        form->Text5[0]->setText(QStringLiteral("补充协议一"));
+        form->Text5[4]->setText(QStringLiteral("500"));
+        form->Text5[5]->setText(QStringLiteral("SK01 广告位经营合同"));
+        {
+            testing_support::HeldDatabase held(f.db.file());
+            f.prompts.clear();
+            QTest::mouseClick(form->Command28, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().join(QLatin1Char('|')).contains(testing_support::busyText()), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QVERIFY(form->Command28->isEnabled());
+        }
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 主合同编号 = 'WX-00000007'")).toInt(), 0);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 主合同编号 = 'WX-00000007'")).toInt(), 1);
     }
 
     // A contract stored without party rows shows its counterparty as the 甲方 row of the grid, and

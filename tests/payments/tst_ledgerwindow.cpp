@@ -5,6 +5,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "windowfixture.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 
 #include <QLabel>
@@ -108,6 +109,33 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         refusedOnce(f, reason);
         QCOMPARE(TestDb::count("合同付款记录"), recorded);
+    }
+
+    // A contract in force whose dates another program left '' (submission, route end, signing,
+    // effect): 确定 pressed while another workstation holds the database is told in the busy words,
+    // nothing stored, 确定 still offered; once the database is free the same press pays.
+    void heldThenFree()
+    {
+        WindowFixture f;
+        db::execute("UPDATE 合同信息 SET 提交日期 = '', 流转结束日期 = ' ', 合同签订日期 = '', 合同生效日期 = '' WHERE 合同编号 = 'C1'");
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        {
+            testing_support::HeldDatabase held(f.database.file());
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().join(" | ").contains(testing_support::busyText()), qPrintable(f.prompts.texts().join(" | ")));
+            QVERIFY(w->Command1->isEnabled());
+        }
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(!f.prompts.texts().isEmpty() && f.prompts.texts().last() == QStringLiteral("合同付款提交审批成功！"),
+                 qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::count("报销单表"), 1);
     }
 
     // Gross or net follows the stored 是否含税, not the caption the window loaded: the contract was

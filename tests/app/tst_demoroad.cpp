@@ -1345,8 +1345,8 @@ private slots:
     // record form; the effectiveness form the worklist's 生效处理 opens), or of the list's record
     // form before the worklist's 生效处理 and the effectiveness form's signing button. A supplement
     // signed without its effect (签约完成, as the record form's 合同签订 step leaves it, by its
-    // command) is listed by no worklist and offered 合同生效 by no form: its plan is cut in the list's
-    // record form and the effectiveness form's command is asked. Refused twice, in the plan dialog's
+    // command): its plan is cut in the list's record form and the effectiveness form's command is
+    // asked. Refused twice, in the plan dialog's
     // words naming the contract, with nothing written; planned again to its amount in the dialog
     // that cut it, it goes into force.
     void aPlanCutAfterItsApprovalKeepsTheContractOutOfForce_data()

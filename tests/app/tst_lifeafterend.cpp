@@ -425,6 +425,33 @@ private slots:
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     }
 
+    // HT-00000901 signed (签约完成, as an older build's record form or another program leaves it)
+    // and never in force: the worklist lists it, whatever its approval flag and dates say, and its
+    // form takes it into force (合同生效), so that it is not kept out of force for good.
+    void aSignedRowTakesEffectFromTheWorklist_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("approved with its dates") << "合同签订日期 = '2025-03-12'";
+        QTest::newRow("流转通过 Null, dates ''") << "合同签订日期 = '2025/3/12', 流转结束日期 = '', 提交日期 = '', 流转通过 = NULL";
+    }
+    void aSignedRowTakesEffectFromTheWorklist()
+    {
+        QFETCH(QString, columns);
+        approvedElsewhere(QStringLiteral("签约完成"), columns);
+        Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Text1.text(1), QStringLiteral("HT-00000901"));
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
+        QVERIFY(form->Command18->isEnabled());
+        QVERIFY(!form->Command2->isEnabled());
+        QVERIFY(!form->Command3->isEnabled());
+        QVERIFY(!form->Command10->isEnabled());
+        pressTheSigningButton(form);
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
+        QCOMPARE(storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")), columns.section(QLatin1Char('\''), 1, 1));
+    }
+
     // HT-00000902 in approval (审批中) with its submission date '' as another program left it: its
     // record form offers neither 确定 nor 提交 nor 删除 nor 作废, the list no 删除, and a press
     // deletes nothing.

@@ -117,6 +117,36 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 1);
     }
 
+    // A contract in force whose dates another program left '' or in its own form: 收款确定 pressed
+    // while another workstation holds the database is told in the busy words, nothing stored, the
+    // number still offered; once the database is free the same press records the receipt.
+    void heldThenFree()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        db::execute("UPDATE 合同信息 SET 提交日期 = '', 流转结束日期 = ' ', 合同签订日期 = '2025/8/5', 合同生效日期 = ''"
+                    " WHERE 合同编号 = 'GG-00000107'");
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("9000"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prepareInvoice(*w, QStringLiteral("101"));
+        {
+            testing_support::HeldDatabase held(db.file());
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY2(prompts.texts().join(QLatin1Char('|')).contains(testing_support::busyText()), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+            QVERIFY(w->Command1->isEnabled());
+        }
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 0);
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("合同不打印票据收款处理成功！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 1);
+    }
+
     void closedContractReceiptRoad()
     {
         TestDb db(true);

@@ -79,7 +79,7 @@ SqlCondition statusCondition(int option, const QDate &today)
     case 6: return statusIn({QStringLiteral("审批未通过")});
     case 7: {
         SqlCondition c = statusIn({QStringLiteral("已作废")});
-        c.sql += QStringLiteral(" AND 合同信息.作废日期 IS NOT NULL");
+        c.sql += QStringLiteral(" AND ") + ledger::dateStoredSql(QStringLiteral("合同信息.作废日期"));
         return c;
     }
     case 8: return {QStringLiteral(" AND 合同信息.合同状态 IS NOT NULL"), {}};

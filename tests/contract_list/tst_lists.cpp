@@ -114,16 +114,16 @@ private slots:
     {
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("履行中") << 0 << QStringList{"A", "H2", "H3"};
+        QTest::newRow("履行中") << 0 << QStringList{"A", "H2", "H3", "H5"};
         QTest::newRow("签约中 with 审批通过 and 签约完成") << 1 << QStringList{"B", "C", "D"};
         QTest::newRow("审批中") << 2 << QStringList{"E"};
         QTest::newRow("未提交") << 3 << QStringList{"F"};
         QTest::newRow("已中止 and 中止 with a date") << 4 << QStringList{"G", "G2"};
-        QTest::newRow("ended, or past the end date today") << 5 << QStringList{"H", "H2"};
+        QTest::newRow("ended, or past the end date today") << 5 << QStringList{"H", "H2", "H5"};
         QTest::newRow("审批未通过") << 6 << QStringList{"I"};
         QTest::newRow("已作废 with a date") << 7 << QStringList{"J"};
-        QTest::newRow("every status") << 8 << QStringList{"A", "B", "C", "D", "E", "F", "G", "G2", "G3", "G4", "H", "H2", "H3", "H4", "I",
-                                                          "J", "J2"};
+        QTest::newRow("every status") << 8 << QStringList{"A", "B", "C", "D", "E", "F", "G", "G2", "G3", "G4", "H", "H2", "H3", "H4", "H5",
+                                                          "I", "J", "J2", "J3"};
     }
     void statusOptions()
     {
@@ -146,6 +146,9 @@ private slots:
         ListFixture::contract("H2", D01, T1, "履行中", {{"合同终止日期", day(0)}});
         ListFixture::contract("H3", D01, T1, "履行中", {{"合同终止日期", day(1)}});
         ListFixture::contract("J", D01, T1, "已作废", {{"作废日期", stopped}});
+        // A void date another program left '' is none; an end date in its own form is a date.
+        ListFixture::contract("J3", D01, T1, "已作废", {{"作废日期", QString("")}});
+        ListFixture::contract("H5", D01, T1, "履行中", {{"合同终止日期", QDate::currentDate().addDays(-3).toString("yyyy/M/d")}});
         ListFixture::contract("K", D01, T1, QString(), {{"合同状态", QVariant()}});
         ListFixture::contract("L", D01, QStringLiteral("L1"), "履行中"); // 租赁合同: never listed
         ListFixture::contract("M", QStringLiteral("D02"), T1, "履行中");

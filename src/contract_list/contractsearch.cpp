@@ -47,18 +47,22 @@ ListStatement worklistStatement(const ListScope &scope)
         return s;
     s.sql = QStringLiteral("SELECT ") + contractColumns() + contractJoins() + where.sql
             // Approved and waiting for its signing (流转通过 1 in a state only an approval leads to,
-            // with or without the end date: ledger::readApproval), signed and waiting for its effect
+            // with or without the end date, or in 审批中 with its end date, an approval another
+            // writer recorded without its state: ledger::readApproval), signed and waiting for its effect
             // (签约完成, which only the signing of an approved contract writes, whatever its flag:
             // no other window takes it into force), or the renewal the termination dialog made,
             // which waits in 签约中 without a route (never submitted).
             + QStringLiteral(" AND ((合同信息.合同状态 IN (?, ?) AND 合同信息.流转通过 = 1) OR 合同信息.合同状态 = ?"
+                             " OR (合同信息.合同状态 = ? AND 合同信息.流转通过 = 1 AND %4)"
                              " OR (合同信息.合同状态 = ? AND %1 AND %2"
                              " AND COALESCE(合同信息.对应续约合同编号, '') <> ''))"
                              " ORDER BY 合同信息.对应部门, %3 DESC, 合同信息.ID")
                   .arg(ledger::noDateSql(QStringLiteral("合同信息.提交日期")), ledger::noDateSql(QStringLiteral("合同信息.流转结束日期")),
-                       db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")));
+                       db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")),
+                       ledger::dateStoredSql(QStringLiteral("合同信息.流转结束日期")));
     s.params = contractJoinParams() + where.params
-               + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约完成"), QStringLiteral("签约中")};
+               + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约完成"), QStringLiteral("审批中"),
+                              QStringLiteral("签约中")};
     return s;
 }
 

@@ -417,9 +417,10 @@ Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
         const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::TakeEffect);
-        if (lifeOf(c).signedBefore)
-            // Signed before: the signing date stays as it was recorded; the signers are the ones
-            // the user confirmed with the effect.
+        if (lifeOf(c).signingDated)
+            // Its signing date stored: it stays as it was recorded; the signers are the ones the
+            // user confirmed with the effect. Where none is stored (never signed, or a row in
+            // 签约完成 another writer left without it) the date the user confirmed is written.
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, 签约人 = ?"
                                                " WHERE ID = ?"),
                                 {bindDate(effectiveDate), theirSigner, ourSigner, c.id});

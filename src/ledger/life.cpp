@@ -87,6 +87,15 @@ bool suspendableBeforeForce(const LifeState &ls, const QString &s)
     return approvedRoad(ls, s) && ls.signedBefore && ls.effective && !ls.suspensionDated;
 }
 
+// The state the table reads: the stored one, but a row in "审批中" whose route ended approved
+// (流转通过 1 with 流转结束日期 stored: another writer recorded the approval and left the state) is
+// what the approval makes it, "审批通过", waiting for its signing.
+QString stateAsRead(const LifeState &ls)
+{
+    const QString s = ls.state.trimmed();
+    return s == QStringLiteral("审批中") && ls.approved ? QStringLiteral("审批通过") : s;
+}
+
 QString lifeSql(const QString &key)
 {
     return QStringLiteral("SELECT %1, C.合同编号 FROM 合同信息 C WHERE C.%2 = ?").arg(lifeColumns(QStringLiteral("C")), key);
@@ -146,7 +155,8 @@ LifeState lifeFromColumns(const QSqlQuery &q, int first)
     ls.routeEnded = approval.routeEnded;
     ls.submitted = approval.submitted;
     ls.approved = approval.approved;
-    ls.signedBefore = dateStored(v(4));
+    ls.signingDated = dateStored(v(4));
+    ls.signedBefore = ls.signingDated || ls.state == QStringLiteral("签约完成");
     ls.renewsAnother = !v(5).toString().trimmed().isEmpty();
     ls.moneyRecorded = v(6).toInt() != 0;
     ls.effective = dateStored(v(7));
@@ -197,7 +207,7 @@ LifeState lifeOf(const ContractFacts &c)
 
 bool allows(const LifeState &ls, ContractAction action)
 {
-    const QString s = ls.state.trimmed();
+    const QString s = stateAsRead(ls);
     switch (action) {
     case ContractAction::Edit:
     case ContractAction::ChangePerformancePlan:
@@ -264,7 +274,8 @@ bool pastApproval(const QString &state) { return settled(state.trimmed()); }
 
 bool allows(const ContractFacts &c, ContractAction action)
 {
-    // The rest of the row (approval, signing, the renewal link, money) decides only these; the
+    // The rest of the row (approval, signing, the renewal link, money) decides only these (an
+    // approval recorded in "审批中" reads as "审批通过"); the
     // others go by the state the facts hold, without a further statement.
     switch (action) {
     case ContractAction::Edit:
@@ -277,6 +288,7 @@ bool allows(const ContractFacts &c, ContractAction action)
     case ContractAction::Suspend:
     case ContractAction::Delete:
     case ContractAction::DeleteBeforeSigning:
+    case ContractAction::RecordOutcome:
         return allows(lifeOf(c), action);
     default:
         return allows(LifeState{c.state, c.submitted}, action);
@@ -312,8 +324,8 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
 {
     if (allows(ls, action))
         return {};
-    const QString s = ls.state.trimmed();
-    const QString state = s.isEmpty() ? QStringLiteral("无") : s;
+    const QString s = stateAsRead(ls);
+    const QString state = ls.state.trimmed().isEmpty() ? QStringLiteral("无") : ls.state.trimmed();
     const bool signing = action == ContractAction::Sign || action == ContractAction::TakeEffect;
     // The effect of a contract never signed signs it on the way: its button reads 合同签订, and
     // so does the refusal.

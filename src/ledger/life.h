@@ -28,14 +28,17 @@ enum class ContractAction {
     Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions), in
                    // any state but "已作废"; a terminated contract's entries may be stored again
     RecordOutcome, // the OA outcome copy: "审批通过" or "审批未通过" for a contract in approval
+                   // (not one whose approval another writer recorded in "审批中": it reads as
+                   // "审批通过")
     Void,          // 作废 ("已作废"); never while valid payment or receipt records stand on its lines
     Delete,        // 删除 of the contract list: remove a contract never submitted, neither in signing
                    // nor signed, with everything that hangs on it (the list offers it for a row in
                    // "未提交" only)
     DeleteBeforeSigning, // 删除 of the record forms: the same (an ended draft too), or of one
                          // approved and not yet signed, in any state but in force, suspended or
-                         // voided (审批通过, 签约中, 签约完成, and ended since: 中止, 履行完成),
-                         // which has no other way out
+                         // voided (审批通过, or 审批中 with its approval recorded, 签约中, and
+                         // ended since: 中止, 履行完成), which has no other way out; 签约完成 is
+                         // signed, whatever signing date is stored
     Renew,         // 续签 of the record form: a renewal contract from this one
     RenewOnTermination, // 续签合同 of the termination dialog: a renewal starting on the termination
                         // date, before or after the termination was stored
@@ -56,7 +59,8 @@ struct LifeState {
     bool approved = false;       // the route ended approved: 流转通过 = 1 with 流转结束日期 set (an
                                  // approval without a route writes both as well), or with a state
                                  // that waits for the signing after an approval (readApproval)
-    bool signedBefore = false;   // 合同签订日期 stored
+    bool signedBefore = false;   // signed: 合同签订日期 stored, or in "签约完成", which only the signing
+                                 // writes, whatever signing date another writer left ('' or Null)
     bool renewsAnother = false;  // 对应续约合同编号 set: on a row never submitted, the renewal the
                                  // termination dialog made, which waits for its signing without a route
     bool moneyRecorded = false;  // valid payment or receipt records stand on its plan lines
@@ -77,6 +81,8 @@ struct LifeState {
                                  // ended here
     bool supplemented = false;   // a supplement (补充) names it as its main contract: 补充 is made
                                  // only to a contract in force
+    bool signingDated = false;   // 合同签订日期 stored: where it is not, the effect writes the
+                                 // signing date with the effective date (signed or not)
 
     bool operator==(const LifeState &) const = default;
 };

@@ -196,15 +196,18 @@ class LifeAfterEndTest : public QObject {
     }
 
     // The demo's HT-00000901 (东湖管理处绿化养护合同, 86000.00) approved as another program may leave
-    // it, with the columns given, and a plan that adds up to its amount.
-    static void approvedElsewhere(const QString &state, const QString &columns)
+    // it, with the columns given, and a plan that adds up to its amount: written on a connection
+    // of its own, as another workstation writes.
+    void approvedElsewhere(const QString &state, const QString &columns)
     {
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '%1', 提交日期 = '2025-03-03 09:15:00',"
-                                   " 流转结束日期 = '2025-03-10 16:30:00', 流转通过 = 1 WHERE 合同编号 = 'HT-00000901'")
-                        .arg(state));
-        db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE 合同编号 = 'HT-00000901'").arg(columns));
-        db::execute("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件, 作废)"
-                    " VALUES ('HT-00000901', '2025-12-31', 86000, 86000, '年底付清', 0)");
+        QCOMPARE(TestDb::runElsewhere(m_main.db->file(),
+                                      QStringLiteral("UPDATE 合同信息 SET 合同状态 = '%1', 提交日期 = '2025-03-03 09:15:00',"
+                                                     " 流转结束日期 = '2025-03-10 16:30:00', 流转通过 = 1 WHERE 合同编号 = 'HT-00000901';"
+                                                     "UPDATE 合同信息 SET %2 WHERE 合同编号 = 'HT-00000901';"
+                                                     "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件, 作废)"
+                                                     " VALUES ('HT-00000901', '2025-12-31', 86000, 86000, '年底付清', 0)")
+                                          .arg(state, columns)),
+                 QString());
     }
 
 private slots:
@@ -367,24 +370,47 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'FW-00000101'")).toInt(), 1);
     }
 
-    // HT-00000901 approved (流转通过 1) with its end date '' as another program left it: the
-    // worklist lists it and its form signs it into force, as any approved contract.
-    void anApprovedRowWithoutItsEndDateIsSigned()
+    // HT-00000901 approved and waiting for its signing as another program left it: in 审批通过 with
+    // its end date '', or in 审批中 with its approval recorded (流转通过 1, its end date stored) and
+    // its state left, read as in 审批通过. The record form shows it on the approved road (流转情况,
+    // no 确定, 删除 as for an approved contract never signed, no 作废); the worklist lists it and
+    // its form signs it into force (合同签订), as any approved contract.
+    void anApprovedRowWaitingForItsSigningIsSigned_data()
     {
-        approvedElsewhere(QStringLiteral("审批通过"), QStringLiteral("流转结束日期 = ''"));
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("审批通过, 流转结束日期 ''") << "审批通过" << "流转结束日期 = ''";
+        QTest::newRow("审批中, its approval recorded") << "审批中" << "合同签订日期 = NULL";
+    }
+    void anApprovedRowWaitingForItsSigningIsSigned()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, columns);
+        approvedElsewhere(state, columns);
+        Frm合同信息 *record = recordFormFromList(QStringLiteral("HT-00000901"));
+        QVERIFY(record);
+        QCOMPARE(record->Label2->text(), state);
+        QCOMPARE(record->Command9->text(), QStringLiteral("流转情况"));
+        for (QWidget *w : std::initializer_list<QWidget *>{record->Command2, record->Command16})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(record->Command3->isEnabled());
+        QVERIFY(record->Command10->isHidden());
+        app_test::DemoMainWindow::closeWalked();
+
         Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
         QVERIFY(form);
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-00000901"));
         QCOMPARE(form->Command18->text(), QStringLiteral("合同签订"));
         QVERIFY(form->Command18->isEnabled());
         QVERIFY(form->Command3->isEnabled());
-        QVERIFY(form->Command10->isEnabled());
+        QVERIFY(form->Command10->isHidden());
         QVERIFY(!form->Command2->isEnabled());
         if (form->Text1.text(10).isEmpty())
             testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-15"));
         pressTheSigningButton(form);
         QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
         QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
+        QVERIFY(!storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")).isEmpty());
     }
 
     // WX-00000204, a draft whose submission date another program left as blanks, is a draft as the
@@ -450,6 +476,52 @@ private slots:
         QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
         QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
         QCOMPARE(storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")), columns.section(QLatin1Char('\''), 1, 1));
+    }
+
+    // HT-00000901 in 签约完成, which only the signing writes, with its signing date '' or Null as
+    // another program left it: signed. Neither form offers 删除 or 作废, nor the list 删除; the
+    // worklist's form takes it into force (合同生效) with the signing date it proposes or the one
+    // picked, and the effect stores that date.
+    void aSignedRowWithoutItsSigningDateIsSigned_data()
+    {
+        QTest::addColumn<QString>("signingDate");
+        QTest::newRow("合同签订日期 ''") << "''";
+        QTest::newRow("合同签订日期 Null") << "NULL";
+    }
+    void aSignedRowWithoutItsSigningDateIsSigned()
+    {
+        QFETCH(QString, signingDate);
+        approvedElsewhere(QStringLiteral("签约完成"), QStringLiteral("合同签订日期 = ") + signingDate);
+        QVERIFY(!listShowing(QStringLiteral("HT-00000901"))->Command5->isEnabled());
+        Frm合同信息 *record = recordFormFromList(QStringLiteral("HT-00000901"));
+        QVERIFY(record);
+        QCOMPARE(record->Label2->text(), QStringLiteral("签约完成"));
+        for (QWidget *w : std::initializer_list<QWidget *>{record->Command2, record->Command3, record->Command10})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        app_test::DemoMainWindow::closeWalked();
+
+        Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Text1.text(1), QStringLiteral("HT-00000901"));
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
+        QVERIFY(form->Command18->isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command3, form->Command10})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!form->Command15->isHidden()); // the signing date's calendar: none is stored
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'HT-00000901'")).toInt(), 1);
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("签约完成"));
+        if (form->Text1.text(10).isEmpty()) // no approval reply to propose from: picked by hand
+            testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-15"));
+        const QString signedOn = form->Text1.text(10);
+        pressTheSigningButton(form);
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
+        QCOMPARE(storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")).left(10), signedOn);
+        QCOMPARE(storedOf(QStringLiteral("合同生效日期"), QStringLiteral("HT-00000901")).left(10), QStringLiteral("2025-04-01"));
     }
 
     // HT-00000902 in approval (审批中) with its submission date '' as another program left it: its

@@ -848,6 +848,8 @@ private slots:
         if (!submitted)
             fields += Fields{{QStringLiteral("提交日期"), QVariant()}, {QStringLiteral("流转结束日期"), QVariant()},
                              {QStringLiteral("流转通过"), QVariant()}};
+        else if (status == QStringLiteral("审批中")) // its route running: no outcome recorded
+            fields += Fields{{QStringLiteral("流转结束日期"), QVariant()}, {QStringLiteral("流转通过"), QVariant()}};
         f.contract(QStringLiteral("HT-1"), approved(fields));
         if (!planned.isEmpty())
             db::insertRow(QStringLiteral("合同付款计划表"),

@@ -618,8 +618,9 @@ private slots:
     }
 
     // 删除 of the two forms: offered for a draft and for a contract approved and not yet signed (in
-    // 审批通过, 签约中 or 签约完成 without a signing date), which has no other way out; not in
-    // approval, rejected, signed, in force, suspended or voided, nor in a view. The press asks first, then deletes that contract with everything that
+    // 审批通过 or 签约中 without a signing date), which has no other way out; not in approval,
+    // rejected, signed (签约完成 with or without its signing date), in force, suspended or
+    // voided, nor in a view. The press asks first, then deletes that contract with everything that
     // hangs on it (its plans, route and flow rows among them) and nothing of another.
     void deleteOfAContractApprovedNotYetSigned_data()
     {
@@ -646,7 +647,7 @@ private slots:
             {"rejected", "修改", approved({{QStringLiteral("合同状态"), QStringLiteral("审批未通过")}, {QStringLiteral("流转通过"), 0}}), false},
             {"approved, in signing", "修改", in(QStringLiteral("签约中"), false), true},
             {"approved, in signing, view", "查看", in(QStringLiteral("签约中"), false), false},
-            {"approved, 签约完成 without a signing date", "修改", in(QStringLiteral("签约完成"), false), true},
+            {"approved, 签约完成 without a signing date", "修改", in(QStringLiteral("签约完成"), false), false},
             {"approved, in signing, its signing date stored", "修改", in(QStringLiteral("签约中")), false},
             {"approved, its signing date stored", "修改", in(QStringLiteral("审批通过")), false},
             {"signed", "修改", in(QStringLiteral("签约完成")), false},

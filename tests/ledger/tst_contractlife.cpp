@@ -736,24 +736,30 @@ private slots:
 
     // A signing date an older program left as '' is none, for the table and for the signing's
     // write alike: the approved contract is signed (签订), or signed on its way into force (生效).
+    // In 签约完成, which only the signing writes, it is signed all the same, and its effect writes
+    // the signing date.
     void anEmptySigningDateIsNone_data()
     {
+        QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("intoForce");
-        QTest::newRow("签订") << false;
-        QTest::newRow("生效") << true;
+        QTest::newRow("签订") << "审批通过" << false;
+        QTest::newRow("生效") << "审批通过" << true;
+        QTest::newRow("签约完成, 生效") << "签约完成" << true;
     }
     void anEmptySigningDateIsNone()
     {
+        QFETCH(QString, state);
         QFETCH(bool, intoForce);
         LedgerFixture f;
         rights();
         ledger::holdSignedInPost({kPostDept, kManager});
-        contractIn("C-1", "审批通过", true, {{"流转结束日期", "2025-01-05 09:00:00"}, {"流转通过", 1}, {"合同签订日期", ""}});
+        contractIn("C-1", state, true, {{"流转结束日期", "2025-01-05 09:00:00"}, {"流转通过", 1}, {"合同签订日期", ""}});
         LedgerFixture::paymentLine("C-1", "1000");
-        QVERIFY(!ledger::readLife("C-1")->signedBefore);
+        QVERIFY(!ledger::readLife("C-1")->signingDated);
+        QCOMPARE(ledger::readLife("C-1")->signedBefore, state == QStringLiteral("签约完成"));
         const int id = TestDb::contractId("C-1");
-        const ledger::Done done = intoForce ? ledger::signAndTakeEffect("C-1", id, "审批通过", QDate(2025, 2, 1), QDate(2025, 2, 1), "王经理", "张明")
-                                            : ledger::signContract("C-1", id, "审批通过", QDate(2025, 2, 1), "王经理", "张明");
+        const ledger::Done done = intoForce ? ledger::signAndTakeEffect("C-1", id, state, QDate(2025, 2, 1), QDate(2025, 2, 1), "王经理", "张明")
+                                            : ledger::signContract("C-1", id, state, QDate(2025, 2, 1), "王经理", "张明");
         QVERIFY2(done, qPrintable(done.message()));
         QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期 FROM 合同信息 WHERE 合同编号 = 'C-1'"),
                  (intoForce ? QStringLiteral("履行中") : QStringLiteral("签约完成")) + QStringLiteral("/2025-02-01"));

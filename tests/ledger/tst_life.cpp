@@ -108,7 +108,8 @@ private slots:
         QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << "......xx....x....x";
         QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx.x";
         QTest::newRow("signed") << "签约完成" << "sag" << ".x..x.x.....x....x";
-        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx.x.x.x.x....x";
+        // Its approval recorded by another writer who left the state: read as in 审批通过.
+        QTest::newRow("approved, left in approval") << "审批中" << "sao" << ".x.xx.x.x.x.x....x";
         QTest::newRow("in force") << "履行中" << "sag" << ".....xx....xxxxx.x";
         QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx....xxxxx.x";
         QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx....xxxxx.x";

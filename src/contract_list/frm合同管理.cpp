@@ -740,12 +740,13 @@ void frm合同管理::readTypeList()
         m_typesRead = true;
         m_typesIndex = Combo1->currentIndex();
     } catch (const std::exception &e) {
-        common::ErrorNumberMessage(e);
-        // The category goes back to the one whose types the list shows.
+        // The category goes back to the one whose types the list shows, before the failure is
+        // told.
         if (m_typesIndex >= 0) {
             const QSignalBlocker quiet(Combo1);
             Combo1->setCurrentIndex(m_typesIndex);
         }
+        common::ErrorNumberMessage(e);
     }
 }
 

@@ -746,12 +746,13 @@ void frm合同管理::readTypeList()
         m_typesRead = true;
         m_typesIndex = Combo1->currentIndex();
     } catch (const std::exception &e) {
-        common::ErrorNumberMessage(e);
-        // The category goes back to the one whose types the list shows.
+        // The category goes back to the one whose types the list shows, before the failure is
+        // told.
         if (m_typesIndex >= 0) {
             const QSignalBlocker quiet(Combo1);
             Combo1->setCurrentIndex(m_typesIndex);
         }
+        common::ErrorNumberMessage(e);
     }
 }
 
@@ -1186,9 +1187,17 @@ void frm合同管理::Command5_Click()
         // one gone is told so by the judgement.
         const bool moved = listed ? *listed != cells : !shown.row.isEmpty();
         ledger::Done judged = ledger::judgeContractDeleteById(id, number, shown);
-        if (judged && moved)
-            judged = ledger::Refusal{ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【%1】").arg(number), QStringLiteral("删除")),
-                                     QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+        if (judged && moved) {
+            // Named by the columns of the row that stand otherwise than listed.
+            QStringList columns;
+            for (qsizetype c = 0; listed && c < cells.size() && c < listed->size(); ++c)
+                if (listed->at(c) != cells.at(c))
+                    columns << g.TextMatrix(0, int(c)).trimmed();
+            const QString what = QStringLiteral("合同【%1】").arg(number)
+                                 + (columns.isEmpty() ? QString() : QStringLiteral("的") + columns.join(QStringLiteral("、")));
+            judged = ledger::Refusal{ledger::rowChangedBeforeRemovalText(what, QStringLiteral("删除")), QStringLiteral("系统提示"),
+                                     ledger::Refusal::Kind::Changed};
+        }
         // A refusal the stored rows give now comes before the question; the delete judges again in
         // its write.
         if (judged && Prompt::show(QStringLiteral("您确定要删除该合同吗？"), kSystemPrompt, PromptIcon::Question,
@@ -1206,11 +1215,11 @@ void frm合同管理::Command5_Click()
                 return;
             }
         }
+        // The list the user chose comes back as stored (without the contract, or with the row as
+        // it is now) before the refusal, which says it was read again, stands over it.
+        refreshShownList(false);
         if (!judged)
             inform(judged.refusal().text);
-        // The list the user chose comes back as stored: without the contract, or with the row
-        // as it is now.
-        refreshShownList(false);
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }

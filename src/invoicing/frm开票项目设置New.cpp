@@ -530,23 +530,23 @@ bool frm开票项目设置New::chooseOffice(int index, const QString &stored)
         loaded = false;
         QApplication::restoreOverrideCursor();
         m_picture8->hide();
-        if (stored.isEmpty())
-            reportError(e);
-        else
-            common::StoredNotShownMessage(stored, e);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         if (index == m_shownIndex) {
             // The office shown read again and not answered: nothing is saved against settings
             // that could not be read; 保存 waits for the office to be chosen again.
             m_command1->setEnabled(false);
         } else {
-            // Another office not read: the list goes back to the office the grid shows, so that
-            // nothing of it stands under the other's name, and whatever acts on the grid acts on
-            // the office it names.
+            // Another office not read: the list goes back to the office the grid shows before
+            // the failure is told, so that nothing of it stands under the other's name, not even
+            // behind the message, and whatever acts on the grid acts on the office it names.
             m_combo1->setCurrentIndex(m_shownIndex);
             if (m_shownIndex < 0)
                 showNoOffice();
         }
+        if (stored.isEmpty())
+            reportError(e);
+        else
+            common::StoredNotShownMessage(stored, e);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (loaded) {
         m_grid->setRedraw(false);

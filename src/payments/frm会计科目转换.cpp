@@ -178,18 +178,21 @@ void frm会计科目转换::List1_Click()
         Text1->setReadOnly(true);
         Command1->setText(QStringLiteral("新增"));
     } catch (const std::exception &e) {
-        reportError(e);
-        // The entry not read is not the one chosen: the list goes back to the entry the boxes show.
-        const QSignalBlocker block(List1);
-        List1->setCurrentRow(-1);
-        List1->clearSelection();
-        for (int i = 0; i < List1->count(); ++i)
-            if (!m_shown.code.isNull() && codeOf(List1->item(i)) == m_shown.code) {
-                List1->setCurrentRow(i);
-                break;
-            }
+        // The entry not read is not the one chosen: the list goes back to the entry the boxes
+        // show before the failure is told, so that the message stands over the entry shown.
+        {
+            const QSignalBlocker block(List1);
+            List1->setCurrentRow(-1);
+            List1->clearSelection();
+            for (int i = 0; i < List1->count(); ++i)
+                if (!m_shown.code.isNull() && codeOf(List1->item(i)) == m_shown.code) {
+                    List1->setCurrentRow(i);
+                    break;
+                }
+        }
         if (!selectedEntry())
             clearBoxes();
+        reportError(e);
     }
 }
 

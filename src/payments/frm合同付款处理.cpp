@@ -314,10 +314,7 @@ void frm合同付款处理::buildPanels()
     f1->addWidget(Command6);
     l1->addLayout(f1);
     // A list not read for the other choice leaves the tick as the list shown was read.
-    connect(Check1, &QCheckBox::clicked, this, [this](bool ticked) {
-        if (!Command3_Click())
-            Check1->setChecked(!ticked);
-    });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Command3_Click(true); });
     connect(Command6, &QPushButton::clicked, Picture1, &QWidget::hide);
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(MSFlexGrid2, &grid::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });

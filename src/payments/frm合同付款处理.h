@@ -86,7 +86,7 @@ public:
     // The status line follows the fields: once the fault it names is mended, it names it no longer.
     void followStatusFault();
     // The payment list shown as Check1 asks; false when it could not be read (told).
-    bool Command3_Click();
+    bool Command3_Click(bool fromTick = false);
     void Command7_Click();
     void Command5_Click();
     void Command14_Click();

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-bool frm合同付款处理::Command3_Click()
+bool frm合同付款处理::Command3_Click(bool fromTick)
 {
     Label1_26->setText(Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text());
     try {
@@ -51,6 +51,9 @@ bool frm合同付款处理::Command3_Click()
         Picture1->show();
         Picture1->raise();
     } catch (const std::exception &e) {
+        // A tick whose list was not read goes back to the list shown before the failure is told.
+        if (fromTick)
+            Check1->setChecked(!Check1->isChecked());
         common::ErrorNumberMessage(e);
         return false;
     }

@@ -1048,6 +1048,7 @@ void frm合同收付款计划设置::Command6_Click()
         }
         if (datesBad) {
             inform(QStringLiteral("起始日期或终止日期非法，请输入正确的日期值!"));
+            DTPicker2->setFocus();
             return;
         }
         done = 每次相同金额();
@@ -1087,6 +1088,14 @@ bool frm合同收付款计划设置::writeGenerated(const plans::PlanResult &res
             break;
         case plans::PlanInput::Day:
             box = Text10;
+            break;
+        case plans::PlanInput::Ratios:
+            if (Option4[1]->isChecked()) {
+                Text7->setFocus();
+                Text7->selectAll();
+            } else {
+                box = Text9;
+            }
             break;
         case plans::PlanInput::None:
             break;

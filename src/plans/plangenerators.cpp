@@ -110,6 +110,7 @@ PlanResult spreadByRatios(const DecimalText &total, const QList<QDate> &dates, c
     const DecimalText &last = r.rows.last().amount;
     if (!last.isZero() && isNegative(last) != isNegative(total)) {
         r.rows.clear();
+        r.input = PlanInput::Ratios;
         r.message = isNegative(total) ? QStringLiteral("各次比例之和超过100%，最后一次的金额为正数，请检查比例！")
                                       : QStringLiteral("各次比例之和超过100%，最后一次的金额为负数，请检查比例！");
     }
@@ -280,9 +281,9 @@ PlanResult 按比例生成计划(const RatioInput &in)
             slash.append(i);
     }
     if (open.size() != close.size())
-        return refused(QStringLiteral("“[”和“]”不匹配"));
+        return refused(QStringLiteral("“[”和“]”不匹配"), PlanInput::Ratios);
     if (slash.size() != open.size() - 1)
-        return refused(QStringLiteral("分割符“/”数量不匹配"));
+        return refused(QStringLiteral("分割符“/”数量不匹配"), PlanInput::Ratios);
 
     QList<QDate> dates;
     QList<DecimalText> ratios;
@@ -290,17 +291,17 @@ PlanResult 按比例生成计划(const RatioInput &in)
     for (qsizetype j = 0; j < open.size(); ++j) {
         const qsizetype from = j == 0 ? 0 : slash[j - 1] + 1;
         if (open[j] < from || close[j] < open[j] || (j + 1 < open.size() && slash[j] < close[j]))
-            return refused(QStringLiteral("“[”、“]”和“/”的位置不正确，请按示例输入！"));
+            return refused(QStringLiteral("“[”、“]”和“/”的位置不正确，请按示例输入！"), PlanInput::Ratios);
         QString message;
         const std::optional<DecimalText> ratio = ratioOf(t.mid(from, open[j] - from), int(j + 1), message);
         if (!ratio)
-            return refused(message);
+            return refused(message, PlanInput::Ratios);
         const QString dateText = t.mid(open[j] + 1, close[j] - open[j] - 1).trimmed();
         const QDate date = QDate::fromString(dateText, QStringLiteral("yyyyMMdd"));
         if (!eightDigits.match(dateText).hasMatch() || !date.isValid())
-            return refused(QStringLiteral("第%1个日期“%2”不是有效的日期，请按示例输入！").arg(j + 1).arg(dateText));
+            return refused(QStringLiteral("第%1个日期“%2”不是有效的日期，请按示例输入！").arg(j + 1).arg(dateText), PlanInput::Ratios);
         if (date < firstPlanDate() || date > lastPlanDate())
-            return refused(QStringLiteral("第%1个日期“%2”不在%3之间，计划不能保存这个日期，请修改！").arg(j + 1).arg(dateText, datesBetween()));
+            return refused(QStringLiteral("第%1个日期“%2”不在%3之间，计划不能保存这个日期，请修改！").arg(j + 1).arg(dateText, datesBetween()), PlanInput::Ratios);
         ratios.append(*ratio);
         dates.append(date);
     }
@@ -312,10 +313,10 @@ PlanResult 按节点生成计划(const NodeInput &in)
     if (in.chosen.isEmpty())
         return refused(QStringLiteral("请选择控制节点（至少选一个）！"));
     if (in.ratioText.isEmpty())
-        return refused(QStringLiteral("请输入收/付款比例！"));
+        return refused(QStringLiteral("请输入收/付款比例！"), PlanInput::Ratios);
     const QStringList parts = in.ratioText.split(QLatin1Char('/'));
     if (parts.size() != in.chosen.size())
-        return refused(QStringLiteral("输入的支付比例与选择的节点数量不匹配，请核对！"));
+        return refused(QStringLiteral("输入的支付比例与选择的节点数量不匹配，请核对！"), PlanInput::Ratios);
     QList<QDate> dates;
     QList<DecimalText> ratios;
     for (qsizetype k = 0; k < parts.size(); ++k) {
@@ -327,7 +328,7 @@ PlanResult 按节点生成计划(const NodeInput &in)
         QString message;
         const std::optional<DecimalText> ratio = ratioOf(parts[k], int(k + 1), message);
         if (!ratio)
-            return refused(message);
+            return refused(message, PlanInput::Ratios);
         ratios.append(*ratio);
         dates.append(in.chosen[k].date);
     }

@@ -21,7 +21,8 @@ struct Instalment {
 };
 
 // The input a refusal is about, where the panel gives it the focus.
-enum class PlanInput { None, Count, Amount, Day };
+// The box a refusal is about: Ratios is the ratio text of 按比例 or of the control nodes.
+enum class PlanInput { None, Count, Amount, Day, Ratios };
 
 struct PlanResult {
     QString message; // not empty: the input is refused with this text, nothing was generated

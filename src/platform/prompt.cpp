@@ -171,6 +171,8 @@ PromptRecorder::~PromptRecorder() { g_backend = m_previous; }
 PromptAnswer PromptRecorder::ask(const PromptMessage &message)
 {
     m_messages.append(message);
+    if (onAsk)
+        onAsk();
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return firstAnswer(message.buttons);

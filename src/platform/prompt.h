@@ -3,6 +3,7 @@
 // tests can install a recorder that answers from a script and keeps the texts.
 #include <QString>
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QFont;
@@ -75,6 +76,8 @@ public:
     QStringList texts() const;
     bool contains(const QString &text) const { return texts().contains(text); }
     void clear() { m_messages.clear(); m_answers.clear(); }
+    // Called as each message is shown, before it is answered: what the window shows behind it.
+    std::function<void()> onAsk;
 
 private:
     PromptBackend *m_previous = nullptr;

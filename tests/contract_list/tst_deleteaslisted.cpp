@@ -72,8 +72,8 @@ private slots:
         const struct {
             const char *name, *sql, *named;
         } rows[] = {
-            {"renamed", "UPDATE 合同信息 SET 合同名称 = '改名后的合同' WHERE ID = %1", "合同【K】"},
-            {"amount raised", "UPDATE 合同信息 SET 合同金额 = 2000 WHERE ID = %1", "合同【K】"},
+            {"renamed", "UPDATE 合同信息 SET 合同名称 = '改名后的合同' WHERE ID = %1", "合同【K】的合同名称"},
+            {"amount raised", "UPDATE 合同信息 SET 合同金额 = 2000 WHERE ID = %1", "合同【K】的合同金额"},
             {"a party added", "INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称) VALUES (%1, '丙方', '新加单位')", "合同【K】的相关方"},
             {"a plan line added", "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废) VALUES ('K', '2025-06-30', 500, 500, 0)",
              "合同【K】的付款计划"},
@@ -88,8 +88,10 @@ private slots:
         for (const auto &r : rows)
             if (QByteArray(r.name) != "a subject line changed") // the list shows no subject line
                 QTest::addRow("%s", r.name) << false << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
+        // Changed while asked: judged by the delete's own write, which names the row, not its columns.
         for (const auto &r : {rows[0], rows[2], rows[6]})
-            QTest::addRow("while asked, %s", r.name) << true << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
+            QTest::addRow("while asked, %s", r.name) << true << QString::fromUtf8(r.sql)
+                                                    << (r.sql == rows[0].sql ? QStringLiteral("合同【K】") : QString::fromUtf8(r.named));
     }
     void aContractChangedOrAddedToSinceListedIsNotDeleted()
     {
@@ -122,8 +124,22 @@ private slots:
         } else {
             changeElsewhere();
         }
+        // The refusal, which says the list was read again, stands over the list as stored now.
+        const auto shownRow = [&] {
+            QStringList cells;
+            for (int c = 1; c < f.grid()->Cols(); ++c)
+                cells << f.grid()->TextMatrix(1, c);
+            return cells.join(QLatin1Char('|'));
+        };
+        QString listedAtTheRefusal;
+        prompts.onAsk = [&] {
+            if (prompts.messages().constLast().text == refusal)
+                listedAtTheRefusal = shownRow();
+        };
         QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts(), whileAsked ? (QStringList{kListDeleteQuestion, refusal}) : QStringList{refusal});
+        QCOMPARE(listedAtTheRefusal, shownRow());
         QVERIFY(!afterB.isEmpty());
         QCOMPARE(allListedRows(), afterB);
         // The list shows the contract as stored now, and a second press deletes it.

@@ -601,7 +601,12 @@ private slots:
         {
             testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
             f.prompts.clear();
+            // Put back before the failure is told: the message stands over the category shown.
+            QString namedAtTheMessage;
+            f.prompts.onAsk = [&] { namedAtTheMessage = w->Combo1->currentText(); };
             testing_support::chooseItem(w->Combo1, 1);
+            f.prompts.onAsk = nullptr;
+            QCOMPARE(namedAtTheMessage, QStringLiteral("全部"));
             QCOMPARE(f.prompts.texts().size(), 1);
             QVERIFY(f.prompts.texts().constFirst().contains(testing_support::busyText()));
             QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));

@@ -1196,7 +1196,12 @@ private slots:
         {
             testing_support::HeldDatabase held(db.file());
             prompts.clear();
+            // Put back before the failure is told: the message stands over the office shown.
+            QString namedAtTheMessage;
+            prompts.onAsk = [&] { namedAtTheMessage = w.officeList()->currentText(); };
             testing_support::chooseItem(w.officeList(), 1); // chosen, and put back
+            prompts.onAsk = nullptr;
+            QCOMPARE(namedAtTheMessage, QStringLiteral("01 东区"));
             QCOMPARE(prompts.texts().size(), 1);
             QVERIFY(prompts.texts().constFirst().contains(testing_support::busyText()));
             // By the arrow keys, the same.

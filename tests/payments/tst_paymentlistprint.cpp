@@ -98,7 +98,12 @@ private slots:
         {
             testing_support::HeldDatabase held(f.database.file());
             f.prompts.clear();
+            // Put back before the failure is told: the message stands over the list shown.
+            bool tickedAtTheMessage = true;
+            f.prompts.onAsk = [&] { tickedAtTheMessage = w->Check1->isChecked(); };
             testing_support::clickButton(w->Check1);
+            f.prompts.onAsk = nullptr;
+            QVERIFY(!tickedAtTheMessage);
             QCOMPARE(f.prompts.texts().size(), 1);
             QVERIFY(f.prompts.texts().constFirst().contains(testing_support::busyText()));
             QVERIFY(!w->Check1->isChecked());

@@ -567,7 +567,12 @@ private slots:
         {
             testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
             f.prompts.clear();
+            // Put back before the failure is told: the message stands over the entry shown.
+            int chosenAtTheMessage = -1;
+            f.prompts.onAsk = [&] { chosenAtTheMessage = list->currentRow(); };
             clickRow(1);
+            f.prompts.onAsk = nullptr;
+            QCOMPARE(chosenAtTheMessage, 0);
             QCOMPARE(f.prompts.texts().size(), 1);
             QCOMPARE(list->currentRow(), 0);
             QVERIFY(list->item(0)->isSelected() && !list->item(1)->isSelected());

@@ -553,6 +553,9 @@ private slots:
             QVERIFY2(refusal.startsWith(part) && refusal.contains(QStringLiteral("1753-01-01")), qPrintable(prompts.texts().join('|')));
             QVERIFY(d.w.Picture1->isVisible());
             QCOMPARE(d.rows(), QStringList{});
+            // The ratio text takes the focus, whole, to be mended.
+            QCOMPARE(QApplication::focusWidget(), d.w.Text7);
+            QCOMPARE(d.w.Text7->textCursor().selectedText(), text);
         }
         typeRatios(QStringLiteral("30[17530101]/70[99991231]"));
         QCOMPARE(d.generate(prompts), QString());
@@ -632,6 +635,11 @@ private slots:
         testing_support::retype(d.w.Text4, QStringLiteral("1"));
         QCOMPARE(d.generate(prompts), QStringLiteral("起始日期到终止日期超过了32767天，请输入正确的日期值！"));
         QVERIFY(d.w.Picture1->isVisible());
+        QCOMPARE(d.rows().size(), 11);
+        // A start before the first date the plans take: the start box takes the focus.
+        Dialog::typeDate(d.w.DTPicker2, QStringLiteral("1989-12-31"));
+        QCOMPARE(d.generate(prompts), QStringLiteral("起始日期或终止日期非法，请输入正确的日期值!"));
+        QCOMPARE(QApplication::focusWidget(), d.w.DTPicker2);
         QCOMPARE(d.rows().size(), 11);
     }
 
@@ -746,6 +754,14 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("各次比例之和超过100%，最后一次的金额为正数，请检查比例！")});
         QVERIFY(d.w.Picture1->isVisible());
         QCOMPARE(d.g().Rows(), 1);
+        // The ratios take the focus, whole, to be typed over.
+        if (byNodes) {
+            QCOMPARE(QApplication::focusWidget(), d.w.Text9);
+            QCOMPARE(d.w.Text9->selectedText(), QStringLiteral("120/10"));
+        } else {
+            QCOMPARE(QApplication::focusWidget(), d.w.Text7);
+            QCOMPARE(d.w.Text7->textCursor().selectedText(), d.w.Text7->toPlainText());
+        }
 
         generate(QStringLiteral("30/70"));
         QVERIFY(d.w.Picture1->isHidden());

@@ -358,9 +358,12 @@ private:
     // Whether the number the window shows bears another contract now, or none: the contract it
     // showed (currentContractId) is no longer stored.
     bool shownContractGone() const;
-    // A refusal after which the window shows the contract as stored (showStoredKeepingTyped): its
-    // text first. A contract no longer stored is told once, by that reload alone, in the words
-    // that name it (ledger::shownContractGoneText): not by the refusal's as well.
+    // A refusal after which the window shows the contract as stored (showStoredKeepingTyped): read
+    // and shown before the refusal, so that the refusal stands over the stored row, unless work
+    // in 资料补充 makes the reload ask first (partyPanelHoldsWork): then the refusal comes first and
+    // the question after it. A failed reload is told after the refusal. A contract no longer
+    // stored is told once, by that reload alone, in the words that name it
+    // (ledger::shownContractGoneText): not by the refusal's as well.
     void refusedThenShowStored(const QString &text, const QString &title, platform::PromptIcon icon,
                                ledger::ContractAction action, std::span<const int> typedFields = {});
     void buildControls();
@@ -420,6 +423,9 @@ private:
     // window as it stands, with the panel.
     void openPartyPanel(QWidget *panel);
     int partyPanelRow() const; // the row the panel open was opened for, -1 when none is
+    // Whether 资料补充 is open with something typed into it that is not yet taken into its row: then
+    // partyPanelMayGo asks.
+    bool partyPanelHoldsWork() const;
     bool partyPanelMayGo();
     void partyRowLeft();
     // The control the focus goes back to from a pop-up of the party row: its button while shown

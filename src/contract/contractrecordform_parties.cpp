@@ -302,9 +302,14 @@ int ContractRecordForm::partyPanelRow() const
     return open && m_partyPanelRow >= 1 && m_partyPanelRow < MSFlexGrid5->Rows() ? m_partyPanelRow : -1;
 }
 
+bool ContractRecordForm::partyPanelHoldsWork() const
+{
+    return !Picture8->isHidden() && m_partyPanelWork.typed();
+}
+
 bool ContractRecordForm::partyPanelMayGo()
 {
-    if (Picture8->isHidden() || !m_partyPanelWork.typed())
+    if (!partyPanelHoldsWork())
         return true;
     if (Prompt::show(QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？"), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo, PromptAnswer::No)

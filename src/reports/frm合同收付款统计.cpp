@@ -159,22 +159,8 @@ void frm合同收付款统计::TreeView1_SelectionChanged()
         Text1->setText(chosen->text(0)); // the own department, with the right or without
         return;
     }
-    bool managed = false;
-    bool rightRead = true;
-    try {
-        managed = reports::hasContractManagementRight(s.CurrentDeptCode, s.CurrentPostCode);
-    } catch (const std::exception &e) {
-        // The right could not be read: the choice goes back to the own department, as without it,
-        // and another click reads it again.
-        common::ErrorNumberMessage(e);
-        rightRead = false;
-    }
-    if (managed) {
-        Text1->setText(chosen->text(0)); // the department the statistics run for
-        return;
-    }
     // Without the right the statistics are the own department's: the choice goes back to it.
-    {
+    const auto backToOwn = [this, &s] {
         const QSignalBlocker quiet(TreeView1);
         TreeView1->clearSelection();
         if (QTreeWidgetItem *own = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
@@ -182,10 +168,24 @@ void frm合同收付款统计::TreeView1_SelectionChanged()
             own->setSelected(true);
             Text1->setText(own->text(0));
         }
+    };
+    bool managed = false;
+    try {
+        managed = reports::hasContractManagementRight(s.CurrentDeptCode, s.CurrentPostCode);
+    } catch (const std::exception &e) {
+        // The right could not be read: the choice goes back to the own department, as without it,
+        // before the failure is told; another click reads it again.
+        backToOwn();
+        common::ErrorNumberMessage(e);
+        return;
     }
-    if (rightRead)
-        platform::Prompt::show(QStringLiteral("您没有合同管理权限，只能统计本部门【%1】的合同收付款情况！").arg(s.CurrentDeptName),
-                               QStringLiteral("系统提示"), platform::PromptIcon::Information);
+    if (managed) {
+        Text1->setText(chosen->text(0)); // the department the statistics run for
+        return;
+    }
+    backToOwn();
+    platform::Prompt::show(QStringLiteral("您没有合同管理权限，只能统计本部门【%1】的合同收付款情况！").arg(s.CurrentDeptName),
+                           QStringLiteral("系统提示"), platform::PromptIcon::Information);
 }
 
 std::optional<QString> frm合同收付款统计::statisticsDepartment(QString *name)

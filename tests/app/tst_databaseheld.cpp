@@ -198,7 +198,8 @@ private slots:
     }
 
     // 合同收付款统计's department tree clicked while the database is held: the right cannot be
-    // read, which is told; the choice goes back to the own department. Once free, a click chooses.
+    // read; the choice goes back to the own department before that is told. Once free, a click
+    // chooses.
     void statisticsTreeClickedWhileHeld()
     {
         QVERIFY(shell::WindowRegistry::open(QStringLiteral("frm合同收付款统计")));
@@ -218,8 +219,17 @@ private slots:
         {
             HeldDatabase held(m_demo.db->file());
             m_demo.prompts->clear();
+            // Put back before the failure is told: the message stands over the own department.
+            QString currentAtTheMessage, selectedAtTheMessage;
+            m_demo.prompts->onAsk = [&] {
+                currentAtTheMessage = tree->currentItem() ? tree->currentItem()->text(0) : QString();
+                selectedAtTheMessage = tree->selectedItems().size() == 1 ? tree->selectedItems().constFirst()->text(0) : QString();
+            };
             QVERIFY(testing_support::clickItem(tree, other));
             settle();
+            m_demo.prompts->onAsk = nullptr;
+            QCOMPARE(currentAtTheMessage, own);
+            QCOMPARE(selectedAtTheMessage, own);
             QVERIFY2(m_demo.prompts->texts().size() == 1 && m_demo.prompts->texts().constFirst().contains(testing_support::busyText().left(10)),
                      qPrintable(m_demo.prompts->texts().join(QLatin1Char('|'))));
             QCOMPARE(chosen->text(), own);

@@ -320,9 +320,21 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString storedThen = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
         f.prompts.clear();
+        // The row is read again before the refusal that says so: behind it the form already shows
+        // what it shows once the refusal is closed.
+        const auto shown = [form] {
+            QStringList fields;
+            for (int i = 0; i < contract::FieldArray::Count; ++i)
+                fields << form->Text1.text(i);
+            return fields;
+        };
+        QStringList shownAtTheMessage;
+        f.prompts.onAsk = [&] { shownAtTheMessage = shown(); };
         QTest::mouseClick(form->Command2, Qt::LeftButton);
+        f.prompts.onAsk = nullptr;
         // Told before the save's questions (the effectiveness form's whether the amount includes tax).
         QCOMPARE(f.prompts.texts(), QStringList{told});
+        QCOMPARE(shownAtTheMessage, shown());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), storedThen);
         const bool submitted = change.contains(QStringLiteral("审批中"));
         QCOMPARE(form->Text1.text(0), submitted ? QStringLiteral("合同C-1") : QStringLiteral("东湖园区保洁"));

@@ -411,8 +411,9 @@ void ContractRecordForm::Command18_Click()
     if (step == SigningStep::None)
         return;
     const bool takeEffect = step == SigningStep::TakeEffect;
-    if (!lifeActionJudged(takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订"),
-                          takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign, SigningFields))
+    const QString what = takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订");
+    const ledger::ContractAction action = takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign;
+    if (!lifeActionJudged(what, action, SigningFields))
         return;
     if (!common::isDate(Text1.text(10))) {
         Prompt::show(QStringLiteral("请输入正确的签订日期"));
@@ -427,15 +428,13 @@ void ContractRecordForm::Command18_Click()
     if (!confirmed(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + Text1.text(8) + crlf +
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
-    runLifeAction(takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订"),
-                  takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign, SigningFields, [&] {
-                      return takeEffect
-                                 ? ledger::signAndTakeEffect(Text1.text(1), currentContractId(), m_loadedLife.state,
-                                                             *common::readDate(Text1.text(10)), *common::readDate(Text1.text(11)),
-                                                             Text1.text(8), Text1.text(9))
-                                 : ledger::signContract(Text1.text(1), currentContractId(), m_loadedLife.state,
-                                                        *common::readDate(Text1.text(10)), Text1.text(8), Text1.text(9));
-                  });
+    runLifeAction(what, action, SigningFields, [&] {
+        return takeEffect ? ledger::signAndTakeEffect(Text1.text(1), currentContractId(), m_loadedLife.state,
+                                                      *common::readDate(Text1.text(10)), *common::readDate(Text1.text(11)),
+                                                      Text1.text(8), Text1.text(9))
+                          : ledger::signContract(Text1.text(1), currentContractId(), m_loadedLife.state,
+                                                 *common::readDate(Text1.text(10)), Text1.text(8), Text1.text(9));
+    });
 }
 
 void ContractRecordForm::Command19_Click()

@@ -209,31 +209,20 @@ void ContractRecordForm::refusedThenShowStored(const QString &text, const QStrin
     } catch (const std::exception &) {
         // told by the reload below, which meets the same failure
     }
-    const auto reload = [&] {
-        try {
-            showStoredKeepingTyped(action, typedFields);
-        } catch (const std::exception &e) {
-            common::NotShownAgainMessage(e);
-        }
-    };
-    if (gone) {
-        reload();
-        return;
-    }
     // The refusal says the row was read again: it is, before the refusal shows, unless that reload
     // would first ask whether what was typed into 资料补充 may go; that question follows the refusal.
-    if (partyPanelHoldsWork()) {
+    // A contract gone is told by the reload alone.
+    const bool refusalFirst = !gone && partyPanelHoldsWork();
+    if (refusalFirst)
         Prompt::show(text, title, icon);
-        reload();
-        return;
-    }
     std::exception_ptr failed;
     try {
         showStoredKeepingTyped(action, typedFields);
     } catch (const std::exception &) {
         failed = std::current_exception();
     }
-    Prompt::show(text, title, icon);
+    if (!gone && !refusalFirst)
+        Prompt::show(text, title, icon);
     if (failed) {
         try {
             std::rethrow_exception(failed);

@@ -14,8 +14,7 @@ namespace {
 QString stillInPost()
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    return QStringLiteral("%1 IS NULL AND %2 IS NULL")
-        .arg(d.dateOf(QStringLiteral("员工档案.离职日期")), d.dateOf(QStringLiteral("岗位员工new.离岗日期")));
+    return d.noDate(QStringLiteral("员工档案.离职日期")) + QStringLiteral(" AND ") + d.noDate(QStringLiteral("岗位员工new.离岗日期"));
 }
 } // namespace
 

@@ -133,8 +133,6 @@ std::optional<DecimalText> ratioOf(const QString &text, int index, QString &mess
 
 PlanResult refused(const QString &message, PlanInput input = PlanInput::None) { return PlanResult{message, {}, input}; }
 
-QDate lastStorableDate() { return lastPlanDate(); }
-
 QString datesBetween() { return QStringLiteral("%1至%2").arg(common::dateText(firstPlanDate()), common::dateText(lastPlanDate())); }
 
 // The most days or months a period of 每次相同金额 spans.
@@ -216,7 +214,7 @@ PlanResult 每次相同金额(const EqualAmountInput &in)
             const QDate month = in.start.addMonths(int(k * step));
             date = QDate(month.year(), month.month(), *day);
         }
-        if (!date.isValid() || date < firstPlanDate() || date > lastStorableDate())
+        if (!date.isValid() || date < firstPlanDate() || date > lastPlanDate())
             return refused(QStringLiteral("生成的日期超出了日期范围，请检查起始日期和终止日期！"));
         r.rows.append({date, cents(each)});
     }
@@ -256,8 +254,8 @@ PlanResult 按长期合同(const LongTermInput &in)
     // Every date must be one the plan table stores (up to 9999-12-31): the month of the last
     // instalment is worked out before any row is made, so a count too large is refused at once.
     const qint64 firstMonth = qint64(in.first.year()) * 12 + in.first.month() - 1;
-    if (!in.first.isValid() || in.first > lastStorableDate()
-        || firstMonth + (count - 1) * qMax(1, in.stepMonths) > qint64(lastStorableDate().year()) * 12 + 11)
+    if (!in.first.isValid() || in.first > lastPlanDate()
+        || firstMonth + (count - 1) * qMax(1, in.stepMonths) > qint64(lastPlanDate().year()) * 12 + 11)
         return refused(QStringLiteral("计划次数太多，最后一次的日期超过了9999-12-31，请减少计划次数或改早起始日期！"), PlanInput::Count);
     PlanResult r;
     QDate d = in.first;

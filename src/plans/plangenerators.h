@@ -20,8 +20,8 @@ struct Instalment {
     DecimalText amount;
 };
 
-// The input a refusal is about, where the panel gives it the focus.
-// The box a refusal is about: Ratios is the ratio text of 按比例 or of the control nodes.
+// The box a refusal is about, where the panel gives it the focus: Ratios is the ratio text of 按比例
+// or of the control nodes.
 enum class PlanInput { None, Count, Amount, Day, Ratios };
 
 struct PlanResult {

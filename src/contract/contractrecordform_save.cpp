@@ -172,20 +172,30 @@ void ContractRecordForm::Command2_Click()
         }
     } restore{this, hadFocus};
     const bool addNew = Tag == kNewMode || Tag == kRebuildMode;
+    // A refusal by the ledger, before the save or by it. A row moved since the form read it is
+    // shown as it is now, 确定 as its state allows, with what was typed into the fields while it may
+    // still be edited; any other refusal is told and the form keeps what was typed, to be corrected
+    // and saved again.
+    const auto refused = [&](const ledger::Refusal &refusal) {
+        const bool changed = refusal.kind == ledger::Refusal::Kind::Changed;
+        if (!addNew && changed) {
+            refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Exclamation, ledger::ContractAction::Edit);
+            // As the row shows now (or as it stood, when 资料补充 was kept over the reload).
+            restore.reenable = offersAction(ledger::ContractAction::Edit);
+            return;
+        }
+        Prompt::show(refusal.text, refusal.title, changed ? PromptIcon::Exclamation : PromptIcon::Information);
+        if (refusal.kind == ledger::Refusal::Kind::NumberTaken)
+            Text1[1]->setFocus();
+        else if (!addNew && !ledger::allows(loadedLife(), ledger::ContractAction::Edit))
+            restore.reenable = false; // the row the form shows may not be edited
+    };
     // A row moved since the form read it, or no longer to be edited, is told before the checks and
     // their questions; the save judges again as it writes.
     if (!addNew) {
         try {
             if (const ledger::Done judged = ledger::judgeRecordEdit(Text1.text(1), m_loadedVersion, m_loadedColumns); !judged) {
-                const ledger::Refusal &refusal = judged.refusal();
-                if (refusal.kind == ledger::Refusal::Kind::Changed) {
-                    refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Exclamation, ledger::ContractAction::Edit);
-                    // As the row shows now (or as it stood, when 资料补充 was kept over the reload).
-                    restore.reenable = offersAction(ledger::ContractAction::Edit);
-                } else {
-                    Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
-                    restore.reenable = ledger::allows(loadedLife(), ledger::ContractAction::Edit);
-                }
+                refused(judged.refusal());
                 return;
             }
         } catch (const std::exception &e) {
@@ -231,21 +241,7 @@ void ContractRecordForm::Command2_Click()
         const ledger::Result<SaveResult> saved = saveContract(r, m_profile.numbering);
         hideBusy();
         if (!saved) {
-            const ledger::Refusal &refusal = saved.refusal();
-            const bool changed = refusal.kind == ledger::Refusal::Kind::Changed;
-            if (!addNew && changed) {
-                // The row moved since the form read it: shown as it is now, 确定 as its state allows,
-                // with what was typed into the fields while it may still be edited.
-                refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Exclamation, ledger::ContractAction::Edit);
-                restore.reenable = offersAction(ledger::ContractAction::Edit);
-                return;
-            }
-            Prompt::show(refusal.text, refusal.title, changed ? PromptIcon::Exclamation : PromptIcon::Information);
-            if (refusal.kind == ledger::Refusal::Kind::NumberTaken)
-                Text1[1]->setFocus();
-            else if (!addNew && !ledger::allows(loadedLife(), ledger::ContractAction::Edit))
-                restore.reenable = false; // the row the form shows may not be edited
-            // Otherwise the form keeps what was typed, to be corrected and saved again.
+            refused(saved.refusal());
             return;
         }
         const bool wasNew = Tag == kNewMode;

@@ -6,25 +6,32 @@
 
 namespace platform {
 
+ProfileLine readProfileLine(const QString &text)
+{
+    const QString line = text.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        return {};
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        return {ProfileLine::Section, line.mid(1, line.size() - 2).trimmed(), {}};
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return {};
+    QString value = line.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    return {ProfileLine::Entry, line.left(eq).trimmed(), value};
+}
+
 void forEachProfileEntry(const QString &text,
                          const std::function<void(const QString &section, const QString &key, const QString &value)> &entry)
 {
     QString section;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-        entry(section, line.left(eq).trimmed(), value);
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const ProfileLine l = readProfileLine(line);
+        if (l.kind == ProfileLine::Section)
+            section = l.name;
+        else if (l.kind == ProfileLine::Entry)
+            entry(section, l.name, l.value);
     }
 }
 

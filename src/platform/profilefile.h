@@ -5,6 +5,16 @@
 
 namespace platform {
 
+// One line of a profile text as read: a section's heading (name: the section), a "key=value" entry
+// (name: the key, value: the value), or anything else (blank, comment, a line without "=").
+struct ProfileLine {
+    enum Kind { Other, Section, Entry };
+    Kind kind = Other;
+    QString name;
+    QString value;
+};
+ProfileLine readProfileLine(const QString &line);
+
 // Calls entry(section, key, value) for each "key=value" line of a profile text, in file order, as
 // a person writes it: blanks around names and values are dropped, a value in double quotes loses
 // its quotes, and nothing else in a value is special (commas, backslashes, semicolons stay as

@@ -124,21 +124,18 @@ QByteArray withValue(const QByteArray &bytes, const QString &section, const QStr
         QString line = QString::fromUtf8(lines[size_t(i)].text);
         if (i == 0 && line.startsWith(QChar(0xFEFF)))
             line.remove(0, 1);
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = foldedName(line.mid(1, line.size() - 2), QString()) == wantedSection;
+        const ProfileLine read = readProfileLine(line);
+        if (read.kind == ProfileLine::Section) {
+            inSection = foldedName(read.name, QString()) == wantedSection;
             if (inSection)
                 sectionEnd = i + 1;
             continue;
         }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || !inSection)
+        if (read.kind != ProfileLine::Entry || !inSection)
             continue;
         sectionEnd = i + 1;
         bool further = false;
-        const QString name = baseKey(line.left(eq).trimmed(), &further);
+        const QString name = baseKey(read.name, &further);
         if (foldedName(section, name) != wanted)
             continue;
         if (further) {

@@ -488,20 +488,34 @@ Done checkTermination(const Termination &t)
     return {};
 }
 
+namespace {
+
+// What a termination judges from the stored rows of the contract the dialog showed: its state and
+// termination entries as loaded, the post's right, and with the write-off the plans as the dialog
+// read them (what is written off is what it showed). In the write under the contract's lock;
+// before the dialog's question without it.
+ContractFacts judgedTermination(const Termination &t)
+{
+    const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
+    if (readTermination(t.number) != t.shown)
+        throw terminationChangedRefusal(t.number);
+    requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+    if (t.writeOff) {
+        requirePlanAsRead(PlanTable::of(false), c.number, t.paymentLines, QStringLiteral("勾销"), true);
+        requirePlanAsRead(PlanTable::of(true), c.number, t.receiptLines, QStringLiteral("勾销"), true);
+    }
+    return c;
+}
+
+} // namespace
+
 Done checkTerminationAsShown(const Termination &t)
 {
     if (const Done entries = checkTermination(t); !entries)
         return entries;
     return attempt([&] {
         (void)shownContractNow(t.number, t.shownId);
-        const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
-        if (readTermination(t.number) != t.shown)
-            throw terminationChangedRefusal(t.number);
-        requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
-        if (t.writeOff) {
-            requirePlanAsRead(PlanTable::of(false), t.number, t.paymentLines, QStringLiteral("勾销"), true);
-            requirePlanAsRead(PlanTable::of(true), t.number, t.receiptLines, QStringLiteral("勾销"), true);
-        }
+        judgedTermination(t);
     });
 }
 
@@ -545,15 +559,9 @@ Done terminateContract(const Termination &t)
             throw Refused(entries.refusal());
         ContractWrite write(t.number, PostRight::checkedByCommand());
         requireShownContract(t.number, t.shownId);
-        const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
-        if (readTermination(t.number) != t.shown)
-            throw terminationChangedRefusal(t.number);
-        requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+        const ContractFacts c = judgedTermination(t);
         const LifeState before = lifeOf(c);
         if (t.writeOff) {
-            // What is written off is what the dialog showed: refused when either plan moved since.
-            requirePlanAsRead(PlanTable::of(false), c.number, t.paymentLines, QStringLiteral("勾销"), true);
-            requirePlanAsRead(PlanTable::of(true), c.number, t.receiptLines, QStringLiteral("勾销"), true);
             // Rows on which nothing was paid or received; a row that a payment or receipt record
             // refers to stays, whatever its balance.
             db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ? AND 付款金额 = 余额"

@@ -365,14 +365,12 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
 
 namespace {
 
-// What a status action of the record forms judges from the stored rows: the contract the window
-// showed, still in the state it loaded, in a state the table lets the action act in; one that
+// What a status action of the record forms judges from the stored rows of the contract the window
+// showed: still in the state it loaded, in a state the table lets the action act in; one that
 // takes effect (signed on the way or not) with a plan that adds up to its amount. In a write it
 // runs under the contract's lock; before a window's question without it.
-ContractFacts judgedLifeAction(const QString &number, int shownId, const QString &loadedState, ContractAction action)
+ContractFacts judgedLifeAction(const QString &number, const QString &loadedState, ContractAction action)
 {
-    if (const std::optional<ContractFacts> shown = readContract(number); !shown || shown->id != shownId)
-        throw Refused::changed(shownContractGoneText(number));
     const ContractFacts c = contractForLifeAction(number, action, loadedState);
     if (action == ContractAction::TakeEffect) {
         // A closed contract goes into force only with a plan that adds up to its amount, as it was
@@ -390,7 +388,10 @@ ContractFacts judgedLifeAction(const QString &number, int shownId, const QString
 
 Done judgeLifeAction(const QString &contractNumber, int shownId, const QString &loadedState, ContractAction action)
 {
-    return attempt([&] { judgedLifeAction(contractNumber, shownId, loadedState, action); });
+    return attempt([&] {
+        (void)shownContractNow(contractNumber, shownId);
+        judgedLifeAction(contractNumber, loadedState, action);
+    });
 }
 
 Done signContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
@@ -399,7 +400,7 @@ Done signContract(const QString &contractNumber, int shownId, const QString &loa
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::Sign);
+        const ContractFacts c = judgedLifeAction(contractNumber, loadedState, ContractAction::Sign);
         // Once only: never over a signing date (a '', blanks or a text that is no date an older
         // program left is none, as the life table reads it).
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
@@ -416,7 +417,7 @@ Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::TakeEffect);
+        const ContractFacts c = judgedLifeAction(contractNumber, loadedState, ContractAction::TakeEffect);
         if (lifeOf(c).signingDated)
             // Its signing date stored: it stays as it was recorded; the signers are the ones the
             // user confirmed with the effect. Where none is stored (never signed, or a row in
@@ -439,7 +440,7 @@ Done voidContract(const QString &contractNumber, int shownId, const QString &loa
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::Void);
+        const ContractFacts c = judgedLifeAction(contractNumber, loadedState, ContractAction::Void);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE ID = ?"),
                             {bindDate(today), c.id});
         write.commit();
@@ -451,7 +452,7 @@ Done suspendContract(const QString &contractNumber, int shownId, const QString &
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
-        const ContractFacts c = judgedLifeAction(contractNumber, shownId, loadedState, ContractAction::Suspend);
+        const ContractFacts c = judgedLifeAction(contractNumber, loadedState, ContractAction::Suspend);
         const LifeState before = lifeOf(c);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
                             {bindDate(date), textOrNull(reason), c.id});
@@ -487,20 +488,34 @@ Done checkTermination(const Termination &t)
     return {};
 }
 
+namespace {
+
+// What a termination judges from the stored rows of the contract the dialog showed: its state and
+// termination entries as loaded, the post's right, and with the write-off the plans as the dialog
+// read them (what is written off is what it showed). In the write under the contract's lock;
+// before the dialog's question without it.
+ContractFacts judgedTermination(const Termination &t)
+{
+    const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
+    if (readTermination(t.number) != t.shown)
+        throw terminationChangedRefusal(t.number);
+    requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+    if (t.writeOff) {
+        requirePlanAsRead(PlanTable::of(false), c.number, t.paymentLines, QStringLiteral("勾销"), true);
+        requirePlanAsRead(PlanTable::of(true), c.number, t.receiptLines, QStringLiteral("勾销"), true);
+    }
+    return c;
+}
+
+} // namespace
+
 Done checkTerminationAsShown(const Termination &t)
 {
     if (const Done entries = checkTermination(t); !entries)
         return entries;
     return attempt([&] {
         (void)shownContractNow(t.number, t.shownId);
-        const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
-        if (readTermination(t.number) != t.shown)
-            throw terminationChangedRefusal(t.number);
-        requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
-        if (t.writeOff) {
-            requirePlanAsRead(PlanTable::of(false), t.number, t.paymentLines, QStringLiteral("勾销"), true);
-            requirePlanAsRead(PlanTable::of(true), t.number, t.receiptLines, QStringLiteral("勾销"), true);
-        }
+        judgedTermination(t);
     });
 }
 
@@ -544,15 +559,9 @@ Done terminateContract(const Termination &t)
             throw Refused(entries.refusal());
         ContractWrite write(t.number, PostRight::checkedByCommand());
         requireShownContract(t.number, t.shownId);
-        const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
-        if (readTermination(t.number) != t.shown)
-            throw terminationChangedRefusal(t.number);
-        requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
+        const ContractFacts c = judgedTermination(t);
         const LifeState before = lifeOf(c);
         if (t.writeOff) {
-            // What is written off is what the dialog showed: refused when either plan moved since.
-            requirePlanAsRead(PlanTable::of(false), c.number, t.paymentLines, QStringLiteral("勾销"), true);
-            requirePlanAsRead(PlanTable::of(true), c.number, t.receiptLines, QStringLiteral("勾销"), true);
             // Rows on which nothing was paid or received; a row that a payment or receipt record
             // refers to stays, whatever its balance.
             db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ? AND 付款金额 = 余额"

@@ -472,7 +472,7 @@ Done voidFailedPrint(const QString &bookNumber, const QString &number, const QSt
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber), contractsMenuRight());
         const QString userName = operatorName(userId, QStringLiteral("作废票据"));
         if (db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
-                                       " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(""),
+                                       " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql(),
                         {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
             != 1)
             throw Refused(QStringLiteral("票据 %1 已经作废或核销，没有作废").arg(number), QStringLiteral("系统提示"),

@@ -173,7 +173,7 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
     if (request.found && !in.invoiceCode.isEmpty() && request.invoiceCode == in.invoiceCode
         && request.invoiceNumber == in.invoiceNumber) {
         const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NOT NULL"
-                                                      " AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(""),
+                                                      " AND 作废日期 IS NULL AND ") + common::notWrittenOffSql(),
                                        {request.batchNo, request.invoiceNumber});
         if (!id.isValid())
             throw Refused(QStringLiteral("票据【") + in.invoiceNumber

@@ -134,6 +134,11 @@ bool frm合同收款::requestIssue(int billId, const receipts::IssueRequest &req
     // The receipt is stored, waiting for its invoice: a failure from here on is told as of a
     // receipt stored, never in the bare words of a database error, and the retry stays offered
     // while the invoice was not asked for.
+    const auto notAsked = [this](const std::exception &e) {
+        Command38->setEnabled(true);
+        common::ErrorCodeMessage(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed, e);
+        return false;
+    };
     bool requested = false;
     try {
         requested = RequestAllElectricInvoice(request);
@@ -144,9 +149,7 @@ bool frm合同收款::requestIssue(int billId, const receipts::IssueRequest &req
             (void)ledger::releasePendingRequest(billId);
         } catch (const std::exception &) {
         }
-        Command38->setEnabled(true);
-        common::ErrorCodeMessage(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed, e);
-        return false;
+        return notAsked(e);
     }
     if (requested) {
         try {
@@ -169,9 +172,7 @@ bool frm合同收款::requestIssue(int billId, const receipts::IssueRequest &req
         if (!released)
             tell(released.message());
     } catch (const std::exception &e) {
-        Command38->setEnabled(true);
-        common::ErrorCodeMessage(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed, e);
-        return false;
+        return notAsked(e);
     }
     Command38->setEnabled(true);
     tell(IssueFailed);

@@ -1,5 +1,7 @@
 #include "common/datetext.h"
 
+#include "db/sqlitedates.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -81,6 +83,12 @@ QString dateText(const QVariant &stored)
         return {};
     }
     }
+}
+
+QString recordedDateText(const QVariant &stored)
+{
+    const QString text = dateText(stored);
+    return text.isEmpty() && db::dateRecorded(stored) ? stored.toString().trimmed() : text;
 }
 
 namespace {

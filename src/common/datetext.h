@@ -26,6 +26,11 @@ QString dateText(const QDate &date);
 // the empty text for Null and for anything that is not a date.
 QString dateText(const QVariant &stored);
 
+// A date the database returned as a window shows it: as dateText gives it, or, where a date is
+// recorded in a form that cannot be read ("3/12/2025 9:30:00 AM"), its text as it stands, never
+// an empty box as if none were recorded. The empty text for Null, '' and blanks.
+QString recordedDateText(const QVariant &stored);
+
 // A date and time the database returned: a date-time value (SQL Server), a date, or its stored
 // text ("2025-02-20 14:10:00", also with a "T" and milliseconds, or the date alone); none for Null
 // and for any other text.

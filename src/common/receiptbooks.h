@@ -2,7 +2,7 @@
 // Receipt books and their numbers. A department uses the books issued to it that are still open
 // (neither written off nor returned), then the open books of the departments that share theirs
 // with it. A number (a 票据 row) is blank while its 开票日期 and 作废日期 are both Null and no other
-// program wrote it off (核销日期 Null): every list and count of blank numbers reads it so. Claiming,
+// program wrote it off (核销日期 none): every list and count of blank numbers reads it so. Claiming,
 // making and voiding numbers is the ledger's (ledger/numbers.h); here they are listed and located.
 #include <QDateTime>
 #include <QString>
@@ -14,8 +14,9 @@ namespace common {
 
 // The conditions (no leading AND) that a number is not written off (its 核销日期 holds no date)
 // and that a book's issue is open (neither its 核销日期 nor its 归还日期 holds one). Other programs
-// write these dates, and '' from them is none, as Dialect::noDate reads every such date. `alias`
-// is the table's alias with its dot ("q."), or empty.
+// write these dates: '' and blanks from them are none, and any other text a date recorded
+// ("2026年12月1日" writes a number off), as Dialect::noDate reads every such date. `alias` is the
+// table's alias with its dot ("q."), or empty.
 QString notWrittenOffSql(const QString &alias = QString());
 QString bookOpenSql(const QString &alias = QString());
 

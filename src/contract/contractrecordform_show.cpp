@@ -147,9 +147,9 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         Text1.setText(7, textOf(c.clauses));
         Text1.setText(8, textOf(c.theirSigner));
         Text1.setText(9, textOf(c.ourSigner));
-        Text1.setText(10, common::dateText(c.signingDate));
-        Text1.setText(11, common::dateText(c.effectiveDate));
-        Text1.setText(12, common::dateText(c.suspensionDate));
+        Text1.setText(10, common::recordedDateText(c.signingDate));
+        Text1.setText(11, common::recordedDateText(c.effectiveDate));
+        Text1.setText(12, common::recordedDateText(c.suspensionDate));
         Text1.setText(13, textOf(c.suspensionReason));
         Text1.setText(14, textOf(c.renewalNumber));
         Text1.setText(16, textOf(c.theirPhone));

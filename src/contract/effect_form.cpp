@@ -48,14 +48,14 @@ void everyModeState(ContractRecordForm &f, const StoredContract &c)
         f.Text1.setText(11, common::dateText(c.startDate));
         f.Command26->show();
     } else {
-        f.Text1.setText(11, common::dateText(c.effectiveDate));
+        f.Text1.setText(11, common::recordedDateText(c.effectiveDate));
         f.Command26->hide();
     }
     if (c.signingDate.isNull()) {
         f.Text1.setText(10, common::dateText(proposedSigningDate(textOf(c.oaFileNumber), f.Text1.text(1))));
         f.Command15->show();
     } else {
-        f.Text1.setText(10, common::dateText(c.signingDate));
+        f.Text1.setText(10, common::recordedDateText(c.signingDate));
         f.Command15->hide();
     }
     f.Check9->setEnabled(false);
@@ -103,14 +103,17 @@ void signWithEffect(ContractRecordForm &f)
         return;
     if (!asked(QStringLiteral("您确定要签订生效当前的合同吗？")))
         return;
-    if (f.Text1.text(10).isEmpty() && refused(f, QStringLiteral("请输入合同签订日期！"), 10))
+    // The signing date is written only where none is recorded; one recorded stays as its writer
+    // wrote it, in whatever form, and the box shows it as it stands.
+    const bool signingDateWritten = !f.loadedLife().signingDated;
+    if (signingDateWritten && f.Text1.text(10).isEmpty() && refused(f, QStringLiteral("请输入合同签订日期！"), 10))
         return;
     if (f.Text1.text(11).isEmpty() && refused(f, QStringLiteral("请输入合同生效日期！"), 11))
         return;
     const SigningStep step = f.signingStep();
     if (step == SigningStep::None)
         return;
-    if (!common::isDate(f.Text1.text(10)) && refused(f, QStringLiteral("请输入正确的合同签订日期！"), 10))
+    if (signingDateWritten && !common::isDate(f.Text1.text(10)) && refused(f, QStringLiteral("请输入正确的合同签订日期！"), 10))
         return;
     if (!common::isDate(f.Text1.text(11)) && refused(f, QStringLiteral("请输入正确的合同生效日期！"), 11))
         return;
@@ -122,7 +125,8 @@ void signWithEffect(ContractRecordForm &f)
         f.Check2->setChecked(true);
     try {
         const ledger::Done done =
-            ledger::signAndTakeEffect(f.Text1.text(1), f.currentContractId(), f.loadedLife().state, *common::readDate(f.Text1.text(10)),
+            ledger::signAndTakeEffect(f.Text1.text(1), f.currentContractId(), f.loadedLife().state,
+                                      common::readDate(f.Text1.text(10)).value_or(QDate()),
                                       *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
         if (!done) {
             f.actionRefused(QStringLiteral("合同签订生效"), done.refusal(),

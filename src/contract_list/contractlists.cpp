@@ -98,9 +98,9 @@ SqlCondition dueCondition(const QString &category, ledger::PlanKind kind, const 
     const QString open = ledger::lineStillOpen(kind, QStringLiteral("P")) + QStringLiteral(" AND ")
                          + ledger::lineFits(kind, QStringLiteral("P"));
     return {QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同类型.合同类别 = ? AND 合同信息.合同编号 IN"
-                           " (SELECT P.合同编号 FROM %1 P WHERE %2%3 AND %4 <= ?)")
-                .arg(planTable, open, lineCondition, db::DbConnection::dialect().dateOf(QStringLiteral("P.") + dateColumn)),
-            {k履行中, category, limit}};
+                           " (SELECT P.合同编号 FROM %1 P WHERE %2%3 AND %4)")
+                .arg(planTable, open, lineCondition, db::DbConnection::dialect().dateBefore(QStringLiteral("P.") + dateColumn)),
+            {k履行中, category, limit.addDays(1)}};
 }
 
 SqlCondition typeCondition(const QString &category, const QStringList &typeCodes)
@@ -258,8 +258,11 @@ ListStatement optionListStatement(const OptionListFilter &f)
         const QString column = f.range == EndedRange::Effective ? QStringLiteral("合同信息.合同生效日期")
                                : f.range == EndedRange::End     ? QStringLiteral("合同信息.合同终止日期")
                                                                 : QStringLiteral("合同信息.合同中止日期");
-        // Both bounds included, by the date whatever form its writer gave it.
-        where.append({QStringLiteral(" AND %1 <= ? AND %1 >= ?").arg(db::DbConnection::dialect().dateOf(column)), {f.to, f.from}});
+        // Both bounds included, by the date whatever form its writer gave it; a date recorded in a
+        // form that cannot be read is listed in every range.
+        const db::Dialect &d = db::DbConnection::dialect();
+        where.append({QStringLiteral(" AND %1 AND %2").arg(d.dateOnOrAfter(column), d.dateBefore(column)),
+                      {f.from, f.to.addDays(1)}});
         break;
     }
     case OptionList::PastEnd:

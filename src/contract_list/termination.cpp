@@ -24,8 +24,8 @@ TerminationEntries loadTermination(const QString &number, int shownId)
     e.found = true;
     e.stored = *stored;
     e.life = *life;
-    e.effectiveDate = common::dateText(q.value(1));
-    e.endDate = common::dateText(q.value(2));
+    e.effectiveDate = common::recordedDateText(q.value(1));
+    e.endDate = common::recordedDateText(q.value(2));
     q.finish();
     if (e.endDate.isEmpty())
         e.endDate = QStringLiteral("长期");

@@ -107,6 +107,43 @@ QString Dialect::dateTimeOf(const QString &expr) const
     return isSqlite() ? QStringLiteral("datetime_value(%1)").arg(expr) : expr;
 }
 
+QString Dialect::noDate(const QString &expr) const
+{
+    return (isSqlite() ? QStringLiteral("date_recorded(%1) = 0") : QStringLiteral("%1 IS NULL")).arg(expr);
+}
+
+QString Dialect::dateRecorded(const QString &expr) const
+{
+    return (isSqlite() ? QStringLiteral("date_recorded(%1) = 1") : QStringLiteral("%1 IS NOT NULL")).arg(expr);
+}
+
+QString Dialect::dateUnreadable(const QString &expr) const
+{
+    return isSqlite() ? QStringLiteral("(date_recorded(%1) = 1 AND date_value(%1) IS NULL)").arg(expr) : QStringLiteral("1 = 0");
+}
+
+namespace {
+QString keptWhenUnreadable(const Dialect &d, const QString &comparison, const QString &expr)
+{
+    return d.isSqlite() ? QStringLiteral("(%1 OR %2)").arg(comparison, d.dateUnreadable(expr)) : comparison;
+}
+} // namespace
+
+QString Dialect::dateOnOrAfter(const QString &expr) const
+{
+    return keptWhenUnreadable(*this, dateOf(expr) + QStringLiteral(" >= ?"), expr);
+}
+
+QString Dialect::dateBefore(const QString &expr) const
+{
+    return keptWhenUnreadable(*this, dateOf(expr) + QStringLiteral(" < ?"), expr);
+}
+
+QString Dialect::dateTimeCopied(const QString &expr) const
+{
+    return isSqlite() ? QStringLiteral("CASE WHEN date_recorded(%1) = 1 THEN COALESCE(datetime_value(%1), %1) END").arg(expr) : expr;
+}
+
 QVariant Dialect::bindValue(const QVariant &v) const
 {
     // Stated as Null: an invalid value, or one made as a typed Null (QVariant(QMetaType(...))).

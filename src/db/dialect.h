@@ -34,17 +34,38 @@ public:
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;
-    // An expression that turns a stored date into a comparable date, whatever form its writer gave
-    // it: SQL Server's date of the value; on SQLite "yyyy-mm-dd" of any form readStoredDate takes
-    // ("2025/8/5", "2026-12-15 00:00:00.000"), Null for '' and any other text (db/sqlitedates.h).
-    // Every comparison, order or MAX of a date column other programs write goes through it.
+    // Whether a date is there and what date it is are two questions (db/sqlitedates.h). Whether:
+    // the test that a date column holds no date, Null, or on SQLite '' or blanks, as another writer
+    // may leave it for none; and the test that it holds one, any other value, in whatever form
+    // its writer gave it ("2025年3月12日" too). Every test of a date's presence goes through them.
+    QString noDate(const QString &expr) const;
+    QString dateRecorded(const QString &expr) const;
+    // What date: an expression that turns a stored date into a comparable date, whatever form its
+    // writer gave it: SQL Server's date of the value; on SQLite "yyyy-mm-dd" of any text
+    // readStoredDate reads ("2025/8/5", "2026-12-15 00:00:00.000", "2024-01-05T00:00:00Z", as
+    // SQLite's own date() where it reads one), Null for none and for a date recorded in a form
+    // that cannot be read. Every comparison, order or MAX of a date column other programs write
+    // goes through it; where a date recorded cannot be read, its row is never taken for one
+    // without a date (dateUnreadable tells it).
     QString dateOf(const QString &expr) const;
     // The same for a date and time: the value itself on SQL Server (a datetime column compares as
-    // it is), "yyyy-mm-dd hh:mm:ss" on SQLite, Null for '' and any other text.
+    // it is), "yyyy-mm-dd hh:mm:ss" on SQLite, Null for none and a form that cannot be read.
     QString dateTimeOf(const QString &expr) const;
-    // The test that a date column holds no date: Null, or on SQLite '' (or any text that is no
-    // date), as another writer may leave it for none.
-    QString noDate(const QString &expr) const { return dateOf(expr) + QStringLiteral(" IS NULL"); }
+    // The test that a date column holds a date recorded in a form that cannot be read as one
+    // ("2025年3月12日"): never on SQL Server, whose date columns hold dates.
+    QString dateUnreadable(const QString &expr) const;
+    // A bound of a range over a date column, whole days (one parameter each, a date): the date on
+    // or after the bound, or before it. A date recorded that cannot be read stays in every range:
+    // its row may lie there, and is never dropped as though it had no date (a list shows it with
+    // its date as written, a sum counts it); a row without a date is in none. A test whether
+    // something is in force on a day (a post, a delegation, a budget period) reads its dates with
+    // dateOf instead, so that a date nobody can read gives no right.
+    QString dateOnOrAfter(const QString &expr) const;
+    QString dateBefore(const QString &expr) const;
+    // A date and time copied from another program's column into one of ours: the stored form where
+    // it reads as a date, the text as it stands where a date is recorded that cannot be read
+    // (its writer's words are kept), Null for none.
+    QString dateTimeCopied(const QString &expr) const;
 
     // A setting of the session, made on every new connection before any other statement: sent as
     // a plain batch, never prepared (the ODBC drivers run a prepared statement as a procedure call,

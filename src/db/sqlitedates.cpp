@@ -29,10 +29,40 @@ bool digits(std::string_view text, size_t &at, size_t minDigits, size_t maxDigit
     return true;
 }
 
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 void skipBlanks(std::string_view text, size_t &at)
 {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+    while (at < text.size() && blank(text[at]))
         ++at;
+}
+
+// The time of day after a date, at text[at]: "h:mm", "hh:mm:ss", "hh:mm:ss.fff…", then a zone,
+// "Z" or "+hh:mm"/"-hh:mm" (hours to 14), as SQLite reads it: `offset` in minutes east of UTC.
+bool readTime(std::string_view text, size_t &at, StoredDate &d, int &offset)
+{
+    if (!digits(text, at, 1, 2, d.hour) || at >= text.size() || text[at++] != ':' || !digits(text, at, 2, 2, d.minute))
+        return false;
+    if (at < text.size() && text[at] == ':') {
+        ++at;
+        if (!digits(text, at, 2, 2, d.second))
+            return false;
+        if (at + 1 < text.size() && text[at] == '.' && digit(text[at + 1]))
+            for (++at; at < text.size() && digit(text[at]);)
+                ++at;
+    }
+    skipBlanks(text, at);
+    if (at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
+        ++at;
+    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        const int sign = text[at++] == '-' ? -1 : 1;
+        int hours = 0, minutes = 0;
+        if (!digits(text, at, 2, 2, hours) || at >= text.size() || text[at++] != ':' || !digits(text, at, 2, 2, minutes)
+            || hours > 14 || minutes > 59)
+            return false;
+        offset = sign * (hours * 60 + minutes);
+    }
+    return true;
 }
 
 void dateFunction(sqlite3_context *context, int, sqlite3_value **values, bool withTime)
@@ -56,9 +86,42 @@ void dateFunction(sqlite3_context *context, int, sqlite3_value **values, bool wi
 }
 
 void dateValue(sqlite3_context *context, int n, sqlite3_value **values) { dateFunction(context, n, values, false); }
+
+void dateRecordedFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const unsigned char *text = sqlite3_value_text(values[0]);
+    sqlite3_result_int(context, text && dateRecorded(std::string_view(reinterpret_cast<const char *>(text),
+                                                                      size_t(sqlite3_value_bytes(values[0]))))
+                                    ? 1
+                                    : 0);
+}
 void dateTimeValue(sqlite3_context *context, int n, sqlite3_value **values) { dateFunction(context, n, values, true); }
 
 } // namespace
+
+bool dateRecorded(std::string_view text)
+{
+    for (const char c : text)
+        if (!blank(c))
+            return true;
+    return false;
+}
+
+bool dateRecorded(const QVariant &stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return false;
+    switch (stored.typeId()) {
+    case QMetaType::QDate:
+        return stored.toDate().isValid();
+    case QMetaType::QDateTime:
+        return stored.toDateTime().isValid();
+    default: {
+        const QByteArray text = stored.toString().toUtf8();
+        return dateRecorded(std::string_view(text.constData(), size_t(text.size())));
+    }
+    }
+}
 
 std::optional<StoredDate> readStoredDate(std::string_view text)
 {
@@ -74,31 +137,29 @@ std::optional<StoredDate> readStoredDate(std::string_view text)
     } else if (!digits(text, at, 2, 2, d.month) || !digits(text, at, 2, 2, d.day)) {
         return std::nullopt;
     }
-    if (at < text.size() && (text[at] == ' ' || text[at] == 'T')) {
-        const size_t time = at;
-        skipBlanks(text, ++at);
-        if (at < text.size() && digit(text[at])) {
-            if (!digits(text, at, 1, 2, d.hour) || at >= text.size() || text[at++] != ':' || !digits(text, at, 2, 2, d.minute))
-                return std::nullopt;
-            if (at < text.size() && text[at] == ':') {
-                ++at;
-                if (!digits(text, at, 2, 2, d.second))
-                    return std::nullopt;
-                if (at < text.size() && text[at] == '.') {
-                    int fraction = 0;
-                    ++at;
-                    if (!digits(text, at, 1, 9, fraction))
-                        return std::nullopt;
-                }
-            }
-        } else {
-            at = time;
-        }
-    }
-    skipBlanks(text, at);
-    if (at != text.size() || d.year < 1000 || !QDate(d.year, d.month, d.day).isValid() || d.hour > 23 || d.minute > 59
-        || d.second > 59)
+    // A time after blanks or "T" (SQLite takes any run of them).
+    int offset = 0;
+    const size_t dateEnd = at;
+    while (at < text.size() && (blank(text[at]) || text[at] == 'T'))
+        ++at;
+    if (at > dateEnd && at < text.size() && digit(text[at]) && !readTime(text, at, d, offset))
         return std::nullopt;
+    skipBlanks(text, at);
+    const QDate date(d.year, d.month, d.day);
+    if (at != text.size() || d.year < 1000 || !date.isValid() || d.hour > 23 || d.minute > 59 || d.second > 59)
+        return std::nullopt;
+    if (offset != 0) {
+        // The UTC time the offset names, as SQLite reads it.
+        const int minutes = d.hour * 60 + d.minute - offset;
+        const int days = minutes < 0 ? -1 : minutes / (24 * 60);
+        const int inDay = minutes - days * 24 * 60;
+        const QDate utc = date.addDays(days);
+        d.year = utc.year();
+        d.month = utc.month();
+        d.day = utc.day();
+        d.hour = inDay / 60;
+        d.minute = inDay % 60;
+    }
     return d;
 }
 
@@ -109,7 +170,9 @@ void registerDateFunctions(const QSqlDatabase &connection)
         throw DbError(QStringLiteral("-1"), QStringLiteral("嵌入式数据库没有提供连接句柄。"));
     auto *h = *static_cast<sqlite3 *const *>(handle.data());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_function_v2(h, "date_value", 1, flags, nullptr, dateValue, nullptr, nullptr, nullptr) != SQLITE_OK
+    if (sqlite3_create_function_v2(h, "date_recorded", 1, flags, nullptr, dateRecordedFunction, nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_create_function_v2(h, "date_value", 1, flags, nullptr, dateValue, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_create_function_v2(h, "datetime_value", 1, flags, nullptr, dateTimeValue, nullptr, nullptr, nullptr)
                != SQLITE_OK)
         throw DbError(QStringLiteral("-1"), QString::fromUtf8(sqlite3_errmsg(h)));

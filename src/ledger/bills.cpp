@@ -5,6 +5,7 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/amounts.h"
 #include "ledger/billcolumns.h"
 #include "ledger/receipts.h"
@@ -27,7 +28,10 @@ const QString BillChangedText = QStringLiteral("这张票据已在其他工作�
 struct BillRow {
     bool found = false;
     QString book, number, contractNumber, department;
-    std::optional<QDate> issued, voided, writtenOff, collected;
+    // Each date recorded, in whatever form it was written ('' is none).
+    bool issued = false, voided = false, writtenOff = false, collected = false;
+    std::optional<QDate> issuedOn; // 开票日期 as a date: none where it cannot be read
+    QString issuedText;            // 开票日期 as stored
     QString voidKey; // billVoidKey of 作废日期
 };
 
@@ -51,11 +55,13 @@ BillRow readBillRow(int billId)
     b.number = q.value(1).toString();
     b.contractNumber = q.value(2).toString();
     b.department = q.value(3).toString();
-    b.issued = billDate(q.value(4));
-    b.voided = billDate(q.value(5));
+    b.issued = db::dateRecorded(q.value(4));
+    b.issuedOn = billDate(q.value(4));
+    b.issuedText = q.value(4).toString();
+    b.voided = db::dateRecorded(q.value(5));
     b.voidKey = billVoidKey(q.value(5));
-    b.writtenOff = billDate(q.value(6));
-    b.collected = billDate(q.value(7));
+    b.writtenOff = db::dateRecorded(q.value(6));
+    b.collected = db::dateRecorded(q.value(7));
     return b;
 }
 
@@ -320,7 +326,9 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
         const BillInWrite r = readBillInWrite(w, seen, removalOf(BillAction::Collect));
         requireBillStateFor(BillAction::Collect, r);
         const BillRow &b = r.bill;
-        if (date < *b.issued)
+        if (!b.issuedOn) // recorded by another program in a form that cannot be read as a date
+            throw Refused(QStringLiteral("票据的开票日期“%1”不能识别为日期，无法核对收款日期，没有保存！").arg(b.issuedText.trimmed()));
+        if (date < *b.issuedOn)
             throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
         const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
         BillColumns collected;
@@ -516,8 +524,8 @@ void requireFinishableBill(int billId, const QString &book, const QString &numbe
                            {billId, book, number});
     if (!q.next())
         throw Refused(QStringLiteral("票据“%1”不存在，不能保存开票数据！").arg(bill));
-    // 核销日期 as the statements read it: another program's '' is none.
-    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = billDate(q.value(3)).has_value();
+    // 核销日期 as the statements read it: another program's '' is none, any other text a write-off.
+    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = db::dateRecorded(q.value(3));
     const bool printVoid = voided && q.value(2).toString() == QStringLiteral("纸质发票打印作废");
     const QString owner = q.value(4).toString();
     const bool amountStored = !q.value(5).isNull();

@@ -32,34 +32,38 @@ QVariantList monthNames(int month)
 
 QDate monthEnd(int year, int month) { return month == 12 ? QDate(year + 1, 1, 1) : QDate(year, month + 1, 1); }
 
-// The dates of claims and income vouchers, which other programs write too, are read as dates
-// whatever form they were written in ('' is no date): a claim dated "2026/1/5" counts in January.
-QString claimTime(const char *column) { return dialect().dateTimeOf(QStringLiteral("报销单表.") + QString::fromUtf8(column)); }
-QString voucherDate(const char *column) { return dialect().dateOf(QStringLiteral("收入凭证.") + QString::fromUtf8(column)); }
+// The dates of claims and income vouchers, which other programs write too: recorded in whatever
+// form they were written ('' is no date, "2026年1月5日" is a date), and read as dates: a claim
+// dated "2026/1/5" counts in January, one whose date cannot be read counts in every period.
+QString claimDate(const char *column) { return QStringLiteral("报销单表.") + QString::fromUtf8(column); }
+QString voucherDate(const char *column) { return QStringLiteral("收入凭证.") + QString::fromUtf8(column); }
+QString recorded(const QString &column) { return dialect().dateRecorded(column); }
+QString none(const QString &column) { return dialect().noDate(column); }
+QString within(const QString &column) { return dialect().dateOnOrAfter(column) + QStringLiteral(" AND ") + dialect().dateBefore(column); }
 
 // The claims that count against a budget (approved or waiting, valid, of a budget nature, not a
 // distribution, not returned by the cashier).
 QString countedClaims()
 {
-    return QStringLiteral(" ((报销单表.审批通过 = 1 AND %1 IS NOT NULL) OR (报销单表.审批通过 = 0 AND %1 IS NULL))"
-                          " AND %2 IS NULL AND 报销单表.报销类型 <> '其他' AND 报销单表.报销类型 <> '非预算'"
+    return QStringLiteral(" ((报销单表.审批通过 = 1 AND %1) OR (报销单表.审批通过 = 0 AND %2))"
+                          " AND %3 AND 报销单表.报销类型 <> '其他' AND 报销单表.报销类型 <> '非预算'"
                           " AND 报销单表.报销单类型 <> '分摊' AND 报销单表.出纳退回 = 0")
-        .arg(claimTime("审批日期"), claimTime("作废日期"));
+        .arg(recorded(claimDate("审批日期")), none(claimDate("审批日期")), none(claimDate("作废日期")));
 }
 
 QString countedVouchers()
 {
-    return QStringLiteral(" %1 IS NOT NULL AND %2 IS NULL AND (%3 IS NULL OR 收入凭证.审批同意 = 1)")
-        .arg(voucherDate("交审日期"), voucherDate("作废日期"), voucherDate("审批日期"));
+    return QStringLiteral(" %1 AND %2 AND (%3 OR 收入凭证.审批同意 = 1)")
+        .arg(recorded(voucherDate("交审日期")), none(voucherDate("作废日期")), none(voucherDate("审批日期")));
 }
 
 // Claims put forward, and income vouchers dated, from ? up to the day before ?.
-QString claimsWithin() { return QStringLiteral("%1 >= ? AND %1 < ?").arg(claimTime("报批日期")); }
-QString vouchersWithin() { return QStringLiteral("%1 >= ? AND %1 < ?").arg(voucherDate("凭证日期")); }
+QString claimsWithin() { return within(claimDate("报批日期")); }
+QString vouchersWithin() { return within(voucherDate("凭证日期")); }
 // A budget plan approved to its end (its 审核完成日期 a date).
 QString planApproved(const QString &table)
 {
-    return QStringLiteral("%1.审核通过 = 1 AND %2 IS NOT NULL").arg(table, dialect().dateOf(table + QStringLiteral(".审核完成日期")));
+    return QStringLiteral("%1.审核通过 = 1 AND %2").arg(table, recorded(table + QStringLiteral(".审核完成日期")));
 }
 
 } // namespace
@@ -177,8 +181,8 @@ DecimalText 已用预算金额(const QString &subject, const QString &deptCode)
 {
     return cents(common::decimalOf(db::scalar(
         QStringLiteral("SELECT SUM(报销单明细.金额) FROM 报销单明细 INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
-                       " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND %1 IS NOT NULL AND ")
-                .arg(claimTime("报批日期"))
+                       " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND %1 AND ")
+                .arg(recorded(claimDate("报批日期")))
             + countedClaims(),
         {deptCode, subject})));
 }

@@ -489,8 +489,9 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
         const QVariant head = db::scalar(
             dialect().selectTop(1)
                 + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 AND %1 <= ?"
-                                 " AND (%2 IS NULL OR %2 > ?) ORDER BY 岗位代号")
-                      .arg(dialect().dateOf(QStringLiteral("起始日期")), dialect().dateOf(QStringLiteral("终止日期")))
+                                 " AND (%3 OR %2 > ?) ORDER BY 岗位代号")
+                      .arg(dialect().dateOf(QStringLiteral("起始日期")), dialect().dateOf(QStringLiteral("终止日期")),
+                           dialect().noDate(QStringLiteral("终止日期")))
                 + dialect().limit(1),
             {deptCode, bindDate(serverDate), bindDate(serverDate)});
         if (!head.isValid())

@@ -7,6 +7,7 @@
 #include "ledger/planmoney.h"
 #include "ledger/writeinternals.h"
 #include "db/connection.h"
+#include "db/sqlitedates.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -405,8 +406,8 @@ void ContractWrite::checkInvariants() const
         if (!b.next())
             return bill;
         bill.found = !b.value(0).isNull() || !b.value(1).isNull() || !b.value(2).isNull();
-        bill.issued = !b.value(1).toString().isEmpty();
-        bill.voided = !b.value(2).toString().isEmpty();
+        bill.issued = db::dateRecorded(b.value(1));
+        bill.voided = db::dateRecorded(b.value(2));
         bill.total = common::decimalOf(b.value(0));
         bill.lineSum = common::decimalOf(b.value(3));
         bill.valid = common::decimalOf(b.value(4));

@@ -47,26 +47,11 @@ std::optional<ContractFacts> readContract(const QString &number)
     return c;
 }
 
-bool dateStored(const QVariant &stored)
-{
-    if (stored.isNull() || !stored.isValid())
-        return false;
-    switch (stored.typeId()) {
-    case QMetaType::QDate:
-        return stored.toDate().isValid();
-    case QMetaType::QDateTime:
-        return stored.toDateTime().isValid();
-    default: {
-        // Text as the statements' date_value reads it: blanks or a text that is no date are none.
-        const QByteArray text = stored.toString().toUtf8();
-        return db::readStoredDate(std::string_view(text.constData(), size_t(text.size()))).has_value();
-    }
-    }
-}
+bool dateStored(const QVariant &stored) { return db::dateRecorded(stored); }
 
 QString dateStoredSql(const QString &column)
 {
-    return QStringLiteral("(%1 IS NOT NULL)").arg(db::DbConnection::dialect().dateOf(column));
+    return QStringLiteral("(%1)").arg(db::DbConnection::dialect().dateRecorded(column));
 }
 
 QString noDateSql(const QString &column) { return QStringLiteral("(%1)").arg(db::DbConnection::dialect().noDate(column)); }

@@ -48,9 +48,10 @@ struct ContractFacts {
 // The stored facts, or nothing when the contract does not exist.
 std::optional<ContractFacts> readContract(const QString &number);
 
-// A date column filled in: a date, or a text that reads as one as the statements read it
-// (Dialect::dateOf); Null, another writer's '' or blanks, and a text that is no date are none, for
-// the life table and every window alike. The same as SQL conditions (no leading AND) on `column`.
+// A date column filled in: a date, or any text but another writer's '' and blanks, in whatever form
+// it was written ("2025年3月12日" is a date recorded, as Dialect::dateRecorded reads it); Null, ''
+// and blanks are none, for the life table and every window alike. The same as SQL conditions (no
+// leading AND) on `column`.
 bool dateStored(const QVariant &stored);
 QString dateStoredSql(const QString &column);
 QString noDateSql(const QString &column);

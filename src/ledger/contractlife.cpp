@@ -13,6 +13,7 @@
 #include "ledger/plans.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/amounts.h"
 #include "ledger/values.h"
 
@@ -295,11 +296,12 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 // ---------------------------------------------------------------- the OA outcome
 
 namespace {
-// The OA system's end of a file (alias.结束日期) as a date and time, whatever form it was written in;
-// Null while the file runs ('' included). The contract takes it in the stored form.
+// The OA system's end of a file (alias.结束日期) as the contract takes it: in the stored form where
+// it reads as a date and time, in the OA system's own words where it cannot be read; Null while
+// the file runs ('' and blanks included).
 QString oaFileEnd(const QString &alias)
 {
-    return db::DbConnection::dialect().dateTimeOf(alias + QStringLiteral(".结束日期"));
+    return db::DbConnection::dialect().dateTimeCopied(alias + QStringLiteral(".结束日期"));
 }
 } // namespace
 
@@ -313,14 +315,13 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
             throw Refused(refusal);
         // The decision as the OA file holds it now, in this write: the contract's own approval file,
         // the one its 行政审批编号 names (a file of an earlier contract under its number never is).
-        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, %1, X.是否同意 FROM XZ文件记录 X"
+        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, X.结束日期, X.是否同意 FROM XZ文件记录 X"
                                                  " INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
-                                                 " WHERE X.UniqueID = ? AND C.ID = ?")
-                                      .arg(oaFileEnd(QStringLiteral("X"))),
+                                                 " WHERE X.UniqueID = ? AND C.ID = ?"),
                                   {oaFileId, c.id});
         if (!file.next() || file.value(0).toString().trimmed() != c.number.trimmed())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
-        if (file.value(1).isNull() || file.value(2).isNull())
+        if (!db::dateRecorded(file.value(1)) || file.value(2).isNull())
             throw Refused(QStringLiteral("审批文件（ID %1）还没有审批结果，合同【%2】仍在审批中，没有写入任何内容！").arg(oaFileId).arg(c.number));
         const bool agreed = file.value(2).toBool();
         file.finish();
@@ -344,8 +345,8 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
         // Its own approval file, decided, as the copy reads it.
         QSqlQuery file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
                                                  " WHERE X.UniqueID = ? AND C.ID = ? AND X.对应合同编号 = C.合同编号"
-                                                 " AND %1 IS NOT NULL AND X.是否同意 IS NOT NULL")
-                                      .arg(oaFileEnd(QStringLiteral("X"))),
+                                                 " AND %1 AND X.是否同意 IS NOT NULL")
+                                      .arg(dialect().dateRecorded(QStringLiteral("X.结束日期"))),
                                   {oaFileId, c.id});
         if (!file.next())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】已有审批结果的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
@@ -401,8 +402,8 @@ Done signContract(const QString &contractNumber, int shownId, const QString &loa
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
         const ContractFacts c = judgedLifeAction(contractNumber, loadedState, ContractAction::Sign);
-        // Once only: never over a signing date (a '', blanks or a text that is no date an older
-        // program left is none, as the life table reads it).
+        // Once only: never over a signing date, in whatever form it was recorded (a '' or blanks an
+        // older program left is none, as the life table reads it).
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
                                            " WHERE ID = ? AND %1")
                                 .arg(noDateSql(QStringLiteral("合同签订日期"))),
@@ -425,6 +426,8 @@ Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, 签约人 = ?"
                                                " WHERE ID = ?"),
                                 {bindDate(effectiveDate), theirSigner, ourSigner, c.id});
+        else if (!signingDate.isValid())
+            throw Refused(QStringLiteral("请输入正确的合同签订日期！")); // none recorded now, none given
         else
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中',"
                                                " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND %1")

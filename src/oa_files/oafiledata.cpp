@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
@@ -173,7 +174,8 @@ std::vector<OpinionRow> loadOpinionRows(int fileId, bool auxFirst)
         OpinionRow r;
         r.step = q.value(0).toInt();
         r.auxOrder = q.value(1);
-        r.replyDate = q.value(2);
+        // Replied once the reply is dated, in whatever form the OA system wrote it ('' is none).
+        r.replyDate = db::dateRecorded(q.value(2)) ? q.value(2) : QVariant();
         r.reply = q.value(3);
         r.remark = q.value(4);
         r.mainRecipient = q.value(5);
@@ -307,8 +309,10 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
                                             const QDate &today)
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    // The OA system's dates as dates and times, whatever form it wrote them in ('' is none).
-    const auto oaTime = [&d](const QString &column) { return d.dateTimeOf(QStringLiteral("XZ文件记录.") + column); };
+    // The OA system's dates: recorded in whatever form it wrote them ('' is none), read as dates
+    // and times.
+    const auto oaColumn = [](const QString &column) { return QStringLiteral("XZ文件记录.") + column; };
+    const auto oaTime = [&](const QString &column) { return d.dateTimeOf(oaColumn(column)); };
     QVariantList params;
     QString who;
     if (!posts.isEmpty()) {
@@ -323,20 +327,22 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
                                  " XZ文件记录.文件标题, XZ文件记录.发送日期, XZ文件记录.流转类型, XZ文件记录.模板类型,"
                                  " XZ文件记录.紧急程度, XZ文件记录.审批文件, XZ文件记录.结束日期, XZ文件名称.文件名称"
                                  " FROM XZ文件记录 LEFT JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号"
-                                 " WHERE %1 AND %2 IS NOT NULL AND XZ文件记录.是否结束 = 1"
-                                 " AND XZ文件记录.是否通知 = 0 AND XZ文件记录.是否公告 = 0 AND %3 IS NOT NULL"
+                                 " WHERE %1 AND %2 AND XZ文件记录.是否结束 = 1"
+                                 " AND XZ文件记录.是否通知 = 0 AND XZ文件记录.是否公告 = 0 AND %3"
                                  " AND XZ文件记录.是否同意 = 1")
-                      .arg(who, oaTime(QStringLiteral("发送日期")), oaTime(QStringLiteral("结束日期")));
+                      .arg(who, d.dateRecorded(oaColumn(QStringLiteral("发送日期"))),
+                           d.dateRecorded(oaColumn(QStringLiteral("结束日期"))));
     if (!filter.types.isEmpty()) {
         sql += QStringLiteral(" AND XZ文件记录.文件类型 IN (%1)").arg(db::placeholders(filter.types.size()));
         for (const QString &t : filter.types)
             params << t;
     }
-    // Whole days counted back from today, as a half-open range on the stored time.
+    // Whole days counted back from today, as a half-open range on the stored time (a date that
+    // cannot be read is kept in it).
     auto range = [&](const QString &column, bool on, int days) {
         if (!on)
             return;
-        sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(oaTime(column));
+        sql += QStringLiteral(" AND %1 AND %2").arg(d.dateOnOrAfter(oaColumn(column)), d.dateBefore(oaColumn(column)));
         params << d.bindValue(today.addDays(-days)) << d.bindValue(today.addDays(1));
     };
     range(QStringLiteral("发送日期"), filter.sendOn, filter.sendDays);
@@ -384,8 +390,8 @@ std::vector<FileType> loadFileTypes(const QString &deptCode)
                                           " AND XZ文件名称.是否公告 = 0 AND XZ文件名称.是否通知 = 0"
                                           " AND (XZ文件名称.公用 = 1 OR XZ文件名称.文件编号 IN"
                                           " (SELECT 文件编号 FROM 文件使用部门设置 WHERE 部门 = ?))"
-                                          " WHERE %1 IS NULL ORDER BY XZ文件类型.id, XZ文件名称.ID")
-                               .arg(db::DbConnection::dialect().dateOf(QStringLiteral("XZ文件类型.终止日期"))),
+                                          " WHERE %1 ORDER BY XZ文件类型.id, XZ文件名称.ID")
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("XZ文件类型.终止日期"))),
                            {deptCode});
     std::vector<FileType> types;
     while (q.next()) {

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 
 #include <QSqlQuery>
 
@@ -17,7 +18,8 @@ using db::dialect;
 
 QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
-bool isSet(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
+// A date recorded, in whatever form the claims system wrote it; '' and blanks are none.
+bool isSet(const QVariant &v) { return db::dateRecorded(v); }
 
 QDate dateOf(const QVariant &v)
 {
@@ -172,12 +174,13 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
             QStringLiteral("SELECT 报销单审批.报销单ID, 职能部门new.职能部门名称, (%1员工档案.姓名 FROM 岗位员工new"
                            " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                            " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND %5 <= %2"
-                           " AND (%6 IS NULL OR %6 >= %2)"
+                           " AND (%8 OR %6 >= %2)"
                            " ORDER BY %5%3)"
                            " FROM 报销单审批 LEFT JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
-                           " WHERE 报销单审批.报销单ID IN (%4) AND %2 IS NOT NULL"
+                           " WHERE 报销单审批.报销单ID IN (%4) AND %7"
                            " ORDER BY 报销单审批.报销单ID, 报销单审批.审批环节序号 DESC, 报销单审批.ID DESC")
-                .arg(d.selectTop(1), day, d.limit(1), in, entered, left),
+                .arg(d.selectTop(1), day, d.limit(1), in, entered, left, d.dateRecorded(QStringLiteral("报销单审批.审批日期")),
+                     d.noDate(QStringLiteral("岗位员工new.离岗日期"))),
             ids);
         while (a.next())
             each(a.value(0), [&](VoucherData &v) { v.approvals.push_back(text(a.value(1)) + QLatin1Char(' ') + text(a.value(2))); });
@@ -200,9 +203,9 @@ QString GetPostHolderName(const QString &code, int kind, const QString &date)
     const QString left = d.dateOf(QStringLiteral("岗位员工new.离岗日期"));
     if (date.isEmpty())
         return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                                              " WHERE 岗位员工new.岗位代号 = ? AND %4 IS NULL"
+                                              " WHERE 岗位员工new.岗位代号 = ? AND %4"
                                               " ORDER BY %3%2")
-                                   .arg(d.selectTop(1), d.limit(1), entered, left),
+                                   .arg(d.selectTop(1), d.limit(1), entered, d.noDate(QStringLiteral("岗位员工new.离岗日期"))),
                                {code}));
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
@@ -210,9 +213,9 @@ QString GetPostHolderName(const QString &code, int kind, const QString &date)
     const QVariant bound = d.bindValue(day);
     return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                                           " WHERE 岗位员工new.岗位代号 = ? AND %3 <= ?"
-                                          " AND (%4 IS NULL OR %4 >= ?)"
+                                          " AND (%5 OR %4 >= ?)"
                                           " ORDER BY %3%2")
-                               .arg(d.selectTop(1), d.limit(1), entered, left),
+                               .arg(d.selectTop(1), d.limit(1), entered, left, d.noDate(QStringLiteral("岗位员工new.离岗日期"))),
                            {code, bound, bound}));
 }
 

@@ -44,9 +44,10 @@ std::vector<SubjectRow> loadBudgetSubjects(const QString &family, const QString 
                                    " INNER JOIN 预算体系索引 ON 预算体系明细表.体系ID = 预算体系索引.ID"
                                    " INNER JOIN 预算计划 ON 预算体系索引.体系编号 = 预算计划.预算体系编号"
                                    " WHERE 预算计划.部门代号 = ? AND %2 <= %1"
-                                   " AND (%3 IS NULL OR %3 > %1) AND")
+                                   " AND (%4 OR %3 > %1) AND")
                         .arg(now, dialect().dateTimeOf(QStringLiteral("预算体系索引.起始日期")),
-                             dialect().dateTimeOf(QStringLiteral("预算体系索引.终止日期")));
+                             dialect().dateTimeOf(QStringLiteral("预算体系索引.终止日期")),
+                             dialect().noDate(QStringLiteral("预算体系索引.终止日期")));
             params << deptCode;
         } else if (nature == QStringLiteral("非预算") || nature == QStringLiteral("其他")) {
             sql = columns + QStringLiteral(" WHERE");

@@ -32,11 +32,12 @@ QString money(const QVariant &v, const QString &pattern = QStringLiteral("0.00")
 }
 
 // " AND column >= ? AND column < ?" over whole days from first to last, the column read as a date
-// whatever form its writer gave it.
+// whatever form its writer gave it; a date recorded in a form that cannot be read is in every range.
 QString dayRange(const QString &column, const QDate &first, const QDate &last, QVariantList &params)
 {
     params << dateValue(first) << dateValue(last.addDays(1));
-    return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(db::DbConnection::dialect().dateOf(column));
+    const db::Dialect &d = db::DbConnection::dialect();
+    return QStringLiteral(" AND %1 AND %2").arg(d.dateOnOrAfter(column), d.dateBefore(column));
 }
 
 // " AND column IN (?, ...)"; an empty list (which callers refuse before) matches nothing, never

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/contractfacts.h"
 
 #include <QDateTime>
@@ -37,15 +38,14 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
 {
     QSqlQuery q = db::exec(
         QStringLiteral("SELECT F.部门, F.岗位, F.附加顺序, F.公开, F.回复内容, F.回复日期, F.是否主送, F.是否同意,"
-                       " R.姓名, D.职能部门名称, P.岗位名称, H.姓名, %1"
+                       " R.姓名, D.职能部门名称, P.岗位名称, H.姓名"
                        " FROM XZ文件流转情况 F"
                        " LEFT JOIN 职能部门new D ON F.部门 = D.职能部门编号"
                        " LEFT JOIN 员工档案 R ON F.查阅人 = R.工号"
                        " LEFT JOIN 岗位信息new P ON F.岗位 = P.岗位代号"
                        " LEFT JOIN 员工档案 H ON P.工号 = H.工号"
                        " WHERE F.文件ID IN (SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?)"
-                       " ORDER BY F.顺序, CASE WHEN F.附加顺序 IS NULL THEN 1 ELSE 0 END, F.附加顺序 DESC, F.UniqueID")
-            .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("F.回复日期"))),
+                       " ORDER BY F.顺序, CASE WHEN F.附加顺序 IS NULL THEN 1 ELSE 0 END, F.附加顺序 DESC, F.UniqueID"),
         {fileNumber});
     std::vector<FlowRow> rows;
     while (q.next()) {
@@ -57,8 +57,8 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
         r.date = timeText(q.value(5));
         r.dateStored = q.value(5);
         r.opinion = textOf(q.value(4));
-        // Answered once the reply has a date, whatever form the OA system wrote it in ('' is none).
-        if (q.value(12).isNull())
+        // Answered once the reply has a date, in whatever form the OA system wrote it ('' is none).
+        if (!db::dateRecorded(q.value(5)))
             r.result = QStringLiteral("等待审批");
         else if (q.value(6).toBool() || acknowledged.isEmpty())
             r.result = q.value(7).toBool() ? QStringLiteral("同意") : QStringLiteral("不同意");
@@ -72,13 +72,12 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
 std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &acknowledged)
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT F.部门编号, F.岗位编号, F.日期, F.意见, F.决策权, F.同意, F.审批人,"
-                                          " D.职能部门名称, P.岗位名称, H.姓名, %1"
+                                          " D.职能部门名称, P.岗位名称, H.姓名"
                                           " FROM 合同流转信息表 F"
                                           " LEFT JOIN 职能部门new D ON F.部门编号 = D.职能部门编号"
                                           " LEFT JOIN 岗位信息new P ON F.岗位编号 = P.岗位代号"
                                           " LEFT JOIN 员工档案 H ON P.工号 = H.工号"
-                                          " WHERE F.合同编号 = ? ORDER BY F.环节序号, F.ID")
-                               .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("F.日期"))),
+                                          " WHERE F.合同编号 = ? ORDER BY F.环节序号, F.ID"),
                            {contractNumber});
     std::vector<FlowRow> rows;
     while (q.next()) {
@@ -88,8 +87,8 @@ std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &
         r.date = timeText(q.value(2));
         r.dateStored = q.value(2);
         r.opinion = textOf(q.value(3));
-        // Answered once the answer has a date, whatever form the approving system wrote it in.
-        if (!q.value(10).isNull()) {
+        // Answered once the answer has a date, in whatever form the approving system wrote it.
+        if (db::dateRecorded(q.value(2))) {
             if (q.value(4).toInt() != 0) {
                 if (!q.value(5).isNull())
                     r.result = q.value(5).toBool() ? QStringLiteral("同意") : QStringLiteral("不同意");

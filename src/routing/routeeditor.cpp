@@ -3,6 +3,7 @@
 #include "common/codetree.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/routerows.h"
 
 #include <QHash>
@@ -25,10 +26,10 @@ struct DepartmentRow {
 std::vector<EditorDepartment> editorDepartments()
 {
     const db::Dialect &dialect = db::DbConnection::dialect();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, %1, L.职能部门编号"
+    QSqlQuery q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, L.终止日期, L.职能部门编号"
                                           " FROM 职能部门new D LEFT JOIN 上级部门new L ON D.职能部门编号 = L.职能部门编号"
-                                          " WHERE %2 ORDER BY D.职能部门编号, L.上级部门编号")
-                               .arg(dialect.dateOf(QStringLiteral("L.终止日期")), dialect.noDate(QStringLiteral("D.终止日期"))));
+                                          " WHERE %1 ORDER BY D.职能部门编号, L.上级部门编号")
+                               .arg(dialect.noDate(QStringLiteral("D.终止日期"))));
     QHash<QString, DepartmentRow> departments;
     QStringList order;
     while (q.next()) {
@@ -43,7 +44,7 @@ std::vector<EditorDepartment> editorDepartments()
             continue; // no link at all
         d.hasLinks = true;
         const QString superior = textOf(q.value(3)).trimmed();
-        if (q.value(4).isNull() && d.superior.isEmpty())
+        if (!db::dateRecorded(q.value(4)) && d.superior.isEmpty()) // a link not ended
             d.superior = superior.isEmpty() ? QStringLiteral("\x01") : superior; // "\x01": a current link without superior
     }
 

@@ -38,17 +38,20 @@ struct Outcome {
 // order the files finished, so the last row of a contract is the file that finished last.
 std::vector<Outcome> decidingFiles()
 {
-    // The OA system's 结束日期 as a date, whatever form it was written in: '' is a file still
-    // running, as Null is; a contract's 流转结束日期 left '' still waits.
-    const QString ended = db::DbConnection::dialect().dateTimeOf(QStringLiteral("X.结束日期"));
+    // The OA system's 结束日期 recorded, in whatever form it was written: '' and blanks are a file
+    // still running, as Null is; a contract's 流转结束日期 left '' still waits. Files finish in the
+    // order of their end as a date and time; one whose end cannot be read comes before them.
+    const db::Dialect &d = db::DbConnection::dialect();
+    const QString ended = d.dateTimeOf(QStringLiteral("X.结束日期"));
     QSqlQuery q = db::exec(QStringLiteral(
         "SELECT X.UniqueID, X.是否同意, H.ID, H.合同编号"
         " FROM XZ文件记录 AS X"
         " INNER JOIN (SELECT C.合同编号, C.ID, C.行政审批编号 FROM 合同信息 C"
         "             WHERE %2 AND C.行政审批编号 IS NOT NULL AND C.行政审批编号 <> '') AS H"
         " ON X.对应合同编号 = H.合同编号 AND X.编号 = H.行政审批编号"
-        " WHERE %1 IS NOT NULL"
-        " ORDER BY H.ID, %1, X.UniqueID").arg(ended, ledger::routeNotEndedSql(QStringLiteral("C"))));
+        " WHERE %3"
+        " ORDER BY H.ID, %1, X.UniqueID").arg(ended, ledger::routeNotEndedSql(QStringLiteral("C")),
+                                              d.dateRecorded(QStringLiteral("X.结束日期"))));
     std::vector<Outcome> out;
     while (q.next()) {
         const Outcome row{q.value(2).toInt(), q.value(3).toString(), q.value(0).toInt(), !q.value(1).isNull()};

@@ -534,8 +534,96 @@ private slots:
         keptFromEveryDraftAction(QStringLiteral("HT-00000902"));
     }
 
-    // '' (or blanks, or a text that is no date) in a signing date is no date in the effectiveness
-    // form, as in the life table and the lists' statements: a signing
+    // A date another program recorded in its own words is a date recorded, whatever its form, as
+    // '' and blanks are none: WX-00000204, a draft, with its 提交日期 so is submitted, kept from
+    // every draft action (the list's and the record form's 删除 delete nothing).
+    void aSubmissionDateInAnotherProgramsWordsIsASubmission_data()
+    {
+        QTest::addColumn<QString>("submitted");
+        QTest::newRow("2025年3月3日") << "2025年3月3日";
+        QTest::newRow("3/3/2025 9:15:00 AM") << "3/3/2025 9:15:00 AM";
+    }
+    void aSubmissionDateInAnotherProgramsWordsIsASubmission()
+    {
+        QFETCH(QString, submitted);
+        db::execute("UPDATE 合同信息 SET 提交日期 = ? WHERE 合同编号 = 'WX-00000204'", {submitted});
+        keptFromEveryDraftAction(QStringLiteral("WX-00000204"));
+        QCOMPARE(storedOf(QStringLiteral("提交日期"), QStringLiteral("WX-00000204")), submitted);
+    }
+
+    // HT-00000901 approved, with a signing date another program recorded in its own words: signed.
+    // The list offers no 删除, nor the record form 删除; the worklist's form shows the date as
+    // recorded and offers 合同生效 (the signing is done), no 删除 or 作废 (a press deletes nothing),
+    // and the effect keeps the signing date as it was written.
+    void aSigningDateInAnotherProgramsWordsIsASigningDate_data()
+    {
+        QTest::addColumn<QString>("signingDate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2025年3月12日") << "2025年3月12日" << "2025-03-12";
+        QTest::newRow("3/12/2025 9:30:00 AM") << "3/12/2025 9:30:00 AM" << "3/12/2025 9:30:00 AM";
+    }
+    void aSigningDateInAnotherProgramsWordsIsASigningDate()
+    {
+        QFETCH(QString, signingDate);
+        QFETCH(QString, shown);
+        approvedElsewhere(QStringLiteral("审批通过"), QStringLiteral("合同签订日期 = '%1'").arg(signingDate));
+        QVERIFY(!listShowing(QStringLiteral("HT-00000901"))->Command5->isEnabled());
+        Frm合同信息 *record = recordFormFromList(QStringLiteral("HT-00000901"));
+        QVERIFY(record);
+        QCOMPARE(record->Text1.text(10), shown);
+        QVERIFY(!record->Command3->isEnabled());
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(record->Command3, Qt::LeftButton);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'HT-00000901'")).toInt(), 1);
+        app_test::DemoMainWindow::closeWalked();
+
+        Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
+        QVERIFY(form->Command18->isEnabled());
+        QCOMPARE(form->Text1.text(10), shown);
+        QVERIFY(form->Command15->isHidden());
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command3, form->Command10})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        m_main.prompts->clear();
+        m_main.prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'HT-00000901'")).toInt(), 1);
+        pressTheSigningButton(form);
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
+        QCOMPARE(storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")), signingDate);
+    }
+
+    // The effectiveness form opened on HT-00000901 approved and not signed; meanwhile another program
+    // records its signing date in its own words. 合同签订 never writes over it: the date stays as
+    // it was written, and the contract takes effect.
+    void aSigningDateRecordedMeanwhileIsNotOverwritten_data()
+    {
+        QTest::addColumn<QString>("signingDate");
+        QTest::newRow("2025年3月12日") << "2025年3月12日";
+        QTest::newRow("3/12/2025 9:30:00 AM") << "3/12/2025 9:30:00 AM";
+    }
+    void aSigningDateRecordedMeanwhileIsNotOverwritten()
+    {
+        QFETCH(QString, signingDate);
+        approvedElsewhere(QStringLiteral("审批通过"), QStringLiteral("合同签订日期 = NULL"));
+        Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同签订"));
+        testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-15"));
+        QCOMPARE(TestDb::runElsewhere(m_main.db->file(),
+                                      QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = '%1' WHERE 合同编号 = 'HT-00000901'").arg(signingDate)),
+                 QString());
+        pressTheSigningButton(form);
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")), signingDate);
+    }
+
+    // '' (or blanks) in a signing date is no date in the effectiveness form, as in the life table
+    // and the lists' statements: a signing
     // date '' gets its proposal and its calendar button, 删除 and 作废 as for an unsigned contract,
     // and the signing goes through; an effective date '' beside a signing date gets the start date
     // and its calendar, and the effect goes through.
@@ -548,10 +636,10 @@ private slots:
         QTest::newRow("合同签订日期 ''") << "审批通过" << "合同签订日期 = '', 合同生效日期 = ''" << "合同签订" << true;
         QTest::newRow("合同生效日期 '' beside a signing date")
             << "签约中" << "合同签订日期 = '2025-03-12', 合同生效日期 = ''" << "合同生效" << false;
-        // Blanks, or a text that is no date, are no date either: the lists' statements read them so.
+        // Blanks are no date either: the lists' statements read them so.
         QTest::newRow("合同签订日期 blanks") << "审批通过" << "合同签订日期 = '  ', 合同生效日期 = ' '" << "合同签订" << true;
-        QTest::newRow("合同生效日期 no date beside a signing date in another form")
-            << "签约中" << "合同签订日期 = '2025/3/12', 合同生效日期 = '无'" << "合同生效" << false;
+        QTest::newRow("合同生效日期 blanks beside a signing date in another form")
+            << "签约中" << "合同签订日期 = '2025/3/12', 合同生效日期 = '\t '" << "合同生效" << false;
     }
     void anEmptySigningDateIsNoDate()
     {

@@ -586,6 +586,13 @@ private slots:
         QTest::newRow("the renewal made at termination, signed") << "签约中" << QString() << QString();
         QTest::newRow("a draft become a signed renewal since") << "未提交" << signedRenewal
                                                              << "合同【K】已经签订（当前状态【签约中】），不能删除！";
+        // Dates another program recorded since in its own words are dates recorded.
+        QTest::newRow("a draft signed since, 2025年3月12日") << "未提交" << "合同签订日期 = '2025年3月12日'"
+                                                          << "合同【K】已经签订（当前状态【未提交】），不能删除！";
+        QTest::newRow("a draft signed since, 3/12/2025 9:30:00 AM") << "未提交" << "合同签订日期 = '3/12/2025 9:30:00 AM'"
+                                                                 << "合同【K】已经签订（当前状态【未提交】），不能删除！";
+        QTest::newRow("a draft submitted since, 2025年3月3日") << "未提交" << "提交日期 = '2025年3月3日'"
+                                                            << "已经提交、流转结束或流转通过的合同不能删除！";
         QTest::newRow("a draft ended since") << "未提交"
                                              << "合同状态 = '中止', 中止类别 = '合同无法履行', 合同中止日期 = '2026-01-10'"
                                              << "合同【K】当前状态为【中止】，不能删除！";

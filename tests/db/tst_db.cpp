@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "db/sqlitedates.h"
 #include "ledger/contractrecord.h"
 #include "platform/settingsstore.h"
 #include "support/testdb.h"
@@ -255,40 +256,105 @@ private slots:
                  QStringLiteral("2026-03-04 05:06:07"));
     }
 
-    // A date another program wrote in a form of its own compares as the date it is: the embedded
-    // database reads it as SQL Server reads that text into a date; '' and anything else is no date.
-    void datesOfOtherWritersCompareAsDates_data()
+    // Whether a date is there and what date it is are two questions. Recorded: anything but Null,
+    // '' and blanks, in whatever form another program wrote it. Its value: the date the text reads
+    // as, as SQLite's own date() and datetime() read it wherever they read it (a time with a zone
+    // is the UTC time it names), and the forms SQL Server reads besides; a date recorded that
+    // cannot be read has no value, but is never none. The program's own reader, the statements'
+    // functions and SQLite agree.
+    void datesOfOtherWritersAreRecordedAndRead_data()
     {
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("recorded");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
-        QTest::newRow("stored form") << "2025-08-05" << "2025-08-05" << "2025-08-05 00:00:00";
-        QTest::newRow("slashes") << "2025/8/5" << "2025-08-05" << "2025-08-05 00:00:00";
-        QTest::newRow("points") << "2025.8.5" << "2025-08-05" << "2025-08-05 00:00:00";
-        QTest::newRow("digits alone") << "20250805" << "2025-08-05" << "2025-08-05 00:00:00";
-        QTest::newRow("milliseconds") << "2026-12-15 00:00:00.000" << "2026-12-15" << "2026-12-15 00:00:00";
-        QTest::newRow("short time") << " 2025/8/5 9:30 " << "2025-08-05" << "2025-08-05 09:30:00";
-        QTest::newRow("T before the time") << "2025-08-05T09:30:15" << "2025-08-05" << "2025-08-05 09:30:15";
-        QTest::newRow("empty") << "" << "NULL" << "NULL";
-        QTest::newRow("blanks") << "  " << "NULL" << "NULL";
-        QTest::newRow("no such day") << "2025-02-29" << "NULL" << "NULL";
-        QTest::newRow("mixed separators") << "2025-8/5" << "NULL" << "NULL";
-        QTest::newRow("text") << "明天" << "NULL" << "NULL";
-        QTest::newRow("hour 24") << "2025-08-05 24:00" << "NULL" << "NULL";
+        QTest::addColumn<bool>("asSqlite"); // SQLite's date() and datetime() read it so too
+        const QVariant null(QMetaType(QMetaType::QString));
+        QTest::newRow("Null") << null << false << "NULL" << "NULL" << true;
+        QTest::newRow("empty") << QVariant("") << false << "NULL" << "NULL" << true;
+        QTest::newRow("blanks") << QVariant("  ") << false << "NULL" << "NULL" << true;
+        QTest::newRow("tab and line end") << QVariant("\t \r\n") << false << "NULL" << "NULL" << true;
+        QTest::newRow("stored form") << QVariant("2025-03-12") << true << "2025-03-12" << "2025-03-12 00:00:00" << true;
+        QTest::newRow("with its time") << QVariant("2025-03-12 09:30:00") << true << "2025-03-12" << "2025-03-12 09:30:00" << true;
+        QTest::newRow("Z") << QVariant("2024-01-05T00:00:00Z") << true << "2024-01-05" << "2024-01-05 00:00:00" << true;
+        QTest::newRow("milliseconds Z") << QVariant("2024-01-05T00:00:00.000Z") << true << "2024-01-05" << "2024-01-05 00:00:00" << true;
+        QTest::newRow("+08:00") << QVariant("2024-01-05T08:00:00+08:00") << true << "2024-01-05" << "2024-01-05 00:00:00" << true;
+        QTest::newRow("+08:00 the day before in UTC")
+            << QVariant("2024-01-05T02:00:00+08:00") << true << "2024-01-04" << "2024-01-04 18:00:00" << true;
+        QTest::newRow("-02:00 after a blank")
+            << QVariant("2024-01-05 23:00:00 -02:00") << true << "2024-01-06" << "2024-01-06 01:00:00" << true;
+        QTest::newRow("minutes and zone") << QVariant("2024-01-05T08:00z") << true << "2024-01-05" << "2024-01-05 08:00:00" << true;
+        QTest::newRow("long fraction") << QVariant("2025-03-12 09:30:00.1234567891") << true << "2025-03-12" << "2025-03-12 09:30:00"
+                                       << true;
+        QTest::newRow("T alone") << QVariant("2025-03-12T") << true << "2025-03-12" << "2025-03-12 00:00:00" << true;
+        QTest::newRow("milliseconds") << QVariant("2026-12-15 00:00:00.000") << true << "2026-12-15" << "2026-12-15 00:00:00" << true;
+        QTest::newRow("T before the time") << QVariant("2025-08-05T09:30:15") << true << "2025-08-05" << "2025-08-05 09:30:15" << true;
+        // Forms SQL Server reads that SQLite does not.
+        QTest::newRow("slashes") << QVariant("2025/8/5") << true << "2025-08-05" << "2025-08-05 00:00:00" << false;
+        QTest::newRow("points") << QVariant("2025.8.5") << true << "2025-08-05" << "2025-08-05 00:00:00" << false;
+        QTest::newRow("digits alone") << QVariant("20250805") << true << "2025-08-05" << "2025-08-05 00:00:00" << false;
+        QTest::newRow("short time") << QVariant(" 2025/8/5 9:30 ") << true << "2025-08-05" << "2025-08-05 09:30:00" << false;
+        // Recorded, in forms that cannot be read: never none.
+        QTest::newRow("Chinese") << QVariant("2025年3月12日") << true << "NULL" << "NULL" << true;
+        QTest::newRow("month first, AM") << QVariant("3/12/2025 9:30:00 AM") << true << "NULL" << "NULL" << true;
+        QTest::newRow("text") << QVariant("明天") << true << "NULL" << "NULL" << true;
+        QTest::newRow("zone without a time") << QVariant("2024-01-05Z") << true << "NULL" << "NULL" << true;
+        QTest::newRow("zone past 14 hours") << QVariant("2024-01-05T08:00:00+15:00") << true << "NULL" << "NULL" << true;
+        QTest::newRow("mixed separators") << QVariant("2025-8/5") << true << "NULL" << "NULL" << true;
+        // SQLite gives the text back for a day the month does not have, or hour 24: no date.
+        QTest::newRow("no such day") << QVariant("2025-02-29") << true << "NULL" << "NULL" << false;
+        QTest::newRow("hour 24") << QVariant("2025-08-05 24:00") << true << "NULL" << "NULL" << false;
     }
-    void datesOfOtherWritersCompareAsDates()
+    void datesOfOtherWritersAreRecordedAndRead()
     {
-        QFETCH(QString, stored);
+        QFETCH(QVariant, stored);
+        QFETCH(bool, recorded);
         QFETCH(QString, date);
         QFETCH(QString, time);
+        QFETCH(bool, asSqlite);
         TestDb tdb;
         const db::Dialect &d = db::DbConnection::dialect();
-        const auto read = [](const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : v.toString(); };
-        QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {stored})), date);
-        QCOMPARE(read(db::scalar(QStringLiteral("SELECT ") + d.dateTimeOf(QStringLiteral("?")), {stored})), time);
-        QVERIFY(db::scalar(QStringLiteral("SELECT ") + d.dateOf(QStringLiteral("?")), {QVariant(QMetaType(QMetaType::QString))}).isNull());
-        // SQL Server's datetime columns compare as they are.
-        QCOMPARE(db::Dialect(db::Engine::SqlServer).dateTimeOf(QStringLiteral("X.结束日期")), QStringLiteral("X.结束日期"));
+        const auto read = [&](const QString &expr) {
+            const QVariant v = db::scalar(QStringLiteral("SELECT %1 FROM (SELECT ? AS X) T").arg(expr), {stored});
+            return v.isNull() ? QStringLiteral("NULL") : v.toString();
+        };
+        const auto holds = [&](const QString &condition) { return read(QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(condition)) == "1"; };
+        QCOMPARE(db::dateRecorded(stored), recorded);
+        const QString x = QStringLiteral("T.X");
+        QCOMPARE(holds(d.dateRecorded(x)), recorded);
+        QCOMPARE(holds(d.noDate(x)), !recorded);
+        QCOMPARE(read(d.dateOf(x)), date);
+        QCOMPARE(read(d.dateTimeOf(x)), time);
+        QCOMPARE(holds(d.dateUnreadable(x)), recorded && date == QStringLiteral("NULL"));
+        const QByteArray text = stored.toString().toUtf8();
+        const std::optional<db::StoredDate> value = db::readStoredDate(std::string_view(text.constData(), size_t(text.size())));
+        QCOMPARE(value.has_value(), date != QStringLiteral("NULL"));
+        if (asSqlite) {
+            QCOMPARE(read(QStringLiteral("date(T.X)")), date);
+            QCOMPARE(read(QStringLiteral("datetime(T.X)")), time);
+        }
+        // SQL Server's date columns hold dates: Null is none, and a value is its date.
+        const db::Dialect server(db::Engine::SqlServer);
+        QCOMPARE(server.noDate(QStringLiteral("X.结束日期")), QStringLiteral("X.结束日期 IS NULL"));
+        QCOMPARE(server.dateRecorded(QStringLiteral("X.结束日期")), QStringLiteral("X.结束日期 IS NOT NULL"));
+        QCOMPARE(server.dateTimeOf(QStringLiteral("X.结束日期")), QStringLiteral("X.结束日期"));
+    }
+
+    // A range over dates keeps a date recorded that cannot be read (its row may lie there) and
+    // drops one without a date; a readable date is in the range it falls in.
+    void aRangeKeepsADateThatCannotBeRead()
+    {
+        TestDb tdb;
+        const db::Dialect &d = db::DbConnection::dialect();
+        const QString in = QStringLiteral("SELECT COUNT(*) FROM (SELECT ? AS X) T WHERE %1 AND %2")
+                               .arg(d.dateOnOrAfter(QStringLiteral("T.X")), d.dateBefore(QStringLiteral("T.X")));
+        const auto counted = [&](const QString &stored, const QDate &from, const QDate &to) {
+            return db::scalar(in, {stored, from, to.addDays(1)}).toInt() == 1;
+        };
+        QVERIFY(counted(QStringLiteral("2025/3/12"), QDate(2025, 3, 1), QDate(2025, 3, 31)));
+        QVERIFY(!counted(QStringLiteral("2025/3/12"), QDate(2025, 4, 1), QDate(2025, 4, 30)));
+        QVERIFY(counted(QStringLiteral("3/12/2025 9:30:00 AM"), QDate(2025, 4, 1), QDate(2025, 4, 30)));
+        QVERIFY(!counted(QStringLiteral(" "), QDate(2025, 4, 1), QDate(2025, 4, 30)));
     }
 
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL

@@ -189,6 +189,11 @@ private slots:
         QTest::addColumn<QString>("taken");
         QTest::newRow("0000101 written off")
             << "UPDATE 票据 SET 核销日期 = '2026-12-01 09:00:00', 核销人 = '财务' WHERE 票据编号 = '0000101'" << "0000102";
+        // Written off in the other program's own words: a date recorded, whatever its form.
+        QTest::newRow("0000101 written off, 2026年12月1日")
+            << "UPDATE 票据 SET 核销日期 = '2026年12月1日', 核销人 = '财务' WHERE 票据编号 = '0000101'" << "0000102";
+        QTest::newRow("0000101 written off, 12/1/2026 9:00:00 AM")
+            << "UPDATE 票据 SET 核销日期 = '12/1/2026 9:00:00 AM', 核销人 = '财务' WHERE 票据编号 = '0000101'" << "0000102";
         QTest::newRow("dates ''")
             << "UPDATE 票据 SET 核销日期 = '' WHERE 开票日期 IS NULL; UPDATE 票据领用清单 SET 核销日期 = '', 归还日期 = ''" << "0000101";
     }

@@ -270,6 +270,37 @@ private slots:
         QCOMPARE(ledger::signedInPost().postCode, QStringLiteral("P03"));
     }
 
+    // A leaving date the personnel system recorded in whatever form (an ISO time SQLite reads as a
+    // date, or its own words) is a leaving date: the employee, or the post, is gone, and the sign-in
+    // is refused as for any employee without a post.
+    void aLeavingDateInAnyFormIsALeavingDate_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("date");
+        for (const char *form : {"2024-01-05T00:00:00Z", "2024-01-05T00:00:00.000Z", "2024-01-05T08:00:00+08:00",
+                                 "2025年3月12日", "3/12/2025 9:30:00 AM"})
+            QTest::addRow("离职日期 %s", form) << "员工档案.离职日期" << QString::fromUtf8(form);
+        QTest::newRow("离岗日期 2024-01-05T00:00:00Z") << "岗位员工new.离岗日期" << "2024-01-05T00:00:00Z";
+    }
+    void aLeavingDateInAnyFormIsALeavingDate()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, date);
+        ShellFixture f;
+        db::DbConnection::openEmbedded(db::DbConnection::defaultEmbeddedFile(), true);
+        const QString table = column.section(QLatin1Char('.'), 0, 0);
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = '1002'")
+                        .arg(table, column.section(QLatin1Char('.'), 1),
+                             table == QStringLiteral("员工档案") ? QStringLiteral("工号") : QStringLiteral("员工代号")),
+                    {date});
+        db::DbConnection::close();
+        PromptRecorder rec;
+        frmLogin *w = signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("对不起，您没有岗位，请选择系统管理员")});
+        QVERIFY(w->isVisible());
+        QVERIFY(!MDIForm1::exists());
+    }
+
     void severalPostsWaitForTheChoice()
     {
         ShellFixture f;

@@ -63,6 +63,24 @@ private slots:
         QTest::newRow("voided since") << "作废日期 = '2025-05-07'" << day << int(Changed) << "";
         QTest::newRow("written off since") << "核销日期 = '2025-05-07'" << day << int(Refused) << "票据已核销，不能进行预开票据收款！";
         QTest::newRow("collected since") << "收款日期 = '2025-05-08'" << day << int(Changed) << "";
+        // Another program's words are dates recorded, whatever their form.
+        QTest::newRow("written off since, in its own words") << "核销日期 = '5/7/2025 9:00:00 AM'" << day << int(Refused)
+                                                             << "票据已核销，不能进行预开票据收款！";
+    }
+
+    // An issue date another program recorded in a form that cannot be read: the bill is issued, but
+    // the collection's date cannot be held against it, and the refusal says so; nothing is written.
+    void aCollectionAgainstAnIssueDateThatCannotBeReadIsRefused()
+    {
+        TestDb db;
+        issuedBill();
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '5/6/2025 10:00:00 AM' WHERE 票据编号 = '0001'"));
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
+        const QString before = billState();
+        const ledger::Done done = ledger::collectBill(seen, QDate(2025, 5, 6), QStringLiteral("张明"), QStringLiteral("现金"));
+        QCOMPARE(outcomeOf(done), int(Refused));
+        QCOMPARE(done.message(), QStringLiteral("票据的开票日期“5/6/2025 10:00:00 AM”不能识别为日期，无法核对收款日期，没有保存！"));
+        QCOMPARE(billState(), before);
     }
     void collectionOnlyOfAnIssuedUncollectedBill()
     {
@@ -97,6 +115,7 @@ private slots:
             const char *what = reissue ? "reissue" : "void";
             QTest::addRow("%s", what) << reissue << "" << int(Done);
             QTest::addRow("%s: written off since", what) << reissue << "核销日期 = '2025-05-07'" << int(Refused);
+            QTest::addRow("%s: written off since, in its own words", what) << reissue << "核销日期 = '2025年5月7日'" << int(Refused);
             QTest::addRow("%s: voided since", what) << reissue << "作废日期 = '2025-05-07'" << int(Changed);
             QTest::addRow("%s: reissued since", what) << reissue << "开票日期 = NULL, 开票部门编号 = NULL" << int(Changed);
             QTest::addRow("%s: of another department", what) << reissue << "开票部门编号 = 'D02'" << int(Changed);

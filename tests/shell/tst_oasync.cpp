@@ -90,6 +90,17 @@ private slots:
                                                 << "审批通过";
         QTest::newRow("end with slashes") << no << none << QVariant(QStringLiteral("2025/3/10 16:30:00")) << QVariant(1) << fileEnd
                                           << QVariant(1) << "审批通过";
+        // An end recorded in a form that cannot be read is an end: the file finished, and the
+        // contract takes the OA system's words as they stand; one with a zone is read as SQLite
+        // reads it. A contract's own end so recorded was copied before; blanks are none.
+        const QVariant ownWords(QStringLiteral("2025年3月10日 16:30"));
+        QTest::newRow("end in the OA system's words") << no << none << ownWords << QVariant(1) << ownWords << QVariant(1) << "审批通过";
+        QTest::newRow("end with a zone") << no << none << QVariant(QStringLiteral("2025-03-10T16:30:00Z")) << QVariant(0) << fileEnd
+                                         << QVariant(0) << "审批未通过";
+        QTest::newRow("contract's end in its own words")
+            << no << QVariant(QStringLiteral("2025年2月1日")) << fileEnd << QVariant(1) << QVariant(QStringLiteral("2025年2月1日")) << none
+            << kWaiting;
+        QTest::newRow("file running, end blanks") << no << none << QVariant(QString("  ")) << QVariant(0) << none << none << kWaiting;
     }
     void copiesTheOutcome()
     {

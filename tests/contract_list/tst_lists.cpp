@@ -526,16 +526,18 @@ private slots:
 
     // Dates another program wrote in its own form ('2024/3/1', with a time of day) are compared as
     // dates: a contract past its end is listed as past it, and an ended contract falls in the range
-    // its date is in, both bounds included.
+    // its date is in, both bounds included. One recorded in words that cannot be read as a date
+    // ('3/1/2026 9:00:00 AM', '2026年6月5日') may lie in any range: it is listed in each, never
+    // dropped as if it had none.
     void datesInAnotherWritersForm_data()
     {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("range");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("past the end date") << "Option1_1" << "Option5_0" << QStringList{"E4"};
-        QTest::newRow("ending within 60 days") << "Option3_3" << "Option5_0" << QStringList{"E4"};
-        QTest::newRow("ended, by the effective date") << "Option1_0" << "Option5_0" << QStringList{"K5", "K6"};
-        QTest::newRow("ended, by the suspension date") << "Option1_0" << "Option5_2" << QStringList{"K5"};
+        QTest::newRow("past the end date") << "Option1_1" << "Option5_0" << QStringList{"E4", "E6"};
+        QTest::newRow("ending within 60 days") << "Option3_3" << "Option5_0" << QStringList{"E4", "E6"};
+        QTest::newRow("ended, by the effective date") << "Option1_0" << "Option5_0" << QStringList{"K5", "K6", "K8"};
+        QTest::newRow("ended, by the suspension date") << "Option1_0" << "Option5_2" << QStringList{"K5", "K8"};
         QTest::newRow("ended, by the end date") << "Option1_0" << "Option5_1" << QStringList{"K6"};
     }
     void datesInAnotherWritersForm()
@@ -551,6 +553,8 @@ private slots:
         ListFixture::contract("K5", D01, T1, "已中止", {{"合同生效日期", "2024/3/1"}, {"合同中止日期", "2024/6/5"}});
         ListFixture::contract("K6", D01, T1, "履行完成", {{"合同生效日期", "2024-12-31 10:30:00"}, {"合同终止日期", "2024/7/9"}});
         ListFixture::contract("K7", D01, T1, "履行完成", {{"合同生效日期", "2025/1/1"}, {"合同中止日期", "2025/1/1"}});
+        ListFixture::contract("E6", D01, "T2", "履行中", {{"合同终止日期", "9/1/2099"}});
+        ListFixture::contract("K8", D01, T1, "已中止", {{"合同生效日期", "3/1/2026 9:00:00 AM"}, {"合同中止日期", "2026年6月5日"}});
 
         frm合同管理 *w = f.open();
         testing_support::clickButton(w->findChild<QRadioButton *>(choice));

@@ -115,7 +115,7 @@ private slots:
             const char *what = reissue ? "reissue" : "void";
             QTest::addRow("%s", what) << reissue << "" << int(Done);
             QTest::addRow("%s: written off since", what) << reissue << "核销日期 = '2025-05-07'" << int(Refused);
-            QTest::addRow("%s: written off since, in its own words", what) << reissue << "核销日期 = '2025年5月7日'" << int(Refused);
+            QTest::addRow("%s: written off since, in its own words", what) << reissue << "核销日期 = '5/7/2025 9:00:00 AM'" << int(Refused);
             QTest::addRow("%s: voided since", what) << reissue << "作废日期 = '2025-05-07'" << int(Changed);
             QTest::addRow("%s: reissued since", what) << reissue << "开票日期 = NULL, 开票部门编号 = NULL" << int(Changed);
             QTest::addRow("%s: of another department", what) << reissue << "开票部门编号 = 'D02'" << int(Changed);

@@ -155,9 +155,11 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     Entered = platform::TypedWork({Frame2});
 }
 
-bool frm合同到期处理::openFor(const QString &contractNumber, int contractId, const QString &contractName)
+bool frm合同到期处理::openFor(const QString &contractNumber, int contractId, const QString &contractName,
+                              const std::function<void()> &stored)
 {
     frm合同到期处理 dialog(QApplication::activeWindow());
+    dialog.m_onStored = stored;
     const bool read = dialog.load(contractNumber, contractId, contractName);
     // A contract the termination is not allowed on: the dialog says why as it opens; so it does
     // when the row the list showed is no longer stored under its number (nothing is typed yet, so
@@ -314,7 +316,10 @@ void frm合同到期处理::Command1_Click()
     m_stored = true;
     Entered.markSaved();
     try {
-        // The entries shown are the stored ones.
+        // The list's row shows the new 合同中止日期 and 合同状态 at once, the entries shown are
+        // the stored ones.
+        if (m_onStored)
+            m_onStored();
         showEntries(contract_list::loadTermination(Text1[0]->text(), m_shownId));
         Entered.markSaved();
     } catch (const std::exception &ex) {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -29,8 +30,12 @@ public:
     explicit frm合同到期处理(QWidget *parent = nullptr);
 
     // Shows the dialog modally for a contract, the row (合同信息.ID) the list shows. True when a termination was stored while it was
-    // open: the list window that opened it then reloads its rows from the database.
-    static bool openFor(const QString &contractNumber, int contractId, const QString &contractName);
+    // open: the list window that opened it then reloads its rows from the database. `stored` is
+    // called after each termination stored, the dialog still open: the opener shows the row as
+    // stored now (showStoredTermination); what it throws is told as a reading that failed after
+    // the store.
+    static bool openFor(const QString &contractNumber, int contractId, const QString &contractName,
+                        const std::function<void()> &stored = {});
 
     // Loads the contract the opener shows (its number and row), the entries standing as loaded.
     // False when it could not be read (the error was shown).
@@ -80,6 +85,7 @@ private:
     void showRefused(const ledger::Refusal &refusal);
 
     bool m_stored = false; // a termination was stored
+    std::function<void()> m_onStored; // the opener's row shown as stored, after each store
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
     // the termination is stored only while the stored state is still this one.
     bool m_found = false;

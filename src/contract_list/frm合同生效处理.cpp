@@ -11,6 +11,7 @@
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/gridfocus.h"
 #include "contract_list/listwindowparts.h"
+#include "contract_list/termination.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "platform/prompt.h"
@@ -494,9 +495,14 @@ void frm合同生效处理::Command9_Click()
         inform(QStringLiteral("您没有该合同的起草权限，不能进行合同到期/中止处理！"));
         return;
     }
-    // After a termination the worklist is read again, the contract chosen again.
+    // Each termination stored shows in the contract's row at once; after the dialog the worklist
+    // is read again, the contract chosen again.
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const int row = g.Row();
     const QString number = cell(col::合同编号);
-    if (frm合同到期处理::openFor(number, cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt(), cell(col::合同名称))) {
+    const int id = cell(contract_list::contractIdCol(g)).toInt();
+    if (frm合同到期处理::openFor(number, id, cell(col::合同名称),
+                                 [&g, row, id] { contract_list::showStoredTermination(g, row, id, false); })) {
         Command1Tag = number;
         Command1_Click();
     }

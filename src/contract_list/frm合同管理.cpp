@@ -11,6 +11,7 @@
 #include "contract_list/gridfocus.h"
 #include "contract_list/listwindowparts.h"
 #include "contract_list/locatepanel.h"
+#include "contract_list/termination.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -1277,10 +1278,14 @@ void frm合同管理::Command9_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     if (!currentRowOffers(Command9))
         return;
-    // After a termination the list is read again, the contract chosen again.
-    const QString number = g.TextMatrix(g.Row(), contract_list::col::合同编号);
-    if (frm合同到期处理::openFor(number, g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt(),
-                                 g.TextMatrix(g.Row(), contract_list::col::合同名称))) {
+    // Each termination stored shows in the contract's row at once; after the dialog the list is
+    // read again, the contract chosen again.
+    const int row = g.Row();
+    const QString number = g.TextMatrix(row, contract_list::col::合同编号);
+    const int id = g.TextMatrix(row, contract_list::contractIdCol(g)).toInt();
+    const bool mainList = m_shown == ShownList::Main;
+    if (frm合同到期处理::openFor(number, id, g.TextMatrix(row, contract_list::col::合同名称),
+                                 [&g, row, id, mainList] { contract_list::showStoredTermination(g, row, id, mainList); })) {
         Command18Tag = number;
         refreshAfterChange();
     }

@@ -1,6 +1,9 @@
 #include "contract_list/termination.h"
 
 #include "common/datetext.h"
+#include "contract_list/contractgrid.h"
+#include "contract_list/contractlists.h"
+#include "grid/flexgrid.h"
 #include "common/money.h"
 #include "ledger/renewallink.h"
 #include "db/query.h"
@@ -50,6 +53,17 @@ TerminationEntries loadTermination(const QString &number, int shownId)
 bool hasRenewal(const QString &number)
 {
     return ledger::hasRenewal(number);
+}
+
+void showStoredTermination(grid::FlexGrid &g, int row, int contractId, bool mainList)
+{
+    if (row < g.FixedRows() || row >= g.Rows() || g.TextMatrix(row, contractIdCol(g)).toInt() != contractId)
+        return;
+    const std::optional<QStringList> listed = listedCells(contractId, mainList);
+    if (!listed)
+        return;
+    for (const int c : {int(col::合同中止日期), int(col::合同状态)})
+        g.setTextMatrix(row, c, listed->at(c));
 }
 
 } // namespace contract_list

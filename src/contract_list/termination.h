@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace grid {
+class FlexGrid;
+}
+
 namespace contract_list {
 
 struct TerminationEntries {
@@ -35,5 +39,11 @@ struct TerminationEntries {
 TerminationEntries loadTermination(const QString &number, int shownId);
 // Whether the contract has a renewal, made here or in the record form (ledger/renewallink.h).
 bool hasRenewal(const QString &number);
+
+// After a termination stored: row `row` of a contract list grid, while it still shows the contract
+// `contractId`, takes the contract's 合同中止日期 and 合同状态 (cells 14 and 15) as the list reads
+// them from the stored row (listedCells; mainList as there). A row no list shows any more is left
+// as it is (the list reads its rows again when the dialog closes).
+void showStoredTermination(grid::FlexGrid &g, int row, int contractId, bool mainList);
 
 } // namespace contract_list

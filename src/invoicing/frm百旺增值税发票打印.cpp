@@ -711,18 +711,18 @@ void frm百旺增值税发票打印::openMarginPanel()
     m_text2->setText(GetDeviceName());
     const auto &signIn = shell::Session::signIn();
     try {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 部门名称, 开票机器地点, 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置 "
-                                              "WHERE 部门代号 = ? AND 管理处代号 = ?"),
-                               {signIn.CurrentDeptCode, m_officeCode});
-        if (!q.next()) {
+        // Every row of the department and office: the first is shown, each is compared at 保存.
+        m_marginRows = readMarginRows(signIn.CurrentDeptCode, m_officeCode);
+        if (m_marginRows.isEmpty()) {
             m_command6->setEnabled(false);
             return;
         }
-        m_text4[0]->setText(q.value(0).toString());
-        m_text4[1]->setText(q.value(1).toString());
+        const MarginRow &shown = m_marginRows.first();
+        m_text4[0]->setText(shown.deptName);
+        m_text4[1]->setText(shown.place);
+        const QVariant margins[] = {shown.top, shown.left};
         for (int i = 0; i < 2; ++i) {
-            m_marginsRead[i] = q.value(2 + i);
-            m_marginTexts[i] = m_marginsRead[i].isNull() ? QString() : m_marginsRead[i].toString();
+            m_marginTexts[i] = db::textOf(margins[i]);
             m_text3[i]->setText(m_marginTexts[i]);
         }
         m_command6->setEnabled(true);
@@ -753,52 +753,35 @@ void frm百旺增值税发票打印::saveMargins()
     const auto &signIn = shell::Session::signIn();
     const QVariant nullInt(QMetaType(QMetaType::Int));
     // The printer's name is stored at every save; the margins only when typed here, and then only
-    // while the row holds the margins the panel read: another workstation's margins are never
-    // written over.
+    // while every row of the department and office holds the margins the panel read of it: another
+    // workstation's margins are never written over.
     const bool typed = m_text3[0]->text() != m_marginTexts[0] || m_text3[1]->text() != m_marginTexts[1];
-    QString sql = QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印机名称 = ?");
-    QVariantList params{m_text2->text()};
-    QString asRead;
-    QVariantList readParams;
-    if (typed) {
-        sql += QStringLiteral(", 打印上边距 = ?, 打印左边距 = ?");
-        params << (topNull ? nullInt : QVariant(top)) << (leftNull ? nullInt : QVariant(left));
-        const QString columns[] = {QStringLiteral("打印上边距"), QStringLiteral("打印左边距")};
-        for (int i = 0; i < 2; ++i) {
-            asRead += QStringLiteral(" AND ") + columns[i] + (m_marginsRead[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
-            if (!m_marginsRead[i].isNull())
-                readParams << m_marginsRead[i];
-        }
-    }
-    params << signIn.CurrentDeptCode << m_officeCode;
+    std::optional<Margins> margins;
+    if (typed)
+        margins = Margins{topNull ? nullInt : QVariant(top), leftNull ? nullInt : QVariant(left)};
     try {
-        const QString where = QStringLiteral(" WHERE 部门代号 = ? AND 管理处代号 = ?");
-        const int n = db::execute(sql + where + asRead, params + readParams);
-        if (n == 0) {
-            const bool gone = !db::exists(QStringLiteral("SELECT 1 FROM 开票部门对应税控钥匙设置") + where,
-                                          {signIn.CurrentDeptCode, m_officeCode});
-            if (gone) {
-                inform(QStringLiteral("本部门的税控钥匙设置已不存在，打印页边距没有保存！"));
-                openMarginPanel();
-                return;
-            }
-            inform(ledger::rowChangedElsewhereText(QStringLiteral("本部门税控钥匙设置的打印页边距")));
+        const ledger::Done saved = saveMarginRows(signIn.CurrentDeptCode, m_officeCode, m_text2->text(), margins, m_marginRows);
+        if (!saved) {
+            inform(saved.message());
             // The stored margins, what was typed here put back into the boxes typed in.
             const QString typedTexts[] = {m_text3[0]->text(), m_text3[1]->text()};
             const QString readTexts[] = {m_marginTexts[0], m_marginTexts[1]};
             openMarginPanel();
-            for (int i = 0; i < 2; ++i)
-                if (typedTexts[i] != readTexts[i])
-                    m_text3[i]->setText(typedTexts[i]);
+            if (saved.refusal().kind == ledger::Refusal::Kind::Changed)
+                for (int i = 0; i < 2; ++i)
+                    if (typedTexts[i] != readTexts[i])
+                        m_text3[i]->setText(typedTexts[i]);
             return;
         }
     } catch (const db::DbError &e) {
         inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         return;
     }
-    if (typed) { // what is stored now is what the panel shows
-        m_marginsRead[0] = topNull ? QVariant() : QVariant(top);
-        m_marginsRead[1] = leftNull ? QVariant() : QVariant(left);
+    if (typed) { // what is stored now in every row is what the panel shows
+        for (MarginRow &row : m_marginRows) {
+            row.top = margins->top;
+            row.left = margins->left;
+        }
         for (int i = 0; i < 2; ++i)
             m_marginTexts[i] = m_text3[i]->text();
     }

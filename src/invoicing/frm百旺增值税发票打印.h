@@ -4,6 +4,7 @@
 // whose printout failed; keeps the print margins of the user's department. A caller fills the
 // inputs (setRequest) before showing it.
 #include "common/receiptbooks.h"
+#include "invoicing/printmargins.h"
 #include "invoicing/taxkeydevice.h"
 #include "ledger/paperinvoice.h"
 #include "shell/invoicingopener.h"
@@ -101,8 +102,9 @@ private:
     QPushButton *m_command6 = nullptr;
     QPushButton *m_command7 = nullptr;
     bool m_shownOnce = false;
-    // The margins as the margin panel read them (打印上边距, 打印左边距) and the texts it showed.
-    QVariant m_marginsRead[2];
+    // The rows of the department and office as the margin panel read them, and the margin texts it
+    // showed (the first row's).
+    QList<MarginRow> m_marginRows;
     QString m_marginTexts[2];
 };
 

@@ -230,6 +230,8 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
 
 PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy, const QDateTime &at)
 {
+    // The request row records the day of the void, the 票据 row its time as every void of a bill does.
+    const QVariant day = db::DbConnection::dialect().bindValue(at.date());
     const QVariant when = db::DbConnection::dialect().bindValue(at);
     // The bill the issue marked, and the contract it names: their locks first, then the rows again.
     const RequestRow seen = readRequestRow(requestSerial);
@@ -246,7 +248,7 @@ PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy
     if (!request.found || request.voided
         || db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
                                       "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
-                       {when, voidedBy, PaperPrintVoid, requestSerial})
+                       {day, voidedBy, PaperPrintVoid, requestSerial})
                != 1)
         throw Refused(QStringLiteral("发票请求流水号【") + requestSerial + QStringLiteral("】不存在或已作废，作废没有记录！"));
     PaperInvoiceVoid done;

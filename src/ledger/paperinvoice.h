@@ -89,7 +89,7 @@ struct PaperInvoiceVoid {
     bool billTookReceipt = false; // the bill was left as it is: a receipt record names it
 };
 // Records the key's void in one write, under the lock of the contract the bill names (if any) and
-// of its book: the request row takes the void (发票作废日期, 作废人, 作废原因 "纸质发票打印作废")
+// of its book: the request row takes the void (发票作废日期 the day of `at`, 作废人, 作废原因 "纸质发票打印作废")
 // only while not voided, and the 票据 row the issue marked (the request row's book and number) is
 // voided with the same reason while it is still issued, not voided, not written off and no valid
 // receipt record names it (a bill that took a receipt is voided with its receipt in 票据查询, not

@@ -118,6 +118,9 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
             Label1_95->setGeometry(px(9200), py(120), px(2300), py(300));
         }
     }
+    // Made smaller to fit its screen or the main window, the window keeps its bar whole: the last
+    // page control within reach.
+    setMinimumWidth(Image2[3]->geometry().right() + 1 + px(120));
 
     // The filter panel.
     Picture2 = new QWidget(this);

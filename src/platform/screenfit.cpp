@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QPointer>
@@ -61,6 +62,83 @@ void fitToScreen(QWidget *window)
 
 namespace {
 
+// The window that owns a window opened over it: the top of its chain of parents' windows; none for
+// a window of its own.
+QWidget *ownerOf(const QWidget *window)
+{
+    QWidget *owner = nullptr;
+    for (QWidget *p = window->parentWidget(); p; p = p->window()->parentWidget())
+        owner = p->window();
+    return owner;
+}
+
+// The frame around a window's client area: as the platform gives it once the window has one;
+// otherwise none (a null margin).
+QMargins frameOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    if (!window->testAttribute(Qt::WA_WState_Created) || frame == client)
+        return {};
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// The frame a window has or will have: its own, else that of the window it is shown over, else
+// frameAllowance's (a caption above, a border on the other three sides).
+QMargins expectedFrame(const QWidget *window, const QWidget *owner)
+{
+    if (const QMargins own = frameOf(window); !own.isNull())
+        return own;
+    if (const QMargins owners = frameOf(owner); !owners.isNull())
+        return owners;
+    const QSize allowance = frameAllowance(nullptr);
+    const int side = allowance.width() / 2;
+    return {side, allowance.height() - side, side, side};
+}
+
+// A shown window's frame on the screen, within the working area.
+QRect frameOnScreen(const QWidget *window, const QMargins &frame)
+{
+    return window->geometry().marginsAdded(frame).intersected(workingArea(window));
+}
+
+} // namespace
+
+void fitOverOwner(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    const QWidget *owner = ownerOf(window);
+    if (!owner || !owner->isVisible() || owner->isMinimized())
+        return;
+    const QRect room = frameOnScreen(owner, expectedFrame(owner, owner));
+    const QMargins frame = expectedFrame(window, owner);
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize largest = room.size() - frameSize;
+    if (window->width() > largest.width() || window->height() > largest.height())
+        window->resize(window->size().boundedTo(largest).expandedTo(window->minimumSize()));
+    const QSize outer = window->size() + frameSize;
+    // Centred over the window it was opened from unless the program placed it (its frame where the
+    // program put it); then inside the owner as far as it goes.
+    const QWidget *over = window->parentWidget()->window();
+    const QRect under = over->isVisible() ? frameOnScreen(over, expectedFrame(over, owner)) : room;
+    const bool placed = window->testAttribute(Qt::WA_Moved);
+    QPoint at = placed ? window->frameGeometry().topLeft() : under.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(1, 1);
+    // A window the owner cannot hold (its minimum size larger) stays on the screen all the same.
+    const QRect screen = workingArea(owner);
+    for (const QRect &r : {room, screen}) {
+        at.setX(std::max(r.left(), std::min(at.x(), r.right() + 1 - outer.width())));
+        at.setY(std::max(r.top(), std::min(at.y(), r.bottom() + 1 - outer.height())));
+    }
+    // Placed by its client area, which every platform takes as it is given, the frame around it.
+    const QRect client(at + QPoint(frame.left(), frame.top()), window->size());
+    if (!placed || client != window->geometry())
+        window->setGeometry(client);
+}
+
+namespace {
+
 class ShowFilter : public QObject {
 public:
     using QObject::QObject;
@@ -73,8 +151,10 @@ public:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
             const Qt::WindowType type = w->windowType();
-            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog))
+            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) {
                 fitToScreen(w);
+                fitOverOwner(w);
+            }
         }
         return false;
     }

@@ -8,8 +8,9 @@
 // `scrollingPage`, keeping its button bar and status bar outside the page so that they stay in
 // view. Every top-level window is brought within the screen's working area when it is shown
 // (`fitEveryWindowToScreen`, installed with the window registry) and every child of the main
-// window within the main window's area (`shell::ChildWindows::show`); the window's layout must
-// then let it be that small.
+// window within the main window's area (`shell::ChildWindows::show`), and every window opened over
+// the main window within the main window (`fitOverOwner`); the window's layout must then let it
+// be that small.
 #include <QRect>
 #include <QSize>
 
@@ -31,8 +32,16 @@ QSize frameAllowance(const QWidget *window);
 // its minimum size, and moved inside it. Child widgets are left alone.
 void fitToScreen(QWidget *window);
 
+// A window opened over another window of the program (a dialog over the main window, or over a
+// dialog opened from it) is kept within the window that owns them all, the main window: made no
+// larger than the main window's frame (never below its own minimum size), and moved inside it:
+// centred over it when the program placed it nowhere itself, otherwise only as far as it must.
+// Nothing for a window of its own, or while the main window is hidden or minimised.
+void fitOverOwner(QWidget *window);
+
 // From now on every top-level window (not menus, pop-ups or tool tips) is passed through
-// fitToScreen each time it is shown, before a dialog centres itself over its parent; and a control
+// fitToScreen and fitOverOwner each time it is shown, before a dialog centres itself over its
+// parent; and a control
 // that takes the focus inside a scroll area's page is scrolled into view (revealInScrollArea), so
 // that the keys never go to a control the user cannot see.
 void fitEveryWindowToScreen();

@@ -262,7 +262,9 @@ void frm合同印花税明细表::Command1_Click()
         tell(QStringLiteral("Tervask中心合同印花税单独申报，请除去其他的勾选部门！"));
         return;
     }
-    if (Check4->isChecked() && reports::refuseReversedRange(QStringLiteral("申报日期"), DTPicker1->date(), DTPicker2->date()))
+    // A range is refused only where it plays a part: with only 未申报 ticked it is ignored.
+    if (const reports::StampDutyFilter f = stampDutyFilter(departments);
+        f.usesDeclaredRange() && reports::refuseReversedRange(QStringLiteral("申报日期"), f.declaredRange->first, f.declaredRange->second))
         return;
     // The buttons are disabled while it works: the focus waits on the grid, not on 退出, and is back
     // on the button pressed afterwards.
@@ -281,7 +283,7 @@ void frm合同印花税明细表::Command1_Click()
 }
 
 
-void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
+reports::StampDutyFilter frm合同印花税明细表::stampDutyFilter(const QStringList &departments) const
 {
     reports::StampDutyFilter f;
     f.departments = departments;
@@ -291,7 +293,12 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
         f.declaredRange = std::pair{DTPicker1->date(), DTPicker2->date()};
     if (Combo1->currentText() != QStringLiteral("全部合同类型"))
         f.typeCode = reports::codeBeforeBlank(Combo1->currentText());
-    const std::vector<reports::StampDutyRow> rows = reports::QueryStampDuty(f);
+    return f;
+}
+
+void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
+{
+    const std::vector<reports::StampDutyRow> rows = reports::QueryStampDuty(stampDutyFilter(departments));
     m_listedVersions.clear();
     for (const reports::StampDutyRow &row : rows)
         m_listedVersions.insert(row.id, row.version);

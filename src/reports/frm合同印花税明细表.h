@@ -2,6 +2,7 @@
 // The stamp-duty report window: the contracts in performance with a stamp-duty amount of the ticked
 // departments, by declaration state, date range and type, with their totals; the declaration of
 // the listed undeclared contracts; the report workbook. Tervask中心 is reported and declared alone.
+#include "reports/reportqueries.h"
 #include "shell/singleinstance.h"
 
 #include <QHash>
@@ -35,6 +36,8 @@ public:
     void TreeView1_NodeCheck(QTreeWidgetItem *node);
     // Fills the grid from the department list (codes).
     void QueryStampDuty(const QStringList &departments);
+    // The filters the window's boxes choose, for the ticked departments.
+    reports::StampDutyFilter stampDutyFilter(const QStringList &departments) const;
     void ExportStampDutyToExcel(const QString &chosen);
 
     bool TervaskTicked = false;

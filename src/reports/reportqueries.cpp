@@ -517,7 +517,7 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NULL");
     else if (filter.declared && !filter.undeclared)
         sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NOT NULL");
-    if (filter.declared && filter.declaredRange)
+    if (filter.usesDeclaredRange())
         sql += dayRange(QStringLiteral("合同信息.印花税申报日期"), filter.declaredRange->first, filter.declaredRange->second, params);
     if (!filter.typeCode.isEmpty()) {
         sql += QStringLiteral(" AND 合同信息.合同类型 = ?");

@@ -155,6 +155,8 @@ struct StampDutyFilter {
     bool declared = false;
     std::optional<std::pair<QDate, QDate>> declaredRange; // used only with `declared`
     QString typeCode;                                      // empty: every type
+    // The declaration-date range plays a part only where declared contracts are listed.
+    bool usesDeclaredRange() const { return declared && declaredRange.has_value(); }
 };
 struct StampDutyRow {
     qint64 id = 0;

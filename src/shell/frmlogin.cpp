@@ -205,8 +205,7 @@ void frmLogin::cmdOK_Click()
             return;
         }
         // The first post is chosen and the list has the keyboard: arrows choose, Enter or Space takes.
-        Label2->setVisible(true);
-        List1->setVisible(true);
+        showPostList(true);
         List1->setCurrentRow(0);
         List1->setFocus();
     } catch (const std::exception &e) {
@@ -263,10 +262,25 @@ void frmLogin::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void frmLogin::showPostList(bool shown)
+{
+    if (shown == List1->isVisibleTo(this))
+        return;
+    if (shown)
+        m_heightWithoutPosts = height();
+    Label2->setVisible(shown);
+    List1->setVisible(shown);
+    if (shown || m_heightWithoutPosts < 0)
+        return;
+    // The layout's minimum drops with the list; the window goes back to its height before it.
+    layout()->activate();
+    resize(width(), qMax(m_heightWithoutPosts, minimumSizeHint().height()));
+    m_heightWithoutPosts = -1;
+}
+
 void frmLogin::prepareRelogin()
 {
-    Label2->setVisible(false);
-    List1->setVisible(false);
+    showPostList(false);
     Tag = QStringLiteral("切换");
     m_signedIn = false;
     txtPassword->clear();
@@ -288,10 +302,8 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
         auto *box = qobject_cast<QLineEdit *>(watched);
         if (box)
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        if (watched == TxtUser) {
-            Label2->setVisible(false);
-            List1->setVisible(false);
-        }
+        if (watched == TxtUser)
+            showPostList(false);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -46,6 +46,10 @@ protected:
 
 private:
     void signedIn();
+    // Shows or hides the post list with its label. The window grows by the list's height while it
+    // shows and takes its own height back when the list hides, every control in its place again.
+    void showPostList(bool shown);
+    int m_heightWithoutPosts = -1; // the window's height before the list showed; -1 while hidden
     bool m_signedIn = false;
     QList<PostChoice> m_posts;
 };

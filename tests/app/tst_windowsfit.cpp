@@ -71,6 +71,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
@@ -215,6 +216,39 @@ QList<QWidget *> hiddenPanels(QWidget *holder)
     return panels;
 }
 
+// The main window's frame on the screen: as the platform gives it, or where the platform draws
+// none (the main window placed here as Windows places it maximised, under its caption) with the
+// frame Windows draws around its client area.
+QRect mainWindowFrame(const QWidget *mainWindow)
+{
+    const QRect frame = mainWindow->frameGeometry();
+    if (frame != mainWindow->geometry())
+        return frame;
+    const QSize allowance = platform::frameAllowance(nullptr);
+    const int side = allowance.width() / 2;
+    return frame.adjusted(-side, -(allowance.height() - side), side, side);
+}
+
+// Why a window opened over the main window is not within the main window's frame, or an empty text.
+QString whyPastTheMainWindow(const QWidget *window, const QWidget *mainWindow)
+{
+    const QWidget *owner = nullptr;
+    for (const QWidget *p = window->parentWidget(); p; p = p->window()->parentWidget())
+        owner = p->window();
+    if (!window->isWindow() || owner != mainWindow || !mainWindow->isVisible())
+        return {};
+    const QRect room = mainWindowFrame(mainWindow);
+    const QRect frame = window->frameGeometry();
+    if (room.contains(frame))
+        return {};
+    return describe(window) + QStringLiteral(" at ") + rectText(frame) + QStringLiteral(" runs past the main window at ") + rectText(room)
+           + QStringLiteral(" (left %1, right %2, top %3, bottom %4 px)")
+                 .arg(std::max(0, room.left() - frame.left()))
+                 .arg(std::max(0, frame.right() - room.right()))
+                 .arg(std::max(0, room.top() - frame.top()))
+                 .arg(std::max(0, frame.bottom() - room.bottom()));
+}
+
 QStringList unreachableControls(QWidget *window)
 {
     QStringList problems;
@@ -267,6 +301,8 @@ private:
             settle();
         }
         m_checked << name;
+        if (const QString why = whyPastTheMainWindow(window, mainWindow()); !why.isEmpty())
+            m_problems << name + QStringLiteral(": ") + why;
         for (const QString &p : unreachableControls(window))
             m_problems << name + QStringLiteral(": ") + p;
         checkFocus(name, window);
@@ -401,6 +437,41 @@ private slots:
         m_prompts.reset();
         m_db.reset();
         db::DbConnection::close();
+    }
+
+    // The main window restored to less than the screen, narrower than 关联文件检索's design: the
+    // window opened from the record form's 关联文件检索 (pressed with the mouse), and every other
+    // window opened over the main window, keeps within it with its controls within reach.
+    void windowsOverARestoredMainWindow()
+    {
+        shell::MDIForm1 *w = mainWindow();
+        const QRect maximised = w->geometry();
+        const auto back = qScopeGuard([&] {
+            w->setGeometry(maximised);
+            settle();
+        });
+        w->setGeometry(maximised.adjusted(maximised.width() / 16, maximised.height() / 16, -maximised.width() / 16, 0));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        verifyOpened(QStringLiteral("关联文件检索 of the record form"), [] {
+            shell::openContractForm(app_test::contract(shell::ContractFormVariant::Record, QStringLiteral("新增"), QStringLiteral("D01"),
+                                                       QStringLiteral("合同管理部")));
+            auto *form = dynamic_cast<contract::ContractRecordForm *>(shell::ChildWindows::area()->activeSubWindow()->widget());
+            QVERIFY(form);
+            auto *search = form->findChild<QPushButton *>(QStringLiteral("Command1"));
+            QVERIFY(search && search->isVisible() && search->isEnabled());
+            platform::revealInScrollArea(search);
+            QTest::mouseClick(search, Qt::LeftButton);
+        });
+        oaFileWindows();
+        accountSubjects();
+        planDialog();
+        performancePlan();
+        paymentPickersAndVoucher();
+        receiptWindow();
+        invoicingWindows();
+        routeDialogs();
+        terminationAndExports();
     }
 
     void mainWindowItself()

@@ -165,8 +165,8 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
     }
 
-    // Opened from the list's current row and pressed as the user does: the termination is stored,
-    // and on leaving the list reads its rows again (what another workstation changed meanwhile
+    // Opened from the list's current row and pressed as the user does: the termination is stored
+    // and its row shows the new state at once; on leaving, the list reads its rows again (what another workstation changed meanwhile
     // shows too), the contract chosen again.
     void storesWithWriteOffAndShowsInTheList()
     {
@@ -188,7 +188,7 @@ private slots:
         f.clickRow(row);
 
         QStringList prompts; // as the presses in the dialog left them
-        QString stateWhileOpen; // the list's row while the dialog is open
+        QStringList rowWhileOpen; // the list's row after 确定, the dialog still open
         {
             platform::ScopedDialogHandler handler([&](QDialog &dialog) {
                 auto &d = static_cast<frm合同到期处理 &>(dialog);
@@ -202,7 +202,8 @@ private slots:
                 f.prompts.script({PromptAnswer::Yes});
                 QTest::mouseClick(d.Command1, Qt::LeftButton);
                 prompts = f.prompts.texts();
-                stateWhileOpen = w->MSFlexGrid1->TextMatrix(row, contract_list::col::合同状态);
+                for (const int c : {int(contract_list::col::合同中止日期), int(contract_list::col::合同状态), int(contract_list::col::合同名称)})
+                    rowWhileOpen << w->MSFlexGrid1->TextMatrix(row, c);
                 QTest::mouseClick(d.Command2, Qt::LeftButton);
                 return int(QDialog::Rejected);
             });
@@ -210,7 +211,9 @@ private slots:
             QTest::mouseClick(w->Command9, Qt::LeftButton);
         }
         QCOMPARE(prompts, QStringList{QStringLiteral("是否确认要中止合同")});
-        QCOMPARE(stateWhileOpen, QStringLiteral("履行中"));
+        // The new 合同中止日期 and 合同状态 as stored, at once; the rest of the row when the list
+        // is read again.
+        QCOMPARE(rowWhileOpen, (QStringList{"2024-06-30", "中止", "K-1号合同"}));
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
         QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("对方违约"));
         QCOMPARE(field("K-1", "违约金").toDouble(), 1000.5);

@@ -235,8 +235,8 @@ private slots:
     }
 
     // A contract signed and never taking effect is ended from its worklist row as it stands: the
-    // dialog opens without a word and 确定 stores the termination; the worklist is read again
-    // and the contract has left it.
+    // dialog opens without a word and 确定 stores the termination, which its row shows at once;
+    // on leaving, the worklist is read again and the contract has left it.
     void aSignedContractIsEndedFromItsRow()
     {
         Worklist t;
@@ -246,11 +246,13 @@ private slots:
         approved("D01-2", D01, "T1", "签约中", "2024-03-06", {{"合同签订日期", "2024-03-10"}});
         frm合同生效处理 *w = t.open();
         testing_support::clickButton(w->Check1);
-        t.click(int(t.numbers().indexOf(QStringLiteral("D01-2"))) + 1);
+        const int row = int(t.numbers().indexOf(QStringLiteral("D01-2"))) + 1;
+        t.click(row);
         QVERIFY(w->Command9->isEnabled());
         QStringList opening;
         bool confirmEnabled = false;
         bool chosen = false;
+        QStringList rowWhileOpen; // its 合同中止日期 and 合同状态 after 确定, the dialog still open
         {
             platform::ScopedDialogHandler handler([&](QDialog &dialog) {
                 auto &d = static_cast<frm合同到期处理 &>(dialog);
@@ -260,6 +262,8 @@ private slots:
                 d.DTPicker1->setDate(QDate(2024, 6, 30));
                 t.f.prompts.script({platform::PromptAnswer::Yes});
                 QTest::mouseClick(d.Command1, Qt::LeftButton);
+                for (const int c : {int(contract_list::col::合同中止日期), int(contract_list::col::合同状态)})
+                    rowWhileOpen << w->MSFlexGrid1->TextMatrix(row, c);
                 QTest::mouseClick(d.Command2, Qt::LeftButton);
                 return int(QDialog::Rejected);
             });
@@ -267,6 +271,7 @@ private slots:
             QTest::mouseClick(w->Command9, Qt::LeftButton);
         }
         QVERIFY(chosen);
+        QCOMPARE(rowWhileOpen, (QStringList{"2024-06-30", "中止"}));
         QVERIFY2(opening.isEmpty(), qPrintable(opening.join('|')));
         QVERIFY(confirmEnabled);
         QCOMPARE(db::scalar(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'D01-2'")).toString(), QStringLiteral("中止"));

@@ -288,6 +288,9 @@ private slots:
         w->voidInvoice();
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 FROM 发票请求流水号")).toString(), QStringLiteral("王五"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 发票请求流水号")).toString(), QStringLiteral("纸质发票打印作废"));
+        // The day of the void, as a date.
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 发票作废日期 FROM 发票请求流水号")).toString(),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         // The 票据 row the issue marked is voided with it.
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 作废日期 IS NOT NULL")),
                  QStringLiteral("00000101/纸质发票打印作废/王五"));
@@ -757,7 +760,7 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("stored");
         QTest::newRow("nothing typed") << "" << "打印页边距设置已保存！" << "5/7";
-        QTest::newRow("top typed") << "12" << "本部门税控钥匙设置的打印页边距已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
+        QTest::newRow("top typed") << "12" << "本部门税控钥匙【KEY10】设置的打印页边距已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
                                    << "5/7";
     }
     void marginsChangedElsewhere()
@@ -793,6 +796,67 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印页边距设置已保存！")});
         QCOMPARE(margins(), top + QStringLiteral("/7"));
+        delete w;
+    }
+
+    // The department has a withdrawn key row (删除日期 set, older margins) stored before the row in
+    // force: the panel shows the margins the device is given, and 保存 writes every row of the
+    // department and office, each compared with what the panel read of it; a row another workstation
+    // changed, removed or added meanwhile refuses the save, named, with nothing written.
+    void marginsOfEveryKeyRow_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // run after the panel opened
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored");    // key, margins, printer of every row
+        const QString changed = QStringLiteral("设置的打印页边距已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。");
+        const QString untouched = QStringLiteral("KEY09/1/1/ KEY10/2/3/");
+        QTest::newRow("nothing moved") << "" << "打印页边距设置已保存！" << "KEY09/12/3/P1 KEY10/12/3/P1";
+        QTest::newRow("row in force changed")
+            << "UPDATE 开票部门对应税控钥匙设置 SET 打印左边距 = 4 WHERE 税控钥匙标识 = 'KEY10'"
+            << "本部门税控钥匙【KEY10】" + changed << "KEY09/1/1/ KEY10/2/4/";
+        QTest::newRow("withdrawn row changed")
+            << "UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = NULL WHERE 税控钥匙标识 = 'KEY09'"
+            << "本部门税控钥匙【KEY09】（已删除）" + changed << "KEY09//1/ KEY10/2/3/";
+        QTest::newRow("row removed")
+            << "DELETE FROM 开票部门对应税控钥匙设置 WHERE 税控钥匙标识 = 'KEY09'"
+            << "本部门税控钥匙【KEY09】（已删除）设置的打印页边距已在其他工作站被删除，本次修改没有保存！" << "KEY10/2/3/";
+        QTest::newRow("row added")
+            << "INSERT INTO 开票部门对应税控钥匙设置 (部门代号, 管理处代号, 税控钥匙标识, 打印上边距, 打印左边距) "
+               "VALUES ('D10', '01', 'KEY11', 2, 3)"
+            << "本部门税控钥匙【KEY11】" + changed << untouched + " KEY11/2/3/";
+    }
+    void marginsOfEveryKeyRow()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        DeviceFixture f;
+        TestDb::value(QStringLiteral("DELETE FROM 开票部门对应税控钥匙设置"));
+        DeviceFixture::keyRow(QStringLiteral("D10"), QStringLiteral("01"), QStringLiteral("KEY09"), QStringLiteral("ABC-009"),
+                              QStringLiteral("2025-06-30"));
+        DeviceFixture::keyRow(QStringLiteral("D10"), QStringLiteral("01"), QStringLiteral("KEY10"), QStringLiteral("ABC-123"));
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = 1, 打印左边距 = 1 WHERE 税控钥匙标识 = 'KEY09'"));
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = 2, 打印左边距 = 3 WHERE 税控钥匙标识 = 'KEY10'"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QTest::mouseClick(w->button(5), Qt::LeftButton);
+        auto *topBox = w->findChild<QLineEdit *>(QStringLiteral("Text3_0"));
+        auto *leftBox = w->findChild<QLineEdit *>(QStringLiteral("Text3_1"));
+        QCOMPARE(topBox->text() + "/" + leftBox->text(), QStringLiteral("2/3"));
+        w->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("P1")); // the workstation's printer
+        QTest::mouseClick(topBox, Qt::LeftButton);
+        QTest::keyClick(topBox, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(topBox, QStringLiteral("12"));
+        if (!elsewhere.isEmpty())
+            TestDb::value(elsewhere);
+        prompts.clear();
+        QTest::mouseClick(w->marginPanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{told});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税控钥匙标识, 打印上边距, 打印左边距, 打印机名称 FROM 开票部门对应税控钥匙设置 "
+                                             "ORDER BY 税控钥匙标识")),
+                 stored);
+        // Refused, the panel shows the rows as stored now with what was typed kept.
+        QCOMPARE(topBox->text(), QStringLiteral("12"));
         delete w;
     }
 

@@ -476,6 +476,8 @@ private slots:
         f.prompts.clear();
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{"打印机【财务室】没有接受打印作业：Destination \"财务室\" is not accepting jobs."});
+        // The window's failure box has no title of its own: the program's.
+        QCOMPARE(f.prompts.messages().first().title, platform::Prompt::applicationTitle());
         QVERIFY(printers.jobs().isEmpty());
         QVERIFY(VoucherFixture::printedOn(id).isNull());
     }

@@ -441,25 +441,43 @@ private slots:
         QVERIFY(!w->Picture2->isVisible());
     }
 
-    // The stamp-duty list refuses a reversed 申报日期 range as the summary refuses its ranges: the
-    // grid keeps what it held and no "合同印花税统计完成！" is said.
-    void stampDutyReversedRangeIsRefused()
+    // The stamp-duty list refuses a reversed 申报日期 range as the summary refuses its ranges where
+    // the range is used (已申报 ticked): the grid keeps what it held and no "合同印花税统计完成！" is
+    // said. With only 未申报 ticked the range plays no part, ticked or not: the list runs.
+    void stampDutyReversedRangeOnlyWhereUsed_data()
     {
+        QTest::addColumn<bool>("declaredToo");
+        QTest::newRow("only 未申报") << false;
+        QTest::newRow("已申报 too") << true;
+    }
+    void stampDutyReversedRangeOnlyWhereUsed()
+    {
+        QFETCH(bool, declaredToo);
         contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        contract("T2", "D01", "FK1", {{"印花税额", 5}, {"合同价", 2000}, {"印花税申报日期", "2025-05-15"}});
         shell::WindowRegistry::open("frm合同印花税明细表");
         frm合同印花税明细表 *w = frm合同印花税明细表::instance();
         node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
-        m_prompts->clear();
+        if (declaredToo) {
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+            QTest::mouseClick(w->Check3, Qt::LeftButton, {}, QPoint(5, w->Check3->height() / 2));
+            QVERIFY(w->Check3->isChecked());
+        }
         QTest::mouseClick(w->Check4, Qt::LeftButton, {}, QPoint(5, w->Check4->height() / 2));
         QVERIFY(w->Check4->isChecked());
         w->DTPicker1->setDate(QDate(2025, 6, 1));
         w->DTPicker2->setDate(QDate(2025, 5, 31));
+        m_prompts->clear();
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(m_prompts->texts(), QStringList{"申报日期的日期范围开始日期不能大于结束日期!"});
-        QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
-        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        if (declaredToo) {
+            QCOMPARE(m_prompts->texts(), QStringList{"申报日期的日期范围开始日期不能大于结束日期!"});
+            QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
+        } else {
+            QCOMPARE(m_prompts->texts(), QStringList{"合同印花税统计完成！"});
+        }
+        // The undeclared contract the first list showed, or this one.
+        QCOMPARE(column(w->MSFlexGrid1, 2), (QStringList{"T1", ""}));
         QVERIFY(w->Command1->isEnabled());
     }
 

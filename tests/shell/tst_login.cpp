@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using platform::PromptRecorder;
@@ -299,6 +300,51 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("对不起，您没有岗位，请选择系统管理员")});
         QVERIFY(w->isVisible());
         QVERIFY(!MDIForm1::exists());
+    }
+
+    // The post list shown and hidden again (a click back into the user box) leaves the window at
+    // its size and every control in its place: a click where 确定 stood presses 确定. Clicked as
+    // the user does, through the window at the place on the screen.
+    void hidingThePostListPutsEveryControlBack()
+    {
+        ShellFixture f;
+        PromptRecorder rec;
+        frmLogin *w = frmLogin::instance();
+        w->Form_Load(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto clickAt = [w](const QPoint &at) {
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+        };
+        const auto centreOf = [w](const QWidget *c) { return c->mapTo(w, c->rect().center()); };
+        const QList<QWidget *> controls{w->TxtUser, w->txtPassword, w->cmdOK, w->cmdCancel, w->Label1};
+        const auto places = [w, &controls] {
+            QList<QRect> at;
+            for (const QWidget *c : controls)
+                at << QRect(c->mapTo(w, QPoint()), c->size());
+            return at;
+        };
+        const QSize size = w->size();
+        const QList<QRect> before = places();
+        const QPoint okAt = centreOf(w->cmdOK);
+
+        clickAt(centreOf(w->TxtUser));
+        testing_support::typeInto(w->TxtUser, QStringLiteral("1001"));
+        clickAt(centreOf(w->txtPassword));
+        testing_support::typeInto(w->txtPassword, QStringLiteral("123"));
+        clickAt(okAt);
+        QVERIFY(w->List1->isVisible() && w->Label2->isVisible());
+        clickAt(centreOf(w->TxtUser));
+        QTRY_VERIFY(!w->List1->isVisible() && !w->Label2->isVisible());
+        QTRY_COMPARE(w->size(), size);
+        QCOMPARE(places(), before);
+
+        rec.clear();
+        QSignalSpy pressed(w->cmdOK, &QPushButton::clicked);
+        clickAt(okAt);
+        QCOMPARE(pressed.count(), 1);
+        QVERIFY(w->List1->isVisible()); // 确定 asked for the post again
+        QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join('|')));
     }
 
     void severalPostsWaitForTheChoice()

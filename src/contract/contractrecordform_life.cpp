@@ -12,6 +12,7 @@
 #include "ledger/contractfacts.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
+#include "ledger/rowversions.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -210,11 +211,12 @@ void ContractRecordForm::refusedThenShowStored(const QString &text, const QStrin
         // told by the reload below, which meets the same failure
     }
     // The refusal says the row was read again: it is, before the refusal shows, unless that reload
-    // would first ask whether what was typed into 资料补充 may go; that question follows the refusal.
+    // would first ask whether what was typed into 资料补充 may go; that question follows the
+    // refusal, which then says nothing of a reading not made yet (No keeps the window as it stands).
     // A contract gone is told by the reload alone.
     const bool refusalFirst = !gone && partyPanelHoldsWork();
     if (refusalFirst)
-        Prompt::show(text, title, icon);
+        Prompt::show(ledger::refusalBeforeReread(text), title, icon);
     std::exception_ptr failed;
     try {
         showStoredKeepingTyped(action, typedFields);
@@ -450,13 +452,15 @@ void ContractRecordForm::Command3_Click()
     // contract changed since the form read it) comes before the question; the delete judges again
     // in its write.
     const auto refused = [&](const ledger::Refusal &refusal) {
-        Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
         // A contract that moved since the form loaded it (submitted, approved, signed or voided,
-        // changed or added to elsewhere) is shown as stored now, with what was typed put back;
-        // otherwise the window stays as it was. One deleted elsewhere, or whose number another
-        // contract bears now, stays shown: the message said so.
+        // changed or added to elsewhere) is shown as stored now, with what was typed put back,
+        // before the refusal, which names what moved, stands over it; otherwise the window stays
+        // as it was. One deleted elsewhere, or whose number another contract bears now, stays
+        // shown: the message says so.
         if (!shownContractGone() && (storedLifeMoved() || refusal.kind == ledger::Refusal::Kind::Changed))
-            showStoredKeepingTyped(ledger::ContractAction::DeleteBeforeSigning);
+            refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Information, ledger::ContractAction::DeleteBeforeSigning);
+        else
+            Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
     };
     try {
         if (const ledger::Done judged = ledger::judgeContractDelete(number, currentContractId(), m_loadedLife.state, shown);

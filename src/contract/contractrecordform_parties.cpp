@@ -353,7 +353,7 @@ void ContractRecordForm::Picture7_Click()
         // A refusal the stored rows give now comes before the question.
         if (stored) {
             if (const ledger::Done judged = ledger::judgeContractPartyDelete(Text1.text(1), m_loadedVersion, partyId.toInt(),
-                                                                             m_shownParties.versions.value(partyId));
+                                                                             m_shownParties.versions.value(partyId), m_loadedColumns);
                 !judged) {
                 refused(judged.refusal());
                 return;
@@ -370,7 +370,7 @@ void ContractRecordForm::Picture7_Click()
     try {
         if (stored) {
             const ledger::Done done = ledger::deleteContractParty(Text1.text(1), m_loadedVersion, partyId.toInt(),
-                                                                 m_shownParties.versions.value(partyId));
+                                                                 m_shownParties.versions.value(partyId), m_loadedColumns);
             if (!done) {
                 platform::handFocusOver({Picture7}, g);
                 Picture7->hide();

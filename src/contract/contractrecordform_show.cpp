@@ -347,6 +347,7 @@ ledger::ContractAsShown ContractRecordForm::shownContent() const
 {
     ledger::ContractAsShown shown;
     shown.row = m_loadedVersion;
+    shown.columns = m_loadedColumns;
     shown.parts = m_shownHanging;
     return shown;
 }

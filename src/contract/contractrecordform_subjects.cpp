@@ -144,7 +144,8 @@ void ContractRecordForm::Command33_Click()
     if (!id.isEmpty()) {
         try {
             if (const ledger::Done judged =
-                    ledger::judgeSubjectLineDelete(Text1.text(1), m_loadedVersion, id.toInt(), m_shownSubjects.versions.value(id));
+                    ledger::judgeSubjectLineDelete(Text1.text(1), m_loadedVersion, id.toInt(), m_shownSubjects.versions.value(id),
+                                                   m_loadedColumns);
                 !judged) {
                 setAddingSubjectLine(false);
                 commandRefused(judged.refusal());
@@ -161,7 +162,7 @@ void ContractRecordForm::Command33_Click()
     if (!id.isEmpty()) {
         try {
             const ledger::Done done =
-                ledger::deleteSubjectLine(Text1.text(1), m_loadedVersion, id.toInt(), m_shownSubjects.versions.value(id));
+                ledger::deleteSubjectLine(Text1.text(1), m_loadedVersion, id.toInt(), m_shownSubjects.versions.value(id), m_loadedColumns);
             if (!done) {
                 setAddingSubjectLine(false);
                 commandRefused(done.refusal());

@@ -136,7 +136,8 @@ ContractList readList(const ListStatement &s)
     QSqlQuery q = db::exec(s.sql, s.params);
     ContractRowReader reader;
     while (q.next())
-        reader.append(q, list.rows);
+        if (!s.keeps || s.keeps(q))
+            reader.append(q, list.rows);
     return list;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,9 +38,14 @@ struct ListStatement {
     QString sql;
     QVariantList params;
     bool noRight = false;
+    // Which of the rows read the list keeps, where the rule is the life table's and not the
+    // statement's (the statement then reads the rows it may hold and the columns the rule reads
+    // after the grid's); unset: every row.
+    std::function<bool(const QSqlQuery &)> keeps;
 };
 
-// The rows of a list statement (nothing is read when it says noRight). Errors reach the caller.
+// The rows of a list statement that it keeps (nothing is read when it says noRight). Errors reach
+// the caller.
 ContractList readList(const ListStatement &s);
 
 // ---- the main list
@@ -88,8 +94,9 @@ ContractList loadOptionList(const OptionListFilter &filter);
 
 // ---- the effectiveness worklist
 
-// The approved contracts that wait to be made effective ("审批通过" or "签约中", approval ended with
-// a positive outcome) within the scope, by department code, the latest approval first.
+// The contracts that wait to be signed or made effective within the scope, as the life table reads
+// each row (ledger::allows TakeEffect: approved and not yet in force, or the renewal made at
+// termination waiting in "签约中"), by department code, the latest approval first.
 ListStatement worklistStatement(const ListScope &scope);
 
 } // namespace contract_list

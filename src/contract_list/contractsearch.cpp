@@ -3,7 +3,7 @@
 #include "common/likepattern.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "ledger/contractfacts.h"
+#include "ledger/life.h"
 
 #include <QSqlQuery>
 
@@ -45,24 +45,19 @@ ListStatement worklistStatement(const ListScope &scope)
     const SqlCondition where = scopeCondition(scope, s.noRight);
     if (s.noRight)
         return s;
-    s.sql = QStringLiteral("SELECT ") + contractColumns() + contractJoins() + where.sql
-            // Approved and waiting for its signing (流转通过 1 in a state only an approval leads to,
-            // with or without the end date, or in 审批中 with its end date, an approval another
-            // writer recorded without its state: ledger::readApproval), signed and waiting for its effect
-            // (签约完成, which only the signing of an approved contract writes, whatever its flag:
-            // no other window takes it into force), or the renewal the termination dialog made,
-            // which waits in 签约中 without a route (never submitted).
-            + QStringLiteral(" AND ((合同信息.合同状态 IN (?, ?) AND 合同信息.流转通过 = 1) OR 合同信息.合同状态 = ?"
-                             " OR (合同信息.合同状态 = ? AND 合同信息.流转通过 = 1 AND %4)"
-                             " OR (合同信息.合同状态 = ? AND %1 AND %2"
-                             " AND COALESCE(合同信息.对应续约合同编号, '') <> ''))"
-                             " ORDER BY 合同信息.对应部门, %3 DESC, 合同信息.ID")
-                  .arg(ledger::noDateSql(QStringLiteral("合同信息.提交日期")), ledger::noDateSql(QStringLiteral("合同信息.流转结束日期")),
-                       db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")),
-                       ledger::dateStoredSql(QStringLiteral("合同信息.流转结束日期")));
+    // The rows in a state the table may read as waiting for its signing or its effect (审批中 too:
+    // an approval another writer recorded without its state), with the life's columns; the table
+    // decides which of them wait (approved, or the renewal made at termination, never submitted),
+    // so that the list holds exactly what the effectiveness form offers to sign and take effect.
+    s.sql = QStringLiteral("SELECT ") + contractColumns() + QStringLiteral(", ") + ledger::lifeColumns(QStringLiteral("合同信息"))
+            + contractJoins() + where.sql
+            + QStringLiteral(" AND LTRIM(RTRIM(合同信息.合同状态)) IN (?, ?, ?, ?) ORDER BY 合同信息.对应部门, %1 DESC, 合同信息.ID")
+                  .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")));
     s.params = contractJoinParams() + where.params
-               + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约完成"), QStringLiteral("审批中"),
-                              QStringLiteral("签约中")};
+               + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约完成"), QStringLiteral("审批中")};
+    s.keeps = [](const QSqlQuery &q) {
+        return ledger::allows(ledger::lifeFromColumns(q, ContractFieldCount), ledger::ContractAction::TakeEffect);
+    };
     return s;
 }
 

@@ -391,7 +391,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
         Command3->setEnabled(false);
         return;
     }
-    Prompt::show(refusal.text);
+    // What moved is shown as read again before the refusal, which says so, stands over it.
     // Only the plans moved since the dialog read them (its state and termination entries are
     // stored as loaded): the write-off was refused. The balance is read again, and every entry
     // stays as typed, still unsaved; 余款勾销 stays as ticked, and can be unticked while ticked.
@@ -399,6 +399,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
         showPlanMoney(now);
         Check1->setEnabled(now.owed || Check1->isChecked());
         Check2_Click();
+        Prompt::show(refusal.text);
         return;
     }
     // The rows moved since the dialog read them: it shows them as they are stored now, as an
@@ -409,10 +410,12 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
         Combo2->setCurrentIndex(-1);
         showEntries(now);
         Entered.markSaved();
+        Prompt::show(refusal.text);
         return;
     }
     // Refused by a rule, nothing was written: the entries stay as typed, still unsaved, and
     // 续签合同 follows the stored row (a renewal made elsewhere meanwhile takes it away).
+    Prompt::show(refusal.text);
     Check2_Click();
 }
 

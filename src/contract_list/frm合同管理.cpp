@@ -16,6 +16,7 @@
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "ledger/contractlife.h"
+#include "ledger/contractrecord.h"
 #include "ledger/life.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -1194,9 +1195,8 @@ void frm合同管理::Command5_Click()
             for (qsizetype c = 0; listed && c < cells.size() && c < listed->size(); ++c)
                 if (listed->at(c) != cells.at(c))
                     columns << g.TextMatrix(0, int(c)).trimmed();
-            const QString what = QStringLiteral("合同【%1】").arg(number)
-                                 + (columns.isEmpty() ? QString() : QStringLiteral("的") + columns.join(QStringLiteral("、")));
-            judged = ledger::Refusal{ledger::rowChangedBeforeRemovalText(what, QStringLiteral("删除")), QStringLiteral("系统提示"),
+            judged = ledger::Refusal{ledger::rowChangedBeforeRemovalText(ledger::contractNamed(number, columns), QStringLiteral("删除")),
+                                     QStringLiteral("系统提示"),
                                      ledger::Refusal::Kind::Changed};
         }
         // A refusal the stored rows give now comes before the question; the delete judges again in

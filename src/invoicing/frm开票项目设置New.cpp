@@ -753,11 +753,12 @@ QList<SettingRow> frm开票项目设置New::gridRows() const
 
 void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, const QList<SettingRow> &rows)
 {
-    Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
-    // What another workstation stored is shown again, with the cells typed here put back over it; a
-    // bad rate stays to be corrected.
-    if (refusal.kind != ledger::Refusal::Kind::Changed)
+    // What another workstation stored is shown again, with the cells typed here put back over it,
+    // before the refusal, which says so, stands over it; a bad rate stays to be corrected.
+    if (refusal.kind != ledger::Refusal::Kind::Changed) {
+        Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
         return;
+    }
     const QHash<QString, SettingRow> loaded = m_loadedRows;
     chooseOffice(m_combo1->currentIndex());
     const int columns[] = {ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint, ColZeroRate};
@@ -771,6 +772,7 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
             if (typed.at(c) != read.value(c))
                 m_grid->setTextMatrix(r, columns[c], typed.at(c));
     }
+    Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
 }
 
 void frm开票项目设置New::save()
@@ -856,10 +858,10 @@ void frm开票项目设置New::apply()
     }
     const auto refused = [&](const ledger::Result<bool> &applied) {
         if (!applied) {
-            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
-            // What another workstation stored is shown again.
+            // What another workstation stored is shown again before the refusal, which says so.
             if (applied.refusal().kind == ledger::Refusal::Kind::Changed)
                 chooseOffice(m_combo1->currentIndex());
+            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
             return true;
         }
         if (!*applied) {
@@ -950,14 +952,14 @@ void frm开票项目设置New::confirmNumbering()
     try {
         const ledger::Done stored = ledger::storeNumbering(officeCode(), m_numberingVersion, typed[0], typed[1]);
         if (!stored) {
-            Prompt::show(stored.refusal().text);
             if (stored.refusal().kind == ledger::Refusal::Kind::Changed) {
                 const QString read[] = {m_numberingTexts[0], m_numberingTexts[1]};
-                获取编号(); // the stored numbering, what was typed here put back
+                获取编号(); // the stored numbering, what was typed here put back, before the refusal
                 for (int i = 0; i < 2; ++i)
                     if (typed[i] != read[i])
                         m_text5[i]->setText(typed[i]);
             }
+            Prompt::show(stored.refusal().text);
             return;
         }
     } catch (const db::DbError &e) {

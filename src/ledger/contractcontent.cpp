@@ -57,9 +57,20 @@ QString tableOf(HangingPart part)
     return select.mid(select.indexOf(QStringLiteral(" FROM ")) + 6);
 }
 
-bool rowMoved(int contractId, const QString &seen)
+// The columns of the contract's row that moved since `shown` read it, named where it kept them;
+// nullopt when the row stands as read (or was not compared).
+std::optional<QStringList> rowMoved(int contractId, const ContractAsShown &shown)
 {
-    return !seen.isEmpty() && storedRowVersion(QStringLiteral("合同信息"), QStringLiteral("ID"), contractId) != seen;
+    if (shown.row.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE ID = ?"), {contractId});
+    if (!q.next())
+        return QStringList();
+    const QSqlRecord stored = q.record();
+    q.finish();
+    if (rowVersion(stored) == shown.row)
+        return std::nullopt;
+    return movedColumns(shown.columns, columnTexts(stored));
 }
 
 } // namespace
@@ -148,6 +159,7 @@ ContractAsShown readContractAsShown(int contractId)
     if (!q.next())
         return shown;
     shown.row = rowVersion(q.record());
+    shown.columns = columnTexts(q.record());
     const QString number = db::textOf(q.value(QStringLiteral("合同编号")));
     q.finish();
     for (HangingPart part : hangingParts())
@@ -177,11 +189,13 @@ QString contractMovedSince(int contractId, const QString &contractNumber, const 
         if (changed)
             moved << hangingPartName(part);
     }
-    const QString contract = QStringLiteral("合同【%1】").arg(contractNumber.trimmed());
-    const bool row = rowMoved(contractId, shown.row);
-    if (moved.isEmpty())
-        return row ? contract : QString();
-    return contract + (row ? QStringLiteral("及其") : QStringLiteral("的")) + moved.join(QStringLiteral("、"));
+    const std::optional<QStringList> row = rowMoved(contractId, shown);
+    if (!row)
+        return moved.isEmpty() ? QString() : contractNamed(contractNumber, moved);
+    // The row moved: by its columns where they were kept, else as the contract itself.
+    if (!row->isEmpty() || moved.isEmpty())
+        return contractNamed(contractNumber, *row + moved);
+    return contractNamed(contractNumber) + QStringLiteral("及其") + moved.join(QStringLiteral("、"));
 }
 
 void requireContractAsShownToRemove(int contractId, const QString &contractNumber, const ContractAsShown &shown,

@@ -16,6 +16,7 @@
 //   between the press and the answer to its question is removed.
 #include "ledger/rowversions.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -62,14 +63,19 @@ HangingHighWater readHangingHighWater();
 // What a window showed of the contract it deletes.
 struct ContractAsShown {
     QString row;                               // 合同信息's version as read; empty: not compared
+    QHash<QString, QString> columns;           // its columns as read (columnTexts): a row moved is
+                                               // named by them; empty: by the contract alone
     std::map<HangingPart, SeenVersions> parts; // the parts as read; a part left out is not compared
     std::optional<HangingHighWater> listedBefore; // a list's reading: no row of the contract above it
 };
 // The contract's row and every part as stored now; empty when the row is gone.
 ContractAsShown readContractAsShown(int contractId);
 
-// What of the contract stands otherwise than shown, as a removal's refusal names it ("合同【C-1】",
-// "合同【C-1】的相关方、付款计划", "合同【C-1】及其附件"); empty when nothing moved.
+// What of the contract stands otherwise than shown, as a removal's refusal names it: the columns of
+// its row as the record's save names them (movedColumns), then the parts ("合同【C-1】的合同名称",
+// "合同【C-1】的合同名称、相关方", "合同【C-1】的相关方、付款计划"); a row moved whose columns were
+// not kept, or moved in its audit columns alone, by the contract ("合同【C-1】", "合同【C-1】及其附件").
+// Empty when nothing moved.
 QString contractMovedSince(int contractId, const QString &contractNumber, const ContractAsShown &shown);
 // Inside a removal of the contract (`action`: "删除"): refuses (Kind::Changed) in the words of
 // rowChangedBeforeRemovalText when contractMovedSince names anything.

@@ -75,8 +75,11 @@ ApprovalReading readApproval(const QString &state, const QVariant &submittedAt, 
     };
     ApprovalReading r;
     const bool endDated = dateStored(routeEndedAt);
-    r.approved = (!passed.isNull() && passed.toInt() != 0 && (endDated || stateIn({u"审批通过", u"签约中", u"签约完成"})))
-                 || s == QStringLiteral("签约完成");
+    const bool flagged = !passed.isNull();
+    // A refusal recorded (流转通过 0 with the route's end) outweighs every state.
+    const bool refusalRecorded = flagged && passed.toInt() == 0 && endDated;
+    r.approved = (flagged && passed.toInt() != 0 && (endDated || stateIn({u"审批通过", u"签约中", u"签约完成"})))
+                 || (s == QStringLiteral("签约完成") && !refusalRecorded);
     r.routeEnded = endDated || r.approved || s == QStringLiteral("审批未通过");
     r.submitted = dateStored(submittedAt) || r.routeEnded || stateIn({u"审批中", u"审批通过"});
     return r;

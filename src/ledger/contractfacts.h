@@ -65,9 +65,11 @@ QString noDateSql(const QString &column);
 //    "审批通过", "审批未通过"), or approved below;
 //  - route ended: 流转结束日期 stored, or approved below, or refused by its state ("审批未通过");
 //  - approved: 流转通过 = 1 with 流转结束日期 stored, or with a state that waits for the signing
-//    after an approval ("审批通过", "签约中", "签约完成"); or, whatever the flag and dates, in
-//    "签约完成", which only the signing of an approved contract writes (the renewal made at
-//    termination waits in "签约中" already signed, and takes effect from there).
+//    after an approval ("审批通过", "签约中", "签约完成"); or in "签约完成", which only the signing
+//    of an approved contract writes (the renewal made at termination waits in "签约中" already
+//    signed, and takes effect from there), where no refusal was recorded: a flag left Null or dates
+//    left out read as the state shows them, but 流转通过 = 0 with 流转结束日期 stored is a refusal
+//    recorded, in every state (the route ended, not passed).
 // A date stored against a state that has not come so far (提交日期 on a row in "未提交") still
 // counts: it is never read back into a draft.
 struct ApprovalReading {

@@ -69,16 +69,8 @@ bool auditColumn(const QString &column)
 // edited the window reads it again and keeps what was typed; otherwise it shows it as stored.
 QString recordChangedText(const ContractFacts &c, const QHash<QString, QString> &loadedColumns)
 {
-    QStringList moved;
-    if (!loadedColumns.isEmpty()) {
-        const QHash<QString, QString> stored = storedColumns(c.number);
-        for (auto i = stored.constBegin(); i != stored.constEnd(); ++i)
-            if (!auditColumn(i.key()) && loadedColumns.value(i.key()) != i.value())
-                moved << i.key();
-        moved.sort();
-    }
-    const QString what = QStringLiteral("合同【%1】").arg(c.number.trimmed())
-                         + (moved.isEmpty() ? QString() : QStringLiteral("的") + moved.join(QStringLiteral("、")));
+    const QString what =
+        contractNamed(c.number, loadedColumns.isEmpty() ? QStringList() : movedColumns(loadedColumns, storedColumns(c.number)));
     if (allows(c, ContractAction::Edit))
         return rowChangedElsewhereText(what);
     return what + QStringLiteral("已在其他工作站被修改（当前状态【%1】），本次修改没有保存！\n将重新显示该合同的当前内容。")
@@ -359,6 +351,24 @@ QHash<QString, QString> storedColumns(const QString &contractNumber)
     return q.next() ? columnTexts(q.record()) : QHash<QString, QString>();
 }
 
+QStringList movedColumns(const QHash<QString, QString> &kept, const QHash<QString, QString> &stored)
+{
+    QStringList moved;
+    if (kept.isEmpty())
+        return moved;
+    for (auto i = stored.constBegin(); i != stored.constEnd(); ++i)
+        if (!auditColumn(i.key()) && kept.value(i.key()) != i.value())
+            moved << i.key();
+    moved.sort();
+    return moved;
+}
+
+QString contractNamed(const QString &contractNumber, const QStringList &moved)
+{
+    return QStringLiteral("合同【%1】").arg(contractNumber.trimmed())
+           + (moved.isEmpty() ? QString() : QStringLiteral("的") + moved.join(QStringLiteral("、")));
+}
+
 // ---------------------------------------------------------------- the record
 
 Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract &place)
@@ -439,13 +449,15 @@ namespace {
 // The contract a party's or a subject line's delete acts on: the row as the window loaded it (a
 // row moved since is refused in the words of a removal, the window shows it again) in a state the
 // table lets edit.
-ContractFacts contractAsLoadedToRemove(const QString &number, const QString &loadedVersion)
+ContractFacts contractAsLoadedToRemove(const QString &number, const QString &loadedVersion,
+                                       const QHash<QString, QString> &loadedColumns)
 {
     const std::optional<ContractFacts> c = readContract(number);
     if (!c)
         throw Refused::changed(QStringLiteral("合同【%1】已不存在，没有删除任何内容！").arg(number));
     if (loadedVersion.isEmpty() || storedVersion(number) != loadedVersion)
-        throw Refused::changed(rowChangedBeforeRemovalText(QStringLiteral("合同【%1】").arg(number), QStringLiteral("删除")));
+        throw Refused::changed(
+            rowChangedBeforeRemovalText(contractNamed(number, movedColumns(loadedColumns, storedColumns(number))), QStringLiteral("删除")));
     if (!allows(*c, ContractAction::Edit))
         throw Refused(refusalText(c->number, lifeOf(*c), ContractAction::Edit));
     return *c;
@@ -456,9 +468,9 @@ ContractFacts contractAsLoadedToRemove(const QString &number, const QString &loa
 enum class RowDelete { Judge, Remove };
 
 void deletePartyRow(const QString &contractNumber, const QString &loadedVersion, int partyId, const QString &seenVersion,
-                    RowDelete step)
+                    const QHash<QString, QString> &loadedColumns, RowDelete step)
 {
-    const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion);
+    const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion, loadedColumns);
     QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id});
     const QString goneText = QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！");
     if (!stored.next())
@@ -476,19 +488,19 @@ void deletePartyRow(const QString &contractNumber, const QString &loadedVersion,
 } // namespace
 
 Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId,
-                         const QString &seenVersion)
+                         const QString &seenVersion, const QHash<QString, QString> &loadedColumns)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, RowDelete::Remove);
+        deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, loadedColumns, RowDelete::Remove);
         write.commit();
     });
 }
 
 Done judgeContractPartyDelete(const QString &contractNumber, const QString &loadedVersion, int partyId,
-                              const QString &seenVersion)
+                              const QString &seenVersion, const QHash<QString, QString> &loadedColumns)
 {
-    return attempt([&] { deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, RowDelete::Judge); });
+    return attempt([&] { deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, loadedColumns, RowDelete::Judge); });
 }
 
 Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
@@ -552,9 +564,9 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
 namespace {
 
 void deleteSubjectRow(const QString &contractNumber, const QString &loadedVersion, int lineId, const QString &seenVersion,
-                      RowDelete step)
+                      const QHash<QString, QString> &loadedColumns, RowDelete step)
 {
-    const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion);
+    const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion, loadedColumns);
     QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 标的ID = ? AND 合同编号 = ?"), {lineId, c.number});
     const QString goneText = QStringLiteral("该标的已在别处被删除，没有删除任何内容！");
     if (!stored.next())
@@ -572,19 +584,19 @@ void deleteSubjectRow(const QString &contractNumber, const QString &loadedVersio
 } // namespace
 
 Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,
-                       const QString &seenVersion)
+                       const QString &seenVersion, const QHash<QString, QString> &loadedColumns)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, RowDelete::Remove);
+        deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, loadedColumns, RowDelete::Remove);
         write.commit();
     });
 }
 
 Done judgeSubjectLineDelete(const QString &contractNumber, const QString &loadedVersion, int lineId,
-                            const QString &seenVersion)
+                            const QString &seenVersion, const QHash<QString, QString> &loadedColumns)
 {
-    return attempt([&] { deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, RowDelete::Judge); });
+    return attempt([&] { deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, loadedColumns, RowDelete::Judge); });
 }
 
 // ---------------------------------------------------------------- attachments

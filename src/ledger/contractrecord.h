@@ -34,6 +34,13 @@ QString storedVersion(const QString &contractNumber);
 QHash<QString, QString> columnTexts(const QSqlRecord &row);
 // The same of the stored row of that number; empty when there is none.
 QHash<QString, QString> storedColumns(const QString &contractNumber);
+// The columns of a stored row (columnTexts) that stand otherwise than a window kept them, sorted,
+// the audit columns every write sets (updatedate, CzyDH) left out: what a refusal names after the
+// contract ("合同【C-1】的合同名称、对方电话"). Empty when the window kept none.
+QStringList movedColumns(const QHash<QString, QString> &kept, const QHash<QString, QString> &stored);
+// The contract as a refusal names it, with what of it moved when that is known: "合同【C-1】",
+// "合同【C-1】的合同名称、对方电话".
+QString contractNamed(const QString &contractNumber, const QStringList &moved = {});
 
 // ---------------------------------------------------------------- the record
 
@@ -99,11 +106,12 @@ Done judgeRecordEdit(const QString &contractNumber, const QString &loadedVersion
 // it when seenVersion is given). A row moved since, or the party changed since, is refused
 // (Kind::Changed) in the words of a removal (rowChangedBeforeRemovalText), naming it; a party
 // deleted elsewhere first is told.
+// A row moved is named by its columns as the window kept them (loadedColumns), as the save names them.
 Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId,
-                         const QString &seenVersion = {});
+                         const QString &seenVersion = {}, const QHash<QString, QString> &loadedColumns = {});
 // The same judgement writing nothing, which the window asks before its question.
 Done judgeContractPartyDelete(const QString &contractNumber, const QString &loadedVersion, int partyId,
-                              const QString &seenVersion = {});
+                              const QString &seenVersion = {}, const QHash<QString, QString> &loadedColumns = {});
 
 // 保存对方资料: the counterparty columns of the row (Edit, as loaded; a row moved since is refused
 // naming the columns that moved, as far as loadedColumns tells them); empty texts become Null.
@@ -132,9 +140,9 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
 // Deletes one stored line of the contract (Edit, as loaded; the line as read when seenVersion is
 // given), refused as a party's delete is.
 Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,
-                       const QString &seenVersion = {});
+                       const QString &seenVersion = {}, const QHash<QString, QString> &loadedColumns = {});
 Done judgeSubjectLineDelete(const QString &contractNumber, const QString &loadedVersion, int lineId,
-                            const QString &seenVersion = {});
+                            const QString &seenVersion = {}, const QHash<QString, QString> &loadedColumns = {});
 
 // ---------------------------------------------------------------- attachments
 

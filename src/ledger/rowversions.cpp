@@ -93,6 +93,20 @@ QString storedRowsVersion(const QString &table, const QString &keyColumn, const 
     return versions.join(QLatin1Char(','));
 }
 
+QString refusalBeforeReread(const QString &text)
+{
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0)
+        return text;
+    const QString rest = text.mid(lineEnd).trimmed();
+    if (!rest.startsWith(QStringLiteral("已重新读取")) && !rest.startsWith(QStringLiteral("将重新显示")))
+        return text;
+    QString first = text.left(lineEnd);
+    if (first.endsWith(QLatin1Char('\r')))
+        first.chop(1);
+    return first;
+}
+
 QString rowDeletedElsewhereText(const QString &what)
 {
     return what + QStringLiteral("已在其他工作站被删除！");

@@ -263,8 +263,8 @@ void frm会计科目转换::Command2_Click()
         if (code != m_shown.code || boxTexts() != m_shown.texts) {
             const ledger::Done done = payments::changeConversion(code, m_shown.version, row, user, now);
             if (!done) {
+                showStoredKeepingTyped(code); // read again before the refusal, which says so
                 info(done.message());
-                showStoredKeepingTyped(code);
                 return;
             }
             listedAgain(QStringLiteral("发票科目已修改！"));
@@ -318,8 +318,8 @@ void frm会计科目转换::Command3_Click()
     // A code changed or deleted elsewhere since the window read it is told before the question.
     try {
         if (const ledger::Done judged = payments::judgeConversionDelete(code, seen); !judged) {
+            showStoredKeepingTyped(code); // read again before the refusal, which says so
             info(judged.message());
-            showStoredKeepingTyped(code);
             return;
         }
     } catch (const std::exception &e) {
@@ -333,8 +333,8 @@ void frm会计科目转换::Command3_Click()
     try {
         const ledger::Done done = payments::deleteConversion(code, seen);
         if (!done) {
+            showStoredKeepingTyped(code); // read again before the refusal, which says so
             info(done.message());
-            showStoredKeepingTyped(code);
             return;
         }
         const bool listed = listedAgain(QStringLiteral("删除成功!"));

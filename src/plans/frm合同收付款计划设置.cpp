@@ -189,10 +189,11 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
     // put back (rereadKeepingTyped), and the user is told how to go on with the lines deleted
     // elsewhere.
     if (m_mending && !now.planToMend && !now.refusal.isEmpty()) {
-        inform(refusal.text);
-        if (refusal.kind == ledger::Refusal::Kind::Changed)
-            LoadPlanGrid();
+        // Read again before the refusal, which says so, stands over the plan (a reading that fails
+        // is told first, and the refusal then says nothing of it).
+        const bool reread = refusal.kind == ledger::Refusal::Kind::Changed && LoadPlanGrid();
         lockEditing();
+        inform(reread || refusal.kind != ledger::Refusal::Kind::Changed ? refusal.text : ledger::refusalBeforeReread(refusal.text));
         return;
     }
     // The amount a closed plan's total is checked against, stored anew since the dialog opened

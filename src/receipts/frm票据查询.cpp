@@ -328,10 +328,11 @@ bool frm票据查询::runAction(const std::function<ledger::Done()> &action, con
 {
     const ledger::Done result = action();
     if (!result) {
-        platform::Prompt::show(result.refusal().text, result.refusal().title, platform::PromptIcon::Information);
-        // A bill changed elsewhere: the list is read again.
+        // A bill changed elsewhere: the list is read again before the refusal, which says so, stands
+        // over it.
         if (result.refusal().kind == ledger::Refusal::Kind::Changed)
             LoadContractBills();
+        platform::Prompt::show(result.refusal().text, result.refusal().title, platform::PromptIcon::Information);
         return false;
     }
     if (done.isEmpty())

@@ -104,11 +104,15 @@ std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &
 bool contractRefused(const QString &contractNumber)
 {
     // Its route ended not passed, as the life table reads the row (ledger::readApproval: the end
-    // date stored, '' being none, or the state "审批未通过").
-    return db::exists(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 合同编号 = ? AND (%1 OR RTRIM(合同状态) = '审批未通过')"
-                                     " AND 流转通过 = 0")
-                          .arg(ledger::dateStoredSql(QStringLiteral("流转结束日期"))),
-                      {contractNumber});
+    // date stored, or the state "审批未通过"; a refusal recorded outweighs any state), the refusal
+    // recorded as 流转通过 0.
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息 WHERE 合同编号 = ?"),
+                           {contractNumber});
+    if (!q.next())
+        return false;
+    const QVariant passed = q.value(3);
+    const ledger::ApprovalReading approval = ledger::readApproval(q.value(0).toString(), q.value(1), q.value(2), passed);
+    return approval.routeEnded && !approval.approved && !passed.isNull() && passed.toInt() == 0;
 }
 
 } // namespace routing

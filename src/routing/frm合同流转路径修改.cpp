@@ -240,9 +240,10 @@ const ledger::ShownStep *Frm合同流转路径修改::shownStep(int row) const
 
 void Frm合同流转路径修改::refused(const ledger::Refusal &refusal, int row)
 {
-    tell(refusal.text);
+    // The route as stored, read again before the refusal, which says so, stands over it.
     LoadRouteGrid();
     selectRow(qMin(row, MSFlexGrid1->Rows() - 1));
+    tell(refusal.text);
 }
 
 void Frm合同流转路径修改::Text13_Change()

@@ -13,7 +13,7 @@ namespace shell {
 // Runs once at every start of the main window. Each contract is copied in its own write.
 //  - A contract waits when 行政审批编号 is neither Null nor empty and its route has not ended as
 //    the life table reads it (ledger::readApproval): 流转结束日期 Null or '' (another writer may
-//    leave ''), and neither approved by 流转通过 1 in 审批通过, 签约中 or 签约完成 nor in 审批未通过.
+//    leave ''), and neither approved by 流转通过 1 in 审批通过 or 签约中 nor in 审批未通过 or 签约完成.
 //  - A finished file (结束日期 set) decides the contract its 对应合同编号 names only when its 编号
 //    is the contract's 行政审批编号: a file approved for an earlier contract under the same number
 //    (deleted since, its number given again) never decides the contract that bears it now. Of

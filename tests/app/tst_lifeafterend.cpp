@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,14 +169,21 @@ class LifeAfterEndTest : public QObject {
         QCOMPARE(storedOf(QStringLiteral("合同状态"), number), state);
     }
 
+    // The worklist shown, every department's contracts listed.
+    frm合同生效处理 *worklistOfEveryDepartment()
+    {
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        frm合同生效处理 *w = frm合同生效处理::instance();
+        if (w->Check1->isEnabled() && !w->Check1->isChecked())
+            testing_support::clickButton(w->Check1);
+        return w;
+    }
+
     // The effectiveness form as the worklist's 生效处理 opens it on the contract's row; nullptr when
     // the worklist does not list it or does not offer 生效处理.
     Frm合同信息生效处理 *effectFormFromWorklist(const QString &number)
     {
-        shell::ChildWindows::show(frm合同生效处理::instance());
-        frm合同生效处理 *w = frm合同生效处理::instance();
-        if (app_test::rowOf(w->MSFlexGrid1, number) < 0 && w->Check1->isEnabled() && !w->Check1->isChecked())
-            testing_support::clickButton(w->Check1);
+        frm合同生效处理 *w = worklistOfEveryDepartment();
         const int row = app_test::rowOf(w->MSFlexGrid1, number);
         if (row < 0)
             return nullptr;
@@ -452,8 +460,9 @@ private slots:
     }
 
     // HT-00000901 signed (签约完成, as an older build's record form or another program leaves it)
-    // and never in force: the worklist lists it, whatever its approval flag and dates say, and its
-    // form takes it into force (合同生效), so that it is not kept out of force for good.
+    // and never in force: the worklist lists it, whatever its approval flag and dates say where no
+    // refusal was recorded, and its form takes it into force (合同生效), so that it is not kept out
+    // of force for good.
     void aSignedRowTakesEffectFromTheWorklist_data()
     {
         QTest::addColumn<QString>("columns");
@@ -476,6 +485,71 @@ private slots:
         QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
         QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
         QCOMPARE(storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")), columns.section(QLatin1Char('\''), 1, 1));
+    }
+
+    // HT-00000901 refused (流转通过 0 with its submission and end dates stored: a refusal recorded)
+    // in a state that would otherwise wait for its signing or its effect, 签约完成 too: the refusal
+    // outweighs the state. The worklist does not list it; its record form shows it on the refused
+    // road (流转情况, whose panel offers 重建合同; the status frame closed, no 签订 or 生效, no 删除 or
+    // 作废); the commands refuse its signing and its effect.
+    void aRecordedRefusalOutweighsTheState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("签约完成, signed") << "签约完成" << "流转通过 = 0, 合同签订日期 = '2025-03-12'";
+        QTest::newRow("签约完成, its signing date Null") << "签约完成" << "流转通过 = 0, 合同签订日期 = NULL";
+        QTest::newRow("审批通过") << "审批通过" << "流转通过 = 0";
+        QTest::newRow("签约中") << "签约中" << "流转通过 = 0";
+    }
+    void aRecordedRefusalOutweighsTheState()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, columns);
+        const QString number = QStringLiteral("HT-00000901");
+        approvedElsewhere(state, columns);
+        frm合同生效处理 *worklist = worklistOfEveryDepartment();
+        QVERIFY(worklist->MSFlexGrid1->Rows() > 1); // the other approved contracts of the demo
+        QCOMPARE(app_test::rowOf(worklist->MSFlexGrid1, number), -1);
+
+        Frm合同信息 *form = recordFormFromList(number);
+        QVERIFY(form);
+        QCOMPARE(form->Label2->text(), state);
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        QVERIFY(!form->Frame1->isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command3, form->Command10, form->Command18})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QVERIFY(form->Picture10->isVisible());
+        QVERIFY(form->Command43->isEnabled());
+
+        const int id = TestDb::contractId(number);
+        const ledger::Done effect =
+            ledger::signAndTakeEffect(number, id, state, QDate(2025, 3, 12), QDate(2025, 4, 1), QStringLiteral("甲"), QStringLiteral("乙"));
+        QVERIFY2(!effect && effect.message().contains(QStringLiteral("审批尚未通过")), qPrintable(effect.message()));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), number), state);
+    }
+
+    // HT-00000901 signed and listed by the worklist, refused meanwhile on another workstation
+    // (流转通过 0 recorded over its approval): the form its 生效处理 opens reads the row as stored and
+    // offers no 合同生效, and the worklist, read again as the form closes, no longer lists it.
+    void aRefusalRecordedWhileListedKeepsItOutOfForce()
+    {
+        const QString number = QStringLiteral("HT-00000901");
+        approvedElsewhere(QStringLiteral("签约完成"), QStringLiteral("合同签订日期 = '2025-03-12'"));
+        frm合同生效处理 *worklist = worklistOfEveryDepartment();
+        QVERIFY(app_test::rowOf(worklist->MSFlexGrid1, number) > 0);
+        QCOMPARE(TestDb::runElsewhere(m_main.db->file(), QStringLiteral("UPDATE 合同信息 SET 流转通过 = 0 WHERE 合同编号 = 'HT-00000901'")),
+                 QString());
+        Frm合同信息生效处理 *form = effectFormFromWorklist(number);
+        QVERIFY(form);
+        QCOMPARE(form->Text1.text(1), number);
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        QVERIFY(!form->Command18->isEnabled());
+        pressTheSigningButton(form);
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), number), QStringLiteral("签约完成"));
+        QTest::mouseClick(form->Command6, Qt::LeftButton);
+        app_test::settle();
+        QCOMPARE(app_test::rowOf(worklist->MSFlexGrid1, number), -1);
     }
 
     // HT-00000901 in 签约完成, which only the signing writes, with its signing date '' or Null as

@@ -1167,9 +1167,11 @@ private slots:
     }
 
     // A press refused because another workstation changed the contract shows it again as stored:
-    // what was typed into 资料补充 goes with that reload only by the user's word. No keeps the panel
-    // with what was typed, the contract as the window showed it (a second press is refused
-    // again); Yes shows the contract as stored, and the press after that does what it was meant to.
+    // what was typed into 资料补充 goes with that reload only by the user's word. The refusal, told
+    // first and naming what moved, says nothing of a reading the answer has still to allow. No
+    // keeps the panel with what was typed, the contract as the window showed it (a second press is
+    // refused again); Yes shows the contract as stored, and the press after that does what it was
+    // meant to.
     void partyPanelWorkOutlivesARefusalOnlyWhenAsked_data()
     {
         QTest::addColumn<bool>("save");
@@ -1189,14 +1191,22 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QPushButton *button = save ? form->Command2 : form->Command3;
         const QStringList refusedThenAsked{
-            save ? ledger::rowChangedElsewhereText(QStringLiteral("合同【C-1】的合同名称"))
-                 : ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】"), QStringLiteral("删除")),
+            save ? QStringLiteral("合同【C-1】的合同名称已在其他工作站被修改，本次修改没有保存！")
+                 : QStringLiteral("合同【C-1】的合同名称已在其他工作站被修改，没有删除！"),
             QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？")};
+        const QString shownName = form->Text1.text(0);
         for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::No, PromptAnswer::Yes}) {
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Ok, answer});
+            QString nameAtTheRefusal;
+            f.prompts.onAsk = [&] {
+                if (f.prompts.messages().constLast().text == refusedThenAsked[0])
+                    nameAtTheRefusal = form->Text1.text(0);
+            };
             QTest::mouseClick(button, Qt::LeftButton);
+            f.prompts.onAsk = nullptr;
             QCOMPARE(f.prompts.texts(), refusedThenAsked);
+            QCOMPARE(nameAtTheRefusal, shownName); // as the refusal says: not read again yet
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称 FROM 合同信息")), QStringLiteral("别处改的名称"));
             QVERIFY(button->isEnabled());
             if (answer == PromptAnswer::No) {

@@ -64,8 +64,8 @@ private slots:
         const struct {
             const char *name, *sql, *named;
         } rows[] = {
-            {"renamed", "UPDATE 合同信息 SET 合同名称 = '改名后的合同' WHERE ID = %1", "合同【%2】"},
-            {"amount raised", "UPDATE 合同信息 SET 合同金额 = 2000 WHERE ID = %1", "合同【%2】"},
+            {"renamed", "UPDATE 合同信息 SET 合同名称 = '改名后的合同' WHERE ID = %1", "合同【%2】的合同名称"},
+            {"amount raised", "UPDATE 合同信息 SET 合同金额 = 2000 WHERE ID = %1", "合同【%2】的合同金额"},
             {"a party added", "INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称) VALUES (%1, '丙方', '新加单位')",
              "合同【%2】的相关方"},
             {"a plan line added", "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废) VALUES ('%2', '2025-06-30', 500, 500, 0)",
@@ -80,11 +80,11 @@ private slots:
             {"renamed and a party added",
              "UPDATE 合同信息 SET 合同名称 = '改名后的合同' WHERE ID = %1; "
              "INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称) VALUES (%1, '丙方', '新加单位')",
-             "合同【%2】及其相关方"},
+             "合同【%2】的合同名称、相关方"},
         };
         for (const auto &r : rows)
             QTest::addRow("record form, %s", r.name) << false << false << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
-        for (const auto &r : {rows[0], rows[2], rows[5]})
+        for (const auto &r : {rows[0], rows[2], rows[5], rows[9]})
             QTest::addRow("effectiveness form, %s", r.name) << true << false << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
         for (const auto &r : {rows[1], rows[4]})
             QTest::addRow("record form, while asked, %s", r.name) << false << true << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
@@ -124,10 +124,20 @@ private slots:
         } else {
             changeElsewhere();
         }
+        // The refusal, which says the form was read again, stands over the contract as stored now:
+        // its name and its parties.
+        const auto shown = [&] { return form->Text1.text(0) + QLatin1Char('|') + QString::number(form->MSFlexGrid5->Rows()); };
+        QString shownAtTheRefusal;
+        prompts.onAsk = [&] {
+            if (prompts.messages().constLast().text == refusal)
+                shownAtTheRefusal = shown();
+        };
         QTest::mouseClick(form->Command3, Qt::LeftButton);
+        prompts.onAsk = nullptr;
         // Told before the question when the form could know it then; after it when B's change came
         // while it was open. Nothing is deleted, and B's change stands.
         QCOMPARE(prompts.texts(), whileAsked ? (QStringList{deleteQuestion(number), refusal}) : QStringList{refusal});
+        QCOMPARE(shownAtTheRefusal, shown());
         QVERIFY(!afterB.isEmpty());
         QCOMPARE(everythingStored(), afterB);
         // Shown as stored now: what B stored is in the form, and a second press deletes it.

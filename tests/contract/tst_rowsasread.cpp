@@ -359,7 +359,8 @@ private slots:
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<QString>("told");
         const QString removal = QStringLiteral("删除");
-        const QString contractMoved = ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】"), removal);
+        // The contract's row named by what moved in it, as the save names it.
+        const QString contractMoved = ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】的合同名称"), removal);
         const QString rename = QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改名后的合同'");
         QTest::newRow("party changed") << true << "UPDATE 合同相关方设置 SET 开户行 = '建设银行东湖支行'"
                                        << ledger::rowChangedBeforeRemovalText(QStringLiteral("乙方【甲公司】"), removal);

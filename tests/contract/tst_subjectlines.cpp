@@ -596,10 +596,13 @@ private slots:
                 QTest::mouseClick(partyMark, Qt::LeftButton);
         }
         QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
-        // A save in the save's words, a delete in the words of a removal.
+        // A save in the save's words, a delete in the words of a removal, naming what moved.
         const QString words = action == QLatin1String("save line")
                                   ? QStringLiteral("已在其他工作站被修改")
-                                  : ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】"), QStringLiteral("删除"));
+                                  : ledger::rowChangedBeforeRemovalText(
+                                        change.contains(QStringLiteral("提交日期")) ? QStringLiteral("合同【C-1】的合同状态、提交日期")
+                                                                                    : QStringLiteral("合同【C-1】的合同状态"),
+                                        QStringLiteral("删除"));
         bool told = false;
         for (const QString &t : f.prompts.texts())
             told = told || t.contains(words);

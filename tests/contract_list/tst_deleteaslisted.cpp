@@ -88,10 +88,10 @@ private slots:
         for (const auto &r : rows)
             if (QByteArray(r.name) != "a subject line changed") // the list shows no subject line
                 QTest::addRow("%s", r.name) << false << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
-        // Changed while asked: judged by the delete's own write, which names the row, not its columns.
+        // Changed while asked: judged by the delete's own write, which names the columns of the row
+        // as it read them at the press.
         for (const auto &r : {rows[0], rows[2], rows[6]})
-            QTest::addRow("while asked, %s", r.name) << true << QString::fromUtf8(r.sql)
-                                                    << (r.sql == rows[0].sql ? QStringLiteral("合同【K】") : QString::fromUtf8(r.named));
+            QTest::addRow("while asked, %s", r.name) << true << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
     }
     void aContractChangedOrAddedToSinceListedIsNotDeleted()
     {

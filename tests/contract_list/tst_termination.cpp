@@ -899,9 +899,13 @@ private slots:
 
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
+        QString balanceAtTheRefusal; // the refusal, which says so, stands over the balance read again
+        f.prompts.onAsk = [&] { balanceAtTheRefusal = d->Text1[4]->text(); };
         clickButton(d->Command1);
+        f.prompts.onAsk = nullptr;
         // Told before the question: the dialog reads the plans it showed before it asks.
         QCOMPARE(f.prompts.texts(), QStringList{message});
+        QCOMPARE(balanceAtTheRefusal, balance);
         QCOMPARE(storedTermination(), termination);
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
         QCOMPARE(testing_support::TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表")), lines);

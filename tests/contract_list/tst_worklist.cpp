@@ -125,6 +125,11 @@ private slots:
         // The renewal the termination dialog made, its route dates left '' by another program:
         // never submitted, as the life table reads it.
         ListFixture::contract("renewal", D01, "T1", "签约中", {{"提交日期", ""}, {"流转结束日期", ""}, {"对应续约合同编号", "A-old"}});
+        // Not waiting, as the life table reads them: signed after a refusal recorded (流转通过 0 with
+        // its end date), which outweighs the state; never submitted in 签约中, the renewal it names
+        // blanks (a draft).
+        approved("signed-refused", D01, "T1", "签约完成", "2024-02-06", {{"流转通过", 0}, {"合同签订日期", "2024-02-07"}});
+        ListFixture::contract("blank-renewal", D01, "T1", "签约中", {{"对应续约合同编号", "   "}});
         frm合同生效处理 *w = t.open();
         QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "no-end", "renewal"}));
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【4】份合同"));

@@ -396,9 +396,18 @@ private slots:
         second.grid()->setTextMatrix(3, W::ColSkdh, QStringLiteral("0909"));
         second.grid()->setTextMatrix(3, W::ColSkxm, QStringLiteral("W"));
         second.grid()->setTextMatrix(3, W::ColRate, QStringLiteral("1"));
+        // The refusal, which says the rows were read again, stands over them as shown after it.
+        QString row1AtTheRefusal;
+        prompts.onAsk = [&] {
+            row1AtTheRefusal = QStringList{second.grid()->TextMatrix(1, W::ColSkdh), second.grid()->TextMatrix(1, W::ColSkxm),
+                                           second.grid()->TextMatrix(1, W::ColRate)}
+                                   .join(QLatin1Char('/'));
+        };
         pressSave(second);
+        prompts.onAsk = nullptr;
         // Told before the question: the stored rows give it.
         QCOMPARE(prompts.texts(), QStringList{told});
+        QCOMPARE(row1AtTheRefusal, row1);
         const QString storedRows = QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH");
         QCOMPARE(TestDb::rows(storedRows), before);
         // The window shows what is stored now with the cells typed here put back.
@@ -907,9 +916,13 @@ private slots:
         // Another workstation changes the office's settings after the window read them.
         TestDb::value(QStringLiteral("UPDATE 税控盘收费项目设置 SET SKDH = '0111' WHERE 管理处 = '01' AND DH = '001'"));
         TestDb::value(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = '03'"));
+        QString numberAtTheRefusal; // the refusal stands over the settings loaded again
+        prompts.onAsk = [&] { numberAtTheRefusal = w.grid()->TextMatrix(1, W::ColSkdh); };
         applyTicked(1); // told before the question
+        prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置已被其他用户修改，没有应用！\n"
                                                         "请核对重新载入的设置后再应用。"));
+        QCOMPARE(numberAtTheRefusal, QStringLiteral("0111"));
         QCOMPARE(storedSettings(QStringLiteral("02")), shown);
         QCOMPARE(storedSettings(QStringLiteral("03")), QStringList());
         QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0111")); // shown again
@@ -1012,9 +1025,14 @@ private slots:
         }
         TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 555, 起始编号 = 30 WHERE GYD_DH = '01'"));
         auto *confirm = w.numberingPanel()->findChild<QPushButton *>(QStringLiteral("Command10"));
+        QString prefixAtTheRefusal; // the refusal stands over the numbering read again
+        prompts.onAsk = [&] { prefixAtTheRefusal = w.numberingBox(0)->text(); };
         testing_support::clickButton(confirm);
+        prompts.onAsk = nullptr;
         const auto numbering = [] { return TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")); };
         QCOMPARE(prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        if (!told.isEmpty())
+            QCOMPARE(prefixAtTheRefusal, QStringLiteral("555"));
         QCOMPARE(numbering(), QStringLiteral("555/30"));
         QCOMPARE(w.numberingPanel()->isHidden(), told.isEmpty());
         if (told.isEmpty())

@@ -317,6 +317,16 @@ private slots:
         QTest::newRow("审批中, its submission date ''") << Fields{{"合同状态", "审批中"}, {"提交日期", ""}} << "......." << true;
         QTest::newRow("审批未通过, its dates ''")
             << Fields{{"合同状态", "审批未通过"}, {"提交日期", ""}, {"流转结束日期", ""}, {"流转通过", 0}} << "......." << false;
+        // 签约完成 is read as signed after an approval where nothing else was recorded; a refusal
+        // recorded (流转通过 0 with its end date) outweighs it, as it does every state.
+        const QPair<QString, QVariant> endedAt{"流转结束日期", "2025-03-10 16:30:00"};
+        QTest::newRow("签约完成, a refusal recorded")
+            << Fields{{"合同状态", "签约完成"}, submittedAt, endedAt, {"流转通过", 0}} << "......." << false;
+        QTest::newRow("签约中, a refusal recorded")
+            << Fields{{"合同状态", "签约中"}, submittedAt, endedAt, {"流转通过", 0}} << "......." << false;
+        QTest::newRow("签约完成, the flag Null, its dates Null") << Fields{{"合同状态", "签约完成"}} << "...x..." << true;
+        QTest::newRow("签约完成, the flag 0, no end date") << Fields{{"合同状态", "签约完成"}, submittedAt, {"流转通过", 0}}
+                                                      << "...x..." << true;
         QTest::newRow("未提交 with a submission date") << Fields{{"合同状态", "未提交"}, submittedAt} << "......." << true;
         QTest::newRow("未提交, its dates ''") << Fields{{"合同状态", "未提交"}, {"提交日期", ""}, {"流转结束日期", ""}} << "xx..xxx"
                                           << true;

@@ -672,8 +672,14 @@ private slots:
         };
         if (deleting)
             f.prompts.script({PromptAnswer::Yes});
+        // The refusal, which says the entry was read again, stands over the entry as stored now.
+        QString accountAtTheRefusal;
+        f.prompts.onAsk = [&] { accountAtTheRefusal = c->Text3->text(); };
         QTest::mouseClick(deleting ? c->Command3 : c->Command2, Qt::LeftButton);
+        f.prompts.onAsk = nullptr;
         QCOMPARE(f.prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        if (!told.isEmpty() && !stored.isEmpty())
+            QCOMPARE(accountAtTheRefusal, QStringLiteral("6051 其他业务收入"));
         QCOMPARE(row("01"), stored);
         QCOMPARE(row("02"), QStringLiteral("02/停车费/66/期间费用/临时"));
         if (stored.isEmpty() || told.isEmpty())

@@ -1364,7 +1364,10 @@ private slots:
         QVERIFY(d.rows().last() != QStringLiteral("1000.00"));
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
+        QStringList shownAtTheRefusal; // the refusal stands over the plan as stored
+        prompts.onAsk = [&] { shownAtTheRefusal = d.rows(); };
         QTest::mouseClick(press, Qt::LeftButton);
+        prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts().size(), 1); // the refusal, known before the question
         QCOMPARE(prompts.texts().last(),
                  QStringLiteral("合同【WX-2009-01】的付款计划已在别处修改，合计已等于合同金额【1000.00】，计划不能再修改！"));
@@ -1374,6 +1377,7 @@ private slots:
             shown << line.trimmed();
         shown << QStringLiteral("1000.00");
         QCOMPARE(d.rows(), shown);
+        QCOMPARE(shownAtTheRefusal, shown);
         QCOMPARE(d.editable(), QStringLiteral("......"));
         QVERIFY(d.w.Command4->isEnabled());
     }

@@ -553,9 +553,14 @@ private slots:
         const bool voiding = button == QStringLiteral("Command3");
         QPushButton *pressed = voiding ? w->Command3 : w->Command1;
         prompts.script({platform::PromptAnswer::Yes});
+        // The refusal, which says the list was read again, stands over the bill as stored now.
+        QString payerAtTheRefusal;
+        prompts.onAsk = [&] { payerAtTheRefusal = w->Label2[0]->text(); };
         QTest::mouseClick(pressed, Qt::LeftButton);
+        prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts().last(), ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), QStringLiteral("0001")),
                                                                              voiding ? QStringLiteral("作废") : QStringLiteral("重开")));
+        QCOMPARE(payerAtTheRefusal, QStringLiteral("乙公司"));
         QCOMPARE(billState(QStringLiteral("0001")), before);
         QCOMPARE(records(QStringLiteral("0001")), 2);
         QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 2);

@@ -427,11 +427,16 @@ private slots:
         const int p2 = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P2'")).toInt();
         db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ?"), {p2});
         w.MSFlexGrid1->setRow(1);
+        QString shownAtTheRefusal;
+        prompts.onAsk = [&] { shownAtTheRefusal = column(w.MSFlexGrid1, 3); };
         QTest::mouseClick(w.Command8, Qt::LeftButton);
-        // Told in the words of a delete: the editor has read the route again.
+        prompts.onAsk = nullptr;
+        // Told in the words of a delete: the editor has read the route again, and the refusal
+        // stands over it.
         QCOMPARE(prompts.texts().last(), ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【HT-1】的流转路径"), QStringLiteral("删除")));
         QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
         QCOMPARE(column(w.MSFlexGrid1, 3), QStringLiteral("P1 岗位1"));
+        QCOMPARE(shownAtTheRefusal, QStringLiteral("P1 岗位1"));
     }
 
     // The own road numbers the department head's step 0. After a delete the grid

@@ -168,9 +168,9 @@ QStringList rememberedExports() { return exportsIn(platform::SettingsStore::valu
 
 // The list changed as it is stored now, in one hold of the settings: another instance of the
 // program remembering or forgetting an export meanwhile keeps what it stored.
-void changeExports(const std::function<void(QStringList &)> &change)
+platform::FileWritten changeExports(const std::function<void(QStringList &)> &change)
 {
-    platform::SettingsStore::update(kExportSection, kExportFiles, [&change](const QString &stored) {
+    return platform::SettingsStore::update(kExportSection, kExportFiles, [&change](const QString &stored) {
         QStringList files = exportsIn(stored);
         change(files);
         return files.join(QLatin1Char('\n'));
@@ -180,10 +180,10 @@ void changeExports(const std::function<void(QStringList &)> &change)
 
 bool isOwnExport(const QString &path) { return rememberedExports().contains(exportKey(path)); }
 
-void rememberExport(const QString &path)
+platform::FileWritten rememberExport(const QString &path)
 {
     const QString key = exportKey(path);
-    changeExports([&key](QStringList &files) {
+    return changeExports([&key](QStringList &files) {
         files.removeAll(key);
         files << key;
         while (files.size() > kRememberedExports)
@@ -191,11 +191,12 @@ void rememberExport(const QString &path)
     });
 }
 
-void forgetExport(const QString &path)
+platform::FileWritten forgetExport(const QString &path)
 {
     const QString key = exportKey(path);
-    if (rememberedExports().contains(key))
-        changeExports([&key](QStringList &files) { files.removeAll(key); });
+    if (!rememberedExports().contains(key))
+        return {};
+    return changeExports([&key](QStringList &files) { files.removeAll(key); });
 }
 
 QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
@@ -223,9 +224,11 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
         work = reserve.fileName();
         reserve.setAutoRemove(false);
     }
-    QFile::remove(work); // the reserved name, still empty: the copy takes it
-    if (!QFile::copy(templatePath, work))
-        return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
+    // The reserved name, still empty, takes the template's copy, whole.
+    if (const platform::FileWritten copied = platform::copyFileWhole(templatePath, work); !copied) {
+        QFile::remove(work);
+        return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path) + QStringLiteral("：") + copied.reason();
+    }
     QFile::setPermissions(work, QFile::permissions(work) | QFileDevice::WriteOwner);
     const QString sheet = QStringLiteral("GDDSFP");
     try {
@@ -263,15 +266,23 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
         QFile::remove(work);
         return QStringLiteral("打印文件无法写入：") + e.description();
     }
+    // Remembered as this export's own before it takes its name: a file the settings cannot name
+    // as an export is never left where a later export would refuse to replace it, and the file of
+    // an earlier export stays as it was.
+    if (const platform::FileWritten remembered = rememberExport(path); !remembered) {
+        QFile::remove(work);
+        return QStringLiteral("打印文件没有保存：导出的打印文件记录无法写入设置文件“%1”：%2")
+            .arg(QDir::toNativeSeparators(platform::SettingsStore::location()), remembered.reason());
+    }
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
         QFile::remove(work);
         return QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + QDir::toNativeSeparators(path);
     }
     if (!QFile::rename(work, path)) {
         QFile::remove(work);
+        (void)forgetExport(path);
         return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
     }
-    rememberExport(path);
     return {};
 }
 

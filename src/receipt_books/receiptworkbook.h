@@ -3,6 +3,8 @@
 // (.xlsx) in the export folder, whose sheet "GDDSFP" gets one row per item line from row 2,
 // columns A to M (A to J on a receipt's first row). One receipt typed in the window, or a batch
 // handed over by the opener; the checks before writing; the completions recording the numbers.
+#include "platform/wholefile.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -61,9 +63,9 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
 // Whether an export wrote the file at path (and it has not been forgotten since).
 bool isOwnExport(const QString &path);
 // The file at path is an export's own (the export wrote it): remembered with the last exports,
-// those of every instance of the program on this workstation.
-void rememberExport(const QString &path);
+// those of every instance of the program on this workstation. Stored in the settings, or why not.
+[[nodiscard]] platform::FileWritten rememberExport(const QString &path);
 // The file at path is no longer an export's own (the completion deleted it).
-void forgetExport(const QString &path);
+[[nodiscard]] platform::FileWritten forgetExport(const QString &path);
 
 } // namespace receipt_books

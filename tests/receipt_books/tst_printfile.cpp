@@ -133,7 +133,7 @@ class TestPrintFile : public QObject {
     // A window with the settings pointing at the demo template and a temporary export folder.
     frm打印文件导出 *window(const QString &templatePath = QStringLiteral(DEMO_TEMPLATE))
     {
-        platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")),
+        (void)platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")),
                                 {templatePath, m_out.path() + QLatin1Char('/'), QStringLiteral("0707 广告业"),
                                  QStringLiteral("10000004 广东省地方税收通用发票（电子-单联平推式）")});
         auto *w = new frm打印文件导出;
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(writeReceiptWorkbook(templ, own, rows, true), QString());
         QVERIFY(XlsxReader(own).ok());
         QVERIFY(QFile::remove(own));
-        forgetExport(own);
+        QVERIFY(forgetExport(own));
         QVERIFY(!isOwnExport(own));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
@@ -340,7 +340,7 @@ private slots:
         const auto fileOf = [&dir](const QString &payer, int i) { return dir.filePath(QStringLiteral("%1%2.xlsx").arg(payer).arg(i)); };
         const auto exportAll = [&fileOf](const QString &payer) {
             for (int i = 0; i < each; ++i)
-                rememberExport(fileOf(payer, i));
+                (void)rememberExport(fileOf(payer, i));
         };
         std::thread other(exportAll, QStringLiteral("甲公司"));
         exportAll(QStringLiteral("乙公司"));

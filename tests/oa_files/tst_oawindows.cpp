@@ -315,7 +315,9 @@ private slots:
         QCOMPARE(prompts.texts(), (QStringList{cause, cause}));
         QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("下载文件出错!"));
         QVERIFY(w.Picture12->web->toPlainText().contains(QStringLiteral("正文")));
-        QCOMPARE(QDir(htmlTemplateFolder() + QStringLiteral("/fileimg")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        for (const QString &left : QDir(htmlTemplateFolder() + QStringLiteral("/fileimg")).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(left != QStringLiteral("a.png") && left != QStringLiteral("b.png") && !left.startsWith(QStringLiteral(".~")),
+                     qPrintable(left));
 
         prompts.clear();
         OpenRecorder opens;

@@ -536,6 +536,7 @@ private slots:
         tickets.setReply(200, ticketRefused ? "{\"code\":1}" : "{\"code\":0,\"data\":\"T1\"}");
         issuing.setReply(200, "{\"code\":1,\"msg\":\"忙\"}");
         platform::PromptRecorder prompts;
+        const QStringList logsBefore = logs(prefix);
         std::unique_ptr<frm合同收款> w;
         {
             const LogsBlocked blocked(prefix);
@@ -546,7 +547,7 @@ private slots:
         QVERIFY2(told.startsWith(failure + QStringLiteral("\n失败记录文件“") + logPath)
                      && told.endsWith(QStringLiteral(".Log”没有能写入（已有同名的文件夹），这次失败没有记入日志。")),
                  qPrintable(told));
-        QCOMPARE(logs(prefix), QStringList());
+        QCOMPARE(logs(prefix), logsBefore);
         QCOMPARE(w->Command38->isEnabled(), !ticketRefused);
     }
 

@@ -827,8 +827,9 @@ public:
     XmlSheetWriter(PackageBook &book, const QString &path, SheetSource source, const CellRange &clear)
         : m_book(book), m_path(path), m_src(std::move(source)), m_clear(clear)
     {
+        errno = 0;
         if (!m_body.open())
-            bodyFailed();
+            bodyFailed(errno);
         m_c = q(QStringLiteral("c"));
         m_rowName = q(QStringLiteral("row"));
         m_textOpen = QStringLiteral(" t=\"inlineStr\"><%1><%2").arg(q(QStringLiteral("is")), q(QStringLiteral("t")));
@@ -998,16 +999,20 @@ private:
     void flushPending()
     {
         const QByteArray bytes = m_pending.toUtf8();
+        errno = 0;
         if (m_body.write(bytes) != bytes.size())
-            bodyFailed();
+            bodyFailed(errno);
         m_written += bytes.size();
         m_pending.clear();
     }
     // The rows wait in a temporary file: one that cannot be written whole stops the workbook,
-    // told by its cause.
-    [[noreturn]] void bodyFailed() const
+    // told by its cause (the system's error number as the failing call left it, else as the file's
+    // error names it).
+    [[noreturn]] void bodyFailed(int number) const
     {
-        notSaved(m_path, FileWritten::failed(numberOrIo(systemErrorNumber(m_body.errorString()))));
+        if (number == 0)
+            number = systemErrorNumber(m_body.errorString());
+        notSaved(m_path, FileWritten::failed(numberOrIo(number)));
     }
     QString colsXml() const;
     QString mergesXml() const;
@@ -1142,13 +1147,14 @@ void XmlSheetWriter::finish(const ZipWriter::Sink &sink)
     const QString sd = q(QStringLiteral("sheetData"));
     sink(QStringLiteral("<%1>").arg(sd).toUtf8());
     // Every row on the disk before it is read back: a write the disk cut short is known here.
+    errno = 0;
     if (!m_body.flush() || m_body.size() != m_written || !m_body.seek(0))
-        bodyFailed();
+        bodyFailed(errno);
     qint64 read = 0;
     while (read < m_written) {
         const QByteArray piece = m_body.read(1 << 20);
         if (piece.isEmpty())
-            notSaved(m_path, FileWritten::failed(numberOrIo(systemErrorNumber(m_body.errorString()))));
+            bodyFailed(0);
         read += piece.size();
         sink(piece);
     }
@@ -1671,6 +1677,13 @@ void Workbook::save()
     d->checkOpen();
     d->saved = true;
     d->save();
+}
+
+void Workbook::saveAs(const QString &path)
+{
+    d->checkOpen();
+    d->path = QFileInfo(path).absoluteFilePath();
+    save();
 }
 
 QString Workbook::sheetNameProblem(const QString &name, const QStringList &existing)

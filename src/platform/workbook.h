@@ -139,6 +139,9 @@ public:
                             Clearing clearing = Clearing::ValuesAndFormats);
     // Writes the file whole under a work name beside it, then puts it in the file's place.
     void save();
+    // Writes the workbook whole to another file instead (a template filled for an export), in the
+    // place of a file there once written; its own file stays as it was.
+    void saveAs(const QString &path);
 
     // The refusal text for a worksheet name, or empty when the name may be added to a workbook
     // holding the given names.

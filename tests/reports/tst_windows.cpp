@@ -129,6 +129,20 @@ frm合同汇总统计 *summaryOfRunningContracts()
     return w;
 }
 
+// 合同收付款统计 run on March 2025 over one receipt plan line of S1 (1234.50, 234.50 received).
+frm合同收付款统计 *receiptStatisticsOfMarch()
+{
+    contract("S1", "D01", "SK1");
+    const int p = plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
+    record(true, p, 234.5);
+    shell::WindowRegistry::open("frm合同收付款统计");
+    frm合同收付款统计 *w = frm合同收付款统计::instance();
+    w->DTPicker1->setDate(QDate(2025, 3, 1));
+    w->DTPicker2->setDate(QDate(2025, 3, 31));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    return w;
+}
+
 } // namespace
 
 class ReportWindowsTest : public QObject {
@@ -299,15 +313,8 @@ private slots:
 
     void receiptStatisticsAndWorkbook()
     {
-        contract("S1", "D01", "SK1");
-        const int p = plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
-        record(true, p, 234.5);
-        shell::WindowRegistry::open("frm合同收付款统计");
-        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        frm合同收付款统计 *w = receiptStatisticsOfMarch();
         QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
-        w->DTPicker1->setDate(QDate(2025, 3, 1));
-        w->DTPicker2->setDate(QDate(2025, 3, 31));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 11), QString("1000.00"));
@@ -337,14 +344,7 @@ private slots:
     // it was, and nothing is left beside it.
     void aWorkbookTheDiskCutsShortIsToldByItsCause()
     {
-        contract("S1", "D01", "SK1");
-        const int p = plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
-        record(true, p, 234.5);
-        shell::WindowRegistry::open("frm合同收付款统计");
-        frm合同收付款统计 *w = frm合同收付款统计::instance();
-        w->DTPicker1->setDate(QDate(2025, 3, 1));
-        w->DTPicker2->setDate(QDate(2025, 3, 31));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        frm合同收付款统计 *w = receiptStatisticsOfMarch();
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QTemporaryDir dir;
         const QString path = dir.filePath("收款.xlsx");

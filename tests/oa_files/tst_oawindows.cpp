@@ -289,6 +289,29 @@ private slots:
                                                QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件")}));
     }
 
+    // A body picture that cannot be written (a folder of its name stands where it goes) is told
+    // under "下载文件出错!" once every picture row is read: no statement's rows are unread while
+    // the box is up, as another window's statements run meanwhile; the next picture is written.
+    void aPictureThatCannotBeWrittenIsToldWithNoRowsUnread()
+    {
+        OaFixture f;
+        testing_support::PromptsWithStatementsMeanwhile prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F1"),
+                                        .body = OaFixture::utf16(QStringLiteral("<p>正文</p><img src=\"fileimg/held.png\">"))});
+        for (const QString &name : {QStringLiteral("held.png"), QStringLiteral("next.png")})
+            OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"), {{QStringLiteral("FileID"), id},
+                                                                       {QStringLiteral("ImageName"), QStringLiteral("fileimg\\") + name},
+                                                                       {QStringLiteral("Image"), pngOf(Qt::red)}});
+        QVERIFY(QDir().mkpath(htmlTemplateFolder() + QStringLiteral("/fileimg/held.png")));
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        QDir().rmdir(htmlTemplateFolder() + QStringLiteral("/fileimg/held.png"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("已有同名的文件夹")});
+        QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("下载文件出错!"));
+        QVERIFY(QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/next.png")));
+    }
+
     // A full disk (4 KB left) as the viewer writes what it shows: pictures of 12,000 bytes are each
     // told by their cause under "下载文件出错!" once every picture row is read (no statement held
     // while a box is up) and none is left cut; an attachment's copy is told alike and not opened;

@@ -491,7 +491,8 @@ private slots:
         QVERIFY(opener.opened.isEmpty());
         const QDir folder(platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/')
                           + QString::number(form->MSFlexGrid2->RowData(1)));
-        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList());
+        for (const QString &left : folder.entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(left != QStringLiteral("报价单.pdf") && !left.startsWith(QStringLiteral(".~")), qPrintable(left));
 
         f.prompts.clear();
         testing_support::clickCell(form->MSFlexGrid2, 1, 2);

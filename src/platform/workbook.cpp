@@ -385,6 +385,12 @@ public:
     virtual void showSheet(const QString &sheet) = 0;
     virtual SheetWriter &writeSheet(const QString &sheet, const CellRange &clear, Workbook::Clearing clearing) = 0;
     virtual void save() = 0;
+    // Saves to another file: the workbook's own stays as it was.
+    virtual void saveAs(const QString &to)
+    {
+        path = to;
+        save();
+    }
 
     QString path;
     bool createdHere = false;
@@ -536,6 +542,11 @@ public:
         w = std::make_unique<LxwSheetWriter>(*this, m_worksheets.value(sheet));
         m_lastWritten = sheet;
         return *w;
+    }
+    void saveAs(const QString &to) override
+    {
+        m_onDisk = m_onDisk && to == path;
+        Workbook::Impl::saveAs(to);
     }
     void save() override
     {
@@ -1682,8 +1693,8 @@ void Workbook::save()
 void Workbook::saveAs(const QString &path)
 {
     d->checkOpen();
-    d->path = QFileInfo(path).absoluteFilePath();
-    save();
+    d->saved = true;
+    d->saveAs(QFileInfo(path).absoluteFilePath());
 }
 
 QString Workbook::sheetNameProblem(const QString &name, const QStringList &existing)

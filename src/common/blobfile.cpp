@@ -2,9 +2,9 @@
 
 #include "platform/prompt.h"
 #include "platform/systemerror.h"
+#include "platform/wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using platform::Prompt;
 using platform::PromptIcon;
@@ -68,25 +68,20 @@ bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath)
     const QByteArray bytes = fieldValue.toByteArray();
     if (bytes.isEmpty())
         return false;
-    QSaveFile f(filePath);
-    if (!f.open(QIODevice::WriteOnly)) {
-        Prompt::show(platform::fileErrorText(f.errorString(), platform::FileUse::Write), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
-        return false;
-    }
+    // Written whole before it takes its name, in the pieces it is kept in.
+    platform::WholeFile file(filePath);
+    bool written = file.open();
     qint64 at = 0;
     for (int size : blobPieces(bytes.size())) {
-        if (f.write(bytes.constData() + at, size) != size) {
-            Prompt::show(platform::fileErrorText(f.errorString(), platform::FileUse::Write), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
-            f.cancelWriting();
-            return false;
-        }
+        if (!written)
+            break;
+        written = file.write(bytes.constData() + at, size);
         at += size;
     }
-    if (!f.commit()) {
-        Prompt::show(platform::fileErrorText(f.errorString(), platform::FileUse::Write), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
-        return false;
-    }
-    return true;
+    const platform::FileWritten done = written ? file.commit() : file.failure();
+    if (!done)
+        Prompt::show(done.reason(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
+    return done.ok();
 }
 
 } // namespace common

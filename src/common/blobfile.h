@@ -34,9 +34,10 @@ bool SaveFileToField(BlobField &field, const QString &filePath);
 // field unchanged). For a caller that reports several files in one message.
 QString ReadFileToField(BlobField &field, const QString &filePath);
 
-// Writes the field's bytes into the file, replacing an older file of that name completely.
-// Null or empty: false, no message, no file. Failure: the description under "下载文件出错!"
-// (critical), false.
+// Writes the field's bytes into the file whole (platform/wholefile.h), replacing an older file of
+// that name only once written. Null or empty: false, no message, no file. Failure: the cause in the
+// program's words under "下载文件出错!" (critical), false; the older file as it was, no part of the
+// new one left.
 bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath);
 
 } // namespace common

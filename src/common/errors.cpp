@@ -5,6 +5,7 @@
 #include "platform/workbook.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 using platform::Prompt;
@@ -71,6 +72,14 @@ QString storedNotShownText(const QString &stored)
 void StoredNotShownMessage(const QString &stored, const std::exception &e)
 {
     ErrorCodeMessage(storedNotShownText(stored), e);
+}
+
+QString failureLogNotWritten(const QString &path, const platform::FileWritten &written)
+{
+    if (written)
+        return {};
+    return QStringLiteral("\n失败记录文件“%1”没有能写入（%2），这次失败没有记入日志。")
+        .arg(QDir::toNativeSeparators(path), written.reason());
 }
 
 QString programFileName()

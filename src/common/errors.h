@@ -1,6 +1,8 @@
 #pragma once
 // The error reports of the program. Handlers catch what went wrong at their end and report it in
 // one of these forms; the window stays usable. Passwords and connection texts never reach them.
+#include "platform/wholefile.h"
+
 #include <QString>
 #include <exception>
 
@@ -34,6 +36,11 @@ QString storedNotShownText(const QString &stored);
 // showed before and reads it again when it is back, then ErrorCodeMessage's error line.
 void NotShownAgainMessage(const std::exception &e);
 QString notShownAgainText();
+
+// What a window adds to the failure it tells when the failure log meant to keep it (the e-invoice
+// replies, the OA outcome copy) could not be written: a line naming the log file and the cause;
+// empty when the log was written.
+QString failureLogNotWritten(const QString &path, const platform::FileWritten &written);
 
 // The program's executable file name (the source the grid sort class names in its errors; never a
 // message's title: messages carry the program's title, platform::Prompt::applicationTitle).

@@ -1,25 +1,22 @@
 #include "common/picture.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace common {
 
-bool SavePictureAsJpg(const QImage &picture, const QString &filePath, int quality)
+platform::FileWritten SavePictureAsJpg(const QImage &picture, const QString &filePath, int quality)
 {
     if (picture.isNull())
-        return false;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "jpeg");
+        return platform::FileWritten::refused(QStringLiteral("图片是空的"));
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "jpeg");
     writer.setQuality(qBound(0, quality, 100));
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!writer.write(picture))
+        return platform::FileWritten::refused(QStringLiteral("图片无法存为JPEG格式"));
+    return platform::writeFileWhole(filePath, encoded.data());
 }
 
 } // namespace common

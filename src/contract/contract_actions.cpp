@@ -63,7 +63,7 @@ QString clauseTemplatePath(const QString &deptText, const QString &typeText)
     return platform::ProgramFolder::file(platform::fittedFileName(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT"))));
 }
 
-bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)
+platform::FileWritten saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)
 {
     QString text = clauses;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

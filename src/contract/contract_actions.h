@@ -12,6 +12,7 @@
 #include "common/attachmentcopy.h"
 #include "contract/contract_record.h"
 #include "ledger/contractlife.h"
+#include "platform/wholefile.h"
 
 namespace contract {
 
@@ -47,8 +48,8 @@ using common::isProgramFile;
 // The template file of a department text and a type text in the program folder: the two texts
 // joined with "主要条款.TXT", with characters a file name cannot hold replaced by "_".
 QString clauseTemplatePath(const QString &deptText, const QString &typeText);
-// Writes the clauses (lines joined by CR LF, one CR LF at the end) in GBK. False on failure.
-bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses);
+// Writes the clauses (lines joined by CR LF, one CR LF at the end) in GBK, whole; or says why not.
+platform::FileWritten saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses);
 // The template's lines as they are read one by one, each ended by a line end or the file's end:
 // none for an empty file, one empty line for a file of one line end. nullopt when there is no file.
 std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText);

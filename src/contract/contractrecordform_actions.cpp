@@ -37,8 +37,9 @@ void ContractRecordForm::Command17_Click()
         Prompt::show(lacking, kSystemTitle, PromptIcon::Exclamation);
         return;
     }
-    if (!saveClauseTemplate(Text3->text(), Text1.text(3), Text1.text(7)))
-        Prompt::show(QStringLiteral("模板文件保存失败！") + QStringLiteral("\r\n") + clauseTemplatePath(Text3->text(), Text1.text(3)),
+    if (const platform::FileWritten saved = saveClauseTemplate(Text3->text(), Text1.text(3), Text1.text(7)); !saved)
+        Prompt::show(QStringLiteral("模板文件保存失败！") + QStringLiteral("\r\n") + clauseTemplatePath(Text3->text(), Text1.text(3))
+                         + QStringLiteral("\r\n") + saved.reason(),
                      kSystemTitle, PromptIcon::Information);
 }
 

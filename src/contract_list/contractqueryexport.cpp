@@ -3,12 +3,8 @@
 #include "common/money.h"
 #include "common/numbertext.h"
 #include "grid/flexgrid.h"
-#include "platform/filenames.h"
 #include "platform/workbook.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace contract_list {
 
@@ -29,14 +25,9 @@ void ExportContractQueryToExcel(const grid::FlexGrid &grid, const QString &path,
 {
     constexpr int lastCol = 17;
     const int rows = grid.Rows();
-    // A new workbook replaces the file (the caller asked before): made under a work name beside
-    // it, one the file system takes however long the chosen name is.
-    const QFileInfo chosen(path);
-    const QString temporary = chosen.absoluteDir().filePath(
-        platform::cutToFileNameBytes(chosen.fileName(), 255 - 9) + QStringLiteral(".new.xlsx"));
-    QFile::remove(temporary);
+    // A new workbook replaces the file (the caller asked before), once written whole.
     {
-        platform::Workbook book(temporary, QStringLiteral("合同查询表"));
+        platform::Workbook book(path, QStringLiteral("合同查询表"), platform::Workbook::Creation::NewAtSave);
         platform::SheetWriter &w = book.writeSheet(QStringLiteral("合同查询表"));
         using Style = platform::CellStyle;
         // The title in the report font, bold, at the workbook's size; everything below it at 9 points.
@@ -104,7 +95,6 @@ void ExportContractQueryToExcel(const grid::FlexGrid &grid, const QString &path,
         w.setRowStyle(rows + 3, plain9);
         book.save();
     }
-    platform::replaceFile(temporary, path);
 }
 
 } // namespace contract_list

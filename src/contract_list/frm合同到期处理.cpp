@@ -191,7 +191,7 @@ bool frm合同到期处理::Form_Activate()
         showEntries(contract_list::loadTermination(Text1[0]->text(), m_shownId));
         return true;
     } catch (const std::exception &ex) {
-        common::ErrorNumberDescriptionMessage(ex);
+        common::ErrorNumberMessage(ex);
         return false;
     }
 }
@@ -264,7 +264,7 @@ bool frm合同到期处理::Check2_Click(const QString &stored)
     } catch (const std::exception &ex) {
         Command3->setEnabled(false);
         if (stored.isEmpty())
-            common::ErrorNumberDescriptionMessage(ex);
+            common::ErrorNumberMessage(ex);
         else
             common::StoredNotShownMessage(stored, ex);
         return false;
@@ -298,7 +298,7 @@ void frm合同到期处理::Command1_Click()
             return;
         }
     } catch (const std::exception &ex) {
-        common::ErrorNumberDescriptionMessage(ex);
+        common::ErrorNumberMessage(ex);
         return;
     }
     if (Prompt::show(QStringLiteral("是否确认要中止合同"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
@@ -310,7 +310,7 @@ void frm合同到期处理::Command1_Click()
             return;
         }
     } catch (const std::exception &ex) {
-        common::ErrorNumberDescriptionMessage(ex);
+        common::ErrorNumberMessage(ex);
         return;
     }
     m_stored = true;
@@ -378,7 +378,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
         now = contract_list::loadTermination(number, m_shownId);
     } catch (const std::exception &ex) {
         Prompt::show(refusal.text);
-        common::ErrorNumberDescriptionMessage(ex);
+        common::ErrorNumberMessage(ex);
         return;
     }
     // The contract shown is gone, or its number names another contract now: what was typed for it

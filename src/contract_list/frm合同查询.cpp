@@ -597,7 +597,7 @@ void frm合同查询::SearchContracts(const QString &text)
         showRows(std::move(list.rows));
         Picture6->Command21_Click();
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
     }
 }
 

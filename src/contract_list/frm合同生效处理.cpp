@@ -401,7 +401,7 @@ void frm合同生效处理::rowHandling(bool withMessages)
                 inform(contract_list::awaitingEffectText(cell(col::合同编号), cell(col::行政审批编号), *life));
             }
         } catch (const std::exception &e) {
-            common::ErrorNumberDescriptionMessage(e);
+            common::ErrorNumberMessage(e);
         }
     }
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
@@ -475,7 +475,7 @@ void frm合同生效处理::Command7_Click()
         if (const ledger::Result<ledger::PlanKind> money = ledger::moneyToMove(cell(col::合同编号)); !money)
             inform(money.refusal().text);
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
     }
 }
 

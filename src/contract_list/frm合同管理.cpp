@@ -661,7 +661,7 @@ void frm合同管理::rowHandling(bool withMessages)
     try {
         life = ledger::readLifeOfRow(cell(contract_list::contractIdCol(g)).toInt()).value_or(ledger::LifeState{});
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
         m_rowUnread = true;
     }
     if (withMessages && life.state == QStringLiteral("签约中")) {
@@ -905,7 +905,7 @@ void frm合同管理::refreshShownList(bool withMessages)
             setRowActionsEnabled(false);
         } catch (const std::exception &e) {
             if (!readFailedAfterWrite(e))
-                common::ErrorNumberDescriptionMessage(e);
+                common::ErrorNumberMessage(e);
             return;
         }
         break;
@@ -1237,7 +1237,7 @@ void frm合同管理::Command7_Click()
     try {
         money.emplace(ledger::moneyToMove(g.TextMatrix(r, contract_list::col::合同编号)));
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
         return;
     }
     if (!*money) {
@@ -1259,7 +1259,7 @@ void frm合同管理::Command7_Click()
                                   rowDepartmentText(r), QDate::fromString(g.TextMatrix(r, contract_list::col::合同起始日期), QStringLiteral("yyyy-MM-dd")),
                                   QDate::fromString(g.TextMatrix(r, contract_list::col::合同终止日期), QStringLiteral("yyyy-MM-dd"))});
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
     }
 }
 
@@ -1362,7 +1362,7 @@ void frm合同管理::SearchContracts(const QString &text)
         setRowActionsEnabled(false);
         Picture5->Command21_Click();
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
     }
 }
 

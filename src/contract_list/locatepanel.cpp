@@ -115,7 +115,7 @@ void LocatePanel::Text3_Change()
     try {
         List1->addItems(lookup(Text3->text().trimmed()));
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
     }
     List1->setCurrentRow(-1);
 }

@@ -45,13 +45,8 @@ namespace invoicing {
 namespace {
 
 
-void reportError(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        inform(QStringLiteral("错误码: ") + d->number() + QStringLiteral(" 错误描述: ") + d->description());
-    else
-        inform(QStringLiteral("错误码: -1 错误描述: ") + QString::fromStdString(e.what()));
-}
+// A failure its Parts leave to the window: told in the error-number form, as every window tells it.
+void reportError(const std::exception &e) { common::ErrorNumberMessage(e); }
 
 const QStringList &specialList()
 {
@@ -1007,7 +1002,8 @@ void frm开票项目设置New::exportToExcel()
             ExportTaxItemsToExcel(exportPathFor(dialog.selectedFiles().constFirst()), officeName, rows, widths);
             inform(QStringLiteral("税控项目设置表导出成功！"));
         } catch (const platform::WorkbookError &e) {
-            inform(QStringLiteral("错误码: -1 错误描述: ") + e.description());
+            const common::ErrorInfo info = common::ErrorInfo::from(e);
+            inform(QStringLiteral("错误码: ") + info.number + QStringLiteral(" 错误描述: ") + info.description);
         }
     }
     for (QPushButton *b : {m_command1, m_command2, m_command16})

@@ -372,9 +372,9 @@ void ExportTaxItemsToExcel(const QString &path, const QString &officeName, const
                            const QList<int> &widthsTwips)
 {
     using platform::CellStyle;
-    QFile::remove(path); // a workbook of the same name is replaced without a question
+    // A workbook of the same name is replaced without a question, once the new one is written whole.
     const QString sheetName = QStringLiteral("税控项目设置报表");
-    platform::Workbook book(path, sheetName);
+    platform::Workbook book(path, sheetName, platform::Workbook::Creation::NewAtSave);
     platform::SheetWriter &w = book.writeSheet(sheetName);
     const int cols = rows.isEmpty() ? 0 : int(rows.first().size()) - 1;
     const QString face = QStringLiteral("微软雅黑");

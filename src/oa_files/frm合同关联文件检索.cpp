@@ -536,9 +536,10 @@ void frm合同关联文件检索::Command4_Click()
         return;
     }
     const QString line = savedFilterLine(Text2->text(), Check1->isChecked(), Text3[0]->text(), Check2->isChecked(), Text3[1]->text());
-    if (!writeConditionLine(line)) {
-        Prompt::show(QStringLiteral("筛选条件未能保存：") + QDir::toNativeSeparators(conditionIniPath()), {},
-                     platform::PromptIcon::Exclamation);
+    if (const platform::FileWritten written = writeConditionLine(line); !written) {
+        Prompt::show(QStringLiteral("筛选条件未能保存：") + QDir::toNativeSeparators(conditionIniPath()) + QStringLiteral("\r\n")
+                         + written.reason(),
+                     {}, platform::PromptIcon::Exclamation);
         return;
     }
     Prompt::show(QStringLiteral("保存成功\r\n\r\n筛选条件保存为") + QDir::toNativeSeparators(conditionIniPath()));

@@ -454,9 +454,13 @@ void frm行政文件浏览::showFile(OaFilePane *pane, int fileId, const QString
         pane->Text[4]->setText(header ? header->drafterName : QString());
         const QString body = header ? header->body : QString();
         if (format != QStringLiteral("RTF")) {
-            const QString path = writeNrHtml(body);
-            下载文件图片(fileId);
-            pane->showHtmlBody(path);
+            // A body not written whole is not shown, nor its pictures written; the cause is told.
+            const platform::FileWritten written = writeNrHtml(body);
+            if (written)
+                下载文件图片(fileId);
+            pane->showHtmlBody(written ? nrHtmlPath() : QString());
+            if (!written)
+                Prompt::show(nrHtmlNotWrittenText(written));
         } else {
             pane->showRtfBody(body);
         }

@@ -11,13 +11,13 @@
 #include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/wholefile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -73,14 +73,16 @@ QString htmlTemplateFolder()
     return folder;
 }
 
-QString writeNrHtml(const QString &body)
+QString nrHtmlPath() { return htmlTemplateFolder() + QStringLiteral("/NR.Html"); }
+
+platform::FileWritten writeNrHtml(const QString &body)
 {
-    const QString path = htmlTemplateFolder() + QStringLiteral("/NR.Html");
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write((body + QStringLiteral("\r\n")).toUtf8());
-    return f.commit() ? path : QString();
+    return platform::writeFileWhole(nrHtmlPath(), (body + QStringLiteral("\r\n")).toUtf8());
+}
+
+QString nrHtmlNotWrittenText(const platform::FileWritten &written)
+{
+    return QStringLiteral("正文文件“%1”无法写入（%2），正文没有显示。").arg(QDir::toNativeSeparators(nrHtmlPath()), written.reason());
 }
 
 QString htmlPicturePath(const QString &imageName)
@@ -105,15 +107,23 @@ QString htmlPicturePath(const QString &imageName)
 int writeOaPictures(int fileId)
 {
     htmlTemplateFolder();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, FileID, ImageName, Image FROM XZ文件记录图片 WHERE FileID = ?"), {fileId});
+    // Every row read before the first picture is written: a picture that cannot be written is told
+    // in a box, and no statement's rows stay unread while it is up.
+    std::vector<std::pair<QString, QVariant>> pictures;
+    {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, FileID, ImageName, Image FROM XZ文件记录图片 WHERE FileID = ?"), {fileId});
+        while (q.next()) {
+            const QString path = htmlPicturePath(textOf(q.value(2)));
+            if (path.isEmpty())
+                continue;
+            const QVariant image = q.value(3);
+            if (image.isNull() || image.toByteArray().size() < 8)
+                continue;
+            pictures.emplace_back(path, image);
+        }
+    }
     int written = 0;
-    while (q.next()) {
-        const QString path = htmlPicturePath(textOf(q.value(2)));
-        if (path.isEmpty())
-            continue;
-        const QVariant image = q.value(3);
-        if (image.isNull() || image.toByteArray().size() < 8)
-            continue;
+    for (const auto &[path, image] : pictures) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (common::SaveFieldToFile(image, path))
             ++written;
@@ -454,6 +464,6 @@ QString savedFilterLine(const QString &kindText, bool sendOn, const QString &sen
            + QString::number(leadingWhole(endDays));
 }
 
-bool writeConditionLine(const QString &line) { return platform::writeGbkLines(conditionIniPath(), {line}); }
+platform::FileWritten writeConditionLine(const QString &line) { return platform::writeGbkLines(conditionIniPath(), {line}); }
 
 } // namespace oa_files

@@ -2,6 +2,8 @@
 // The data work of the OA file viewer and search: reading a file's header, body, pictures,
 // attachments and approval opinions, the list of approved files, the type tree and the saved
 // filter line. The OA system writes these tables; nothing here writes to the database.
+#include "platform/wholefile.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -33,9 +35,13 @@ QString unknownDeptText(const QString &deptCode);
 
 // HTMLTemplate in the program folder (created with its fileimg folder when missing).
 QString htmlTemplateFolder();
-// Writes NR.Html (UTF-8, the body and one CR LF) and returns its path; empty when it could not
-// be written.
-QString writeNrHtml(const QString &body);
+// NR.Html in HTMLTemplate.
+QString nrHtmlPath();
+// Writes NR.Html whole (UTF-8, the body and one CR LF), or says why not; then the file is as it was,
+// and the viewer shows no body.
+platform::FileWritten writeNrHtml(const QString &body);
+// What the viewer says of an NR.Html that could not be written.
+QString nrHtmlNotWrittenText(const platform::FileWritten &written);
 // The place of a picture inside HTMLTemplate: "\" read as "/"; empty for an absolute path, a
 // ".." part or an empty name, so that nothing is written outside the folder. Each part is named as
 // the file system takes it (platform::fittedFileName), the same for the copy and the body's reference.
@@ -182,7 +188,7 @@ std::optional<QString> readConditionLine();
 SavedFilter parseSavedFilter(const QString &line);
 QString savedFilterLine(const QString &kindText, bool sendOn, const QString &sendDays, bool endOn,
                         const QString &endDays);
-// Writes the line (GBK, CR LF) to screen/condition.Ini, creating the folder.
-bool writeConditionLine(const QString &line);
+// Writes the line (GBK, CR LF) to screen/condition.Ini whole, creating the folder; or says why not.
+platform::FileWritten writeConditionLine(const QString &line);
 
 } // namespace oa_files

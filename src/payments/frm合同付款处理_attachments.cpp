@@ -153,12 +153,14 @@ void frm合同付款处理::AddPictureAttachment()
         name = base + QLatin1Char('_') + QString::number(n);
     const QString displayPath = QDir::toNativeSeparators(dir.filePath(name + QStringLiteral(".Jpg")));
     const QString iconPath = QDir::toNativeSeparators(dir.filePath(name + QStringLiteral("图标.Jpg")));
-    const bool written = common::SavePictureAsJpg(display, displayPath, JpegQuality)
-                         && common::SavePictureAsJpg(icon, iconPath, JpegQuality);
+    platform::FileWritten written = common::SavePictureAsJpg(display, displayPath, JpegQuality);
+    if (written)
+        written = common::SavePictureAsJpg(icon, iconPath, JpegQuality);
     if (!written) {
         QFile::remove(displayPath);
         QFile::remove(iconPath);
-        inform(QStringLiteral("图片副本无法写入文件夹【%1】，没有添加这份资料！").arg(QDir::toNativeSeparators(folder)));
+        inform(QStringLiteral("图片副本无法写入文件夹【%1】（%2），没有添加这份资料！")
+                   .arg(QDir::toNativeSeparators(folder), written.reason()));
         return;
     }
     PictureCopies << displayPath << iconPath;

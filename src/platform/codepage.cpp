@@ -1,6 +1,5 @@
 #include "platform/codepage.h"
 
-#include <QSaveFile>
 #include <QStringList>
 #include <cstring>
 #include <iconv.h>
@@ -128,19 +127,14 @@ QString fromGbk(const QByteArray &bytes)
     return QString::fromUtf8(utf8);
 }
 
-bool writeGbkLines(const QString &path, const QStringList &lines, bool endWithNewline)
+FileWritten writeGbkLines(const QString &path, const QStringList &lines, bool endWithNewline)
 {
     QByteArray data;
     if (!toGbkExact(lines.join(QStringLiteral("\r\n")), &data))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return FileWritten::refused(QStringLiteral("内容中有GBK编码中没有的字符"));
     if (endWithNewline)
         data.append("\r\n");
-    if (f.write(data) != data.size())
-        return false;
-    return f.commit();
+    return writeFileWhole(path, data);
 }
 
 QString fromCodePage(const QByteArray &bytes, int codePage)

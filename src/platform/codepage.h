@@ -1,5 +1,7 @@
 #pragma once
 // Text in the workstation's code page of the Windows peers (GBK), through glibc iconv.
+#include "platform/wholefile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -47,8 +49,9 @@ QString fromGbk(const QByteArray &bytes);
 // are read as GBK, the workstations' own.
 QString fromCodePage(const QByteArray &bytes, int codePage);
 // Writes text as a GBK file with CR LF line ends (the lines are joined with CR LF and a final
-// CR LF is added when endWithNewline). Replaces an older file completely. False on failure, and
-// when the text holds a character GBK lacks: then nothing is written and an older file stays.
-bool writeGbkLines(const QString &path, const QStringList &lines, bool endWithNewline = true);
+// CR LF is added when endWithNewline), whole (wholefile.h): an older file is replaced only once the
+// new one is written. Not written, and an older file as it was, when the text holds a character
+// GBK lacks or the file cannot be written whole; the result says why.
+[[nodiscard]] FileWritten writeGbkLines(const QString &path, const QStringList &lines, bool endWithNewline = true);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/systemerror.h"
+#include "platform/wholefile.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
@@ -53,31 +53,17 @@ QString pdfPathFor(const QString &documentName, const QString &folder)
     return path;
 }
 
-// Writes a finished document whole, or throws PrinterError in the program's words, leaving no part
-// of it: a PDF file kept for the user is written beside its name and takes it only once written.
+// Writes a finished document whole (wholefile.h), or throws PrinterError in the program's words,
+// naming the cause and leaving no part of it: a PDF file kept for the user takes its name only
+// once written.
 void writeWhole(const QString &path, const QByteArray &bytes, bool forUser)
 {
-    const auto refused = [&] {
-        return PrinterError(forUser ? QStringLiteral("PDF文件没有能完整写入（磁盘空间不足或文件夹不能写入），报表没有保存：\n")
-                                          + QDir::toNativeSeparators(path)
-                                    : QStringLiteral("打印文档没有能完整写入临时文件夹（磁盘空间不足或文件夹不能写入），没有交给打印机。"));
-    };
-    if (forUser) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw refused();
-    } else {
-        QFile file(path);
-        bool whole = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-                     && file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        if (!whole)
-            throw refused();
-    }
-    if (QFileInfo(path).size() != bytes.size()) {
-        QFile::remove(path);
-        throw refused();
-    }
+    const FileWritten written = writeFileWhole(path, bytes);
+    if (written)
+        return;
+    throw PrinterError(forUser ? QStringLiteral("PDF文件没有能完整写入（%1），报表没有保存：\n").arg(written.reason())
+                                     + QDir::toNativeSeparators(path)
+                               : QStringLiteral("打印文档没有能完整写入临时文件夹（%1），没有交给打印机。").arg(written.reason()));
 }
 
 // The printer in use through Qt, laid out on its paper and drawing area, or a PDF file where there

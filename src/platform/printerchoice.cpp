@@ -17,9 +17,12 @@ namespace platform {
 namespace {
 
 QString setting(const char *key) { return SettingsStore::value(QStringLiteral("Printer"), QString::fromLatin1(key)).trimmed(); }
-bool setSetting(const char *key, const QString &value)
+// The printer with its paper and orientation, stored together or not at all.
+FileWritten storeChoice(const QString &printer, const QString &paper, const QString &orientation)
 {
-    return SettingsStore::setValue(QStringLiteral("Printer"), QString::fromLatin1(key), value);
+    return SettingsStore::setValues(QStringLiteral("Printer"), {{QStringLiteral("Name"), printer},
+                                                                 {QStringLiteral("Paper"), paper},
+                                                                 {QStringLiteral("Orientation"), orientation}});
 }
 
 const QString kLandscape = QStringLiteral("Landscape");
@@ -80,10 +83,7 @@ PrinterPaper PrinterChoice::paper(const QString &printer)
     return p;
 }
 
-bool PrinterChoice::setChosen(const QString &printerName)
-{
-    return setSetting("Name", printerName.trimmed()) && setSetting("Paper", {}) && setSetting("Orientation", {});
-}
+FileWritten PrinterChoice::setChosen(const QString &printerName) { return storeChoice(printerName.trimmed(), {}, {}); }
 
 QStringList PrinterChoice::available() { return PrintSystem::current().printers(); }
 
@@ -128,13 +128,14 @@ bool PrinterChoice::choose(QWidget *parent)
     form->addRow(buttons);
     if (DialogRunner::exec(dialog) != QDialog::Accepted || printers->currentText().trimmed().isEmpty())
         return false;
-    if (setChosen(printers->currentText()) && setSetting("Paper", papers->currentData().toString())
-        && setSetting("Orientation", landscape->isChecked() ? kLandscape : kPortrait))
+    const FileWritten stored = storeChoice(printers->currentText().trimmed(), papers->currentData().toString(),
+                                           landscape->isChecked() ? kLandscape : kPortrait);
+    if (stored)
         return true;
     const QString file = SettingsStore::location();
     Prompt::show(file.isEmpty() ? QStringLiteral("打印设置没有保存：本机的程序设置无法写入。")
-                                : QStringLiteral("打印设置没有保存：设置文件“%1”无法写入，请检查该文件及其所在的文件夹是否允许写入后再设置。")
-                                      .arg(QDir::toNativeSeparators(file)),
+                                : QStringLiteral("打印设置没有保存：设置文件“%1”无法写入：%2。")
+                                      .arg(QDir::toNativeSeparators(file), stored.reason()),
                  QStringLiteral("系统提示"), PromptIcon::Information);
     return false;
 }

@@ -4,6 +4,7 @@
 // paper and orientation chosen for it (Printer/Paper, the paper's key, and Printer/Orientation);
 // without a choice, the system's default printer counts with the paper and orientation it holds.
 #include "platform/printsystem.h"
+#include "platform/wholefile.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,12 +30,12 @@ public:
     // instead, naming both (its own paper and orientation then apply); true to print. Nothing is
     // asked while the chosen printer is there or none was chosen.
     static bool confirmPrinterInUse();
-    // False when the settings could not be stored.
-    static bool setChosen(const QString &printerName);
+    // The printer chosen, its paper and orientation its own; written or why not.
+    [[nodiscard]] static FileWritten setChosen(const QString &printerName);
     static QStringList available();
     // The print setup: the printer, its paper and the orientation, each offered as the printer
-    // stands. False when cancelled, or when the choice could not be kept as the settings (told,
-    // naming the settings file). Dialogs run through DialogRunner.
+    // stands, stored together. False when cancelled, or when the choice could not be kept as the
+    // settings (told, naming the settings file and the cause; the file as it was). Dialogs run through DialogRunner.
     static bool choose(QWidget *parent);
 };
 

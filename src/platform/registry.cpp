@@ -41,9 +41,9 @@ bool GetKeyValue(RegistryRoot root, const QString &keyName, const QString &value
     return true;
 }
 
-void setRegistryValue(RegistryRoot root, const QString &keyName, const QString &valueName, const QString &value)
+FileWritten setRegistryValue(RegistryRoot root, const QString &keyName, const QString &valueName, const QString &value)
 {
-    SettingsStore::setValue(registryRootName(root), storeKey(keyName, valueName), value);
+    return SettingsStore::setValue(registryRootName(root), storeKey(keyName, valueName), value);
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 //   HKEY_LOCAL_MACHINE, "SOFTWARE\Microsoft\Shared Tools\MSINFO", value "PATH"
 //   -> section "HKEY_LOCAL_MACHINE", key "SOFTWARE\Microsoft\Shared Tools\MSINFO\PATH"
 // Backslash and slash both separate the parts of the key. The store is only read here.
+#include "platform/wholefile.h"
+
 #include <QString>
 
 namespace platform {
@@ -20,6 +22,6 @@ QString registryRootName(RegistryRoot root);
 bool GetKeyValue(RegistryRoot root, const QString &keyName, const QString &valueName, QString &value);
 
 // Stores a text value under the mapping above (test set-ups and installers).
-void setRegistryValue(RegistryRoot root, const QString &keyName, const QString &valueName, const QString &value);
+[[nodiscard]] FileWritten setRegistryValue(RegistryRoot root, const QString &keyName, const QString &valueName, const QString &value);
 
 } // namespace platform

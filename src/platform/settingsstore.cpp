@@ -1,15 +1,17 @@
 #include "platform/settingsstore.h"
 
 #include "platform/profilefile.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 #include <memory>
 #include <optional>
@@ -256,21 +258,36 @@ QString SettingsStore::value(const QString &section, const QString &key, const Q
     return defaultOr(section, key, fallback);
 }
 
-bool SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
+FileWritten SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
 {
     return update(section, key, [&value](const QString &) { return value; });
 }
 
-bool SettingsStore::update(const QString &section, const QString &key, const std::function<QString(const QString &)> &change)
+FileWritten SettingsStore::setValues(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    QList<Change> changes;
+    for (const auto &[key, value] : values)
+        changes.append({key, [value](const QString &) { return value; }});
+    return store(section, changes);
+}
+
+FileWritten SettingsStore::update(const QString &section, const QString &key, const std::function<QString(const QString &)> &change)
+{
+    return store(section, {{key, change}});
+}
+
+FileWritten SettingsStore::store(const QString &section, const QList<Change> &changes)
 {
     const QString file = storeFile();
 #ifdef Q_OS_WIN
     if (file.isEmpty()) {
         const auto s = registryStore();
-        const QString name = registryName(*s, section, key);
-        s->setValue(name, change(s->contains(name) ? s->value(name).toString() : value(section, key)));
+        for (const Change &c : changes) {
+            const QString name = registryName(*s, section, c.key);
+            s->setValue(name, c.change(s->contains(name) ? s->value(name).toString() : value(section, c.key)));
+        }
         s->sync();
-        return s->status() == QSettings::NoError;
+        return s->status() == QSettings::NoError ? FileWritten() : FileWritten::failed(EACCES);
     }
 #endif
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -278,15 +295,14 @@ bool SettingsStore::update(const QString &section, const QString &key, const std
     // and reads the file only once this one has stored its change.
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.tryLock(5000);
-    const QByteArray bytes = fileBytes(file);
+    QByteArray bytes = fileBytes(file);
     const QHash<QString, QString> values = readProfileText(QString::fromUtf8(bytes));
-    const auto at = values.constFind(foldedName(section, key));
-    const QString changed = change(at == values.cend() ? defaultOr(section, key, QString()) : *at);
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(withValue(bytes, section, key, changed));
-    return f.commit();
+    for (const Change &c : changes) {
+        const auto at = values.constFind(foldedName(section, c.key));
+        bytes = withValue(bytes, section, c.key, c.change(at == values.cend() ? defaultOr(section, c.key, QString()) : *at));
+    }
+    // The whole file or none of it: a disk that fills up as it is written leaves the file as it was.
+    return writeFileWhole(file, bytes);
 }
 
 bool SettingsStore::contains(const QString &section, const QString &key) { return stored(section, key).has_value(); }

@@ -23,6 +23,8 @@ QString systemErrorText(int number, FileUse use)
     case EDQUOT:
 #endif
         return QStringLiteral("磁盘已满，请腾出磁盘空间后再试");
+    case EFBIG:
+        return QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
     case ENAMETOOLONG:
         return QStringLiteral("文件名或保存位置太长");
     case EISDIR:
@@ -42,12 +44,18 @@ QString systemErrorText(int number, FileUse use)
     }
 }
 
-QString fileErrorText(const QString &systemText, FileUse use)
+int systemErrorNumber(const QString &systemText)
 {
     for (int number = 1; number < 256; ++number)
         if (systemText == QString::fromLocal8Bit(std::strerror(number)))
-            return systemErrorText(number, use);
-    return systemText;
+            return number;
+    return 0;
+}
+
+QString fileErrorText(const QString &systemText, FileUse use)
+{
+    const int number = systemErrorNumber(systemText);
+    return number != 0 ? systemErrorText(number, use) : systemText;
 }
 
 } // namespace platform

@@ -15,5 +15,7 @@ QString systemErrorText(int number, FileUse use = FileUse::Write);
 // The words for a file's error as Qt gives it (QFileDevice::errorString(): the system's text for its
 // error number): the words of the number it stands for; a text of no number stays as it is.
 QString fileErrorText(const QString &systemText, FileUse use);
+// The error number a file's error as Qt gives it stands for; 0 for a text of no number.
+int systemErrorNumber(const QString &systemText);
 
 } // namespace platform

@@ -1,23 +1,21 @@
 #include "platform/workbook.h"
 
-#include "platform/filenames.h"
 #include "platform/systemerror.h"
+#include "platform/wholefile.h"
 #include "platform/zippackage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 #include <map>
 #include <numeric>
 #include <optional>
-#include <system_error>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -148,29 +146,28 @@ QString escaped(QStringView text)
 
 } // namespace
 
-void replaceFile(const QString &from, const QString &to)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
-    if (ec) {
-        QFile::remove(from);
-        throw WorkbookError(QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(to), systemErrorText(ec.value())), ec.value());
-    }
-}
-
 namespace {
 
-// A file name beside the target for writing before the rename.
-QString siblingTempName(const QString &path)
+// A workbook that could not be written, told by the file the user chose and the cause in the
+// program's words (never the work file's name, nor a library's text).
+[[noreturn]] void notSaved(const QString &path, const FileWritten &why)
 {
-    const QFileInfo fi(path);
-    // ".~", "." and eight digits, ".tmp": 15 bytes besides the name, cut so that the whole is a name
-    // the file system takes.
-    return fi.absoluteDir().filePath(QStringLiteral(".~%1.%2.tmp")
-                                         .arg(cutToFileNameBytes(fi.fileName(), 255 - 15))
-                                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    throw WorkbookError(QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), why.reason()), why.number());
 }
+
+// What a library wrote under the work file's name, checked whole (its package read to its end)
+// and put in the place of the workbook's file; or why not.
+FileWritten takePackage(WholeFile &file)
+{
+    if (!ZipPackage::readsWhole(file.workPath())) {
+        file.cancel();
+        return FileWritten::refused(QStringLiteral("工作簿的临时文件没有能完整写入，临时文件夹所在的磁盘可能已满，请腾出磁盘空间后再试"));
+    }
+    return file.commitWritten(QFileInfo(file.workPath()).size());
+}
+
+// The system's error number of a write that failed without saying it (0: none).
+int numberOrIo(int number) { return number != 0 ? number : EIO; }
 
 const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -388,6 +385,12 @@ public:
     virtual void showSheet(const QString &sheet) = 0;
     virtual SheetWriter &writeSheet(const QString &sheet, const CellRange &clear, Workbook::Clearing clearing) = 0;
     virtual void save() = 0;
+    // Saves to another file: the workbook's own stays as it was.
+    virtual void saveAs(const QString &to)
+    {
+        path = to;
+        save();
+    }
 
     QString path;
     bool createdHere = false;
@@ -494,27 +497,31 @@ private:
 
 class LxwBook : public Workbook::Impl {
 public:
-    LxwBook(const QString &filePath, const QString &firstSheet)
+    LxwBook(const QString &filePath, const QString &firstSheet, bool atOnce)
     {
         path = filePath;
         createdHere = true;
         sheets << firstSheet;
+        m_onDisk = atOnce;
+        if (!atOnce)
+            return;
         // The empty workbook is on disk at once, as the spreadsheet's "new workbook, save as" leaves it.
-        const QString tmp = siblingTempName(path);
-        lxw_workbook *wb = workbook_new(QFile::encodeName(tmp).constData());
-        if (!wb || !workbook_add_worksheet(wb, firstSheet.toUtf8().constData()) || workbook_close(wb) != LXW_NO_ERROR) {
-            const int number = errno;
-            QFile::remove(tmp);
-            throw WorkbookError(QStringLiteral("无法创建文件“%1”：%2").arg(QDir::toNativeSeparators(path), systemErrorText(number)), number);
-        }
-        replaceFile(tmp, path);
+        WholeFile file(path);
+        errno = 0;
+        lxw_workbook *wb = workbook_new(QFile::encodeName(file.workPath()).constData());
+        bool written = wb && workbook_add_worksheet(wb, firstSheet.toUtf8().constData());
+        if (wb)
+            written = workbook_close(wb) == LXW_NO_ERROR && written;
+        const FileWritten created = written ? takePackage(file) : FileWritten::failed(numberOrIo(errno));
+        if (!created)
+            throw WorkbookError(QStringLiteral("无法创建文件“%1”：%2").arg(QDir::toNativeSeparators(path), created.reason()),
+                                created.number());
     }
     ~LxwBook() override
     {
         if (m_wb) {
             closeRowFiles(true);
             lxw_workbook_free(m_wb);
-            QFile::remove(m_tmp);
         }
     }
 
@@ -536,9 +543,14 @@ public:
         m_lastWritten = sheet;
         return *w;
     }
+    void saveAs(const QString &to) override
+    {
+        m_onDisk = m_onDisk && to == path;
+        Workbook::Impl::saveAs(to);
+    }
     void save() override
     {
-        if (sheets.size() == 1 && !m_wb)
+        if (sheets.size() == 1 && !m_wb && m_onDisk)
             return; // nothing added or written: the file on disk is this workbook already
         start();
         for (auto &[name, writer] : m_writers)
@@ -546,13 +558,22 @@ public:
         if (!m_lastWritten.isEmpty())
             worksheet_activate(m_worksheets.value(m_lastWritten));
         closeRowFiles(false);
-        const lxw_error err = workbook_close(m_wb);
-        m_wb = nullptr;
-        if (err != LXW_NO_ERROR) {
-            QFile::remove(m_tmp);
-            check(err);
+        // The rows wait in the library's temporary files, whose writes it does not check: each one
+        // must hold all of its rows before the workbook is made from them.
+        if (const int number = rowFilesFailure()) {
+            closeRowFiles(true);
+            lxw_workbook_free(std::exchange(m_wb, nullptr));
+            m_file->cancel();
+            notSaved(path, FileWritten::failed(number));
         }
-        replaceFile(m_tmp, path);
+        errno = 0;
+        const lxw_error err = workbook_close(std::exchange(m_wb, nullptr));
+        const FileWritten saved = err == LXW_NO_ERROR ? takePackage(*m_file) : FileWritten::failed(numberOrIo(errno));
+        if (!saved) {
+            m_file->cancel();
+            notSaved(path, saved);
+        }
+        m_onDisk = true;
     }
 
     int styleHandle(const CellStyle &s)
@@ -608,14 +629,30 @@ private:
     {
         if (m_wb)
             return;
-        m_tmp = siblingTempName(path);
+        m_file = std::make_unique<WholeFile>(path);
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
-        m_wb = workbook_new_opt(QFile::encodeName(m_tmp).constData(), &options);
+        errno = 0;
+        m_wb = workbook_new_opt(QFile::encodeName(m_file->workPath()).constData(), &options);
         if (!m_wb)
-            throw WorkbookError(QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(path)));
+            notSaved(path, FileWritten::failed(numberOrIo(errno)));
         for (const QString &name : std::as_const(sheets))
             addWorksheet(name);
+    }
+    // The error number of the first worksheet whose temporary file of rows could not be written
+    // whole; 0 when every one holds its rows.
+    int rowFilesFailure()
+    {
+        lxw_worksheet *ws = nullptr;
+        LXW_FOREACH_WORKSHEET(ws, m_wb)
+        {
+            if (!ws->optimize_tmpfile)
+                continue;
+            errno = 0;
+            if (fflush(ws->optimize_tmpfile) != 0 || ferror(ws->optimize_tmpfile))
+                return numberOrIo(errno);
+        }
+        return 0;
     }
     // In constant-memory mode the library keeps each worksheet's rows in a temporary file, which it
     // closes only when it copies the rows into the package: the file of a worksheet without a row
@@ -642,7 +679,8 @@ private:
     }
 
     lxw_workbook *m_wb = nullptr;
-    QString m_tmp;
+    std::unique_ptr<WholeFile> m_file; // the file the workbook is written into, whole
+    bool m_onDisk = false;             // the file at the path is this workbook (nothing added since)
     QHash<QString, lxw_worksheet *> m_worksheets;
     std::map<QString, std::unique_ptr<LxwSheetWriter>> m_writers;
     QString m_lastWritten;
@@ -797,11 +835,12 @@ class PackageBook;
 // rows and cells that stay; finish() gives the whole part.
 class XmlSheetWriter : public SheetWriter {
 public:
-    XmlSheetWriter(PackageBook &book, SheetSource source, const CellRange &clear)
-        : m_book(book), m_src(std::move(source)), m_clear(clear)
+    XmlSheetWriter(PackageBook &book, const QString &path, SheetSource source, const CellRange &clear)
+        : m_book(book), m_path(path), m_src(std::move(source)), m_clear(clear)
     {
+        errno = 0;
         if (!m_body.open())
-            throw WorkbookError(QStringLiteral("无法创建临时文件"));
+            bodyFailed(errno);
         m_c = q(QStringLiteral("c"));
         m_rowName = q(QStringLiteral("row"));
         m_textOpen = QStringLiteral(" t=\"inlineStr\"><%1><%2").arg(q(QStringLiteral("is")), q(QStringLiteral("t")));
@@ -971,14 +1010,27 @@ private:
     void flushPending()
     {
         const QByteArray bytes = m_pending.toUtf8();
+        errno = 0;
         if (m_body.write(bytes) != bytes.size())
-            throw WorkbookError(QStringLiteral("写入临时文件失败"));
+            bodyFailed(errno);
+        m_written += bytes.size();
         m_pending.clear();
+    }
+    // The rows wait in a temporary file: one that cannot be written whole stops the workbook,
+    // told by its cause (the system's error number as the failing call left it, else as the file's
+    // error names it).
+    [[noreturn]] void bodyFailed(int number) const
+    {
+        if (number == 0)
+            number = systemErrorNumber(m_body.errorString());
+        notSaved(m_path, FileWritten::failed(numberOrIo(number)));
     }
     QString colsXml() const;
     QString mergesXml() const;
 
     PackageBook &m_book;
+    QString m_path;       // the workbook's file, for its failures
+    qint64 m_written = 0; // bytes handed to the temporary file of rows
     SheetSource m_src;
     CellRange m_clear;
     std::optional<bool> m_tabSelected;
@@ -1105,11 +1157,16 @@ void XmlSheetWriter::finish(const ZipWriter::Sink &sink)
     sink(whole.left(at).toUtf8());
     const QString sd = q(QStringLiteral("sheetData"));
     sink(QStringLiteral("<%1>").arg(sd).toUtf8());
-    m_body.seek(0);
-    while (!m_body.atEnd()) {
+    // Every row on the disk before it is read back: a write the disk cut short is known here.
+    errno = 0;
+    if (!m_body.flush() || m_body.size() != m_written || !m_body.seek(0))
+        bodyFailed(errno);
+    qint64 read = 0;
+    while (read < m_written) {
         const QByteArray piece = m_body.read(1 << 20);
         if (piece.isEmpty())
-            throw WorkbookError(QStringLiteral("读取临时文件失败"));
+            bodyFailed(0);
+        read += piece.size();
         sink(piece);
     }
     sink(QStringLiteral("</%1>").arg(sd).toUtf8());
@@ -1208,7 +1265,7 @@ public:
         loadStyles();
         const QByteArray xml = s.element < 0 ? kNewSheet : partContent(s.part);
         const bool keepFormats = clearing == Workbook::Clearing::ValuesOnly;
-        w = std::make_unique<XmlSheetWriter>(*this, readSheet(xml, clear, true, s.part, keepFormats),
+        w = std::make_unique<XmlSheetWriter>(*this, path, readSheet(xml, clear, true, s.part, keepFormats),
                                              keepFormats ? CellRange{} : clear);
         m_lastWritten = sheet;
         return *w;
@@ -1539,9 +1596,9 @@ void PackageBook::save()
     if (m_styles && !m_newStyles.isEmpty())
         replaced.insert(m_stylesPart.toUtf8(), stylesXml().toUtf8());
 
-    const QString tmp = siblingTempName(path);
+    // Written whole under a work name, and only then in the file's place (ZipWriter::close).
     try {
-        ZipWriter zip(tmp);
+        ZipWriter zip(path);
         auto writeSheetPart = [&](const QString &part, quint32 dosDate) {
             auto it = m_writers.find(part);
             XmlSheetWriter *w = it == m_writers.end() ? nullptr : it->second.get();
@@ -1567,13 +1624,8 @@ void PackageBook::save()
                 writeSheetPart(s.part, 0);
         zip.close();
     } catch (const ZipError &e) {
-        QFile::remove(tmp);
-        throw WorkbookError(QString::fromStdString(e.what()));
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
+        notSaved(path, FileWritten::refused(e.description(), e.number()));
     }
-    replaceFile(tmp, path);
 }
 
 } // namespace
@@ -1582,17 +1634,17 @@ void PackageBook::save()
 
 QString cellAddress(int row, int col) { return columnLetters(col) + QString::number(row + 1); }
 
-Workbook::Workbook(const QString &path, const QString &firstSheet)
+Workbook::Workbook(const QString &path, const QString &firstSheet, Creation creation)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
-    if (QFileInfo::exists(abs)) {
+    if (creation == Creation::OpenOrCreateAtOnce && QFileInfo::exists(abs)) {
         d = std::make_unique<PackageBook>(abs);
         return;
     }
     const QString problem = sheetNameProblem(firstSheet, {});
     if (!problem.isEmpty())
         throw WorkbookError(problem);
-    d = std::make_unique<LxwBook>(abs, firstSheet);
+    d = std::make_unique<LxwBook>(abs, firstSheet, creation == Creation::OpenOrCreateAtOnce);
 }
 
 Workbook::~Workbook() = default;
@@ -1636,6 +1688,13 @@ void Workbook::save()
     d->checkOpen();
     d->saved = true;
     d->save();
+}
+
+void Workbook::saveAs(const QString &path)
+{
+    d->checkOpen();
+    d->saved = true;
+    d->saveAs(QFileInfo(path).absoluteFilePath());
 }
 
 QString Workbook::sheetNameProblem(const QString &name, const QStringList &existing)

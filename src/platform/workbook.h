@@ -2,8 +2,12 @@
 // Excel workbooks (.xlsx). A workbook is opened by its file path; a path with no file behind it
 // gives a new workbook with one empty worksheet, written to the path at once (as the spreadsheet
 // application's new workbook saved under a name): "Sheet1", or the name the caller gives it, so that
-// an export's own sheet is worksheet 1. Worksheets are found by name, added after the last one, and
-// written from the top down through a SheetWriter; save() writes the file in place, all or nothing.
+// an export's own sheet is worksheet 1. An export that makes a new workbook replacing any file of
+// its name asks for Creation::NewAtSave: nothing is written before save(). Worksheets are found by
+// name, added after the last one, and written from the top down through a SheetWriter; save()
+// writes the file whole (wholefile.h) and only then in the place of the file there, all or nothing:
+// a workbook that cannot be written leaves the file as it was and is told by its cause in the
+// program's words, naming the file.
 //
 // A workbook created here is written through libxlsxwriter. In a workbook that already existed the
 // package is edited: only the parts that must change are rewritten (the written worksheet, and
@@ -22,7 +26,7 @@ namespace platform {
 class WorkbookError : public std::runtime_error {
 public:
     explicit WorkbookError(const QString &description) : std::runtime_error(description.toStdString()) {}
-    // A file that could not be written, with the system's error number.
+    // A file that could not be written, with the system's error number (0 for a cause without one).
     WorkbookError(const QString &description, int number) : std::runtime_error(description.toStdString()), m_number(number) {}
     QString description() const { return QString::fromStdString(what()); }
     // The system's error number, 0 when the error carries none.
@@ -31,10 +35,6 @@ public:
 private:
     int m_number = 0;
 };
-
-// Puts the file `from` in the place of `to`, replacing a file there, in one step; `from` is gone
-// either way. Throws WorkbookError with the system's error number when `to` cannot be written.
-void replaceFile(const QString &from, const QString &to);
 
 // The look of a cell.
 struct CellStyle {
@@ -102,11 +102,17 @@ public:
 
 class Workbook {
 public:
+    enum class Creation {
+        OpenOrCreateAtOnce, // the file's workbook; a new one written at once where there is none
+        NewAtSave           // a new workbook, in the place of any file of its name once saved
+    };
     // Opens the workbook at path, or creates it there when no file exists, its one worksheet named
-    // firstSheet (the name of an existing workbook's sheets is left as it is). Throws WorkbookError
-    // when the file is not a workbook or cannot be created, or when firstSheet is no worksheet name
+    // firstSheet (the name of an existing workbook's sheets is left as it is); with NewAtSave a new
+    // workbook whatever stands at the path, written by save() alone. Throws WorkbookError when the
+    // file is not a workbook or cannot be created, or when firstSheet is no worksheet name
     // (sheetNameProblem); a refused name creates no file.
-    explicit Workbook(const QString &path, const QString &firstSheet = QStringLiteral("Sheet1"));
+    explicit Workbook(const QString &path, const QString &firstSheet = QStringLiteral("Sheet1"),
+                      Creation creation = Creation::OpenOrCreateAtOnce);
     ~Workbook();
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
@@ -131,8 +137,11 @@ public:
     // worksheet and save.
     SheetWriter &writeSheet(const QString &sheet, const CellRange &clear = {},
                             Clearing clearing = Clearing::ValuesAndFormats);
-    // Writes the file in place (a temporary file in the same folder, then renamed over it).
+    // Writes the file whole under a work name beside it, then puts it in the file's place.
     void save();
+    // Writes the workbook whole to another file instead (a template filled for an export), in the
+    // place of a file there once written; its own file stays as it was.
+    void saveAs(const QString &path);
 
     // The refusal text for a worksheet name, or empty when the name may be added to a workbook
     // holding the given names.

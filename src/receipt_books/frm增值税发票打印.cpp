@@ -251,8 +251,8 @@ void frm增值税发票打印::buildControls()
             Prompt::show(lacking);
             return;
         }
-        if (!saveGoodsCodeVersion(Text2->text()))
-            Prompt::show(QStringLiteral("商品编码版本号文件无法写入"));
+        if (const platform::FileWritten written = saveGoodsCodeVersion(Text2->text()); !written)
+            Prompt::show(QStringLiteral("商品编码版本号文件无法写入：") + written.reason());
     });
     Text1->installEventFilter(new EnterFilter(this, [this] { 票据定位(); }));
     resize(820, 620);
@@ -303,10 +303,11 @@ void frm增值税发票打印::onTypeChosen()
                                                          QStringLiteral("选择文件存不下它，这个选择没有保存！"));
             !lacking.isEmpty())
             Prompt::show(lacking);
-        else if (platform::writeGbkLines(typeFilePath(), {entry}))
+        else if (const platform::FileWritten written = platform::writeGbkLines(typeFilePath(), {entry}))
             m_savedType = entry;
         else
-            Prompt::show(QStringLiteral("无法写入文件") + QDir::toNativeSeparators(typeFilePath()));
+            Prompt::show(QStringLiteral("无法写入文件") + QDir::toNativeSeparators(typeFilePath()) + QStringLiteral("\r\n")
+                         + written.reason());
     }
     票据簿列表();
 }
@@ -448,8 +449,8 @@ bool frm增值税发票打印::建立接口文件(bool manual)
 {
     const VatInvoice v = shownInvoice();
     const QString path = fileInFolder(manual ? m_config.manualImport : m_config.autoImport, m_djh + QStringLiteral(".XML"));
-    if (!platform::writeGbkLines(path, interfaceFileLines(v))) {
-        Prompt::show(QStringLiteral("接口文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”无法写入，请检查导入目录"));
+    if (const platform::FileWritten written = platform::writeGbkLines(path, interfaceFileLines(v)); !written) {
+        Prompt::show(QStringLiteral("接口文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”无法写入：") + written.reason());
         return false;
     }
     Label1[3]->setText((manual ? QStringLiteral("手动导入，导入文件：") : QStringLiteral("自动导入，导入文件："))

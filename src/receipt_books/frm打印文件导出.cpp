@@ -12,6 +12,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/programfolder.h"
+#include "platform/settingsstore.h"
 #include "platform/prompt.h"
 #include "platform/windowkeys.h"
 #include "receipt_books/floatingpanel.h"
@@ -573,9 +574,12 @@ void frm打印文件导出::saveSettings()
         Prompt::show(lacking);
         return;
     }
-    if (!platform::writeGbkLines(settingsPath(), {Text1[0]->text(), Text1[1]->text(), Text3->text(), Text4->text(),
-                                                  Text9->text(), Text10->text(), Text11->text(), Text7->text()}))
-        Prompt::show(QStringLiteral("设置文件无法写入：") + QDir::toNativeSeparators(settingsPath()));
+    if (const platform::FileWritten written =
+            platform::writeGbkLines(settingsPath(), {Text1[0]->text(), Text1[1]->text(), Text3->text(), Text4->text(),
+                                                     Text9->text(), Text10->text(), Text11->text(), Text7->text()});
+        !written)
+        Prompt::show(QStringLiteral("设置文件无法写入：") + QDir::toNativeSeparators(settingsPath()) + QStringLiteral("\r\n")
+                     + written.reason());
     if (!Text1[0]->text().isEmpty() && !Text1[1]->text().isEmpty())
         Command4->setEnabled(true);
 }
@@ -811,7 +815,9 @@ void frm打印文件导出::removeExportFile()
         Prompt::show(QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + QDir::toNativeSeparators(m_exportFilePath));
         return;
     }
-    forgetExport(m_exportFilePath);
+    if (const platform::FileWritten forgotten = forgetExport(m_exportFilePath); !forgotten)
+        Prompt::show(QStringLiteral("导出的打印文件已删除，但它的记录没有能从设置文件“%1”中去掉：%2")
+                         .arg(QDir::toNativeSeparators(platform::SettingsStore::location()), forgotten.reason()));
 }
 
 void frm打印文件导出::onComplete()

@@ -6,9 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <functional>
 
@@ -168,9 +166,9 @@ QStringList rememberedExports() { return exportsIn(platform::SettingsStore::valu
 
 // The list changed as it is stored now, in one hold of the settings: another instance of the
 // program remembering or forgetting an export meanwhile keeps what it stored.
-void changeExports(const std::function<void(QStringList &)> &change)
+platform::FileWritten changeExports(const std::function<void(QStringList &)> &change)
 {
-    platform::SettingsStore::update(kExportSection, kExportFiles, [&change](const QString &stored) {
+    return platform::SettingsStore::update(kExportSection, kExportFiles, [&change](const QString &stored) {
         QStringList files = exportsIn(stored);
         change(files);
         return files.join(QLatin1Char('\n'));
@@ -180,10 +178,10 @@ void changeExports(const std::function<void(QStringList &)> &change)
 
 bool isOwnExport(const QString &path) { return rememberedExports().contains(exportKey(path)); }
 
-void rememberExport(const QString &path)
+platform::FileWritten rememberExport(const QString &path)
 {
     const QString key = exportKey(path);
-    changeExports([&key](QStringList &files) {
+    return changeExports([&key](QStringList &files) {
         files.removeAll(key);
         files << key;
         while (files.size() > kRememberedExports)
@@ -191,11 +189,12 @@ void rememberExport(const QString &path)
     });
 }
 
-void forgetExport(const QString &path)
+platform::FileWritten forgetExport(const QString &path)
 {
     const QString key = exportKey(path);
-    if (rememberedExports().contains(key))
-        changeExports([&key](QStringList &files) { files.removeAll(key); });
+    if (!rememberedExports().contains(key))
+        return {};
+    return changeExports([&key](QStringList &files) { files.removeAll(key); });
 }
 
 QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
@@ -211,29 +210,14 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
     if (QFileInfo::exists(path) && !isOwnExport(path))
         return QStringLiteral("文件") + QDir::toNativeSeparators(path)
                + QStringLiteral("已经存在，不是导出的打印文件，不能覆盖，请核对付款方名称或导出文件夹");
-    // The workbook is made under a name of its own and takes the export's name only once saved.
-    QString work;
-    {
-        // ".XXXXXX.xlsx" added to a name cut so that the whole is one the file system takes.
-        const QFileInfo target(path);
-        QTemporaryFile reserve(target.absoluteDir().filePath(platform::cutToFileNameBytes(target.fileName(), 255 - 12)
-                                                             + QStringLiteral(".XXXXXX.xlsx")));
-        if (!reserve.open())
-            return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
-        work = reserve.fileName();
-        reserve.setAutoRemove(false);
-    }
-    QFile::remove(work); // the reserved name, still empty: the copy takes it
-    if (!QFile::copy(templatePath, work))
-        return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
-    QFile::setPermissions(work, QFile::permissions(work) | QFileDevice::WriteOwner);
     const QString sheet = QStringLiteral("GDDSFP");
+    // The template read whole and filled in memory; the export's file is written whole and takes its
+    // name only then, the template and a file of that name left as they were when it cannot be.
+    const bool earlierExport = QFileInfo::exists(path);
     try {
-        platform::Workbook book(work);
-        if (!book.sheetNames().contains(sheet)) {
-            QFile::remove(work);
+        platform::Workbook book(templatePath);
+        if (!book.sheetNames().contains(sheet))
             return QStringLiteral("模板文件不是票据打印模板文件，请核对");
-        }
         book.showSheet(sheet);
         const platform::CellRange used = book.usedRange(sheet);
         // Rows 2 onwards lose their values only: the cells keep the template's formats, and what is
@@ -258,20 +242,21 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
             for (int c = 0; c < row.line.size() && c < 3; ++c)
                 w.writeText(r, 10 + c, row.line.at(c), standing);
         }
-        book.save();
+        // Remembered as this export's own before it takes its name: a file the settings cannot name
+        // as an export is never left where a later export would refuse to replace it.
+        if (const platform::FileWritten remembered = rememberExport(path); !remembered)
+            return QStringLiteral("打印文件没有保存：导出的打印文件记录无法写入设置文件“%1”：%2")
+                .arg(QDir::toNativeSeparators(platform::SettingsStore::location()), remembered.reason());
+        try {
+            book.saveAs(path);
+        } catch (const platform::WorkbookError &) {
+            if (!earlierExport)
+                (void)forgetExport(path);
+            throw;
+        }
     } catch (const platform::WorkbookError &e) {
-        QFile::remove(work);
         return QStringLiteral("打印文件无法写入：") + e.description();
     }
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        QFile::remove(work);
-        return QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + QDir::toNativeSeparators(path);
-    }
-    if (!QFile::rename(work, path)) {
-        QFile::remove(work);
-        return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
-    }
-    rememberExport(path);
     return {};
 }
 

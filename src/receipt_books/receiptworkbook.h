@@ -3,6 +3,8 @@
 // (.xlsx) in the export folder, whose sheet "GDDSFP" gets one row per item line from row 2,
 // columns A to M (A to J on a receipt's first row). One receipt typed in the window, or a batch
 // handed over by the opener; the checks before writing; the completions recording the numbers.
+#include "platform/wholefile.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -48,22 +50,24 @@ struct SheetRow {
 std::vector<SheetRow> singleRows(const SingleReceipt &r);
 std::vector<SheetRow> batchRows(const QString &invoiceKind, const std::vector<PrintBatchReceipt> &batch);
 
-// Copies the template to path and writes the rows into "GDDSFP"; the workbook is made under a
-// name of its own and renamed to path once saved. A file at path is replaced only when an earlier
-// export wrote it (the exports are remembered in the settings): the template itself, or any other
-// file that bears the name, is refused and left alone. Returns the message that tells what failed,
-// or empty when the workbook was saved. A failure leaves no half-written file behind. Rows 2
-// onwards lose their values, never the template's formats: a value takes the format of the cell
-// (else row, else column) it is written in, but with textColumnsEH columns E and H are text ("@").
+// Writes the template, its rows into "GDDSFP", as the file at path: written whole and only then in
+// the place of a file there (platform/workbook.h). A file at path is replaced only when an earlier
+// export wrote it (the exports are remembered in the settings, before the file takes its name):
+// the template itself, or any other file that bears the name, is refused and left alone. Returns
+// the message that tells what failed (the file chosen and the cause in the program's words), or
+// empty when the workbook was saved; a failure leaves the template and the file at path as they
+// were. Rows 2 onwards lose their values, never the template's formats: a value takes the format
+// of the cell (else row, else column) it is written in, but with textColumnsEH columns E and H are
+// text ("@").
 QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
                              bool textColumnsEH);
 
 // Whether an export wrote the file at path (and it has not been forgotten since).
 bool isOwnExport(const QString &path);
 // The file at path is an export's own (the export wrote it): remembered with the last exports,
-// those of every instance of the program on this workstation.
-void rememberExport(const QString &path);
+// those of every instance of the program on this workstation. Stored in the settings, or why not.
+[[nodiscard]] platform::FileWritten rememberExport(const QString &path);
 // The file at path is no longer an export's own (the completion deleted it).
-void forgetExport(const QString &path);
+[[nodiscard]] platform::FileWritten forgetExport(const QString &path);
 
 } // namespace receipt_books

@@ -152,7 +152,7 @@ QString goodsCodeVersion()
     return fields->first();
 }
 
-bool saveGoodsCodeVersion(const QString &version)
+platform::FileWritten saveGoodsCodeVersion(const QString &version)
 {
     return platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("商品编码版本号.BBH")), {version});
 }

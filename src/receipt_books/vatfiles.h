@@ -69,7 +69,7 @@ private:
 
 // The goods-code version kept in the program folder ("10.0" without the file or with an empty one).
 QString goodsCodeVersion();
-// Writes the version file; false when it cannot be written.
-bool saveGoodsCodeVersion(const QString &version);
+// Writes the version file whole, or says why not.
+platform::FileWritten saveGoodsCodeVersion(const QString &version);
 
 } // namespace receipt_books

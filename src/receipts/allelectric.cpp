@@ -1,5 +1,6 @@
 #include "receipts/allelectric.h"
 
+#include "common/errors.h"
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -166,12 +167,13 @@ QString allElectricIssueBody(const IssueRequest &r)
     return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when)
+QString FailureLog::notWritten() const { return common::failureLogNotWritten(path, written); }
+
+FailureLog writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when)
 {
     const QString path = platform::ProgramFolder::file(prefix + when.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".Log"));
     // The log is GBK: a character GBK lacks is written as its code, so that the reply is kept whole.
-    platform::writeGbkLines(path, {platform::withGbkLackingAsCodes(reply)});
-    return path;
+    return {path, platform::writeGbkLines(path, {platform::withGbkLackingAsCodes(reply)})};
 }
 
 int leaseLineCount(const std::vector<QString> &constraintCodes)

@@ -4,6 +4,7 @@
 // ticket (a bill of the book "PC小票" with its lines and records, committed before the issue
 // request) is the ledger's.
 #include "ledger/receipts.h"
+#include "platform/wholefile.h"
 #include "receipts/receiptconfirm.h"
 
 #include <QDate>
@@ -48,9 +49,16 @@ QString invoiceKindCode(bool ordinary); // "02" 普票, "01" 专票
 // The flat JSON object of six string members, in order, written by a JSON writer.
 QString allElectricIssueBody(const IssueRequest &r);
 
-// "<prefix>YYYYMMDDHHMMSS.Log" in the program folder, GBK, the reply as one line ended by CR LF.
-// A character GBK lacks is written as its code ("<U+20BB7>"). Returns the file's path.
-QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when);
+// A failure log: its path, and whether it was written whole (or why not).
+struct FailureLog {
+    QString path;
+    platform::FileWritten written;
+    // What the window adds to the failure it tells (common::failureLogNotWritten).
+    QString notWritten() const;
+};
+// "<prefix>YYYYMMDDHHMMSS.Log" in the program folder, GBK, the reply as one line ended by CR LF,
+// written whole. A character GBK lacks is written as its code ("<U+20BB7>").
+FailureLog writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when);
 
 // The number of lines whose last column is exactly "06".
 int leaseLineCount(const std::vector<QString> &constraintCodes);

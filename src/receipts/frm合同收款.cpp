@@ -100,7 +100,7 @@ void frm合同收款::showEvent(QShowEvent *event)
         try {
             Form_Activate();
         } catch (const std::exception &e) {
-            common::ErrorNumberDescriptionMessage(e);
+            common::ErrorNumberMessage(e);
         }
     }
 }
@@ -175,7 +175,7 @@ void frm合同收款::Form_Load()
         获取电子发票接口设置();
         获取扫码支付接口设置();
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
     }
 }
 
@@ -669,7 +669,7 @@ void frm合同收款::connectHandlers()
             try {
                 (this->*f)();
             } catch (const std::exception &e) {
-                common::ErrorNumberDescriptionMessage(e);
+                common::ErrorNumberMessage(e);
             }
         };
     };
@@ -680,7 +680,7 @@ void frm合同收款::connectHandlers()
         try {
             return commitPlanAmount(row, typed);
         } catch (const std::exception &e) {
-            common::ErrorNumberDescriptionMessage(e);
+            common::ErrorNumberMessage(e);
             return false;
         }
     });

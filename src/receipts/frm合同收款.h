@@ -199,6 +199,8 @@ public:
     // waits; PendingReceiptShown: the window still holds that receipt (not yet 收款处理 since), so
     // the retry sends the buyer boxes as they stand, else the buyer the bill stores.
     QString ElectricClientId, PendingTicketBatch, PendingTicketNumber;
+    // What the issue request's failure adds when its failure log could not be written.
+    QString m_issueLogNotWritten;
     bool PendingReceiptShown = false;
     bool retryPendingIssue(); // the window's waiting ticket claimed and asked again; true when accepted
     void showPendingRetry();  // Command38 enabled while the window's ticket waits for its invoice

@@ -104,8 +104,8 @@ bool frm合同收款::全电发票处理()
     }
     const receipts::ServiceReply r = receipts::readServiceReply(reply);
     if (!r.success || r.ticket.trimmed().isEmpty()) {
-        receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), reply, QDateTime::currentDateTime());
-        tell(TicketFailed);
+        const receipts::FailureLog log = receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), reply, QDateTime::currentDateTime());
+        tell(TicketFailed + log.notWritten());
         return false;
     }
     return HandlePcTicketReply(reply);
@@ -136,7 +136,9 @@ bool frm合同收款::requestIssue(int billId, const receipts::IssueRequest &req
     // while the invoice was not asked for.
     const auto notAsked = [this](const std::exception &e) {
         Command38->setEnabled(true);
-        common::ErrorCodeMessage(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed, e);
+        common::ErrorCodeMessage(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed
+                                     + std::exchange(m_issueLogNotWritten, {}),
+                                 e);
         return false;
     };
     bool requested = false;
@@ -175,7 +177,7 @@ bool frm合同收款::requestIssue(int billId, const receipts::IssueRequest &req
         return notAsked(e);
     }
     Command38->setEnabled(true);
-    tell(IssueFailed);
+    tell(IssueFailed + std::exchange(m_issueLogNotWritten, {}));
     return false;
 }
 
@@ -187,6 +189,7 @@ bool frm合同收款::RequestAllElectricInvoice(const receipts::IssueRequest &re
         tell(problem);
         return false;
     }
+    m_issueLogNotWritten.clear();
     receipts::IssueRequest r = request;
     if (ElectricClientId.isEmpty())
         ElectricClientId = settings.clientId;
@@ -196,7 +199,8 @@ bool frm合同收款::RequestAllElectricInvoice(const receipts::IssueRequest &re
         return false;
     if (receipts::readServiceReply(reply).success)
         return true;
-    receipts::writeInvoiceFailureLog(QStringLiteral("全电发票请求失败"), reply, QDateTime::currentDateTime());
+    m_issueLogNotWritten =
+        receipts::writeInvoiceFailureLog(QStringLiteral("全电发票请求失败"), reply, QDateTime::currentDateTime()).notWritten();
     return false;
 }
 

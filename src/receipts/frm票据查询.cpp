@@ -60,7 +60,7 @@ frm票据查询::frm票据查询(QWidget *parent) : QDialog(parent)
         try {
             List1_Click();
         } catch (const std::exception &e) {
-            common::ErrorNumberDescriptionMessage(e);
+            common::ErrorNumberMessage(e);
         }
     });
     auto guard = [this](void (frm票据查询::*f)()) {
@@ -68,7 +68,7 @@ frm票据查询::frm票据查询(QWidget *parent) : QDialog(parent)
             try {
                 (this->*f)();
             } catch (const std::exception &e) {
-                common::ErrorNumberDescriptionMessage(e);
+                common::ErrorNumberMessage(e);
             }
         };
     };
@@ -192,7 +192,7 @@ void frm票据查询::showEvent(QShowEvent *event)
     try {
         Form_Activate();
     } catch (const std::exception &e) {
-        common::ErrorNumberDescriptionMessage(e);
+        common::ErrorNumberMessage(e);
     }
 }
 

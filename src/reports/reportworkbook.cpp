@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -27,9 +26,8 @@ void writeReportWorkbookFile(const grid::FlexGrid &grid, const QString &path, co
     const int n = std::min(s.columns, grid.Cols());
     if (n <= 0)
         throw platform::WorkbookError(QStringLiteral("没有要输出的列"));
-    if (QFile::exists(path) && !QFile::remove(path)) // an existing file is replaced
-        throw platform::WorkbookError(QStringLiteral("无法替换文件 %1").arg(QDir::toNativeSeparators(path)));
-    platform::Workbook book(path, s.sheetName);
+    // A new workbook, in the place of an existing file only once written whole.
+    platform::Workbook book(path, s.sheetName, platform::Workbook::Creation::NewAtSave);
     platform::SheetWriter &w = book.writeSheet(s.sheetName);
 
     // The title in the report font, bold, at the workbook's size; the rest from row 2 down to the

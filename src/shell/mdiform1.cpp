@@ -200,9 +200,10 @@ void MDIForm1::注销_Click()
     if (!ChildWindows::closeAllUnlessKept())
         return;
     if (!Session::launchArguments().isEmpty()) {
-        if (!platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("Command.Dll")),
-                                     {QStringLiteral("注销")}))
-            Prompt::show(QStringLiteral("无法写入注销文件 Command.Dll。"), QStringLiteral("系统提示"),
+        if (const platform::FileWritten written =
+                platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("Command.Dll")), {QStringLiteral("注销")});
+            !written)
+            Prompt::show(QStringLiteral("无法写入注销文件 Command.Dll：") + written.reason(), QStringLiteral("系统提示"),
                          platform::PromptIcon::Exclamation);
         platform::Desktop::activateWindowByTitle(suiteLogoffWindowTitle());
         return;

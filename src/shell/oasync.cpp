@@ -8,6 +8,7 @@
 #include "ledger/contractlinks.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/prompt.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -64,7 +65,8 @@ std::vector<Outcome> decidingFiles()
 }
 
 // The log of the contracts a run left out, in the program folder beside the other failure logs.
-QString writeOutcomeLog(const QStringList &lines, const QDateTime &when)
+// One that cannot be written is told, with the contracts it would have named.
+void writeOutcomeLog(const QStringList &lines, const QDateTime &when)
 {
     const QString path = platform::ProgramFolder::file(QStringLiteral("行政合同审批同步") + when.toString(QStringLiteral("yyyyMMddHHmmss"))
                                                        + QStringLiteral(".Log"));
@@ -73,8 +75,16 @@ QString writeOutcomeLog(const QStringList &lines, const QDateTime &when)
     for (const QString &line : lines)
         written << platform::withGbkLackingAsCodes(line);
     QDir().mkpath(platform::ProgramFolder::path());
-    platform::writeGbkLines(path, written);
-    return path;
+    const platform::FileWritten logged = platform::writeGbkLines(path, written);
+    if (logged)
+        return;
+    constexpr qsizetype shownAtMost = 10;
+    QStringList shown = lines.mid(0, shownAtMost);
+    if (lines.size() > shownAtMost)
+        shown << QStringLiteral("……共%1个合同").arg(lines.size());
+    platform::Prompt::show(QStringLiteral("以下合同的审批结果没有同步：\n") + shown.join(QLatin1Char('\n'))
+                               + common::failureLogNotWritten(path, logged),
+                           QStringLiteral("系统提示"), platform::PromptIcon::Information);
 }
 
 } // namespace

@@ -31,7 +31,8 @@ namespace shell {
 // or approved without its end date, or its file's decision withdrawn meanwhile)
 // or fails (its write rolls back) keeps its state and does not stop the others; it is named, with
 // the refusal or the reason, in the log file "行政合同审批同步<yyyyMMddHHmmss>.Log" (GBK) of the
-// program folder, and one that failed is copied again at the next start. A failure of the run itself (reading the files, the flag) is reported in the error-number
+// program folder, and one that failed is copied again at the next start. A log that cannot be
+// written whole is told instead, naming the contracts (up to ten) and the cause. A failure of the run itself (reading the files, the flag) is reported in the error-number
 // form.
 void 行政合同审批同步();
 

@@ -37,6 +37,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -72,6 +73,7 @@ class DatabaseHeldTest : public QObject {
 
     app_test::DemoMainWindow m_demo;
     QStringList m_escaped; // "window: control" of every press an exception left
+    QStringList m_otherForms; // "window: control: text" of the busy words told in a form no Part names there
 
     template <class Tried>
     void pressRowsAndLists(QWidget *window, const Tried &tried)
@@ -132,10 +134,23 @@ class DatabaseHeldTest : public QObject {
             if (!control || !control->isVisible() || !control->isEnabled())
                 return;
             const int before = common::ProgramApplication::escapedCount();
+            const qsizetype told = m_demo.prompts->messages().size();
+            const QString name = heldNameOf(control);
             action();
             settle();
             if (common::ProgramApplication::escapedCount() != before)
-                m_escaped << where + QStringLiteral(": ") + heldNameOf(control) + QLatin1Char(' ') + what;
+                m_escaped << where + QStringLiteral(": ") + name + QLatin1Char(' ') + what;
+            const bool listDelete = where == QStringLiteral("frm合同管理") && name == QStringLiteral("Command5");
+            for (qsizetype i = told; i < m_demo.prompts->messages().size(); ++i) {
+                const QString text = m_demo.prompts->messages().at(i).text;
+                const qsizetype at = text.indexOf(testing_support::busyText());
+                if (at < 0)
+                    continue;
+                const QString form = text.left(at);
+                static const QRegularExpression numberAndBlank(QStringLiteral("^-?\\d+ $"));
+                if (form.startsWith(QStringLiteral("错误码")) || (numberAndBlank.match(form).hasMatch() && !listDelete))
+                    m_otherForms << where + QStringLiteral(": ") + name + QLatin1Char(' ') + what + QStringLiteral(": ") + text;
+            }
         };
         if (depth == 0)
             pressRowsAndLists(window, tried);
@@ -370,6 +385,12 @@ private slots:
             if (m.text.contains(testing_support::busyText()) && m.title != QStringLiteral("系统提示"))
                 otherTitles << m.title + QStringLiteral(": ") + m.text;
         QVERIFY2(otherTitles.isEmpty(), qPrintable(otherTitles.join(QLatin1Char('\n'))));
+        // Told in one form wherever the windows' own forms leave it open: the error number form
+        // ("错误号：" n, a line break, "错误描述：" and the words) where a window told it in the
+        // number and the words alone, or the item settings in "错误码:"; the number, a blank and
+        // the words remain only where the contract list's 删除 tells its failure so.
+        const QStringList otherForms = std::exchange(m_otherForms, {});
+        QVERIFY2(otherForms.isEmpty(), qPrintable(otherForms.join(QLatin1Char('\n'))));
     }
 };
 

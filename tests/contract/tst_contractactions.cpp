@@ -13,6 +13,7 @@
 #include "platform/programfolder.h"
 #include "support/promptkeys.h"
 #include "support/helddatabase.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -456,6 +457,50 @@ private slots:
                                QString::number(form->MSFlexGrid2->RowData(1));
         QCOMPARE(opener.opened.first(), folder + QLatin1Char('/') + copyName);
         QVERIFY(QFile::exists(opener.opened.first()));
+    }
+
+    // 浏览 of an attachment the disk cuts short as its copy is written (4 KB left): the cause is
+    // told in the program's words under "下载文件出错!", no part of the copy is left under its
+    // name or beside it, and nothing is handed to the viewer; with room again, the whole copy opens.
+    // A copy larger than the writer's buffer (40 KB) is told alike, never as "未知错误".
+    void aCopyTheDiskCutsShortIsNeitherLeftNorOpened_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("12,000 bytes") << 12000;
+        QTest::newRow("40 KB") << 40 * 1024;
+    }
+    void aCopyTheDiskCutsShortIsNeitherLeftNorOpened()
+    {
+        QFETCH(int, size);
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char('a' + i % 26);
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
+                                                    {QStringLiteral("附件"), bytes}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        OpenRecorder opener;
+        f.prompts.clear();
+        {
+            const testing_support::FullDisk full{4096};
+            testing_support::clickCell(form->MSFlexGrid2, 1, 2);
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")});
+        QCOMPARE(f.prompts.messages().constFirst().title, QStringLiteral("下载文件出错!"));
+        QVERIFY(opener.opened.isEmpty());
+        const QDir folder(platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/')
+                          + QString::number(form->MSFlexGrid2->RowData(1)));
+        for (const QString &left : folder.entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(left != QStringLiteral("报价单.pdf") && !left.startsWith(QStringLiteral(".~")), qPrintable(left));
+
+        f.prompts.clear();
+        testing_support::clickCell(form->MSFlexGrid2, 1, 2);
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(opener.opened, QStringList{folder.filePath(QStringLiteral("报价单.pdf"))});
+        QFile copy(opener.opened.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), bytes);
     }
 
     // 浏览 of a file that cannot be read is told and the list read again: one deleted on another

@@ -8,6 +8,7 @@
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "shell/childwindows.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "support/xlsxreader.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <cerrno>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -285,6 +288,32 @@ private slots:
         f.prompts.script({platform::PromptAnswer::No});
         QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您取消了导出操作！"));
+
+        // Replaced on a disk that cuts the new workbook short (4 KB left): told by the file chosen
+        // and the cause in the program's words; the workbook exported before stays as it was.
+        QByteArray earlier;
+        {
+            QFile before(written);
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            earlier = before.readAll();
+        }
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        {
+            const testing_support::FullDisk full{4096};
+            QTest::mouseClick(w->Command7, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().last(),
+                 QStringLiteral("导出Excel失败，有同名Excel文件打开，请先关闭！\r\n\r\n错误码: %1 错误描述: 无法保存文件“%2”："
+                                "磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
+                     .arg(EFBIG)
+                     .arg(QDir::toNativeSeparators(written)));
+        {
+            QFile after(written);
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), earlier);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("查询结果.xlsx")});
         delete w;
         shell::setContractFormOpener(shell::ContractFormVariant::View, {});
     }

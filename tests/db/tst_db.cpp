@@ -444,9 +444,9 @@ private slots:
     void secondWriterWaitsThenFailsClearly()
     {
         TestDb tdb;
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("300"));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("300")));
         db::DbConnection::openEmbedded(tdb.file(), false);
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString()));
         QCOMPARE(db::DbConnection::busyTimeoutMs(), 5000);
         {
             // Another workstation holds the write lock.
@@ -484,9 +484,9 @@ private slots:
     void busyEverywhereSaysSoClearly()
     {
         TestDb tdb;
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200"));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200")));
         db::DbConnection::openEmbedded(tdb.file(), false);
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString()));
         const QString busy = QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。");
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
@@ -496,9 +496,9 @@ private slots:
             // A long write elsewhere: the workstation still opens the file.
             QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('9', 'x')")));
-            platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200"));
+            QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200")));
             db::DbConnection::openEmbedded(tdb.file(), false);
-            platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+            QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString()));
             // Outside a transaction.
             try {
                 db::execute(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));

@@ -7,6 +7,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "support/xlsxreader.h"
@@ -214,6 +215,40 @@ private slots:
         QCOMPARE(opened.paths, QStringList{longName});
         QVERIFY(XlsxReader(longName).ok());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(longName).fileName()});
+    }
+
+    // 确定 writing into the user's workbook on a disk that cuts it short as it is saved (64 KB left
+    // for 3,000 rows): told by the file chosen and the cause in the program's words (never "写入
+    // 临时文件失败", a library's text or a work file's name); the workbook stays as it was, nothing
+    // beside it, and the dialog stays open.
+    void aWorkbookTheDiskCutsShortStaysAsItWas()
+    {
+        FlexGrid source;
+        contractList(source, 3000);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("合同 列表.xlsx"));
+        {
+            FlexGrid small;
+            contractList(small);
+            grid::ExcelGridExport(small, {1, 2, 3}, path, QStringLiteral("上月"), QStringLiteral("上月合同"), {}, QDate(2025, 1, 31));
+        }
+        const QByteArray before = fileBytes(path);
+        frmToExcel w;
+        w.Config(&source, kSheet, QStringLiteral("综合部合同信息"));
+        w.show();
+        w.Text1[0]->setText(QDir::toNativeSeparators(path));
+        OpenedFiles opened;
+        platform::PromptRecorder rec;
+        {
+            const testing_support::FullDisk full{64 * 1024};
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+        }
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败: 无法保存文件“%1”：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
+                                              .arg(QDir::toNativeSeparators(path))});
+        QVERIFY(w.isVisible());
+        QVERIFY(opened.paths.isEmpty());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("合同 列表.xlsx")});
     }
 
     void exportWritesTheLayout()

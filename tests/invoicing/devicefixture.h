@@ -17,7 +17,7 @@ public:
     {
         qputenv("TAXDEVICE_SIM_STATE", statePath().toLocal8Bit());
         writeState({{"password", "pw&1"}, {"keyno", "ABC123"}, {"code", "144031900111"}, {"next", "00000101"}});
-        platform::SettingsStore::setValue(QStringLiteral("TaxDevice"), QStringLiteral("Library"),
+        (void)platform::SettingsStore::setValue(QStringLiteral("TaxDevice"), QStringLiteral("Library"),
                                           QStringLiteral(TAXDEVICE_SIM_PATH));
         shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D10"),
                                             QStringLiteral("东湖管理处"), QStringLiteral("P10"), QStringLiteral("主任")});

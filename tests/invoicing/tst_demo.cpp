@@ -80,8 +80,8 @@ private slots:
         TestDb db(true);
         QTemporaryDir dir;
         qputenv("TAXDEVICE_SIM_STATE", dir.filePath(QStringLiteral("sim.state")).toLocal8Bit());
-        platform::SettingsStore::setValue(QStringLiteral("TaxDevice"), QStringLiteral("Library"),
-                                          QStringLiteral(TAXDEVICE_SIM_PATH));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("TaxDevice"), QStringLiteral("Library"),
+                                          QStringLiteral(TAXDEVICE_SIM_PATH)));
         platform::PromptRecorder prompts;
         auto *w = new frm百旺增值税发票打印;
         shell::PaperVatInvoiceRequest r;

@@ -12,11 +12,15 @@
 #include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/testdb.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "support/xlsxreader.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -1342,6 +1346,25 @@ private slots:
         QVERIFY(!sheet.has(QStringLiteral("K4")));
         QCOMPARE(sheet.maxRow(), 7);
         QCOMPARE(exportPathFor(QStringLiteral("/a.b/name")), QStringLiteral("/a.b/name.xlsx"));
+
+        // Exported again on a disk that cuts the workbook short (4 KB left): told with the
+        // system's error number and the cause in the program's words, naming the file; the
+        // workbook exported before stays as it was.
+        const QString written = dir.filePath(QStringLiteral("set.v2.xlsx"));
+        QFile before(written);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray earlier = before.readAll();
+        before.close();
+        {
+            const testing_support::FullDisk full{4096};
+            testing_support::clickButton(w.exportButton());
+        }
+        QCOMPARE(prompts.texts().last(), QStringLiteral("错误码: %1 错误描述: 无法保存文件“%2”：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
+                                             .arg(EFBIG)
+                                             .arg(QDir::toNativeSeparators(written)));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QCOMPARE(before.readAll(), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("set.v2.xlsx")});
     }
 
     void openedAsTheReceiptWindowDoes()

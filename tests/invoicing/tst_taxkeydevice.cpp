@@ -152,8 +152,8 @@ private slots:
         QCOMPARE(refused.error, QStringLiteral("【报文<kpzdbs>】中的字符“😀”（U+1F600）是GBK编码中没有的字符，报文没有发送给税控钥匙！"));
         QVERIFY(!platform::TaxDevice::exchange(QStringLiteral("<business id=\"20003\">"), &reply, &error));
         // No library.
-        platform::SettingsStore::setValue(QStringLiteral("TaxDevice"), QStringLiteral("Library"),
-                                          QStringLiteral("/nonexistent/libnone.so"));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("TaxDevice"), QStringLiteral("Library"),
+                                          QStringLiteral("/nonexistent/libnone.so")));
         const ExchangeResult r = TaxDeviceExchange(QStringLiteral("x"));
         QVERIFY(!r.ok);
         QVERIFY(r.error.contains(QStringLiteral("无法加载")));

@@ -147,9 +147,9 @@ private slots:
             QVERIFY2(reader.waitForReadyRead(60000), qPrintable(out + QString::fromUtf8(reader.readAllStandardError())));
             out += QString::fromUtf8(reader.readAllStandardOutput());
         }
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("300"));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("300")));
         db::DbConnection::openEmbedded(file, false);
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString()));
         const ledger::ReceiptInput in = ledger_rows::withoutPrinting(QStringLiteral("R1"), {QStringLiteral("60")},
                                                                      {{line, QStringLiteral("60")}});
         try {

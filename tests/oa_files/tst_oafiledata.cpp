@@ -90,7 +90,8 @@ private slots:
         QVERIFY(!QFile::exists(platform::ProgramFolder::path() + QStringLiteral("/escape.png")));
         QVERIFY(!QFile::exists(htmlTemplateFolder() + QStringLiteral("/short.png")));
         // NR.Html: the body in UTF-8 and one CR LF.
-        QFile nr(writeNrHtml(QStringLiteral("<p>正文</p>")));
+        QVERIFY(writeNrHtml(QStringLiteral("<p>正文</p>")));
+        QFile nr(nrHtmlPath());
         QVERIFY(nr.open(QIODevice::ReadOnly));
         QCOMPARE(nr.readAll(), QStringLiteral("<p>正文</p>\r\n").toUtf8());
     }

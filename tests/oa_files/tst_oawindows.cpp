@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "shell/oafilesopener.h"
+#include "support/fulldisk.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -286,6 +287,92 @@ private slots:
             testing_support::clickCell(&a, row, 2);
         QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("附件内容为空"), QStringLiteral("该附件是程序文件或文件名无效，不能打开"),
                                                QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件")}));
+    }
+
+    // A body picture that cannot be written (a folder of its name stands where it goes) is told
+    // under "下载文件出错!" once every picture row is read: no statement's rows are unread while
+    // the box is up, as another window's statements run meanwhile; the next picture is written.
+    void aPictureThatCannotBeWrittenIsToldWithNoRowsUnread()
+    {
+        OaFixture f;
+        testing_support::PromptsWithStatementsMeanwhile prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F1"),
+                                        .body = OaFixture::utf16(QStringLiteral("<p>正文</p><img src=\"fileimg/held.png\">"))});
+        for (const QString &name : {QStringLiteral("held.png"), QStringLiteral("next.png")})
+            OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"), {{QStringLiteral("FileID"), id},
+                                                                       {QStringLiteral("ImageName"), QStringLiteral("fileimg\\") + name},
+                                                                       {QStringLiteral("Image"), pngOf(Qt::red)}});
+        QVERIFY(QDir().mkpath(htmlTemplateFolder() + QStringLiteral("/fileimg/held.png")));
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        QDir().rmdir(htmlTemplateFolder() + QStringLiteral("/fileimg/held.png"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("已有同名的文件夹")});
+        QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("下载文件出错!"));
+        QVERIFY(QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/next.png")));
+    }
+
+    // A full disk (4 KB left) as the viewer writes what it shows: pictures of 12,000 bytes are each
+    // told by their cause under "下载文件出错!" once every picture row is read (no statement held
+    // while a box is up) and none is left cut; an attachment's copy is told alike and not opened;
+    // a body longer than the disk holds is told, its pictures not written, and neither it nor the
+    // body of the file shown before is shown.
+    void whatAFullDiskCutsShortIsToldNeitherLeftNorShown()
+    {
+        OaFixture f;
+        testing_support::PromptsWithStatementsMeanwhile prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F1"),
+                                        .body = OaFixture::utf16(QStringLiteral("<p>正文</p><img src=\"fileimg/a.png\"><img src=\"fileimg/b.png\">"))});
+        for (const QString &name : {QStringLiteral("a.png"), QStringLiteral("b.png")})
+            OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"), {{QStringLiteral("FileID"), id},
+                                                                       {QStringLiteral("ImageName"), QStringLiteral("fileimg\\") + name},
+                                                                       {QStringLiteral("Image"), QByteArray(12000, 'p')}});
+        OaFixture::attachment(id, QStringLiteral("合同文本"), QStringLiteral("txt"), QByteArray(12000, 't'));
+        const QString cause = QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        {
+            const testing_support::FullDisk full{4096};
+            w.Form_Activate();
+        }
+        QCOMPARE(prompts.texts(), (QStringList{cause, cause}));
+        QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("下载文件出错!"));
+        QVERIFY(w.Picture12->web->toPlainText().contains(QStringLiteral("正文")));
+        for (const QString &left : QDir(htmlTemplateFolder() + QStringLiteral("/fileimg")).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(left != QStringLiteral("a.png") && left != QStringLiteral("b.png") && !left.startsWith(QStringLiteral(".~")),
+                     qPrintable(left));
+
+        prompts.clear();
+        OpenRecorder opens;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.label(141), Qt::LeftButton);
+        {
+            const testing_support::FullDisk full{4096};
+            testing_support::clickCell(w.Picture12->attachGrid, 0, 2);
+        }
+        QCOMPARE(prompts.texts(), QStringList{cause});
+        QVERIFY(opens.opened.isEmpty());
+
+        prompts.clear();
+        const int longer = OaFixture::file({.number = QStringLiteral("F2"),
+                                            .body = OaFixture::utf16(QStringLiteral("<p>长正文</p>") + QString(3000, QChar(0x6587)))});
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"), {{QStringLiteral("FileID"), longer},
+                                                                   {QStringLiteral("ImageName"), QStringLiteral("fileimg\\c.png")},
+                                                                   {QStringLiteral("Image"), QByteArray(100, 'c')}});
+        frm行政文件浏览 second;
+        second.setRequest(request(longer, QStringLiteral("HTML")));
+        {
+            const testing_support::FullDisk full{4096};
+            second.Form_Activate();
+        }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("正文文件“%1”无法写入（%2），正文没有显示。")
+                                                  .arg(QDir::toNativeSeparators(nrHtmlPath()), cause)});
+        QCOMPARE(second.Picture12->web->toPlainText(), QString());
+        QVERIFY(!QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/c.png")));
+        QFile nr(nrHtmlPath());
+        QVERIFY(nr.open(QIODevice::ReadOnly));
+        QVERIFY(nr.readAll().startsWith("<p>正文</p>"));
     }
 
     // A body picture named longer than a file name takes is written under a name the file system

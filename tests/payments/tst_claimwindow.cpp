@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "windowfixture.h"
 
@@ -303,6 +304,34 @@ private slots:
         QVERIFY(i.height() <= 56 && i.width() <= 75);
         if (source == QSize(60, 40))
             QCOMPARE(i.pixelColor(74, 55), QColor(Qt::white));
+    }
+
+    // A picture whose copies the disk cuts short (4 KB left): told with the folder and the cause in
+    // the program's words, no row added and no copy, cut or whole, left behind.
+    void aPictureTheDiskCutsShortIsNotAdded()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        QImage image(1200, 800, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+        const QString chosen = dir.filePath("现场.jpg");
+        QVERIFY(image.save(chosen, "JPG"));
+        Chooser chooser;
+        frm合同付款处理 *w = f.open();
+        const QDir folder(frm合同付款处理::pictureFolder());
+        const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+        chooser.answers = {chosen};
+        f.prompts.clear();
+        {
+            const testing_support::FullDisk full{4096};
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("图片副本无法写入文件夹【%1】（磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试），没有添加这份资料！")
+                                                    .arg(QDir::toNativeSeparators(folder.path()))});
+        QCOMPARE(w->MSFlexGrid4->Rows(), 1);
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), before);
     }
 
     // Pictures and documents in the panel: unique copies, refusals with a message, opening, and the

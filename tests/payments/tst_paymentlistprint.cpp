@@ -215,8 +215,8 @@ private slots:
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         platform::StagedPrintSystem printers;
         printers.add({"财务室", {QPageSize(QPageSize::A4), QPageLayout::Landscape}, {}, {}, {}}, true);
-        platform::PrinterChoice::setChosen(QStringLiteral("旧打印机"));
-        const auto forget = qScopeGuard([] { platform::PrinterChoice::setChosen({}); });
+        QVERIFY(platform::PrinterChoice::setChosen(QStringLiteral("旧打印机")));
+        const auto forget = qScopeGuard([] { QVERIFY(platform::PrinterChoice::setChosen({})); });
         for (const platform::PromptAnswer answer : {platform::PromptAnswer::No, platform::PromptAnswer::Yes}) {
             f.prompts.clear();
             f.prompts.script({answer});

@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));
         choose("另一台", QDialog::Rejected);
         QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));
-        platform::PrinterChoice::setChosen({});
+        QVERIFY(platform::PrinterChoice::setChosen({}));
     }
 
     // 打印设置 offers the printer with its papers and the orientation, as the printer stands; the
@@ -412,7 +412,7 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(offered, QStringList({"财务室", QPageSize(QPageSize::A4).name(), "1", "前台", QPageSize(QPageSize::A5).name(), "1"}));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        platform::PrinterChoice::setChosen({});
+        QVERIFY(platform::PrinterChoice::setChosen({}));
         QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('\n')));
         QCOMPARE(printers.jobs().size(), 1);
         const QPageLayout &page = printers.jobs().first().layout;
@@ -432,8 +432,8 @@ private slots:
         platform::StagedPrintSystem printers;
         printers.add({"前台", {}, {}, {}, {}});
         printers.add({"财务室", {}, {}, {}, {}}, true);
-        platform::PrinterChoice::setChosen(QStringLiteral("旧打印机"));
-        const auto forget = qScopeGuard([] { platform::PrinterChoice::setChosen({}); });
+        QVERIFY(platform::PrinterChoice::setChosen(QStringLiteral("旧打印机")));
+        const auto forget = qScopeGuard([] { QVERIFY(platform::PrinterChoice::setChosen({})); });
         const int id = VoucherFixture::voucherClaim("BX1");
         frm财务凭证打印 *w = f.open("报销单", QString::number(id));
         f.prompts.clear();

@@ -5,17 +5,20 @@
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
+#include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "plans/frm合同履行计划.h"
 #include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/testdb.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
 #include <QDateEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -665,6 +668,38 @@ private slots:
 
         platform::Desktop::setHooks(previous);
         frm合同履行计划::fileChooser() = fileDialog;
+    }
+
+    // A file of 12,000 bytes whose copy the disk cuts short (4 KB left) is told by its cause under
+    // "下载文件出错!", left neither under its name nor beside it, and not opened.
+    void aCopyTheDiskCutsShortIsNotOpened()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        attachment(id, QStringLiteral("交接单.pdf"), QByteArray(12000, 'x'));
+        QStringList opened;
+        const auto previous = platform::Desktop::setHooks({{}, {}, {}, [&](const QString &f) {
+                                                               opened << f;
+                                                               return true;
+                                                           }});
+        const auto back = qScopeGuard([&previous] { platform::Desktop::setHooks(previous); });
+        Window check(QStringLiteral("浏览"));
+        check.click(check.w.MSFlexGrid2, 1);
+        {
+            const testing_support::FullDisk full{4096};
+            testing_support::doubleClick(check.cell(0), check.cell(0)->rect().center());
+        }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")});
+        QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("下载文件出错!"));
+        QVERIFY(opened.isEmpty());
+        QDirIterator files(platform::ProgramFolder::subFolder(QStringLiteral("Temp")), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QFileInfo copy(files.next());
+            QVERIFY2(copy.fileName() != QStringLiteral("交接单.pdf") && !copy.fileName().startsWith(QStringLiteral(".~")),
+                     qPrintable(copy.filePath()));
+        }
     }
 
     // A file stored under a name longer than a file name takes (100 Chinese characters, 300 bytes)

@@ -4,6 +4,7 @@
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
 #include "platform/settingsstore.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 
 #include <QComboBox>
@@ -109,8 +110,8 @@ private slots:
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("UID")), QStringLiteral("sa"));
         // What the program writes then goes under the names as the file spells them, into the lines
         // there; the rest of the file stays as written.
-        SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("x"));
-        SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("UID"), QStringLiteral("app"));
+        QVERIFY(SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("x")));
+        QVERIFY(SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("UID"), QStringLiteral("app")));
         const QString text = own.text();
         const QString written = QString::fromUtf8(file);
         QCOMPARE(text.count(QLatin1Char('[')), written.count(QLatin1Char('[')));
@@ -132,8 +133,8 @@ private slots:
                                  QStringLiteral("  blanks  "), QStringLiteral("\"quoted\""), QString(),
                                  QStringLiteral("/a/b.xlsx\n/a/c d.xlsx\n")};
         for (int i = 0; i < values.size(); ++i)
-            SettingsStore::setValue(QStringLiteral("Test"), QStringLiteral("K%1").arg(i), values.at(i));
-        SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("Pa;ss9"));
+            QVERIFY(SettingsStore::setValue(QStringLiteral("Test"), QStringLiteral("K%1").arg(i), values.at(i)));
+        QVERIFY(SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("Pa;ss9")));
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(SettingsStore::value(QStringLiteral("Test"), QStringLiteral("K%1").arg(i)), values.at(i));
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Svr")), QStringLiteral("DBHOST\\SQLEXPRESS"));
@@ -186,7 +187,7 @@ private slots:
         QFETCH(QByteArray, after);
         OwnFile file;
         file.write(before);
-        SettingsStore::setValue(section, key, value);
+        QVERIFY(SettingsStore::setValue(section, key, value));
         QCOMPARE(file.bytes(), after);
         QCOMPARE(SettingsStore::value(section, key), value);
     }
@@ -210,27 +211,60 @@ private slots:
         QVERIFY2(now.contains("\nOrientation=Portrait\n") && now.contains("\nPaper=A4\n"), now.constData());
     }
 
-    // 打印设置 where the settings file cannot be written (its folder cannot be made): told, naming
-    // the file, and nothing is taken as chosen.
+    // 打印设置 where the settings file cannot be written: its folder cannot be made, or the disk
+    // fills up as the file is written (a person's file of 9,152 bytes, its [DBConfig] and comments,
+    // on a disk with 4 KB left, so that the last buffered bytes fail as they are flushed). Told,
+    // naming the file and the cause; the file byte for byte as it was, no work file beside it, and
+    // nothing taken as chosen.
+    void printSetupNotStoredIsTold_data()
+    {
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a folder that cannot be made") << true << QStringLiteral("保存位置中有一段不是文件夹，请检查保存位置");
+        QTest::newRow("the disk full") << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+    }
     void printSetupNotStoredIsTold()
     {
+        QFETCH(bool, folderBlocked);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
-        QFile blocking(dir.filePath(QStringLiteral("blocked")));
-        QVERIFY(blocking.open(QIODevice::WriteOnly));
-        blocking.close();
+        if (folderBlocked) {
+            QFile blocking(dir.filePath(QStringLiteral("blocked")));
+            QVERIFY(blocking.open(QIODevice::WriteOnly));
+        }
         const QString previous = SettingsStore::location();
-        const QString path = dir.filePath(QStringLiteral("blocked/settings.ini"));
+        const QString path = dir.filePath(folderBlocked ? QStringLiteral("blocked/settings.ini") : QStringLiteral("settings.ini"));
         SettingsStore::useFile(path);
         const auto back = qScopeGuard([&previous] { SettingsStore::useFile(previous); });
+        QByteArray before = "; 本机的设置\r\n[DBConfig]\r\nSvr=db-host,1433\r\nUID=app\r\nPWD=\xc3\xdc\xc2\xeb" "9\r\n\r\n";
+        const QByteArray printer = QStringLiteral("[Printer]\r\nName=前台\r\n").toUtf8();
+        for (int i = 0; before.size() + 50 + printer.size() < 9152; ++i)
+            before += "; " + QByteArray::number(i).rightJustified(5, '0') + ' ' + QByteArray(40, 'x') + "\r\n";
+        before += "; " + QByteArray(9152 - before.size() - printer.size() - 4, '-') + "\r\n" + printer;
+        if (!folderBlocked) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(before), qint64(9152));
+        }
         platform::StagedPrintSystem printers;
         printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
         printers.add({QStringLiteral("财务室"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}});
         platform::PromptRecorder prompts;
         platform::ScopedDialogHandler handler(nextPrinterChosen);
-        QVERIFY(!platform::PrinterChoice::choose(nullptr));
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印设置没有保存：设置文件“%1”无法写入，请检查该文件及其所在的文件夹是否允许写入后再设置。")
-                                                  .arg(QDir::toNativeSeparators(path))});
+        {
+            const testing_support::FullDisk full{4096};
+            QVERIFY(!platform::PrinterChoice::choose(nullptr));
+        }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印设置没有保存：设置文件“%1”无法写入：%2。")
+                                                  .arg(QDir::toNativeSeparators(path), cause)});
         QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("前台"));
+        if (!folderBlocked) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+            QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Svr")), QStringLiteral("db-host,1433"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{folderBlocked ? QStringLiteral("blocked") : QStringLiteral("settings.ini")});
     }
 
     // Keys under subkeys (the registry's paths) and the program's defaults.
@@ -240,7 +274,7 @@ private slots:
         file.write("[HKEY_LOCAL_MACHINE]\nSoftware\\Tools\\Path=/usr/bin/x,y\n");
         QCOMPARE(SettingsStore::value(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software/Tools/Path")),
                  QStringLiteral("/usr/bin/x,y"));
-        SettingsStore::setValue(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software/Tools/Other"), QStringLiteral("1"));
+        QVERIFY(SettingsStore::setValue(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software/Tools/Other"), QStringLiteral("1")));
         QVERIFY2(file.text().contains(QStringLiteral("Software\\Tools\\Other=1\n")), qPrintable(file.text()));
         QCOMPARE(SettingsStore::value(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software/Tools/Path")),
                  QStringLiteral("/usr/bin/x,y"));

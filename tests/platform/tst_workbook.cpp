@@ -1,9 +1,11 @@
 #include "platform/workbook.h"
 #include "platform/zippackage.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/xlsxreader.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -489,6 +491,96 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(WorkbookError, wb.addSheet(name));
             QCOMPARE(wb.sheetNames(), QStringList{QStringLiteral("Sheet1")});
         }
+    }
+
+    // A workbook the disk cuts short as it is saved is told by its cause in the program's words,
+    // naming the file chosen (never a work file or a library's text), and the file there stays as
+    // it was, nothing beside it: a new workbook whose rows the library's temporary files could not
+    // hold, whose worksheet part they cut (the library checks neither), or whose file the disk cut;
+    // an existing workbook rewritten; a workbook created on a full disk.
+    void aSaveTheDiskCutsShortLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("number");
+        const QString full = QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        QTest::newRow("a new workbook's rows") << QStringLiteral("rows") << full << EFBIG;
+        QTest::newRow("a new workbook's worksheet part")
+            << QStringLiteral("part") << QStringLiteral("工作簿的临时文件没有能完整写入，临时文件夹所在的磁盘可能已满，请腾出磁盘空间后再试") << 0;
+        QTest::newRow("a new workbook's file") << QStringLiteral("file") << full << EFBIG;
+        QTest::newRow("an existing workbook") << QStringLiteral("existing") << full << EFBIG;
+        QTest::newRow("a workbook created") << QStringLiteral("created") << full << EFBIG;
+    }
+    void aSaveTheDiskCutsShortLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, cause);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("合同 列表.xlsx"));
+        const int rows = road == QStringLiteral("file") ? 3 : 3000;
+        const auto fill = [rows](SheetWriter &w) {
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < 6; ++c)
+                    w.writeText(r, c, QStringLiteral("合同%1-%2 物业服务").arg(r).arg(c), -1);
+        };
+        // The room: for the worksheet part, more than its rows and less than the whole part.
+        rlim_t room = road == QStringLiteral("file") || road == QStringLiteral("created") ? 4096 : 64 * 1024;
+        if (road == QStringLiteral("part")) {
+            const QString probe = dir.filePath(QStringLiteral("probe.xlsx"));
+            {
+                Workbook wb(probe, QStringLiteral("数据"), Workbook::Creation::NewAtSave);
+                fill(wb.writeSheet(QStringLiteral("数据")));
+                wb.save();
+            }
+            const QByteArray part = XlsxReader(probe).part(QStringLiteral("xl/worksheets/sheet1.xml"));
+            const qsizetype rowsBytes = part.indexOf("</sheetData>") - part.indexOf("<sheetData>");
+            QVERIFY(rowsBytes > 0);
+            room = rlim_t(rowsBytes + (part.size() - rowsBytes) / 2);
+            QVERIFY(QFile::remove(probe));
+        }
+        QByteArray before;
+        if (road == QStringLiteral("existing")) {
+            Workbook wb(path, QStringLiteral("数据"));
+            writeSample(wb.writeSheet(QStringLiteral("数据")));
+            wb.save();
+        } else if (road != QStringLiteral("created")) {
+            writeFile(path, "an older file of this name");
+        }
+        if (QFile::exists(path)) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            before = f.readAll();
+        }
+        QString told;
+        int toldNumber = -1;
+        try {
+            if (road == QStringLiteral("created")) {
+                const testing_support::FullDisk full{room};
+                Workbook wb(path, QStringLiteral("数据"));
+            } else {
+                Workbook wb(path, QStringLiteral("数据"),
+                            road == QStringLiteral("existing") ? Workbook::Creation::OpenOrCreateAtOnce : Workbook::Creation::NewAtSave);
+                fill(wb.writeSheet(QStringLiteral("数据")));
+                const testing_support::FullDisk full{room};
+                wb.save();
+            }
+        } catch (const WorkbookError &e) {
+            told = e.description();
+            toldNumber = e.number();
+        }
+        const QString verb = road == QStringLiteral("created") ? QStringLiteral("无法创建文件") : QStringLiteral("无法保存文件");
+        QCOMPARE(told, QStringLiteral("%1“%2”：%3").arg(verb, QDir::toNativeSeparators(path), cause));
+        QCOMPARE(toldNumber, number);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (road == QStringLiteral("created")) {
+            QCOMPARE(left, QStringList());
+            return;
+        }
+        QCOMPARE(left, QStringList{QStringLiteral("合同 列表.xlsx")});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
     }
 
     void fileThatIsNotAWorkbookIsRefusedAndLeftAlone()

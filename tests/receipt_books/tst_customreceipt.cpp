@@ -758,8 +758,8 @@ private slots:
         platform::StagedPrintSystem printers;
         printers.add({QStringLiteral("财务室"), {}, {}, {}, {}});
         printers.add({QStringLiteral("前台"), {}, {}, {}, {}}, true);
-        platform::PrinterChoice::setChosen(QStringLiteral("旧打印机"));
-        const auto forget = qScopeGuard([] { platform::PrinterChoice::setChosen({}); });
+        QVERIFY(platform::PrinterChoice::setChosen(QStringLiteral("旧打印机")));
+        const auto forget = qScopeGuard([] { QVERIFY(platform::PrinterChoice::setChosen({})); });
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
         QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
         QCOMPARE(w->Label2->text(), QStringLiteral("所选打印机：前台"));

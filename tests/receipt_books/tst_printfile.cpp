@@ -7,11 +7,13 @@
 #include "platform/focushandover.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/settingsstore.h"
 #include "platform/prompt.h"
 #include "platform/desktop.h"
 #include "receipt_books/frm打印文件导出.h"
 #include "shell/invoicingopener.h"
 #include "support/helddatabase.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "platform/workbook.h"
@@ -133,7 +135,7 @@ class TestPrintFile : public QObject {
     // A window with the settings pointing at the demo template and a temporary export folder.
     frm打印文件导出 *window(const QString &templatePath = QStringLiteral(DEMO_TEMPLATE))
     {
-        platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")),
+        (void)platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")),
                                 {templatePath, m_out.path() + QLatin1Char('/'), QStringLiteral("0707 广告业"),
                                  QStringLiteral("10000004 广东省地方税收通用发票（电子-单联平推式）")});
         auto *w = new frm打印文件导出;
@@ -326,7 +328,7 @@ private slots:
         QCOMPARE(writeReceiptWorkbook(templ, own, rows, true), QString());
         QVERIFY(XlsxReader(own).ok());
         QVERIFY(QFile::remove(own));
-        forgetExport(own);
+        QVERIFY(forgetExport(own));
         QVERIFY(!isOwnExport(own));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
@@ -340,7 +342,7 @@ private slots:
         const auto fileOf = [&dir](const QString &payer, int i) { return dir.filePath(QStringLiteral("%1%2.xlsx").arg(payer).arg(i)); };
         const auto exportAll = [&fileOf](const QString &payer) {
             for (int i = 0; i < each; ++i)
-                rememberExport(fileOf(payer, i));
+                (void)rememberExport(fileOf(payer, i));
         };
         std::thread other(exportAll, QStringLiteral("甲公司"));
         exportAll(QStringLiteral("乙公司"));
@@ -381,6 +383,41 @@ private slots:
         platform::Desktop::setHooks(previous);
         QCOMPARE(opened, QStringList{path});
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("文件【%1】已不存在，不能打开！").arg(QDir::toNativeSeparators(path))});
+        w->close();
+    }
+
+    // 导出 again on a disk that cuts the print file short (room for the settings only): told by the
+    // file and the cause in the program's words (never a work file's name), the file exported
+    // before stays as it was and is still the export's own, nothing is left beside it, and nothing
+    // is said saved.
+    void anExportTheDiskCutsShortLeavesTheEarlierOne()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = windowWithBookDs01();
+        fillOneReceipt(w);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        const QString path = w->exportFilePath();
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray before = earlier.readAll();
+        earlier.close();
+        // Room for the settings, which remember the export, not for the print file.
+        const qint64 room = QFileInfo(platform::SettingsStore::location()).size() + 1024;
+        QVERIFY(before.size() > room);
+        prompts.clear();
+        w->Text12[5]->setText(QStringLiteral("200"));
+        {
+            const testing_support::FullDisk full{rlim_t(room)};
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+        }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印文件无法写入：无法保存文件“%1”：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
+                                                  .arg(QDir::toNativeSeparators(path))});
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
+        QVERIFY(isOwnExport(path));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
         w->close();
     }
 

@@ -11,6 +11,7 @@
 #include "receipt_books/vatfiles.h"
 #include "shell/invoicingopener.h"
 #include "support/helddatabase.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -177,6 +178,36 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【商品编码版本号】中的字符“😀”（U+1F600）是GBK编码中没有的字符，"
                                                              "商品编码版本号文件存不下它，版本号没有保存！")});
         QCOMPARE(goodsCodeVersion(), QStringLiteral("13.0"));
+        w->close();
+    }
+
+    // The interface file the disk cuts short as it is written (room for 256 bytes) is told by its
+    // cause, and no part of it is left for the tax software to take: the window does not wait for
+    // a result and offers the export again.
+    void interfaceFileOnAFullDisk()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {folders.path(), folders.path(), QStringLiteral("x")}));
+        vatOffice(1, {QStringLiteral("00000101")});
+        platform::PromptRecorder prompts;
+        QPointer<frm增值税发票打印> w = new frm增值税发票打印;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setRequest(request());
+        w->show();
+        prompts.script({PromptAnswer::No});
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        prompts.clear();
+        {
+            const testing_support::FullDisk full{256};
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        }
+        const QString xml = QDir::toNativeSeparators(folders.filePath(QStringLiteral("700000001.XML")));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("接口文件“%1”无法写入：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试").arg(xml)});
+        QCOMPARE(QDir(folders.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!w->waiting());
+        QVERIFY(w->Command1->isEnabled() && w->Command5->isEnabled());
         w->close();
     }
 

@@ -133,7 +133,9 @@ private slots:
     {
         const QDateTime when(QDate(2024, 5, 1), QTime(14, 23, 5));
         receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), QStringLiteral("{\"code\":1,\"msg\":\"旧\"}"), when);
-        const QString path = receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), QStringLiteral("{\"code\":1,\"msg\":\"失败\"}"), when);
+        const receipts::FailureLog log = receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), QStringLiteral("{\"code\":1,\"msg\":\"失败\"}"), when);
+        QVERIFY(log.written);
+        const QString path = log.path;
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("获取PC小票失败20240501142305.Log"));
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(platform::ProgramFolder::path()).absolutePath());
         QFile f(path);
@@ -144,9 +146,10 @@ private slots:
         // A reply GBK cannot hold whole is written all the same, each character GBK lacks as its
         // code, and nothing is shown.
         platform::PromptRecorder prompts;
-        const QString kept = receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"),
-                                                              QStringLiteral("{\"msg\":\"😀失败𠮷\"}"), when);
-        QCOMPARE(kept, path);
+        const receipts::FailureLog kept = receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"),
+                                                                          QStringLiteral("{\"msg\":\"😀失败𠮷\"}"), when);
+        QCOMPARE(kept.path, path);
+        QVERIFY(kept.written);
         QVERIFY(prompts.texts().isEmpty());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), platform::toGbk(QStringLiteral("{\"msg\":\"<U+1F600>失败<U+20BB7>\"}\r\n")));

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -59,10 +60,29 @@ struct Timeout {
     explicit Timeout(const QString &seconds)
         : previous(platform::SettingsStore::value(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds")))
     {
-        platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), seconds);
+        (void)platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), seconds);
     }
-    ~Timeout() { platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), previous); }
+    ~Timeout() { (void)platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), previous); }
     QString previous;
+};
+// Folders standing where the failure logs of the next half minute would be written, so that no
+// log of the prefix can be written; removed when it goes.
+struct LogsBlocked {
+    explicit LogsBlocked(const QString &prefix)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = -1; s < 30; ++s) {
+            const QString name = prefix + now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".Log");
+            if (QDir(platform::ProgramFolder::path()).mkdir(name))
+                folders << QDir(platform::ProgramFolder::path()).filePath(name);
+        }
+    }
+    ~LogsBlocked()
+    {
+        for (const QString &f : folders)
+            QDir().rmdir(f);
+    }
+    QStringList folders;
 };
 // The three settings of the two services, pointing at the test servers.
 void services(const HttpServer &tickets, const HttpServer &issuing)
@@ -492,6 +512,43 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), reply + "\r\n");
         }
+    }
+
+    // A failure log that cannot be written (a folder of its name stands in its place) is told with
+    // the failure, naming the log and the cause: the ticket the service refused (nothing stored) and
+    // the invoice it refused to issue (the receipt stored, the retry offered).
+    void aFailureLogNotWrittenIsTold_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("the ticket") << QStringLiteral("获取PC小票失败") << QStringLiteral("获取PC小票失败，请重新开具全电发票！");
+        QTest::newRow("the issue") << QStringLiteral("全电发票请求失败") << IssueFailed;
+    }
+    void aFailureLogNotWrittenIsTold()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, failure);
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        services(tickets, issuing);
+        const bool ticketRefused = prefix == QStringLiteral("获取PC小票失败");
+        tickets.setReply(200, ticketRefused ? "{\"code\":1}" : "{\"code\":0,\"data\":\"T1\"}");
+        issuing.setReply(200, "{\"code\":1,\"msg\":\"忙\"}");
+        platform::PromptRecorder prompts;
+        const QStringList logsBefore = logs(prefix);
+        std::unique_ptr<frm合同收款> w;
+        {
+            const LogsBlocked blocked(prefix);
+            w = confirmAllElectric(prompts);
+        }
+        const QString told = prompts.texts().last();
+        const QString logPath = QDir::toNativeSeparators(platform::ProgramFolder::file(prefix));
+        QVERIFY2(told.startsWith(failure + QStringLiteral("\n失败记录文件“") + logPath)
+                     && told.endsWith(QStringLiteral(".Log”没有能写入（已有同名的文件夹），这次失败没有记入日志。")),
+                 qPrintable(told));
+        QCOMPARE(logs(prefix), logsBefore);
+        QCOMPARE(w->Command38->isEnabled(), !ticketRefused);
     }
 
     // A ticket the service gives that the bill's number cannot hold is told, naming it, before

@@ -20,11 +20,13 @@
 #include "shell/contractform.h"
 #include "shell/menurights.h"
 #include "shell/signin.h"
+#include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/xlsxreader.h"
 #include "support/widgetinput.h"
 
 #include <QCheckBox>
+#include <cerrno>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -124,6 +126,20 @@ frm合同汇总统计 *summaryOfRunningContracts()
     w->List1->item(0)->setSelected(true); // 履行中
     QTest::mouseClick(w->Command11, Qt::LeftButton);
     QTest::mouseClick(w->Command10, Qt::LeftButton);
+    return w;
+}
+
+// 合同收付款统计 run on March 2025 over one receipt plan line of S1 (1234.50, 234.50 received).
+frm合同收付款统计 *receiptStatisticsOfMarch()
+{
+    contract("S1", "D01", "SK1");
+    const int p = plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
+    record(true, p, 234.5);
+    shell::WindowRegistry::open("frm合同收付款统计");
+    frm合同收付款统计 *w = frm合同收付款统计::instance();
+    w->DTPicker1->setDate(QDate(2025, 3, 1));
+    w->DTPicker2->setDate(QDate(2025, 3, 31));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
     return w;
 }
 
@@ -297,15 +313,8 @@ private slots:
 
     void receiptStatisticsAndWorkbook()
     {
-        contract("S1", "D01", "SK1");
-        const int p = plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
-        record(true, p, 234.5);
-        shell::WindowRegistry::open("frm合同收付款统计");
-        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        frm合同收付款统计 *w = receiptStatisticsOfMarch();
         QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
-        w->DTPicker1->setDate(QDate(2025, 3, 1));
-        w->DTPicker2->setDate(QDate(2025, 3, 31));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 11), QString("1000.00"));
@@ -328,6 +337,35 @@ private slots:
         const QStringList fonts = reportFontProblems(book, "合同收款情况统计", 6, 12);
         QVERIFY2(fonts.isEmpty(), qPrintable(fonts.join('\n')));
         QCOMPARE(m_prompts->texts().last(), QString("报表导出成功!"));
+    }
+
+    // The workbook the disk cuts short as it is saved (4 KB left) is told in the report's form by
+    // the file chosen and the cause in the program's words; the earlier file of that name stays as
+    // it was, and nothing is left beside it.
+    void aWorkbookTheDiskCutsShortIsToldByItsCause()
+    {
+        frm合同收付款统计 *w = receiptStatisticsOfMarch();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("收款.xlsx");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the export of last month");
+        }
+        m_prompts->clear();
+        {
+            platform::ScopedDialogHandler handler(chooseFile(path));
+            const testing_support::FullDisk full{4096};
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+        }
+        QCOMPARE(m_prompts->texts(), QStringList{QString("错误码: %1 错误描述: 无法保存文件“%2”：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
+                                                     .arg(EFBIG).arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(m_prompts->messages().constFirst().title, QString("系统提示"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("the export of last month"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"收款.xlsx"});
     }
 
     // Enter on the focused 统计 presses it; the date boxes' calendars speak Chinese. In 输出EXCEL,

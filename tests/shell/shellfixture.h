@@ -42,7 +42,7 @@ public:
     }
     void setServer(const QString &server)
     {
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("Svr"), server);
+        (void)platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("Svr"), server);
     }
 
     int ends = 0;

@@ -68,8 +68,8 @@ private slots:
         QVERIFY(!platform::GetKeyValue(RegistryRoot::LocalMachine, kMsinfo, QStringLiteral("PATH"), value));
         QCOMPARE(value, QString());
 
-        platform::setRegistryValue(RegistryRoot::LocalMachine, kMsinfo, QStringLiteral("PATH"), QStringLiteral("/opt/msinfo"));
-        platform::setRegistryValue(RegistryRoot::LocalMachine, kLocation, QStringLiteral("MSINFO"), QString());
+        QVERIFY(platform::setRegistryValue(RegistryRoot::LocalMachine, kMsinfo, QStringLiteral("PATH"), QStringLiteral("/opt/msinfo")));
+        QVERIFY(platform::setRegistryValue(RegistryRoot::LocalMachine, kLocation, QStringLiteral("MSINFO"), QString()));
         QVERIFY(platform::GetKeyValue(RegistryRoot::LocalMachine, kMsinfo, QStringLiteral("PATH"), value));
         QCOMPARE(value, QStringLiteral("/opt/msinfo"));
         QVERIFY(platform::GetKeyValue(RegistryRoot::LocalMachine, kLocation, QStringLiteral("MSINFO"), value));
@@ -108,11 +108,11 @@ private slots:
         if (toolInFolder)
             ws.file(QStringLiteral("folder/MSINFO32.EXE"));
         if (path != QLatin1String("-"))
-            platform::setRegistryValue(RegistryRoot::LocalMachine, kMsinfo, QStringLiteral("PATH"),
-                                       ws.dir.filePath(path.mid(1)));
+            QVERIFY(platform::setRegistryValue(RegistryRoot::LocalMachine, kMsinfo, QStringLiteral("PATH"),
+                                       ws.dir.filePath(path.mid(1))));
         if (location != QLatin1String("-"))
-            platform::setRegistryValue(RegistryRoot::LocalMachine, kLocation, QStringLiteral("MSINFO"),
-                                       ws.dir.filePath(location.mid(1)));
+            QVERIFY(platform::setRegistryValue(RegistryRoot::LocalMachine, kLocation, QStringLiteral("MSINFO"),
+                                       ws.dir.filePath(location.mid(1))));
 
         shell::StartSysInfo();
 

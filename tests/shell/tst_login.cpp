@@ -96,7 +96,7 @@ private slots:
     {
         ShellFixture f;
         f.setServer(QStringLiteral("127.0.0.1"));
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("s3cret-pw"));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("s3cret-pw")));
         PromptRecorder rec;
         frmLogin::instance()->Form_Load(kLaunch1001);
         QCOMPARE(rec.messages().size(), 2);
@@ -156,7 +156,7 @@ private slots:
     {
         ShellFixture f;
         f.setServer(QStringLiteral("127.0.0.1,1"));
-        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("e"));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("e")));
         PromptRecorder rec;
         frmLogin::instance()->Form_Load(kLaunch1001);
         QCOMPARE(rec.messages().size(), 2);
@@ -459,7 +459,7 @@ private slots:
     void superUserPairComesFromTheSettings()
     {
         ShellFixture f;
-        platform::SettingsStore::setValue(QStringLiteral("SuperUser"), QStringLiteral("Password"), QStringLiteral("other"));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("SuperUser"), QStringLiteral("Password"), QStringLiteral("other")));
         PromptRecorder rec;
         signIn(QStringLiteral("kelVo"), QStringLiteral("quorbe"));
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("用户名或密码不正确,请重新输入!")});

@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(rec.texts().size(), 1);
         QVERIFY2(rec.texts().at(0).startsWith(QStringLiteral("联系页面的地址没有设置！")), qPrintable(rec.texts().at(0)));
         QVERIFY(rec.texts().at(0).contains(QStringLiteral("Contact")));
-        platform::SettingsStore::setValue(QStringLiteral("Contact"), QStringLiteral("Url"), QStringLiteral(" https://contracts.test/contact "));
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("Contact"), QStringLiteral("Url"), QStringLiteral(" https://contracts.test/contact ")));
         QVERIFY(chooseMenu(QStringLiteral("联系我们")));
         QCOMPARE(f.opened, QStringList{QStringLiteral("https://contracts.test/contact")});
         QCOMPARE(rec.texts().size(), 1);

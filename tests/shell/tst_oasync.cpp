@@ -8,6 +8,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -284,6 +285,35 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("合同【HT-<U+20BB7>】当前状态为【未提交】，不能记录审批结果！")), qPrintable(text));
         log.close();
         QFile::remove(log.fileName());
+    }
+
+    // A log that cannot be written (a folder of its name stands in its place) is told at start-up,
+    // naming the contracts left out and the cause, rather than lost without a word.
+    void aLogThatCannotBeWrittenIsTold()
+    {
+        TestDb tdb;
+        const QDir folder(platform::ProgramFolder::path());
+        contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
+        oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QStringLiteral("2025-03-11 09:00:00"), 1);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '未提交'"));
+        QStringList blocking;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = -1; s < 30; ++s) {
+            const QString name = QStringLiteral("行政合同审批同步") + now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".Log");
+            if (folder.mkdir(name))
+                blocking << name;
+        }
+        platform::PromptRecorder prompts;
+        shell::行政合同审批同步();
+        for (const QString &name : blocking)
+            folder.rmdir(name);
+        QCOMPARE(prompts.texts().size(), 1);
+        const QString told = prompts.texts().constFirst();
+        QVERIFY2(told.startsWith(QStringLiteral("以下合同的审批结果没有同步：\n合同【HT-1】的审批结果（审批文件ID "))
+                     && told.contains(QStringLiteral("合同【HT-1】当前状态为【未提交】，不能记录审批结果！\n失败记录文件“"))
+                     && told.endsWith(QStringLiteral(".Log”没有能写入（已有同名的文件夹），这次失败没有记入日志。")),
+                 qPrintable(told));
+        QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("系统提示"));
     }
 
     void setsTheFlagWithNothingToCopy()

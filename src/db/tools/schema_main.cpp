@@ -1,8 +1,8 @@
-// Writes the SQL Server script of the schema to the file named on the command line.
+// Writes the SQL Server script of the schema to the file named on the command line, whole.
 #include "db/schema.h"
+#include "platform/wholefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -12,11 +12,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: contracts_schema <output.sql>\n");
         return 2;
     }
-    QFile f(QString::fromLocal8Bit(argv[1]));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    const platform::FileWritten written =
+        platform::writeFileWhole(QString::fromLocal8Bit(argv[1]), db::Schema::sqlServerScript().toUtf8());
+    if (!written) {
+        std::fprintf(stderr, "cannot write %s: %s\n", argv[1], qPrintable(written.reason()));
         return 1;
     }
-    f.write(db::Schema::sqlServerScript().toUtf8());
     return 0;
 }

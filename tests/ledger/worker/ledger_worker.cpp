@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     platform::ProgramFolder::setPath(home.filePath(QStringLiteral("program")));
     platform::SettingsStore::useFile(home.filePath(QStringLiteral("settings.ini")));
-    platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("20000"));
+    (void)platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("20000"));
     try {
         db::DbConnection::openEmbedded(args.at(1), false);
         ledger::holdSignedInPost(testing_support::defaultHeldPost());

@@ -1,0 +1,228 @@
+#include "platform/wholefile.h"
+
+#include "platform/filenames.h"
+#include "platform/systemerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QByteArray nativeName(const QString &path) { return QFile::encodeName(path); }
+
+// The file a write reaches: the target of a link, as the link stays a link.
+QString reachedFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink()) {
+        const QString target = fi.symLinkTarget();
+        if (!target.isEmpty())
+            return target;
+    }
+    return fi.absoluteFilePath();
+}
+
+} // namespace
+
+FileWritten FileWritten::failed(int number)
+{
+    FileWritten w;
+    w.m_failed = true;
+    w.m_number = number != 0 ? number : EIO;
+    return w;
+}
+
+FileWritten FileWritten::refused(const QString &reason, int number)
+{
+    FileWritten w;
+    w.m_failed = true;
+    w.m_number = number;
+    w.m_reason = reason;
+    return w;
+}
+
+QString FileWritten::reason() const
+{
+    if (!m_failed)
+        return {};
+    return m_reason.isEmpty() ? systemErrorText(m_number, FileUse::Write) : m_reason;
+}
+
+QString workFileName(const QString &path)
+{
+    const QFileInfo fi(path);
+    // ".~", "." and eight hexadecimal digits, ".tmp": 15 bytes besides the name, cut so that the
+    // whole is a name the file system takes.
+    return fi.absoluteDir().filePath(QStringLiteral(".~%1.%2.tmp")
+                                         .arg(cutToFileNameBytes(fi.fileName(), 255 - 15))
+                                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+}
+
+WholeFile::WholeFile(const QString &path) : m_path(reachedFile(path)), m_work(workFileName(m_path)) {}
+
+WholeFile::~WholeFile()
+{
+    if (!m_done)
+        cancel();
+}
+
+FileWritten WholeFile::fail(int number)
+{
+    if (m_failure.ok())
+        m_failure = FileWritten::failed(number);
+    return m_failure;
+}
+
+bool WholeFile::open()
+{
+    if (m_fd >= 0 || !m_failure.ok())
+        return m_failure.ok();
+    // The file keeps the permissions of the one it replaces; a new one gets the usual ones.
+    struct stat before {};
+    const bool replaces = ::stat(nativeName(m_path).constData(), &before) == 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        m_fd = ::open(nativeName(m_work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0 || errno != EEXIST)
+            break;
+        m_work = workFileName(m_path);
+    }
+    if (m_fd < 0) {
+        fail(errno);
+        return false;
+    }
+    if (replaces && S_ISREG(before.st_mode))
+        (void)::fchmod(m_fd, before.st_mode & 07777);
+    return true;
+}
+
+bool WholeFile::write(const char *data, qint64 size)
+{
+    if (!m_failure.ok())
+        return false;
+    if (m_fd < 0) {
+        fail(EBADF);
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+            return false;
+        }
+        if (n == 0) {
+            fail(EIO);
+            return false;
+        }
+        data += n;
+        size -= n;
+        m_pos += n;
+        m_end = std::max(m_end, m_pos);
+    }
+    return true;
+}
+
+bool WholeFile::seek(qint64 at)
+{
+    if (m_fd < 0 || !m_failure.ok())
+        return false;
+    if (::lseek(m_fd, off_t(at), SEEK_SET) < 0) {
+        fail(errno);
+        return false;
+    }
+    m_pos = at;
+    return true;
+}
+
+FileWritten WholeFile::takeName(int fd, qint64 size)
+{
+    // Every byte on the disk, then its size as the disk holds it; only then the name.
+    struct stat written {};
+    int problem = 0;
+    if (::fsync(fd) != 0)
+        problem = errno;
+    else if (::fstat(fd, &written) != 0)
+        problem = errno;
+    else if (qint64(written.st_size) != size)
+        problem = EIO;
+    if (::close(fd) != 0 && problem == 0)
+        problem = errno;
+    if (problem == 0 && ::rename(nativeName(m_work).constData(), nativeName(m_path).constData()) != 0)
+        problem = errno;
+    if (problem != 0) {
+        fail(problem);
+        cancel();
+        return m_failure;
+    }
+    m_done = true;
+    return {};
+}
+
+FileWritten WholeFile::commit()
+{
+    if (m_fd < 0 && m_failure.ok())
+        fail(EBADF);
+    if (!m_failure.ok()) {
+        cancel();
+        return m_failure;
+    }
+    const int fd = std::exchange(m_fd, -1);
+    return takeName(fd, m_end);
+}
+
+FileWritten WholeFile::commitWritten(qint64 size)
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_failure.ok()) {
+        cancel();
+        return m_failure;
+    }
+    const int fd = ::open(nativeName(m_work).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(errno);
+        cancel();
+        return m_failure;
+    }
+    return takeName(fd, size);
+}
+
+void WholeFile::cancel()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    ::unlink(nativeName(m_work).constData());
+    m_done = true;
+}
+
+FileWritten writeFileWhole(const QString &path, const QByteArray &bytes)
+{
+    WholeFile file(path);
+    if (!file.open() || !file.write(bytes))
+        return file.failure();
+    return file.commit();
+}
+
+FileWritten copyFileWhole(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return FileWritten::refused(fileErrorText(source.errorString(), FileUse::Read), systemErrorNumber(source.errorString()));
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError || bytes.size() != source.size())
+        return FileWritten::refused(fileErrorText(source.errorString(), FileUse::Read), systemErrorNumber(source.errorString()));
+    return writeFileWhole(to, bytes);
+}
+
+} // namespace platform

@@ -163,7 +163,7 @@ QStringList statementsWithRowsUnread(const QSqlDatabase &database)
 QString serverRefusal(const QSqlDatabase &database, const QString &sql, const QVariantList &params)
 {
     if (params.size() > ServerParameterLimit)
-        return QStringLiteral("%1 bound values (SQL Server takes at most %2) in: %3")
+        return QStringLiteral("%1 bound values (SQL Server takes at most %2 in a prepared call) in: %3")
             .arg(params.size()).arg(ServerParameterLimit).arg(sql.left(300));
     const QStringList open = statementsWithRowsUnread(database);
     if (open.isEmpty())

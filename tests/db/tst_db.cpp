@@ -294,15 +294,20 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(db::DbError, t.commit()); // a commit is a request too
         }
         QCOMPARE(reported.size(), 3);
-        // The server binds at most 2,100 values a statement.
-        QVariantList values;
-        for (int i = 0; i < db::ServerParameterLimit; ++i)
-            values << i;
-        QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values).toInt(), 2);
-        values << 0;
-        QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values));
-        QCOMPARE(reported.size(), 4);
-        QVERIFY(reported.last().contains(QStringLiteral("2101")));
+        // The server takes 2,100 parameters a request, three of them the prepared call's own:
+        // 2,097 values go, 2,098 to 2,100 are refused.
+        const auto count = [](int bound) {
+            QVariantList values;
+            for (int i = 0; i < bound; ++i)
+                values << i;
+            return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(bound)), values).toInt();
+        };
+        QCOMPARE(count(2097), 2);
+        for (const int bound : {2098, 2099, 2100}) {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, count(bound));
+            QVERIFY(reported.last().startsWith(QString::number(bound) + QStringLiteral(" bound values")));
+        }
+        QCOMPARE(reported.size(), 6);
     }
 
     // A session's settings are not run as prepared statements (which the ODBC drivers run as

@@ -862,6 +862,55 @@ private slots:
         }
     }
 
+    // 保存 and 应用 run their writes as every statement of the program runs (db::exec: forward-only,
+    // the text as the dialect sends it, checked as SQL Server takes it): each is seen there.
+    void writesRunAsEveryStatementRuns()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        editFirstRow(w);
+        const auto writes = [](const db::StatementCounter &counter) {
+            QStringList seen;
+            for (const QString &sql : counter.statements())
+                if (sql.contains(QStringLiteral("税控盘收费项目设置")) && !sql.startsWith(QStringLiteral("SELECT")))
+                    seen << sql.section(QLatin1Char(' '), 0, 0);
+            return seen;
+        };
+        {
+            db::StatementCounter counter;
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+            QCOMPARE(writes(counter), QStringList{QStringLiteral("INSERT")});
+        }
+        w.grid()->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车场"));
+        {
+            db::StatementCounter counter;
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QCOMPARE(writes(counter), QStringList{QStringLiteral("UPDATE")});
+        }
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("SKXM")).toString(), QStringLiteral("停车场"));
+        QTest::mouseClick(w.applyLink(), Qt::LeftButton);
+        tick(w.applyList(), 0);
+        tick(w.applyList(), 1);
+        {
+            db::StatementCounter counter;
+            prompts.script({PromptAnswer::Yes});
+            auto *apply = w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4"));
+            QVERIFY(apply);
+            QTest::mouseClick(apply, Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+            QCOMPARE(writes(counter), (QStringList{QStringLiteral("DELETE"), QStringLiteral("INSERT"), QStringLiteral("DELETE"),
+                                                   QStringLiteral("INSERT")}));
+        }
+        for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")})
+            QCOMPARE(stored(office, QStringLiteral("001"), QStringLiteral("SKXM")).toString(), QStringLiteral("停车场"));
+    }
+
     // 应用 copies the office's settings as the grid shows them, by the mouse: only the rows it shows
     // stored (not an ended item's), an account stored Null as the item's own account the grid shows.
     // Each ticked office ends with exactly those items. Settings changed on another workstation since

@@ -27,14 +27,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSqlQuery>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace invoicing;
 using platform::PromptAnswer;
 using testing_support::TestDb;
 using testing_support::clickCell;
+using testing_support::tickItem;
 using W = frm开票项目设置New;
 
 namespace {
@@ -123,19 +122,6 @@ void editFirstRow(W &w)
     QVERIFY(w.editor()->isHidden());
     QVERIFY(!w.applyLink()->isEnabled());
 }
-// Ticks (or unticks) an item of a list by a click on its tick box, as a user does.
-void tick(QListWidget *list, int row)
-{
-    QListWidgetItem *item = list->item(row);
-    list->scrollToItem(item);
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualItemRect(item);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-}
-
 // A stored setting of an office; its other columns Null.
 void storeSetting(const QString &office, const QString &dh, const QString &skdh, const QVariant &account = {})
 {
@@ -895,8 +881,8 @@ private slots:
         }
         QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("SKXM")).toString(), QStringLiteral("停车场"));
         QTest::mouseClick(w.applyLink(), Qt::LeftButton);
-        tick(w.applyList(), 0);
-        tick(w.applyList(), 1);
+        tickItem(w.applyList(), 0);
+        tickItem(w.applyList(), 1);
         {
             db::StatementCounter counter;
             prompts.script({PromptAnswer::Yes});
@@ -939,7 +925,7 @@ private slots:
             QVERIFY(!w.applyPanel()->isHidden());
             for (int row : {0, 1}) // 02 and 03 (ticks stay after an apply, until the list is filled again)
                 if (w.applyList()->item(row)->checkState() != Qt::Checked)
-                    tick(w.applyList(), row);
+                    tickItem(w.applyList(), row);
             QCOMPARE(w.applyList()->item(1)->checkState(), Qt::Checked);
             prompts.clear();
             prompts.script({PromptAnswer::Yes});
@@ -1280,7 +1266,7 @@ private slots:
         }
         // 应用 copies the office shown, which has its setting.
         testing_support::clickButton(w.applyLink());
-        tick(w.applyList(), 1); // 03
+        tickItem(w.applyList(), 1); // 03
         prompts.script({PromptAnswer::Yes});
         testing_support::clickButton(w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4")));
         QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));

@@ -346,10 +346,15 @@ void DbConnection::openServer(const ServerSettings &settings, int connectTimeout
 void DbConnection::reopen()
 {
     State &s = state();
-    if (!s.embeddedFile.isEmpty()) {
-        openEmbeddedAgain();
-    } else {
-        reconnectServer(30);
+    try {
+        if (!s.embeddedFile.isEmpty()) {
+            openEmbeddedAgain();
+        } else {
+            reconnectServer(30);
+        }
+    } catch (...) {
+        s.broken = true; // the next statement tries again, as after any failure that closed it
+        throw;
     }
     s.commandTimeout = 0;
     s.broken = false;

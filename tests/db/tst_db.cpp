@@ -692,6 +692,13 @@ private slots:
                                                                   : db::failureText(db::Failure::FileGone);
             for (int press = 0; press < 2; ++press)
                 QCOMPARE(attach(), told);
+            // A window that opens the connection again itself is told the same.
+            try {
+                db::DbConnection::reopen();
+                QFAIL("opened again on a file that is not the database");
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.description(), told);
+            }
             QCOMPARE(bytesOf(file), put);
         }
         QVERIFY(QFile::remove(file));

@@ -10,19 +10,34 @@ bool hasContractManagementRight(const QString &deptCode, const QString &postCode
                       {QStringLiteral("合同管理"), deptCode, postCode});
 }
 
+namespace {
+// Every department a handler entry of the post covers with every contract type of the same entry;
+// binds the post's department and post code.
+const QString kGrantsOfPost = QStringLiteral(
+    " FROM 合同事务处理人"
+    " INNER JOIN 合同事务处理人覆盖部门 ON 合同事务处理人.ID = 合同事务处理人覆盖部门.处理人ID"
+    " INNER JOIN 合同事务处理人合同类型授权 ON 合同事务处理人.ID = 合同事务处理人合同类型授权.处理人ID"
+    " WHERE 合同事务处理人.部门 = ? AND 合同事务处理人.岗位 = ?");
+} // namespace
+
 std::vector<HandlerGrant> handlerGrants(const QString &deptCode, const QString &postCode)
 {
     QSqlQuery q = db::exec(QStringLiteral(
-        "SELECT 合同事务处理人合同类型授权.合同类型, 合同事务处理人覆盖部门.部门, 合同事务处理人.起草, 合同事务处理人.查看"
-        " FROM 合同事务处理人"
-        " INNER JOIN 合同事务处理人覆盖部门 ON 合同事务处理人.ID = 合同事务处理人覆盖部门.处理人ID"
-        " INNER JOIN 合同事务处理人合同类型授权 ON 合同事务处理人.ID = 合同事务处理人合同类型授权.处理人ID"
-        " WHERE 合同事务处理人.部门 = ? AND 合同事务处理人.岗位 = ?"),
+        "SELECT 合同事务处理人合同类型授权.合同类型, 合同事务处理人覆盖部门.部门, 合同事务处理人.起草, 合同事务处理人.查看")
+        + kGrantsOfPost,
         {deptCode, postCode});
     std::vector<HandlerGrant> grants;
     while (q.next())
         grants.push_back({q.value(1).toString(), q.value(0).toString(), q.value(3).toInt() != 0, q.value(2).toInt() != 0});
     return grants;
+}
+
+QString grantedPairsStatement()
+{
+    // 查看 and 起草 Null count as no, as handlerGrants reads them.
+    return QStringLiteral("SELECT DISTINCT 合同事务处理人覆盖部门.部门 AS 部门, 合同事务处理人合同类型授权.合同类型 AS 合同类型") + kGrantsOfPost
+           + QStringLiteral(" AND (合同事务处理人.查看 <> 0 OR 合同事务处理人.起草 <> 0)"
+                            " AND 合同事务处理人覆盖部门.部门 <> '' AND 合同事务处理人合同类型授权.合同类型 <> ''");
 }
 
 bool mayDraftContract(const QString &postDeptCode, const QString &postCode, const QString &contractDeptCode,

@@ -23,6 +23,11 @@ struct HandlerGrant {
 };
 // The post's granted pairs, in the order the database gives them, duplicates included.
 std::vector<HandlerGrant> handlerGrants(const QString &deptCode, const QString &postCode);
+// The post's granted pairs that carry 查看 or 起草, each once, as a statement of the columns 部门
+// and 合同类型 (neither empty) that binds the post's department and post code, in that order: a
+// statement that admits contracts by them joins it and binds two values, whatever the number of
+// departments and types the post is granted.
+QString grantedPairsStatement();
 
 // May the post draw up contracts of the type in the department: the special review right, or a
 // granted pair of that department and type with 起草.

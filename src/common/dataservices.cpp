@@ -30,17 +30,16 @@ QStringList GetDelegatingPosts(const QString &delegationType, const QStringList 
 {
     const db::Dialect &d = db::DbConnection::dialect();
     const QString today = d.today();
-    QVariantList params{delegationType};
-    for (const QString &p : posts)
-        params << p;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= %2 AND %3 > %2"
-                                          " AND 委托类型 = ? AND 受委托岗位 IN (%4)")
-                               .arg(d.dateOf(QStringLiteral("委托开始日期")), today,
-                                    d.dateOf(QStringLiteral("委托结束日期")), db::placeholders(posts.size())),
-                           params);
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    db::forEachBatch(posts, [&](const QVariantList &batch, const QString &marks) {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= %2 AND %3 > %2"
+                                              " AND 委托类型 = ? AND 受委托岗位 IN (%4)")
+                                   .arg(d.dateOf(QStringLiteral("委托开始日期")), today,
+                                        d.dateOf(QStringLiteral("委托结束日期")), marks),
+                               QVariantList{delegationType} + batch);
+        while (q.next())
+            out << q.value(0).toString();
+    });
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include "routing/routes.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -53,17 +54,28 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
         sql += QStringLiteral(" WHERE (T.公用 = 1 OR EXISTS (SELECT 1 FROM 合同使用部门设置 U"
                               " WHERE U.部门 = ? AND U.合同类型编号 = T.合同类型编号))");
         params << deptCode;
-        if (!permittedCodes.isEmpty()) {
-            sql += QStringLiteral(" AND T.合同类型编号 IN (%1)").arg(db::placeholders(permittedCodes.size()));
-            for (const QString &c : permittedCodes)
-                params << c;
-        }
     }
-    sql += QStringLiteral(" ORDER BY T.合同类型编号");
     std::vector<ContractType> types;
-    QSqlQuery q = db::exec(sql, params);
-    while (q.next())
-        types.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))});
+    const auto read = [&types](const QString &statement, const QVariantList &values) {
+        QSqlQuery q = db::exec(statement + QStringLiteral(" ORDER BY T.合同类型编号"), values);
+        while (q.next())
+            types.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))});
+    };
+    if (everyType || permittedCodes.isEmpty()) {
+        read(sql, params);
+        return types;
+    }
+    // The permitted codes grow with the types granted: a statement per batch of them, the types
+    // then in the order of their codes across the batches.
+    QStringList permitted = permittedCodes;
+    permitted.removeDuplicates();
+    int batches = 0;
+    db::forEachBatch(permitted, [&](const QVariantList &codes, const QString &marks) {
+        read(sql + QStringLiteral(" AND T.合同类型编号 IN (%1)").arg(marks), params + codes);
+        ++batches;
+    });
+    if (batches > 1)
+        std::stable_sort(types.begin(), types.end(), [](const ContractType &a, const ContractType &b) { return a.code < b.code; });
     return types;
 }
 

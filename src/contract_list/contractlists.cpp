@@ -56,6 +56,20 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
     return c;
 }
 
+SqlCondition tickedTypes(const QStringList &ticked, const QStringList &unticked)
+{
+    const bool fewerTicked = ticked.size() <= unticked.size();
+    const QStringList &bound = fewerTicked ? ticked : unticked;
+    SqlCondition c;
+    if (!fewerTicked && bound.isEmpty())
+        return c;
+    c.sql = QStringLiteral(" AND 合同信息.合同类型 %1 (%2)")
+                .arg(fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"), db::placeholders(bound.size()));
+    for (const QString &t : bound)
+        c.params << t;
+    return c;
+}
+
 namespace {
 
 SqlCondition statusCondition(int option, const QDate &today)
@@ -103,16 +117,14 @@ SqlCondition dueCondition(const QString &category, ledger::PlanKind kind, const 
             {k履行中, category, limit.addDays(1)}};
 }
 
-SqlCondition typeCondition(const QString &category, const QStringList &typeCodes)
+SqlCondition typeCondition(const QString &category, const QStringList &ticked, const QStringList &unticked)
 {
     SqlCondition c;
     if (category != QStringLiteral("全部")) {
         c.sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
         c.params << category;
     }
-    c.sql += QStringLiteral(" AND 合同信息.合同类型 IN (%1)").arg(db::placeholders(typeCodes.size()));
-    for (const QString &t : typeCodes)
-        c.params << t;
+    c.append(tickedTypes(ticked, unticked));
     return c;
 }
 
@@ -121,7 +133,7 @@ SqlCondition mainListWhere(const MainListFilter &f, bool &noRight)
 {
     SqlCondition where = scopeCondition(f.scope, noRight);
     where.append(statusCondition(f.statusOption, f.today));
-    where.append(typeCondition(f.category, f.typeCodes));
+    where.append(typeCondition(f.category, f.typeCodes, f.untickedTypeCodes));
     return where;
 }
 

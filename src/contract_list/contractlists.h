@@ -27,6 +27,12 @@ struct ListScope {
 // exactly their granted pairs; noRight when they leave nothing.
 SqlCondition scopeCondition(const ListScope &scope, bool &noRight);
 
+// The contract types ticked in a tick list that shows every type (of the category the statement
+// restricts to), as a condition on a statement of 合同信息 joined with 合同类型: the ticked types
+// where they are fewer than the unticked, otherwise every type but the unticked ones. It binds at
+// most half the list, and none when every type is ticked. Nothing ticked admits nothing.
+SqlCondition tickedTypes(const QStringList &ticked, const QStringList &unticked);
+
 struct ContractList {
     // Under handler rights the post handles no type in the chosen department (or none at all):
     // nothing was read.
@@ -64,6 +70,7 @@ struct MainListFilter {
     int statusOption = 0;   // 0..8; -1 when none is chosen
     QString category;       // "全部", "付款合同" or "收款合同"
     QStringList typeCodes;  // the ticked contract types; none gives an empty list
+    QStringList untickedTypeCodes; // the other types the list shows
     QDate today;
 };
 

@@ -95,12 +95,13 @@ ListStatement queryStatement(const ListScope &scope, const QueryCondition &c)
     QString order = QStringLiteral(" ORDER BY 合同信息.合同起始日期 DESC");
     const db::Dialect &dialect = db::DbConnection::dialect();
     switch (c.kind) {
-    case QueryKind::Type:
-        condition = QStringLiteral(" AND 合同信息.合同类型 IN (%1)").arg(db::placeholders(c.values.size()));
-        for (const QString &v : c.values)
-            params << v;
+    case QueryKind::Type: {
+        const SqlCondition types = tickedTypes(c.values, c.unticked);
+        condition = types.sql;
+        params << types.params;
         order += QStringLiteral(", 合同信息.合同类型");
         break;
+    }
     case QueryKind::Year: {
         // Four digits as typed; anything else matches nothing.
         static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));

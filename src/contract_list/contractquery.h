@@ -19,6 +19,7 @@ struct QueryCondition {
     QString text;       // the year, the supplier text, or "付款合同"/"收款合同"
     QString from;       // the amounts as typed
     QString to;
+    QStringList unticked; // the type codes the tick list shows unticked (按合同类型)
 };
 
 struct QueryRefusal {

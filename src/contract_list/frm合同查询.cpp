@@ -386,6 +386,7 @@ void frm合同查询::Combo1_Click()
         return;
     Text1->clear();
     Text1Codes.clear();
+    Text1Unticked.clear();
     Check1->setChecked(false);
     Check1->show();
     Picture3->hide();
@@ -473,11 +474,12 @@ void frm合同查询::Command2_Click()
     case QueryKind::Type:
     case QueryKind::Status:
         Text1Codes.clear();
-        for (int i = 0; i < List1->count(); ++i)
-            if (List1->item(i)->checkState() == Qt::Checked) {
-                const QString t = List1->item(i)->text();
-                Text1Codes << (kind() == QueryKind::Type ? t.section(QLatin1Char(' '), 0, 0) : t);
-            }
+        Text1Unticked.clear();
+        for (int i = 0; i < List1->count(); ++i) {
+            const QString t = List1->item(i)->text();
+            const QString code = kind() == QueryKind::Type ? t.section(QLatin1Char(' '), 0, 0) : t;
+            (List1->item(i)->checkState() == Qt::Checked ? Text1Codes : Text1Unticked) << code;
+        }
         for (const QString &c : Text1Codes)
             shown << QLatin1Char('\'') + c + QLatin1Char('\'');
         Text1->setText(shown.join(QLatin1Char(',')));
@@ -504,6 +506,7 @@ void frm合同查询::Command1_Click()
     contract_list::QueryCondition c;
     c.kind = kind();
     c.values = Text1Codes;
+    c.unticked = Text1Unticked;
     c.text = Text1->text();
     c.from = Text2->text();
     c.to = Text3->text();
@@ -537,6 +540,7 @@ void frm合同查询::QueryContractsByCondition()
     contract_list::QueryCondition c;
     c.kind = kind();
     c.values = Text1Codes;
+    c.unticked = Text1Unticked;
     c.text = Text1->text();
     c.from = Text2->text();
     c.to = Text3->text();

@@ -61,6 +61,7 @@ public:
     bool m_loadFailed = false; // the opening's failure told just now
     contract_list::HandlerRights HandlerRights;
     QStringList Text1Codes; // the codes or statuses chosen in the value list
+    QStringList Text1Unticked; // the type codes the value list shows unticked
 
     QPushButton *Command8 = nullptr;
     QPushButton *Command9 = nullptr;

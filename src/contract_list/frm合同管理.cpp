@@ -765,11 +765,11 @@ void frm合同管理::Check2_Click()
         List2->item(i)->setCheckState(state);
 }
 
-QStringList frm合同管理::tickedTypeCodes() const
+QStringList frm合同管理::tickedTypeCodes(bool ticked) const
 {
     QStringList codes;
     for (int i = 0; i < List2->count(); ++i)
-        if (List2->item(i)->checkState() == Qt::Checked)
+        if ((List2->item(i)->checkState() == Qt::Checked) == ticked)
             codes << List2->item(i)->text().section(QLatin1Char(' '), 0, 0);
     return codes;
 }
@@ -831,6 +831,7 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
         filter.statusOption = statusOption;
         filter.category = Combo1->currentText();
         filter.typeCodes = SelectedTypeCodes;
+        filter.untickedTypeCodes = tickedTypeCodes(false);
         filter.today = QDate::currentDate();
         const ledger::HangingHighWater before = ledger::readHangingHighWater();
         contract_list::ContractList list = contract_list::loadMainList(filter);

@@ -155,7 +155,8 @@ private:
     void buildSearchPanels();
     contract_list::RightsMode rightsMode() const;
     contract_list::ListScope listScope() const;
-    QStringList tickedTypeCodes() const;
+    // The codes of the types List2 shows ticked (or, ticked false, unticked), in list order.
+    QStringList tickedTypeCodes(bool ticked = true) const;
     // The row handling of a click; quiet: without the status message (a row reached by keys).
     void rowHandling(bool withMessages);
     // The row an action works on is the current row at the press: its handling runs again, quietly,

@@ -28,7 +28,7 @@ HandlerRights HandlerRights::load(const QString &deptCode, const QString &postCo
         if (r.Flags != 0 && !r.DeptCode.isEmpty() && !r.TypeCode.isEmpty())
             entries.push_back(r);
     }
-    return HandlerRights(std::move(entries));
+    return HandlerRights(deptCode, postCode, std::move(entries));
 }
 
 bool HandlerRights::hasAllDepartmentsRight(const QString &deptCode, const QString &postCode)
@@ -88,32 +88,21 @@ int HandlerRights::flagsFor(const QString &deptCode, const QString &typeCode) co
 
 SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
 {
-    // The departments granted the same types go as one alternative: the values bound grow with the
-    // departments and the types, not with their pairs (SQL Server binds at most 2,100 a statement).
-    std::vector<std::pair<QStringList, QStringList>> groups; // the types, sorted; their departments
-    for (const DepartmentTypes &d : byDepartment()) {
-        if (!deptCode.isEmpty() && d.deptCode != deptCode)
-            continue;
-        QStringList types = d.typeCodes;
-        types.sort();
-        const auto same = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == types; });
-        if (same == groups.end())
-            groups.push_back({types, {d.deptCode}});
-        else
-            same->second << d.deptCode;
-    }
+    // The contract's department and type among the post's granted pairs, read once for the
+    // statement. Over every department the departments the post covers come first, so that a post
+    // of a few departments reads their contracts alone.
     SqlCondition c;
-    QStringList alternatives;
-    for (const auto &[types, departments] : groups) {
-        alternatives << QStringLiteral("(合同信息.对应部门 IN (%1) AND 合同信息.合同类型 IN (%2))")
-                            .arg(db::placeholders(departments.size()), db::placeholders(types.size()));
-        for (const QString &d : departments)
-            c.params << d;
-        for (const QString &t : types)
-            c.params << t;
+    if (deptCode.isEmpty()) {
+        c.sql = QStringLiteral(" AND 合同信息.对应部门 IN (SELECT 授权.部门 FROM (%1) 授权)").arg(common::grantedPairsStatement());
+        c.params << m_postDeptCode << m_postCode;
+    } else {
+        c.sql = QStringLiteral(" AND 合同信息.对应部门 = ?");
+        c.params << deptCode;
     }
-    c.sql = alternatives.isEmpty() ? QStringLiteral(" AND 1 = 0")
-                                   : QStringLiteral(" AND (%1)").arg(alternatives.join(QStringLiteral(" OR ")));
+    c.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM (%1) 授权 WHERE 授权.部门 = 合同信息.对应部门"
+                            " AND 授权.合同类型 = 合同信息.合同类型)")
+                 .arg(common::grantedPairsStatement());
+    c.params << m_postDeptCode << m_postCode;
     return c;
 }
 

@@ -54,7 +54,11 @@ public:
     static bool hasAllDepartmentsRight(const QString &deptCode, const QString &postCode);
 
     HandlerRights() = default;
-    explicit HandlerRights(std::vector<HandlerRight> entries) : m_entries(std::move(entries)) {}
+    // The rights of the post (its department and post code) as read from its rows.
+    HandlerRights(QString postDeptCode, QString postCode, std::vector<HandlerRight> entries)
+        : m_postDeptCode(std::move(postDeptCode)), m_postCode(std::move(postCode)), m_entries(std::move(entries))
+    {
+    }
 
     const std::vector<HandlerRight> &entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.empty(); }
@@ -70,12 +74,14 @@ public:
     // every handler entry of the post that grants it; 0 when the post holds no such pair.
     int flagsFor(const QString &deptCode, const QString &typeCode) const;
 
-    // The condition on 合同信息 that admits exactly the granted pairs: of one department, or of
-    // every department (deptCode empty). An empty condition text is never returned: without a
-    // pair the condition admits nothing.
+    // The condition on 合同信息 that admits exactly the post's granted pairs: of one department, or
+    // of every department (deptCode empty). It binds the post (and the department), and joins the
+    // post's grants as they stand when the statement runs (common::grantedPairsStatement), so that
+    // the values it binds do not grow with the organisation. Without a pair it admits nothing.
     SqlCondition contractCondition(const QString &deptCode = {}) const;
 
 private:
+    QString m_postDeptCode, m_postCode;
     std::vector<HandlerRight> m_entries;
 };
 

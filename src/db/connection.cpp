@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "db/sqlitedates.h"
 #include "platform/programfolder.h"
+#include "platform/prompt.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
@@ -208,8 +209,62 @@ bool wholeDatabaseFile(const QString &file)
     return pages > 0 ? size >= pages * pageSize : size >= pageSize && size % pageSize == 0;
 }
 
-// Opens the embedded file. Opened again (`again`), the file must hold the program's tables already:
-// nothing is created in it.
+// What a connection of its own, that only reads, finds in a whole database file: the program's
+// tables, none (another program's database, or no database at all), or Unknown where only a writer
+// could read it (a journal left by a writer that stopped half-way, which a writer plays back). It
+// writes nothing in the file, nor plays a journal back. Throws DbError in the program's words where
+// the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
+enum class Holds { OurTables, NotOurs, Unknown };
+Holds tablesIn(const QString &file, int busyTimeoutMs)
+{
+    const QString name = kName + QStringLiteral("-look");
+    Holds holds = Holds::Unknown;
+    QSqlError error;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(file);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        if (!d.open()) {
+            error = d.lastError();
+        } else {
+            QSqlQuery q(d);
+            q.setForwardOnly(true);
+            if (!q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"))) {
+                error = q.lastError();
+            } else {
+                q.addBindValue(QStringLiteral("合同信息"));
+                if (q.exec())
+                    holds = q.next() ? Holds::OurTables : Holds::NotOurs;
+                else
+                    error = q.lastError();
+            }
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isValid())
+        return holds;
+    const int code = error.nativeErrorCode().toInt();
+    if (code == 776) // SQLITE_READONLY_ROLLBACK: a journal to play back first
+        return Holds::Unknown;
+    if ((code & 0xff) == 26) // SQLITE_NOTADB
+        return Holds::NotOurs;
+    throw errorFor(error, Engine::Sqlite);
+}
+
+DbError notOurs(const QString &file)
+{
+    dropConnection();
+    return DbError(QStringLiteral("26"), DbConnection::notOurDatabaseText(file));
+}
+
+// Opens the embedded file. Only a missing or empty file is a new database, made with the schema
+// (and the demo data when demoOnCreate), and only at the first open: opened again (`again`) the
+// file must be there already. Any other file must be a whole database of this program, holding its
+// tables, before anything is written in it; only then does the schema add what it lacks. A file
+// that is not (another program's database, a file that is no database, a copy not yet whole) is
+// left as it is: opened again, a file not whole is told as the file not back, as is a missing one;
+// any other is told as not this program's database, naming its path.
 void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
 {
     dropConnection();
@@ -220,9 +275,15 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
     s.connectionString = QStringLiteral("SQLite;Database=") + file;
     s.commandTimeout = -1;
     const bool memory = file == QLatin1String(":memory:");
+    const bool created = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
+    if (!memory && !created) {
+        if (!wholeDatabaseFile(file))
+            throw again ? fileNotBack() : notOurs(file);
+        if (tablesIn(file, DbConnection::busyTimeoutMs()) == Holds::NotOurs)
+            throw notOurs(file);
+    }
     if (!memory)
         QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool created = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
 
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
@@ -243,12 +304,12 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
         }
     }
     try {
-        // A damaged file is found here, by the first statement.
         runSessionSetup();
-        if (!created)
-            exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        if (again && !exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '合同信息'")))
-            throw fileNotBack();
+        // A damaged file is found here, by the first statement; a file read only now (its journal
+        // played back) is looked at again before the schema writes in it.
+        if (!created && !exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                {QStringLiteral("合同信息")}))
+            throw notOurs(file);
         Schema::ensureEmbedded(created && demoOnCreate);
     } catch (...) {
         dropConnection();
@@ -258,18 +319,12 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
 
 // The embedded file opened again (its schema is up to date already). Only the database it opened is
 // written: while the file at its path is not there, or is not a whole database of this program (an
-// empty file or a copy being put back, another program's database), each try says the file is not
-// back, and nothing is made or written in it.
+// empty file or a copy being put back: the file not back; another program's database: not this
+// program's database), each try says so, and nothing is made or written in it.
 void openEmbeddedAgain()
 {
     const QString file = state().embeddedFile;
-    if (file == QLatin1String(":memory:")) {
-        DbConnection::openEmbedded(file, false);
-        return;
-    }
-    if (!QFileInfo::exists(file) || !wholeDatabaseFile(file))
-        throw fileNotBack();
-    openEmbeddedFile(file, false, true);
+    openEmbeddedFile(file, false, file != QLatin1String(":memory:"));
 }
 } // namespace
 
@@ -291,10 +346,15 @@ void DbConnection::openServer(const ServerSettings &settings, int connectTimeout
 void DbConnection::reopen()
 {
     State &s = state();
-    if (!s.embeddedFile.isEmpty()) {
-        openEmbeddedAgain();
-    } else {
-        reconnectServer(30);
+    try {
+        if (!s.embeddedFile.isEmpty()) {
+            openEmbeddedAgain();
+        } else {
+            reconnectServer(30);
+        }
+    } catch (...) {
+        s.broken = true; // the next statement tries again, as after any failure that closed it
+        throw;
     }
     s.commandTimeout = 0;
     s.broken = false;
@@ -306,6 +366,34 @@ bool DbConnection::embeddedFileAway()
 {
     const QString &file = state().embeddedFile;
     return !file.isEmpty() && file != QLatin1String(":memory:") && !wholeDatabaseFile(file);
+}
+
+bool DbConnection::embeddedFileNotOurs()
+{
+    const QString &file = state().embeddedFile;
+    if (file.isEmpty() || file == QLatin1String(":memory:") || !wholeDatabaseFile(file))
+        return false;
+    try {
+        return tablesIn(file, 0) == Holds::NotOurs;
+    } catch (const DbError &) { // held by a writer, or not readable: not known to be another file
+        return false;
+    }
+}
+
+DbError DbConnection::notOurDatabase()
+{
+    return DbError(QStringLiteral("26"), notOurDatabaseText(state().embeddedFile));
+}
+
+QString DbConnection::notOurDatabaseText(const QString &file)
+{
+    static const QString told = [] {
+        const QString words = QStringLiteral("不是本程序的数据库，本程序没有使用它，也没有在其中写入任何内容。"
+                                             "请把本程序的数据库文件放到该处后再试。");
+        platform::Prompt::setTitleOfWords(words, QStringLiteral("系统提示"));
+        return words;
+    }();
+    return QStringLiteral("数据库文件 %1 ").arg(QDir::toNativeSeparators(file)) + told;
 }
 
 bool DbConnection::isBroken() { return state().broken; }

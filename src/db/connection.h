@@ -25,18 +25,21 @@ public:
     static const Dialect &dialect();
     static bool isOpen();
 
-    // Opens (replacing the shared connection) the embedded database file. A new or empty file is
-    // created with the schema and, when demoOnCreate, the demo data. The schema of an existing
-    // file is brought up to date. Throws DbError.
+    // Opens (replacing the shared connection) the embedded database file. A missing or empty file
+    // is created with the schema and, when demoOnCreate, the demo data. Any other file must be a
+    // whole database of this program (holding 合同信息) before anything is written in it; its
+    // schema is then brought up to date. A file that is not (another program's database, a file
+    // that is no database or not whole) is left byte for byte as it is, and DbError tells it in
+    // notOurDatabaseText's words. Throws DbError.
     static void openEmbedded(const QString &file, bool demoOnCreate);
     // Opens (replacing the shared connection) SQL Server through ODBC. connectTimeoutSeconds is
     // the log-in time-out. Throws DbError; the connection text is kept even then.
     static void openServer(const ServerSettings &settings, int connectTimeoutSeconds = 30);
     // Builds a new connection from the last connection text (statements without time limit). An
     // embedded file that is no longer there is not made anew, nor is a file at its path opened that
-    // is not a whole database of this program (an empty file, a copy still being put back, another
-    // program's database); a server that cannot be reached is told without the driver's words:
-    // DbError in the program's words.
+    // is not a whole database of this program (an empty file or a copy still being put back: told as
+    // the file gone; another program's database: notOurDatabaseText); a server that cannot be
+    // reached is told without the driver's words: DbError in the program's words.
     static void reopen();
     // A failure that leaves the connection unusable (the embedded file removed, moved or not
     // writable, the server's connection dropped) marks it; the next statement outside a
@@ -47,6 +50,13 @@ public:
     // database (removed, emptied, or being copied over where it stands): a statement that then
     // fails failed for that, whatever the open connection says of it.
     static bool embeddedFileAway();
+    // Whether the embedded database is open and the file at its path is a whole database without
+    // the program's tables (another program's database copied over it where it stands).
+    static bool embeddedFileNotOurs();
+    // The error, and its words, for a file at the embedded database's path that is not this
+    // program's database: they name the file, and say that nothing was written in it.
+    static DbError notOurDatabase();
+    static QString notOurDatabaseText(const QString &file);
     // Opens the connection again as it was last opened. The mark stays until it succeeds: while the
     // embedded file is missing (or what stands at its path is not the whole database, as reopen()
     // reads it) or the server cannot be reached, each try throws DbError in the program's words and

@@ -163,7 +163,7 @@ QStringList statementsWithRowsUnread(const QSqlDatabase &database)
 QString serverRefusal(const QSqlDatabase &database, const QString &sql, const QVariantList &params)
 {
     if (params.size() > ServerParameterLimit)
-        return QStringLiteral("%1 bound values (SQL Server takes at most %2) in: %3")
+        return QStringLiteral("%1 bound values (SQL Server takes at most %2 in a prepared call) in: %3")
             .arg(params.size()).arg(ServerParameterLimit).arg(sql.left(300));
     const QStringList open = statementsWithRowsUnread(database);
     if (open.isEmpty())
@@ -283,9 +283,17 @@ void throwDbError(const QSqlError &error)
     // The embedded file emptied or copied over where it stands: the open connection reads what is
     // there now ("no such table", "file is not a database") and would go on doing so after the
     // whole file is back. It is the file gone, and the connection is opened again from the file.
+    // Another program's database copied over it is told as not this program's database, and the
+    // connection is opened again (and refused) until the program's own file is back.
     if (engine == Engine::Sqlite && (failure == Failure::Other || failure == Failure::CannotWrite)
-        && readsAnotherFile(error) && DbConnection::embeddedFileAway())
-        failure = Failure::FileGone;
+        && readsAnotherFile(error)) {
+        if (DbConnection::embeddedFileAway()) {
+            failure = Failure::FileGone;
+        } else if (DbConnection::embeddedFileNotOurs()) {
+            DbConnection::markBroken();
+            throw DbConnection::notOurDatabase();
+        }
+    }
     if (reopensAfter(failure))
         DbConnection::markBroken();
     throw errorOf(error, failure);

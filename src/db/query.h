@@ -80,7 +80,7 @@ void insertPlain(const QString &table, const QStringList &columns, const QVarian
 // "?, ?, ?" for an IN list of n bound elements (n = 0 gives "NULL", which matches nothing).
 QString placeholders(qsizetype n);
 
-// The most values one IN list binds (SQL Server takes at most 2100 parameters in a statement).
+// The most values one IN list binds (SQL Server takes at most ServerParameterLimit in a statement).
 inline constexpr qsizetype InListBatch = 500;
 
 // Calls run(chunk, marks) for each run of up to InListBatch values, in order: chunk holds the
@@ -137,7 +137,9 @@ void setStatementWatcher(StatementWatcher watcher);
 // is busy with results for another command"), and a statement with more than ServerParameterLimit
 // bound values. exec() then tells the reporter what it met, with both statements, and throws
 // DbError in the driver's words without running the statement. nullptr: off (the program).
-inline constexpr qsizetype ServerParameterLimit = 2100;
+// SQL Server takes 2,100 parameters a request; the driver sends a prepared statement as a call
+// (sp_prepexec) that spends three of them on its own handle, declarations and text.
+inline constexpr qsizetype ServerParameterLimit = 2100 - 3;
 using ServerRefusalReporter = void (*)(const QString &what);
 // Returns the reporter set before.
 ServerRefusalReporter refuseAsTheServer(ServerRefusalReporter reporter);

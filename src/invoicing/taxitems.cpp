@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -36,28 +35,6 @@ QString accountText(const QVariant &code, const QVariant &name)
     return code.toString() + QLatin1Char(' ') + n;
 }
 
-// A statement prepared once and run for many rows.
-class Prepared {
-public:
-    explicit Prepared(const QString &sql)
-        : m_query(db::DbConnection::database())
-    {
-        if (!m_query.prepare(sql))
-            db::throwDbError(m_query.lastError());
-    }
-    int run(const QVariantList &params)
-    {
-        const db::Dialect &d = db::DbConnection::dialect();
-        for (int i = 0; i < params.size(); ++i)
-            m_query.bindValue(i, d.bindValue(params.at(i)));
-        if (!m_query.exec())
-            db::throwDbError(m_query.lastError());
-        return m_query.numRowsAffected();
-    }
-
-private:
-    QSqlQuery m_query;
-};
 } // namespace
 
 QList<Office> loadOffices()
@@ -209,11 +186,11 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
     // Every row typed in as the window showed it must still be the row stored.
     if (auto moved = rowMovedSinceShown(rows, shown, stored))
         return *moved; // rolled back as the transaction ends uncommitted
-    Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
-                                   "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
-    Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
-                                   "特定约束类型代码, 零税率标识) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ?)"));
+    const QString update = QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
+                                          "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?");
+    const QString insert = QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
+                                          "特定约束类型代码, 零税率标识) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ?)");
     for (const SettingRow &row : rows) {
         if (row.skdh.isEmpty() || !row.typed)
             continue;
@@ -221,9 +198,9 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
         const bool wasStored = seen != shown.constEnd();
         const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, *rateValue(row.rate),
                                   orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
-        const int written = wasStored ? update.run(values + QVariantList{seen->id, officeCode, row.itemCode})
-                                      : insert.run(QVariantList{officeCode, row.itemCode} + values
-                                                   + QVariantList{officeCode, row.itemCode});
+        const int written = wasStored ? db::execute(update, values + QVariantList{seen->id, officeCode, row.itemCode})
+                                      : db::execute(insert, QVariantList{officeCode, row.itemCode} + values
+                                                                + QVariantList{officeCode, row.itemCode});
         if (written != 1) {
             const QString what = QStringLiteral("收费项目【") + row.itemCode + QStringLiteral("】的税控项目设置");
             return ledger::Refusal{ledger::rowChangedElsewhereText(what), QStringLiteral("系统提示"),
@@ -289,13 +266,13 @@ ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<Set
     // What the window shows is what the source office still holds.
     if (loadOfficeSettings(sourceOffice) != shown)
         return settingsChanged(sourceOffice, QStringLiteral("应用"));
-    Prepared remove(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
-    Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
-                                   "特定约束类型代码, 零税率标识) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QStringList columns{QStringLiteral("管理处"), QStringLiteral("DH"), QStringLiteral("应税科目"), QStringLiteral("SKDH"),
+                              QStringLiteral("SKXM"), QStringLiteral("税率"), QStringLiteral("增值税特殊管理"),
+                              QStringLiteral("特定约束类型代码"), QStringLiteral("零税率标识")};
     for (const QString &target : std::as_const(targets)) {
-        remove.run({target});
+        db::execute(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {target});
         for (const QVariantList &copy : std::as_const(*copies))
-            insert.run(QVariantList{target} + copy);
+            db::insertPlain(QStringLiteral("税控盘收费项目设置"), columns, QVariantList{target} + copy);
     }
     t.commit();
     return true;

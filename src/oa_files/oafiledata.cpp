@@ -152,16 +152,14 @@ QString oaAttachmentCopyPath(int attachmentId, const QString &title, const QStri
 std::vector<int> auxiliarySteps(int fileId, const QStringList &posts)
 {
     std::vector<int> steps;
-    if (posts.isEmpty())
-        return steps;
-    QVariantList params{fileId};
-    for (const QString &p : posts)
-        params << p;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT DISTINCT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 IN (%1) AND 附加顺序 > 0")
-                               .arg(db::placeholders(posts.size())),
-                           params);
-    while (q.next())
-        steps.push_back(q.value(0).toInt());
+    db::forEachBatch(posts, [&](const QVariantList &batch, const QString &marks) {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT DISTINCT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 IN (%1) AND 附加顺序 > 0")
+                                   .arg(marks),
+                               QVariantList{fileId} + batch);
+        while (q.next())
+            if (const int step = q.value(0).toInt(); std::find(steps.begin(), steps.end(), step) == steps.end())
+                steps.push_back(step);
+    });
     return steps;
 }
 

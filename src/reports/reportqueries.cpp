@@ -51,24 +51,36 @@ QString inList(const QString &column, const QStringList &values, QVariantList &p
     return QStringLiteral(" AND %1 IN (%2)").arg(column, db::placeholders(values.size()));
 }
 
-// Runs the statement of a filter once per batch of its counterparties (a whole picker list is more
-// values than SQL Server binds in one statement), each time with the filter narrowed to that batch;
-// a filter without the counterparty condition runs once.
+// Runs the statement of a filter once per batch of each of its chosen lists (a whole picker list,
+// of departments, types, states or counterparties, is more values than SQL Server binds in one
+// statement in a large organisation), each time with the filter narrowed to one batch of each:
+// every contract falls in exactly one run, so that the runs' rows and sums add up. A filter of
+// short lists runs once.
 template <class F>
-void forEachCounterpartyBatch(const SummaryFilter &filter, F &&run)
+void forEachFilterBatch(const SummaryFilter &filter, F &&run)
 {
-    if (!filter.counterparties) {
-        run(filter);
-        return;
-    }
+    const auto batches = [](QStringList values) {
+        values.removeDuplicates();
+        QList<QStringList> out;
+        for (qsizetype first = 0; first < values.size(); first += db::InListBatch)
+            out << values.mid(first, db::InListBatch);
+        if (out.isEmpty())
+            out << QStringList{};
+        return out;
+    };
+    const QList<QStringList> counterparties = filter.counterparties ? batches(*filter.counterparties) : QList<QStringList>{{}};
     SummaryFilter part = filter;
-    db::forEachBatch(*filter.counterparties, [&](const QVariantList &chunk, const QString &) {
-        QStringList names;
-        for (const QVariant &v : chunk)
-            names << v.toString();
-        part.counterparties = names;
-        run(std::as_const(part));
-    });
+    for (const QStringList &departments : batches(filter.departments))
+        for (const QStringList &types : batches(filter.types))
+            for (const QStringList &states : batches(filter.states))
+                for (const QStringList &names : counterparties) {
+                    part.departments = departments;
+                    part.types = types;
+                    part.states = states;
+                    if (filter.counterparties)
+                        part.counterparties = names;
+                    run(std::as_const(part));
+                }
 }
 
 // A summary run or detail list on a filter that chose nothing: refused before any statement.
@@ -361,7 +373,7 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
     // The group of a Null key is the statement's own group, apart from the one of an empty text.
     QHash<QString, size_t> at;
     std::optional<size_t> nullAt;
-    forEachCounterpartyBatch(filter, [&](const SummaryFilter &part) {
+    forEachFilterBatch(filter, [&](const SummaryFilter &part) {
         QVariantList params = part.params();
         params << category;
         QSqlQuery q = db::exec(select + part.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
@@ -404,7 +416,7 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
 {
     refuseEmptyChoice(filter);
     std::vector<SummaryDetailRow> out;
-    forEachCounterpartyBatch(filter, [&](const SummaryFilter &part) {
+    forEachFilterBatch(filter, [&](const SummaryFilter &part) {
         QString sql = QStringLiteral(
                           "SELECT 合同信息.ID, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
                           " 合同信息.合同终止日期, 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门名称, 合同信息.合同签订日期,"

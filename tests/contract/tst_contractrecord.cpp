@@ -701,6 +701,31 @@ private slots:
         QCOMPARE(got, codes);
     }
 
+    // A post permitted more types than SQL Server binds in one statement chooses among them all,
+    // in the order of their codes.
+    void manyPermittedTypes()
+    {
+        TestDb tdb;
+        QStringList permitted, codes;
+        {
+            db::Transaction tx;
+            for (int t = 1; t <= 2300; ++t) {
+                const QString code = QStringLiteral("T%1").arg(t, 4, 10, QLatin1Char('0'));
+                addType(code, QStringLiteral("类型") + code, QStringLiteral("G"));
+                if (t % 23 != 0) {
+                    permitted.prepend(code);
+                    codes << code;
+                }
+            }
+            tx.commit();
+        }
+        QVERIFY(permitted.size() > 2100);
+        QStringList got;
+        for (const ContractType &t : usableContractTypes(QStringLiteral("D01"), QStringLiteral("P01"), permitted))
+            got << t.code;
+        QCOMPARE(got, codes);
+    }
+
     // What the README says of the demo: 1001 as 合同管理员 (D01, P01) drafts the four shared types
     // whichever department is chosen; 1004 (D10, P10) drafts 工程维修合同 and 停车场经营合同.
     void demoDraftingTypes()

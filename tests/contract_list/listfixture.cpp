@@ -102,6 +102,16 @@ void ListFixture::handler(const QString &dept, const QString &post, bool draft, 
         TestDb::insert(QStringLiteral("合同事务处理人合同类型授权"), {{QStringLiteral("处理人ID"), id}, {QStringLiteral("合同类型"), t}});
 }
 
+void ListFixture::manyTypes(int count)
+{
+    db::Transaction tx;
+    for (int t = 1; t <= count; ++t)
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("M%1").arg(t, 4, 10, QLatin1Char('0'))},
+                                                 {QStringLiteral("合同类型"), QStringLiteral("类型%1").arg(t)},
+                                                 {QStringLiteral("合同类别"), QStringLiteral("付款合同")}});
+    tx.commit();
+}
+
 void ListFixture::specialRight(const QString &dept, const QString &post, const QString &kind)
 {
     TestDb::insert(QStringLiteral("专项审核权限表"),

@@ -44,6 +44,8 @@ public:
     // A handler entry of the post covering departments, with contract types.
     static void handler(const QString &dept, const QString &post, bool draft, bool view, const QStringList &covers,
                         const QStringList &types);
+    // A catalogue of `count` more contract types of 付款合同, coded M0001, M0002, ...
+    static void manyTypes(int count);
     static void specialRight(const QString &dept, const QString &post, const QString &kind = QStringLiteral("合同管理"));
     // A contract; `more` adds or replaces columns. Returns its ID.
     static int contract(const QString &number, const QString &dept, const QString &type, const QString &status,

@@ -205,6 +205,44 @@ private slots:
         QVERIFY(!w->Command2->isEnabled());
     }
 
+    // A catalogue of more contract types than SQL Server binds in one statement: with every type
+    // ticked the list binds none of them, with a few unticked it binds those, and with a few
+    // ticked those; each time it lists the contracts of the ticked types.
+    void aCatalogueOfManyTypes()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::manyTypes(2200);
+        ListFixture::contract("m1", D01, "M0001", "履行中");
+        ListFixture::contract("m2", D01, "M0002", "履行中");
+        ListFixture::contract("m2200", D01, "M2200", "履行中");
+        ListFixture::contract("pay", D01, T1, "履行中");
+        frm合同管理 *w = f.open();
+        QCOMPARE(sorted(f.numbers()), (QStringList{"m1", "m2", "m2200", "pay"}));
+        const auto rowOf = [w](const QString &code) {
+            for (int i = 0; i < w->List2->count(); ++i)
+                if (w->List2->item(i)->text().startsWith(code + QLatin1Char(' ')))
+                    return i;
+            return -1;
+        };
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testing_support::tickItem(w->List2, rowOf(QStringLiteral("M0002")));
+        QCOMPARE(w->List2->item(rowOf(QStringLiteral("M0002")))->checkState(), Qt::Unchecked);
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(sorted(f.numbers()), (QStringList{"m1", "m2200", "pay"}));
+
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testing_support::clickButton(w->Check2); // untick every type
+        testing_support::clickButton(w->Check2); // tick every type
+        testing_support::clickButton(w->Check2); // untick every type
+        for (const QString &code : {QStringLiteral("M2200"), QStringLiteral("T1")})
+            testing_support::tickItem(w->List2, rowOf(code));
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(sorted(f.numbers()), (QStringList{"m2200", "pay"}));
+        QCOMPARE(f.prompts.texts(), QStringList{});
+    }
+
     // The amount of an open-ended contract is its non-voided received total (receipt category) or
     // paid total (any other); the row is blue when the flag is set, not when it is Null.
     void openEndedTotals()

@@ -127,6 +127,7 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("types as codes") << 0 << "" << QStringList{"T2", "S1"} << "" << "" << QStringList{"Q-3", "Q-2"};
+        QTest::newRow("most types ticked") << 0 << "" << QStringList{"T1", "T2", "S1"} << "" << "" << QStringList{"Q-3", "Q-2", "Q-1"};
         QTest::newRow("a quote in a code is a character") << 0 << "" << QStringList{"T1'"} << "" << "" << QStringList{};
         QTest::newRow("year") << 1 << "2023" << QStringList{} << "" << "" << QStringList{"Q-2", "Q-1"};
         QTest::newRow("year with a blank") << 1 << " 2023" << QStringList{} << "" << "" << QStringList{};
@@ -157,7 +158,12 @@ private slots:
         ListFixture::contract("Q-4", D02, "T1", "履行中", {{"合同起始日期", "2023-06-01"}});
         ListFixture::contract("T1'", D01, "L1", "履行中", {{"合同起始日期", "2023-06-01"}});
         contract_list::ListScope scope{contract_list::RightsMode::AllDepartments, nullptr, false, D01};
-        QCOMPARE(::found(scope, condition(QueryKind(kind), text, values, from, to)), found);
+        QueryCondition c = condition(QueryKind(kind), text, values, from, to);
+        if (c.kind == QueryKind::Type) // the tick list shows every type
+            for (const QString &type : db::textColumn(QStringLiteral("SELECT 合同类型编号 FROM 合同类型")))
+                if (!values.contains(type))
+                    c.unticked << type;
+        QCOMPARE(::found(scope, c), found);
     }
 
     // Handler rights admit exactly their granted pairs, whichever state the box is in.
@@ -605,6 +611,37 @@ private slots:
         QCOMPARE(w->Text4Tag, D02);
         QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('|')));
         delete w;
+    }
+
+    // 按合同类型 over a catalogue of more types than SQL Server binds in one statement: every type
+    // ticked but one lists the contracts of all the others.
+    void typesOfACatalogueOfManyTypes()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::manyTypes(2200);
+        ListFixture::contract("m1", D01, "M0001", "履行中");
+        ListFixture::contract("m2", D01, "M0002", "履行中", {{"合同起始日期", "2023-01-01"}});
+        ListFixture::contract("t1", D01, "T1", "履行中", {{"合同起始日期", "2022-01-01"}});
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QVERIFY(w->List1->isVisible());
+        testing_support::clickButton(w->Check1); // every type
+        int m2 = -1;
+        for (int i = 0; i < w->List1->count() && m2 < 0; ++i)
+            if (w->List1->item(i)->text().startsWith(QStringLiteral("M0002 ")))
+                m2 = i;
+        testing_support::tickItem(w->List1, m2);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{});
+        QStringList listed;
+        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
+            listed << w->MSFlexGrid1->TextMatrix(r, contract_list::col::合同编号);
+        QCOMPARE(listed, (QStringList{"m1", "t1"}));
     }
 
     void conditionLine()

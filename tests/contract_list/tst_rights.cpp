@@ -73,31 +73,47 @@ private slots:
         for (const QString &d : {QStringLiteral("D01"), QStringLiteral("D02")})
             for (const QString &t : {QStringLiteral("T1"), QStringLiteral("T2")})
                 ListFixture::contract(d + t, d, t, QStringLiteral("履行中"));
-        const HandlerRights r(rights);
+        for (const HandlerRight &e : rights)
+            ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P01"), e.Flags & contract_list::MayDraft,
+                                 e.Flags & contract_list::MayView, {e.DeptCode}, {e.TypeCode});
+        const HandlerRights r = HandlerRights::load(QStringLiteral("D01"), QStringLiteral("P01"));
         QTEST(r.typesIn(dept), "types");
         QTEST(r.draftTypesIn(dept), "draftTypes");
         QTEST(admitted(r.contractCondition()), "everywhere");
         QTEST(admitted(r.contractCondition(dept)), "inDept");
     }
 
-    // A handler over many departments, each with many types, as a regional post has: the list's
-    // condition binds each department and type once, not each pair (more than SQL Server binds in
-    // one statement), and admits the same contracts.
-    void manyDepartmentsWithManyTypes()
+    // Every handler post of the demo data, over every department and in each department it
+    // covers: the condition admits exactly the contracts of the pairs the post was read to hold.
+    void everyDemoPostListsItsPairs()
     {
-        testing_support::TestDb tdb;
-        ListFixture::organisation();
-        for (const QString &d : {QStringLiteral("D01"), QStringLiteral("D02")})
-            for (const QString &t : {QStringLiteral("T1"), QStringLiteral("T2")})
-                ListFixture::contract(d + t, d, t, QStringLiteral("履行中"));
-        std::vector<HandlerRight> rights;
-        for (int d = 1; d <= 80; ++d)
-            for (int t = 1; t <= 30; ++t)
-                if (d != 2 || t != 2)
-                    rights.push_back({QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), 1, QStringLiteral("T%1").arg(t)});
-        const HandlerRights r(rights);
-        QCOMPARE(admitted(r.contractCondition()), QStringList({QStringLiteral("D01T1"), QStringLiteral("D01T2"), QStringLiteral("D02T1")}));
-        QCOMPARE(admitted(r.contractCondition(QStringLiteral("D02"))), QStringList{QStringLiteral("D02T1")});
+        testing_support::TestDb tdb(true);
+        struct Contract {
+            QString number, dept, type;
+        };
+        std::vector<Contract> contracts;
+        {
+            QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 对应部门, 合同类型 FROM 合同信息 ORDER BY 合同编号"));
+            while (q.next())
+                contracts.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+        }
+        const auto granted = [&contracts](const HandlerRights &r, const QString &dept) {
+            QStringList out;
+            for (const Contract &c : contracts)
+                if ((dept.isEmpty() || c.dept == dept) && r.flagsFor(c.dept, c.type) != 0)
+                    out << c.number;
+            return out;
+        };
+        int posts = 0;
+        for (const QString &post : db::textColumn(QStringLiteral("SELECT DISTINCT 部门 || '/' || 岗位 FROM 合同事务处理人"))) {
+            const HandlerRights r = HandlerRights::load(post.section(QLatin1Char('/'), 0, 0), post.section(QLatin1Char('/'), 1));
+            QVERIFY2(!granted(r, {}).isEmpty(), qPrintable(post));
+            QCOMPARE(admitted(r.contractCondition()), granted(r, {}));
+            for (const contract_list::DepartmentTypes &d : r.byDepartment())
+                QCOMPARE(admitted(r.contractCondition(d.deptCode)), granted(r, d.deptCode));
+            ++posts;
+        }
+        QCOMPARE(posts, 3);
     }
 
     // The post's entries are read as pairs with their flags; an entry with neither flag, and
@@ -235,6 +251,58 @@ private slots:
         QCOMPARE(f.prompts.texts().size(), 2);
         QVERIFY(f.numbers().isEmpty());
         other->close();
+    }
+
+    // A handler post over 200 departments, each granted a set of types of its own (as a regional
+    // post is): ticking 所有授权部门的合同 lists the contracts of its pairs and no other, with a
+    // statement SQL Server takes, whatever the number of departments and types.
+    void aHandlerOverManyDepartmentsListsItsContracts()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        QStringList types{QStringLiteral("T1"), QStringLiteral("T2")};
+        for (int t = 1; t <= 14; ++t) {
+            types << QStringLiteral("X%1").arg(t, 2, 10, QLatin1Char('0'));
+            testing_support::TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), types.last()},
+                                                                        {QStringLiteral("合同类型"), types.last() + QStringLiteral("合同")},
+                                                                        {QStringLiteral("合同类别"), QStringLiteral("付款合同")}});
+        }
+        QStringList expected{QStringLiteral("D01-T1")};
+        ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P01"), true, true, {QStringLiteral("D01")}, {QStringLiteral("T1")});
+        ListFixture::contract(QStringLiteral("D01-T1"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+        ListFixture::contract(QStringLiteral("D01-T2"), QStringLiteral("D01"), QStringLiteral("T2"), QStringLiteral("履行中"));
+        int bound = 0;
+        {
+            db::Transaction tx;
+            for (int d = 1; d <= 200; ++d) {
+                const QString dept = QStringLiteral("B%1").arg(d, 3, 10, QLatin1Char('0'));
+                testing_support::TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), dept},
+                                                                              {QStringLiteral("职能部门名称"), dept + QStringLiteral("管理处")},
+                                                                              {QStringLiteral("显示协调位置"), 100 + d}});
+                // The types of the department: those whose bit is set in its number, and the last
+                // eight; each set its own.
+                QStringList own, others;
+                for (int t = 0; t < types.size(); ++t)
+                    (t >= 8 || (d >> t & 1) ? own : others) << types.at(t);
+                ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P01"), d % 2 == 0, true, {dept}, own);
+                bound += 1 + int(own.size());
+                ListFixture::contract(dept + QLatin1Char('-') + own.first(), dept, own.first(), QStringLiteral("履行中"));
+                expected << dept + QLatin1Char('-') + own.first();
+                if (!others.isEmpty())
+                    ListFixture::contract(dept + QLatin1Char('-') + others.first(), dept, others.first(), QStringLiteral("履行中"));
+            }
+            tx.commit();
+        }
+        QVERIFY2(bound > 2100, "more departments and types than SQL Server binds in one statement");
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.numbers(), QStringList{QStringLiteral("D01-T1")});
+        testing_support::clickButton(w->Check1);
+        QVERIFY(w->Check1->isChecked());
+        QStringList listed = f.numbers();
+        listed.sort();
+        expected.sort();
+        QCOMPARE(listed, expected);
+        QCOMPARE(f.prompts.texts(), QStringList{});
     }
 
     // The decision is made once per opening: switching away and back neither asks nor loads

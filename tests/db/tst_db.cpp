@@ -7,6 +7,7 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
@@ -84,9 +85,11 @@ private slots:
         db::DbConnection::openEmbedded(file, false);
         db::execute(QStringLiteral("DROP TABLE 合同提醒设置"));
         db::execute(QStringLiteral("CREATE TABLE 合同提醒设置 (类型 TEXT, 部门代号 TEXT, 岗位代号 TEXT)"));
+        db::execute(QStringLiteral("DROP TABLE 票据自定义格式线"));
         db::DbConnection::close();
         db::DbConnection::openEmbedded(file, false);
         QVERIFY(db::exists(QStringLiteral("SELECT 1 FROM pragma_table_info('合同提醒设置') WHERE name = '启用提醒'")));
+        QVERIFY(db::exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '票据自定义格式线'")));
         db::DbConnection::close();
     }
 };
@@ -135,10 +138,77 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
         db::DbConnection::close();
 
-        const QString empty = dir.filePath(QStringLiteral("plain.sqlite"));
-        db::DbConnection::openEmbedded(empty, false);
+        const QString plain = dir.filePath(QStringLiteral("plain.sqlite"));
+        db::DbConnection::openEmbedded(plain, false);
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
         db::DbConnection::close();
+
+        // An empty file is a new database as a missing one is.
+        const QString empty = dir.filePath(QStringLiteral("empty.sqlite"));
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        db::DbConnection::openEmbedded(empty, true);
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
+        db::DbConnection::close();
+    }
+
+    // Only a missing or empty file is a new database. Any other file at the path is opened only as
+    // a whole database of this program (one holding 合同信息): another program's database, one
+    // that shares a table name with ours, a file that is no database and a copy of ours not yet
+    // whole are refused in words that name the path, whether the demo data is asked for or not,
+    // and not a byte of the file changes; the connection stays closed.
+    void onlyThisProgramsDatabaseIsOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("withDemo");
+        for (const bool demo : {true, false})
+            for (const char *kind : {"another program's database", "another program's, a table named as ours",
+                                     "another program's, with its own _demo_data", "no database", "ours, half copied"})
+                QTest::addRow("%s%s", kind, demo ? ", first start" : "") << QString::fromUtf8(kind) << demo;
+    }
+    void onlyThisProgramsDatabaseIsOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, withDemo);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
+        auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        auto put = [&file](const QByteArray &bytes) {
+            QFile f(file);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        if (kind == QLatin1String("another program's database"))
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT);INSERT INTO 笔记 VALUES ('x')")), QString());
+        else if (kind == QLatin1String("another program's, a table named as ours"))
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 员工档案 (工号 TEXT, 姓名 TEXT)")), QString());
+        else if (kind == QLatin1String("another program's, with its own _demo_data"))
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE _demo_data (name TEXT PRIMARY KEY)")), QString());
+        else if (kind == QLatin1String("no database"))
+            QVERIFY(put(QByteArray("合同台账\r\n甲,乙\r\n").repeated(500)));
+        else {
+            QByteArray whole;
+            {
+                TestDb tdb;
+                whole = bytesOf(tdb.file());
+            }
+            QVERIFY(put(whole.left(whole.size() / 2)));
+        }
+        const QByteArray before = bytesOf(file);
+        QVERIFY(!before.isEmpty());
+        for (int start = 0; start < 2; ++start) {
+            try {
+                db::DbConnection::openEmbedded(file, withDemo);
+                QFAIL("opened a file that is not this program's database");
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.description(), db::DbConnection::notOurDatabaseText(file));
+                QVERIFY(e.description().startsWith(QStringLiteral("数据库文件 ") + file + QStringLiteral(" 不是本程序的数据库")));
+            }
+            QVERIFY(!db::DbConnection::isOpen());
+            QVERIFY(bytesOf(file) == before);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("contracts.sqlite")});
     }
 
     void damagedFileIsAnError()
@@ -225,15 +295,20 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(db::DbError, t.commit()); // a commit is a request too
         }
         QCOMPARE(reported.size(), 3);
-        // The server binds at most 2,100 values a statement.
-        QVariantList values;
-        for (int i = 0; i < db::ServerParameterLimit; ++i)
-            values << i;
-        QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values).toInt(), 2);
-        values << 0;
-        QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(values.size())), values));
-        QCOMPARE(reported.size(), 4);
-        QVERIFY(reported.last().contains(QStringLiteral("2101")));
+        // The server takes 2,100 parameters a request, three of them the prepared call's own:
+        // 2,097 values go, 2,098 to 2,100 are refused.
+        const auto count = [](int bound) {
+            QVariantList values;
+            for (int i = 0; i < bound; ++i)
+                values << i;
+            return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 1 IN (%1)").arg(db::placeholders(bound)), values).toInt();
+        };
+        QCOMPARE(count(2097), 2);
+        for (const int bound : {2098, 2099, 2100}) {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, count(bound));
+            QVERIFY(reported.last().startsWith(QString::number(bound) + QStringLiteral(" bound values")));
+        }
+        QCOMPARE(reported.size(), 6);
     }
 
     // A session's settings are not run as prepared statements (which the ODBC drivers run as
@@ -601,10 +676,59 @@ private slots:
         }
     }
 
+    // A database whose writer stopped half-way (its journal left beside it, which only a writer
+    // plays back) is read as its last committed state: this program's opens, and another
+    // program's is refused.
+    void aWriteStoppedHalfWayIsPlayedBackFirst()
+    {
+        QTemporaryDir dir;
+        const QString ours = dir.filePath(QStringLiteral("ours.sqlite"));
+        const QString foreign = dir.filePath(QStringLiteral("foreign.sqlite"));
+        TestDb tdb(true);
+        const int employees = TestDb::count(QStringLiteral("员工档案"));
+        db::DbConnection::close();
+        QCOMPARE(TestDb::runElsewhere(foreign, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT);INSERT INTO 笔记 VALUES (zeroblob(100000))")), QString());
+        // Another workstation's write, its pages already in the file, copied with its journal
+        // before it ended.
+        const auto copyHalfWritten = [](const QString &from, const QString &to, const QString &write) {
+            const QString name = QStringLiteral("half-way");
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                other.setDatabaseName(from);
+                QVERIFY(other.open());
+                QSqlQuery q(other);
+                QVERIFY(q.exec(QStringLiteral("PRAGMA cache_size = 1")));
+                QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+                QVERIFY2(q.exec(write), qPrintable(q.lastError().text()));
+                QVERIFY(QFile::exists(from + QStringLiteral("-journal")));
+                QVERIFY(QFile::copy(from, to));
+                QVERIFY(QFile::copy(from + QStringLiteral("-journal"), to + QStringLiteral("-journal")));
+                QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+                q = QSqlQuery();
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        };
+        copyHalfWritten(tdb.file(), ours, QStringLiteral("DELETE FROM 员工档案"));
+        copyHalfWritten(foreign, foreign + QStringLiteral(".half"), QStringLiteral("UPDATE 笔记 SET 内容 = randomblob(100000)"));
+        db::DbConnection::openEmbedded(ours, true);
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
+        db::DbConnection::close();
+        try {
+            db::DbConnection::openEmbedded(foreign + QStringLiteral(".half"), true);
+            QFAIL("opened another program's database");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.description(), db::DbConnection::notOurDatabaseText(foreign + QStringLiteral(".half")));
+        }
+        QCOMPARE(TestDb::runElsewhere(foreign + QStringLiteral(".half"), QStringLiteral("SELECT COUNT(*) FROM 笔记")), QString());
+        QVERIFY(!TestDb::runElsewhere(foreign + QStringLiteral(".half"), QStringLiteral("SELECT 1 FROM 合同信息")).isEmpty());
+    }
+
     // A file put at the database's path while the database is away (a copy back just begun: empty,
     // then partly written; another program's database) is not the database: a command says the file
-    // is not back, as long as it is not, and nothing is made or written in that file. Once the whole
-    // file is back the same command writes.
+    // is not back, or that the file at the path is not this program's database, as long as it is
+    // not, and nothing is made or written in that file. Once the whole file is back the same command
+    // writes.
     void onlyTheDatabaseOpenedIsWritten()
     {
         TestDb tdb(true);
@@ -630,8 +754,17 @@ private slots:
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 QCOMPARE(f.write(put), put.size());
             }
+            const QString told = put == bytesOf(foreign) ? db::DbConnection::notOurDatabaseText(file)
+                                                                  : db::failureText(db::Failure::FileGone);
             for (int press = 0; press < 2; ++press)
-                QCOMPARE(attach(), db::failureText(db::Failure::FileGone));
+                QCOMPARE(attach(), told);
+            // A window that opens the connection again itself is told the same.
+            try {
+                db::DbConnection::reopen();
+                QFAIL("opened again on a file that is not the database");
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.description(), told);
+            }
             QCOMPARE(bytesOf(file), put);
         }
         QVERIFY(QFile::remove(file));
@@ -642,8 +775,9 @@ private slots:
     }
 
     // The database copied back over itself while the program has it open (the file emptied where
-    // it stands, then written part by part): a command says the file is not back, as long as it is
-    // not, and writes nothing into it; once the whole file stands there the same command writes.
+    // it stands, then written part by part; another program's database copied over it first): a
+    // command says the file is not back, or is not this program's database, as long as it is not,
+    // and writes nothing into it; once the whole file stands there the same command writes.
     void aDatabaseCopiedOverWhereItStandsIsBackOnceWhole()
     {
         TestDb tdb(true);
@@ -657,7 +791,16 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             whole = f.readAll();
         }
-        for (const QByteArray &put : {QByteArray(), whole.left(whole.size() / 2), whole}) {
+        QTemporaryDir other;
+        const QString foreignFile = other.filePath(QStringLiteral("foreign.sqlite"));
+        QCOMPARE(TestDb::runElsewhere(foreignFile, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)")), QString());
+        QByteArray foreign;
+        {
+            QFile f(foreignFile);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            foreign = f.readAll();
+        }
+        for (const QByteArray &put : {QByteArray(), whole.left(whole.size() / 2), foreign, whole}) {
             {
                 QFile f(file); // the same file, emptied and written again, as a copy over it does
                 QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -665,9 +808,12 @@ private slots:
             }
             if (put.size() == whole.size())
                 break;
+            const QString told = put == foreign ? db::DbConnection::notOurDatabaseText(file) : db::failureText(db::Failure::FileGone);
             for (int press = 0; press < 2; ++press)
-                QCOMPARE(attach(), db::failureText(db::Failure::FileGone));
-            QCOMPARE(QFileInfo(file).size(), put.size());
+                QCOMPARE(attach(), told);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == put);
         }
         QCOMPARE(attach(), QString());
         QCOMPARE(attach.stored(), stored + 1);

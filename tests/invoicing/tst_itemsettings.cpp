@@ -31,14 +31,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSqlQuery>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace invoicing;
 using platform::PromptAnswer;
 using testing_support::TestDb;
 using testing_support::clickCell;
+using testing_support::tickItem;
 using W = frm开票项目设置New;
 
 namespace {
@@ -127,19 +126,6 @@ void editFirstRow(W &w)
     QVERIFY(w.editor()->isHidden());
     QVERIFY(!w.applyLink()->isEnabled());
 }
-// Ticks (or unticks) an item of a list by a click on its tick box, as a user does.
-void tick(QListWidget *list, int row)
-{
-    QListWidgetItem *item = list->item(row);
-    list->scrollToItem(item);
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualItemRect(item);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-}
-
 // A stored setting of an office; its other columns Null.
 void storeSetting(const QString &office, const QString &dh, const QString &skdh, const QVariant &account = {})
 {
@@ -875,6 +861,55 @@ private slots:
         }
     }
 
+    // 保存 and 应用 run their writes as every statement of the program runs (db::exec: forward-only,
+    // the text as the dialect sends it, checked as SQL Server takes it): each is seen there.
+    void writesRunAsEveryStatementRuns()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        editFirstRow(w);
+        const auto writes = [](const db::StatementCounter &counter) {
+            QStringList seen;
+            for (const QString &sql : counter.statements())
+                if (sql.contains(QStringLiteral("税控盘收费项目设置")) && !sql.startsWith(QStringLiteral("SELECT")))
+                    seen << sql.section(QLatin1Char(' '), 0, 0);
+            return seen;
+        };
+        {
+            db::StatementCounter counter;
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+            QCOMPARE(writes(counter), QStringList{QStringLiteral("INSERT")});
+        }
+        w.grid()->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车场"));
+        {
+            db::StatementCounter counter;
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QCOMPARE(writes(counter), QStringList{QStringLiteral("UPDATE")});
+        }
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("SKXM")).toString(), QStringLiteral("停车场"));
+        QTest::mouseClick(w.applyLink(), Qt::LeftButton);
+        tickItem(w.applyList(), 0);
+        tickItem(w.applyList(), 1);
+        {
+            db::StatementCounter counter;
+            prompts.script({PromptAnswer::Yes});
+            auto *apply = w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4"));
+            QVERIFY(apply);
+            QTest::mouseClick(apply, Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+            QCOMPARE(writes(counter), (QStringList{QStringLiteral("DELETE"), QStringLiteral("INSERT"), QStringLiteral("DELETE"),
+                                                   QStringLiteral("INSERT")}));
+        }
+        for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")})
+            QCOMPARE(stored(office, QStringLiteral("001"), QStringLiteral("SKXM")).toString(), QStringLiteral("停车场"));
+    }
+
     // 应用 copies the office's settings as the grid shows them, by the mouse: only the rows it shows
     // stored (not an ended item's), an account stored Null as the item's own account the grid shows.
     // Each ticked office ends with exactly those items. Settings changed on another workstation since
@@ -903,7 +938,7 @@ private slots:
             QVERIFY(!w.applyPanel()->isHidden());
             for (int row : {0, 1}) // 02 and 03 (ticks stay after an apply, until the list is filled again)
                 if (w.applyList()->item(row)->checkState() != Qt::Checked)
-                    tick(w.applyList(), row);
+                    tickItem(w.applyList(), row);
             QCOMPARE(w.applyList()->item(1)->checkState(), Qt::Checked);
             prompts.clear();
             prompts.script({PromptAnswer::Yes});
@@ -1253,7 +1288,7 @@ private slots:
         }
         // 应用 copies the office shown, which has its setting.
         testing_support::clickButton(w.applyLink());
-        tick(w.applyList(), 1); // 03
+        tickItem(w.applyList(), 1); // 03
         prompts.script({PromptAnswer::Yes});
         testing_support::clickButton(w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4")));
         QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));

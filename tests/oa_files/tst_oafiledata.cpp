@@ -1,5 +1,6 @@
 // The data work of the OA file viewer and search: body decoding, picture paths, opinion rules,
 // the list of approved files, the type tree and the saved filter line.
+#include "common/dataservices.h"
 #include "oafixture.h"
 #include "oa_files/oafiledata.h"
 #include "platform/codepage.h"
@@ -196,6 +197,13 @@ private slots:
         QCOMPARE(auxiliarySteps(id, {QStringLiteral("P03")}), std::vector<int>{1}); // 附加顺序 0 makes no step
         QCOMPARE(auxiliarySteps(id, {}), std::vector<int>{});
         QCOMPARE(auxiliarySteps(id, {QStringLiteral("x' OR 1=1 --")}), std::vector<int>{});
+        // More posts than one statement binds: each step once.
+        QStringList many{QStringLiteral("P01")};
+        for (int i = 0; i < 2200; ++i)
+            many << QStringLiteral("Q%1").arg(i);
+        many << QStringLiteral("P03");
+        QCOMPARE(auxiliarySteps(id, many), std::vector<int>{1});
+        QCOMPARE(common::GetDelegatingPosts(QStringLiteral("行政办公"), many), QStringList{});
     }
 
     void relatedKeys()

@@ -976,6 +976,14 @@ private slots:
                      .front()
                      .bookNumber,
                  QStringLiteral("RK09"));
+        // Among more books than one statement binds, the book that holds the number.
+        QStringList many;
+        for (int i = 0; i < 2200; ++i)
+            many << QStringLiteral("RX%1").arg(i);
+        many << QStringLiteral("RK09");
+        const std::vector<common::LocatedNumber> found = common::locateBlankNumber(QStringLiteral("00000120"), many);
+        QCOMPARE(int(found.size()), 1);
+        QCOMPARE(found.front().bookNumber, QStringLiteral("RK09"));
     }
 };
 

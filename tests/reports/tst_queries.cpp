@@ -275,6 +275,26 @@ private slots:
         QCOMPARE(groups[0].amount, QString("0.01"));
     }
 
+    // An organisation of more departments than one statement binds, every one ticked: the groups
+    // and the detail add up over the batches, each contract counted once.
+    void summaryAddsUpOverDepartmentBatches()
+    {
+        QStringList departments{"D01"};
+        for (int i = 1; i <= 2200; ++i)
+            departments << QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+        contract("B1", "D01", "SK1", {{"合同金额", 100}});
+        contract("B2", "D01", "SK1", {{"合同金额", 50.5}});
+        reports::SummaryFilter f;
+        f.departments = departments;
+        f.types = {"SK1"};
+        f.states = {"履行中"};
+        const auto groups = reports::summaryGroups(f, "收款合同");
+        QCOMPARE(int(groups.size()), 1);
+        QCOMPARE(groups[0].count, 2);
+        QCOMPARE(groups[0].amount, QString("150.50"));
+        QCOMPARE(int(reports::summaryDetail(f, "收款合同", std::nullopt).size()), 2);
+    }
+
     // A filter that chose nothing is refused before any statement (SQL Server
     // rejects "IN ()"), in the window's words.
     void summaryRefusesAnEmptyChoiceBeforeAnySql_data()

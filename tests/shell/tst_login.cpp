@@ -9,6 +9,7 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -491,6 +492,39 @@ private slots:
         QCOMPARE(rec.messages().at(1).text, QStringLiteral("数据库连接失败!"));
         QCOMPARE(f.ends, 1);
         QCOMPARE(QFileInfo(bad.fileName()).size(), qint64(8192)); // nothing written into it
+    }
+
+    // Another program's database at the embedded database's path, at the first start: nothing of
+    // this program is written in it, and the sign-in says the file at that path is not this
+    // program's database, at the launch as at 确定.
+    void anotherProgramsDatabaseIsNotMadeOurs()
+    {
+        ShellFixture f;
+        const QString file = db::DbConnection::defaultEmbeddedFile();
+        QCOMPARE(testing_support::TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 用户 (名称 TEXT, 口令 TEXT);INSERT INTO 用户 VALUES ('1001', '123')")),
+                 QString());
+        auto bytes = [&file] {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        const QString told = QStringLiteral("错误信息：数据库文件 %1 不是本程序的数据库，本程序没有使用它，也没有在其中写入任何内容。"
+                                            "请把本程序的数据库文件放到该处后再试。").arg(QDir::toNativeSeparators(file));
+        {
+            PromptRecorder rec;
+            frmLogin::instance()->Form_Load(kLaunch1001);
+            QCOMPARE(rec.texts(), (QStringList{told, QStringLiteral("数据库连接失败!")}));
+            QCOMPARE(rec.messages().at(0).title, QStringLiteral("系统提示"));
+            QVERIFY(frmLogin::instance()->isVisible());
+        }
+        QVERIFY(bytes() == before);
+        PromptRecorder rec;
+        signIn(QStringLiteral("1001"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), (QStringList{told, QStringLiteral("数据库连接失败!")}));
+        QCOMPARE(f.ends, 1);
+        QVERIFY(!MDIForm1::exists());
+        QVERIFY(!db::DbConnection::isOpen());
+        QVERIFY(bytes() == before);
     }
 
     // Enter on a focused button presses it, as Space does: 确定 signs in, 取消 ends the program.

@@ -7,6 +7,7 @@ class QAbstractButton;
 class QAction;
 class QCalendarWidget;
 class QComboBox;
+class QListWidget;
 class QDate;
 class QLineEdit;
 class QMenuBar;
@@ -57,6 +58,10 @@ void clickButton(QAbstractButton *button);
 // move to the item and Enter takes it (the list reports it as activated). False when the list did
 // not open or the item was not taken.
 bool chooseItem(QComboBox *combo, int index);
+
+// Ticks or unticks an item of a tick list as a user does: a click on the item's tick box, the
+// list scrolled to it first.
+void tickItem(QListWidget *list, int row);
 
 // Clicks a day of a month calendar as a user does: the page turned to the day's month (as its
 // arrows would), then a click on the day's cell. False when the calendar shows no such day.

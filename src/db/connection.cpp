@@ -8,9 +8,11 @@
 #include "platform/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace db {
 
@@ -209,13 +211,13 @@ bool wholeDatabaseFile(const QString &file)
     return pages > 0 ? size >= pages * pageSize : size >= pageSize && size % pageSize == 0;
 }
 
-// What a connection of its own, that only reads, finds in a whole database file: the program's
-// tables, none (another program's database, or no database at all), or Unknown where only a writer
-// could read it (a journal left by a writer that stopped half-way, which a writer plays back). It
-// writes nothing in the file, nor plays a journal back. Throws DbError in the program's words where
-// the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
+// What a connection of its own finds in a whole database file: the program's tables, none (another
+// program's database, or no database at all), or Unknown where only a writer could read it (a
+// journal left by a writer that stopped half-way, which a writer plays back). `readOnly`: it only
+// reads, writes nothing in the file, nor plays a journal back. Throws DbError in the program's words
+// where the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
 enum class Holds { OurTables, NotOurs, Unknown };
-Holds tablesIn(const QString &file, int busyTimeoutMs)
+Holds tablesInFile(const QString &file, int busyTimeoutMs, bool readOnly)
 {
     const QString name = kName + QStringLiteral("-look");
     Holds holds = Holds::Unknown;
@@ -223,7 +225,8 @@ Holds tablesIn(const QString &file, int busyTimeoutMs)
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         d.setDatabaseName(file);
-        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        d.setConnectOptions((readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") : QString())
+                            + QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         if (!d.open()) {
             error = d.lastError();
         } else {
@@ -250,6 +253,23 @@ Holds tablesIn(const QString &file, int busyTimeoutMs)
     if ((code & 0xff) == 26) // SQLITE_NOTADB
         return Holds::NotOurs;
     throw errorFor(error, Engine::Sqlite);
+}
+
+// What the file holds, read without writing in it. Where only a writer could read it (a journal a
+// writer that stopped half-way left beside it), a copy of the file and its journal is played back
+// in a folder of its own and looked at there, so that another program's database is not written
+// even to play its own journal back; the file itself is played back only once known to be ours.
+Holds tablesIn(const QString &file, int busyTimeoutMs)
+{
+    const Holds holds = tablesInFile(file, busyTimeoutMs, true);
+    if (holds != Holds::Unknown)
+        return holds;
+    const QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("look.sqlite"));
+    const QString journal = QStringLiteral("-journal");
+    if (!folder.isValid() || !QFile::copy(file, copy) || !QFile::copy(file + journal, copy + journal))
+        return Holds::Unknown; // the journal went meanwhile, or no room for the copy: asked again at the open
+    return tablesInFile(copy, busyTimeoutMs, false);
 }
 
 DbError notOurs(const QString &file)

@@ -714,12 +714,24 @@ private slots:
         db::DbConnection::openEmbedded(ours, true);
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
         db::DbConnection::close();
+        // Another program's file is not written, not even to play its own journal back: it is
+        // looked at in a played-back copy, and the file and its journal stay as they were.
+        const auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QString half = foreign + QStringLiteral(".half");
+        const QByteArray fileBefore = bytesOf(half);
+        const QByteArray journalBefore = bytesOf(half + QStringLiteral("-journal"));
+        QVERIFY(!journalBefore.isEmpty());
         try {
-            db::DbConnection::openEmbedded(foreign + QStringLiteral(".half"), true);
+            db::DbConnection::openEmbedded(half, true);
             QFAIL("opened another program's database");
         } catch (const db::DbError &e) {
-            QCOMPARE(e.description(), db::DbConnection::notOurDatabaseText(foreign + QStringLiteral(".half")));
+            QCOMPARE(e.description(), db::DbConnection::notOurDatabaseText(half));
         }
+        QCOMPARE(bytesOf(half), fileBefore);
+        QCOMPARE(bytesOf(half + QStringLiteral("-journal")), journalBefore);
         QCOMPARE(TestDb::runElsewhere(foreign + QStringLiteral(".half"), QStringLiteral("SELECT COUNT(*) FROM 笔记")), QString());
         QVERIFY(!TestDb::runElsewhere(foreign + QStringLiteral(".half"), QStringLiteral("SELECT 1 FROM 合同信息")).isEmpty());
     }

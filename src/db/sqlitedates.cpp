@@ -29,7 +29,8 @@ bool digits(std::string_view text, size_t &at, size_t minDigits, size_t maxDigit
     return true;
 }
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The blanks SQLite skips around a date and its time: space, tab, line ends, vertical tab, form feed.
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 void skipBlanks(std::string_view text, size_t &at)
 {
@@ -137,23 +138,25 @@ std::optional<StoredDate> readStoredDate(std::string_view text)
     } else if (!digits(text, at, 2, 2, d.month) || !digits(text, at, 2, 2, d.day)) {
         return std::nullopt;
     }
-    // A time after blanks or "T" (SQLite takes any run of them).
+    // A time after any run of blanks and "T", or straight after the date, as SQLite reads it.
     int offset = 0;
-    const size_t dateEnd = at;
     while (at < text.size() && (blank(text[at]) || text[at] == 'T'))
         ++at;
-    if (at > dateEnd && at < text.size() && digit(text[at]) && !readTime(text, at, d, offset))
+    if (at < text.size() && digit(text[at]) && !readTime(text, at, d, offset))
         return std::nullopt;
     skipBlanks(text, at);
     const QDate date(d.year, d.month, d.day);
-    if (at != text.size() || d.year < 1000 || !date.isValid() || d.hour > 23 || d.minute > 59 || d.second > 59)
+    // Hour 24 is read as SQLite reads it: the day written, at "24:mm" (the end of that day).
+    if (at != text.size() || d.year < 1000 || !date.isValid() || d.hour > 24 || d.minute > 59 || d.second > 59)
         return std::nullopt;
     if (offset != 0) {
-        // The UTC time the offset names, as SQLite reads it.
+        // The UTC time the offset names, as SQLite reads it; none past the year 9999, as there.
         const int minutes = d.hour * 60 + d.minute - offset;
         const int days = minutes < 0 ? -1 : minutes / (24 * 60);
         const int inDay = minutes - days * 24 * 60;
         const QDate utc = date.addDays(days);
+        if (utc.year() > 9999)
+            return std::nullopt;
         d.year = utc.year();
         d.month = utc.month();
         d.day = utc.day();

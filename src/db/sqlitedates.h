@@ -24,20 +24,22 @@ struct StoredDate {
     int hour = 0, minute = 0, second = 0;
 };
 
-// Whether a stored value records a date: anything but '' and blanks (spaces, tabs, line ends); a
-// Null, an invalid date and the empty text record none. The text in any form counts.
+// Whether a stored value records a date: anything but '' and blanks (the spaces, tabs, line ends
+// and form feeds SQLite skips around a date); a Null, an invalid date and the empty text record
+// none. The text in any form counts.
 bool dateRecorded(std::string_view text);
 bool dateRecorded(const QVariant &stored);
 
 // The date a stored text reads as. Every text SQLite's own date() and datetime() read as a date
-// and time reads as they read it: "yyyy-mm-dd", then optionally after blanks or "T" a time
-// ("08:30", "08:30:00", "08:30:00.123") and a zone ("Z", "+08:00", "-05:30"), a time with an
-// offset being read as the UTC time it names ("2024-01-05T02:00:00+08:00" is 2024-01-04
-// 18:00:00), as SQLite reads it. Besides, the forms other writers leave as SQL Server reads
-// them: the month and the day of one or two digits, separated by "/" or "." as well (one kind
-// throughout) or written together ("20250805"), an hour of one digit ("9:30"); blanks around it.
-// Nothing for any other text ("2025年3月12日", "3/12/2025 9:30:00 AM"), for a day the month does not
-// have and an hour past 23.
+// and time reads as they read it: "yyyy-mm-dd", then optionally after blanks or "T" (or straight
+// after the date) a time ("08:30", "08:30:00", "08:30:00.123", up to "24:59:59", hour 24 being
+// read on the day written) and a zone ("Z", "+08:00", "-05:30"), a time with an offset being read
+// as the UTC time it names ("2024-01-05T02:00:00+08:00" is 2024-01-04 18:00:00), as SQLite reads
+// it. Besides, the forms other writers leave as SQL Server reads them: the month and the day of
+// one or two digits, separated by "/" or "." as well (one kind throughout) or written together
+// ("20250805"), an hour of one digit ("9:30"); blanks around it. Nothing for any other text
+// ("2025年3月12日", "3/12/2025 9:30:00 AM"), for a day the month does not have (SQLite gives such a
+// text back as it stands) and for a UTC time past the year 9999.
 std::optional<StoredDate> readStoredDate(std::string_view text);
 
 // Registers date_recorded, date_value and datetime_value on an open embedded connection. Throws DbError when the

@@ -364,6 +364,11 @@ private slots:
         QTest::newRow("T alone") << QVariant("2025-03-12T") << true << "2025-03-12" << "2025-03-12 00:00:00" << true;
         QTest::newRow("milliseconds") << QVariant("2026-12-15 00:00:00.000") << true << "2026-12-15" << "2026-12-15 00:00:00" << true;
         QTest::newRow("T before the time") << QVariant("2025-08-05T09:30:15") << true << "2025-08-05" << "2025-08-05 09:30:15" << true;
+        QTest::newRow("time straight after the date") << QVariant("2025-08-0509:30") << true << "2025-08-05" << "2025-08-05 09:30:00" << true;
+        QTest::newRow("form feed after") << QVariant("2025-08-05\f") << true << "2025-08-05" << "2025-08-05 00:00:00" << true;
+        QTest::newRow("hour 24") << QVariant("2025-08-05 24:00") << true << "2025-08-05" << "2025-08-05 24:00:00" << true;
+        QTest::newRow("hour 24 and an offset") << QVariant("2025-08-05 24:00:00+01:00") << true << "2025-08-05" << "2025-08-05 23:00:00"
+                                               << true;
         // Forms SQL Server reads that SQLite does not.
         QTest::newRow("slashes") << QVariant("2025/8/5") << true << "2025-08-05" << "2025-08-05 00:00:00" << false;
         QTest::newRow("points") << QVariant("2025.8.5") << true << "2025-08-05" << "2025-08-05 00:00:00" << false;
@@ -376,9 +381,9 @@ private slots:
         QTest::newRow("zone without a time") << QVariant("2024-01-05Z") << true << "NULL" << "NULL" << true;
         QTest::newRow("zone past 14 hours") << QVariant("2024-01-05T08:00:00+15:00") << true << "NULL" << "NULL" << true;
         QTest::newRow("mixed separators") << QVariant("2025-8/5") << true << "NULL" << "NULL" << true;
-        // SQLite gives the text back for a day the month does not have, or hour 24: no date.
+        QTest::newRow("past the year 9999 in UTC") << QVariant("9999-12-31 23:00-05:00") << true << "NULL" << "NULL" << true;
+        // SQLite gives the text back for a day the month does not have: no date.
         QTest::newRow("no such day") << QVariant("2025-02-29") << true << "NULL" << "NULL" << false;
-        QTest::newRow("hour 24") << QVariant("2025-08-05 24:00") << true << "NULL" << "NULL" << false;
     }
     void datesOfOtherWritersAreRecordedAndRead()
     {

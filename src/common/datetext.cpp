@@ -80,6 +80,10 @@ QString dateText(const QVariant &stored)
             return text.left(10); // already written as dateText writes it
         if (const auto d = readDate(text))
             return dateText(*d);
+        // Every other form the statements read as a date (db/sqlitedates.h), read as they read it.
+        const QByteArray utf8 = text.toUtf8();
+        if (const auto d = db::readStoredDate(std::string_view(utf8.constData(), size_t(utf8.size()))))
+            return dateText(QDate(d->year, d->month, d->day));
         return {};
     }
     }

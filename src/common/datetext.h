@@ -22,8 +22,10 @@ QVariant dateValue(const QString &typed);
 
 // "yyyy-mm-dd".
 QString dateText(const QDate &date);
-// A date the database returned (a date, a date and time, or their stored texts) as "yyyy-mm-dd";
-// the empty text for Null and for anything that is not a date.
+// A date the database returned (a date, a date and time, or their stored texts) as "yyyy-mm-dd":
+// a text as readDate reads it, or as the statements read it (db::readStoredDate: "20250805",
+// "2024-01-05T02:00:00+08:00" the UTC date 2024-01-04), so that a window shows the date a list
+// compares; the empty text for Null and for anything that is not a date.
 QString dateText(const QVariant &stored);
 
 // A date the database returned as a window shows it: as dateText gives it, or, where a date is

@@ -532,6 +532,9 @@ std::optional<QDate> storedDate(const QVariant &v)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
+// The text of a date recorded that storedDate cannot read; empty otherwise.
+QString unreadDate(const QVariant &v) { return !storedDate(v) && db::dateRecorded(v) ? v.toString() : QString(); }
+
 } // namespace
 
 std::optional<StoredTermination> readTermination(const QString &contractNumber)
@@ -552,6 +555,8 @@ std::optional<StoredTermination> readTermination(const QString &contractNumber)
     e.penaltyDate = storedDate(q.value(5));
     e.writeOff = !q.value(6).isNull() && q.value(6).toInt() != 0;
     e.renewed = !q.value(7).isNull() && q.value(7).toInt() != 0;
+    e.dateAsWritten = unreadDate(q.value(1));
+    e.penaltyDateAsWritten = unreadDate(q.value(5));
     return e;
 }
 
@@ -578,15 +583,20 @@ Done terminateContract(const Termination &t)
         }
         const QString penalty = t.penalty.trimmed();
         const bool penaltyDated = t.penaltyDate.isValid() && t.penaltyDate > earliestEnteredDate();
+        // A penalty date left out where the dialog read one recorded that it could not show (its
+        // picker holds dates only, and showed none): the date stays as its writer recorded it.
+        const bool penaltyDateKept = !penaltyDated && !t.shown.penaltyDateAsWritten.isEmpty();
+        QVariantList values{statusAfterTermination(t.category), t.category, textOrNull(t.reason), bindDate(t.date),
+                            t.penaltyHandling,
+                            penalty.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(*common::wholeNumber(penalty))};
+        if (!penaltyDateKept)
+            values << (penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)));
+        values << (t.writeOff ? 1 : 0) << (t.renewed ? 1 : 0) << c.id;
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?,"
-                                           " 违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ?"
-                                           " WHERE ID = ?"),
-                            {statusAfterTermination(t.category), t.category, textOrNull(t.reason), bindDate(t.date),
-                             t.penaltyHandling,
-                             penalty.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                                               : QVariant(*common::wholeNumber(penalty)),
-                             penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)),
-                             t.writeOff ? 1 : 0, t.renewed ? 1 : 0, c.id});
+                                           " 违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = %1, 余款勾销 = ?, 合同续签 = ?"
+                                           " WHERE ID = ?")
+                                .arg(penaltyDateKept ? QStringLiteral("违约金收付日期") : QStringLiteral("?")),
+                            values);
         // The state it ends is the one fact its row will not keep: ended in performance or
         // suspended, it is never a draft again (life.h, inForceOnce).
         recordIfInForce(c, before, QStringLiteral("合同终止"));

@@ -162,6 +162,10 @@ struct StoredTermination {
     std::optional<QDate> penaltyDate;       // 违约金收付日期
     bool writeOff = false;                  // 余款勾销
     bool renewed = false;                   // 合同续签
+    // A date recorded in a form that cannot be read as one ("3/12/2025 9:30:00 AM"), as it stands;
+    // empty where the date reads as one or none is recorded. The pickers cannot show it.
+    QString dateAsWritten;        // 合同中止日期
+    QString penaltyDateAsWritten; // 违约金收付日期
     bool operator==(const StoredTermination &) const = default;
 };
 // The stored entries; nullopt when the contract is gone.

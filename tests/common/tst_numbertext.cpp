@@ -209,34 +209,42 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("date"); // empty: not a date
-        QTest::newRow("stored form") << QStringLiteral("2024-01-31") << QStringLiteral("2024-01-31");
-        QTest::newRow("one-digit month and day") << QStringLiteral("2024-1-5") << QStringLiteral("2024-01-05");
-        QTest::newRow("slashes") << QStringLiteral("2024/12/5") << QStringLiteral("2024-12-05");
-        QTest::newRow("points") << QStringLiteral("2024.12.05") << QStringLiteral("2024-12-05");
-        QTest::newRow("Chinese") << QStringLiteral("2024年2月29日") << QStringLiteral("2024-02-29");
-        QTest::newRow("with a time") << QStringLiteral("2025-03-03 09:15:00") << QStringLiteral("2025-03-03");
-        QTest::newRow("blanks around") << QStringLiteral(" 2024-01-01 ") << QStringLiteral("2024-01-01");
-        QTest::newRow("no such day") << QStringLiteral("2023-02-29") << QString();
-        QTest::newRow("month 13") << QStringLiteral("2024-13-01") << QString();
-        QTest::newRow("mixed separators") << QStringLiteral("2024-01/05") << QString();
-        QTest::newRow("day first") << QStringLiteral("05-01-2024") << QString();
-        QTest::newRow("digits only") << QStringLiteral("20240105") << QString();
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("quote") << QStringLiteral("2024-01-01'") << QString();
+        QTest::addColumn<QString>("stored"); // a date stored so, as a window shows it; "=": as typed
+        QTest::newRow("stored form") << QStringLiteral("2024-01-31") << QStringLiteral("2024-01-31") << QStringLiteral("=");
+        QTest::newRow("one-digit month and day") << QStringLiteral("2024-1-5") << QStringLiteral("2024-01-05") << QStringLiteral("=");
+        QTest::newRow("slashes") << QStringLiteral("2024/12/5") << QStringLiteral("2024-12-05") << QStringLiteral("=");
+        QTest::newRow("points") << QStringLiteral("2024.12.05") << QStringLiteral("2024-12-05") << QStringLiteral("=");
+        QTest::newRow("Chinese") << QStringLiteral("2024年2月29日") << QStringLiteral("2024-02-29") << QStringLiteral("=");
+        QTest::newRow("with a time") << QStringLiteral("2025-03-03 09:15:00") << QStringLiteral("2025-03-03") << QStringLiteral("=");
+        QTest::newRow("blanks around") << QStringLiteral(" 2024-01-01 ") << QStringLiteral("2024-01-01") << QStringLiteral("=");
+        QTest::newRow("no such day") << QStringLiteral("2023-02-29") << QString() << QStringLiteral("=");
+        QTest::newRow("month 13") << QStringLiteral("2024-13-01") << QString() << QStringLiteral("=");
+        QTest::newRow("mixed separators") << QStringLiteral("2024-01/05") << QString() << QStringLiteral("=");
+        QTest::newRow("day first") << QStringLiteral("05-01-2024") << QString() << QStringLiteral("=");
+        QTest::newRow("digits only") << QStringLiteral("20240105") << QString() << QStringLiteral("2024-01-05");
+        QTest::newRow("empty") << QString() << QString() << QStringLiteral("=");
+        QTest::newRow("quote") << QStringLiteral("2024-01-01'") << QString() << QStringLiteral("=");
         // The stored forms read without the general pattern give what it gives.
-        QTest::newRow("stored, a time with T") << QStringLiteral("2025-03-03T09:15:00") << QStringLiteral("2025-03-03");
-        QTest::newRow("stored, no such day") << QStringLiteral("2025-04-31 00:00:00") << QString();
-        QTest::newRow("stored, year below 1000") << QStringLiteral("0999-01-01") << QString();
-        QTest::newRow("stored, month 00") << QStringLiteral("2024-00-10") << QString();
-        QTest::newRow("stored length, not a time") << QStringLiteral("2024-01-01 09:15:0x") << QString();
-        QTest::newRow("stored length, a one-digit hour") << QStringLiteral("2024-01-01 9:15:05") << QStringLiteral("2024-01-01");
+        QTest::newRow("stored, a time with T") << QStringLiteral("2025-03-03T09:15:00") << QStringLiteral("2025-03-03") << QStringLiteral("=");
+        QTest::newRow("stored, no such day") << QStringLiteral("2025-04-31 00:00:00") << QString() << QStringLiteral("=");
+        QTest::newRow("stored, year below 1000") << QStringLiteral("0999-01-01") << QString() << QStringLiteral("=");
+        QTest::newRow("stored, month 00") << QStringLiteral("2024-00-10") << QString() << QStringLiteral("=");
+        QTest::newRow("stored length, not a time") << QStringLiteral("2024-01-01 09:15:0x") << QString() << QStringLiteral("=");
+        // Stored forms no one types, read as the statements read them.
+        QTest::newRow("stored, zone Z") << QStringLiteral("2024-01-05T00:00:00Z") << QString() << QStringLiteral("2024-01-05");
+        QTest::newRow("stored, offset the day before in UTC")
+            << QStringLiteral("2024-01-05T02:00:00+08:00") << QString() << QStringLiteral("2024-01-04");
+        QTest::newRow("stored, hour 24") << QStringLiteral("2024-01-05 24:00:00") << QStringLiteral("2024-01-05") << QStringLiteral("=");
+        QTest::newRow("stored, month first") << QStringLiteral("3/12/2025 9:30:00 AM") << QString() << QStringLiteral("=");
+        QTest::newRow("stored length, a one-digit hour") << QStringLiteral("2024-01-01 9:15:05") << QStringLiteral("2024-01-01") << QStringLiteral("=");
     }
     void dates()
     {
         QFETCH(QString, text);
         QFETCH(QString, date);
+        QFETCH(QString, stored);
         QCOMPARE(common::isDate(text), !date.isEmpty());
-        QCOMPARE(common::dateText(QVariant(text)), date);
+        QCOMPARE(common::dateText(QVariant(text)), stored == QStringLiteral("=") ? date : stored);
     }
 
     void likePatternEscapesWildcards()

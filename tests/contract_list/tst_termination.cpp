@@ -165,6 +165,45 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
     }
 
+    // A contract ended before, whose 违约金收付日期 another program recorded in words no picker can
+    // show ("3/12/2025 9:30:00 AM": the picker shows none): ended again with another reason, 确定
+    // with the picker left as shown keeps the date as it was recorded, never Null in its place; a
+    // date picked is stored.
+    void aPenaltyDateThePickerCannotShowIsKept_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("left as shown") << QString() << QStringLiteral("3/12/2025 9:30:00 AM");
+        QTest::newRow("a date picked") << QStringLiteral("2024-07-15") << QStringLiteral("2024-07-15");
+    }
+    void aPenaltyDateThePickerCannotShowIsKept()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, stored);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "中止",
+                              {{"中止类别", QStringLiteral("对方违约")}, {"合同中止日期", QStringLiteral("2024-06-30")},
+                               {"违约金处理方式", QStringLiteral("支付违约金")}, {"违约金", 800},
+                               {"违约金收付日期", QStringLiteral("3/12/2025 9:30:00 AM")}});
+        auto d = dialogFor("K-1");
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QCOMPARE(d->DTPicker2->date(), QDate(1001, 1, 1));
+        QTest::mouseClick(d->Text2->viewport(), Qt::LeftButton);
+        testing_support::typeInto(d->Text2, QStringLiteral("对方拖欠货款"));
+        if (!picked.isEmpty())
+            typeTerminationDate(d->DTPicker2, picked);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        clickButton(d->Command1);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("是否确认要中止合同")});
+        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("对方拖欠货款"));
+        QCOMPARE(field("K-1", "违约金收付日期").toString().left(stored.size()), stored);
+    }
+
     // Opened from the list's current row and pressed as the user does: the termination is stored
     // and its row shows the new state at once; on leaving, the list reads its rows again (what another workstation changed meanwhile
     // shows too), the contract chosen again.

@@ -6,6 +6,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/contractwrite.h"
 #include "ledger/planmoney.h"
 #include "ledger/planlines.h"
@@ -257,11 +258,12 @@ std::vector<PaymentListLine> loadPaymentList(const QString &contractNumber, bool
         l.amount = ledger::cents(common::decimalOf(q.value(1)));
         l.claimNumber = q.value(2).toString();
         const QString confirmation = q.value(3).toString();
-        if (q.value(5).isNull() || q.value(5).toString().isEmpty())
+        // The claims system's dates recorded, in whatever form it wrote them ('' and blanks are none).
+        if (!db::dateRecorded(q.value(5)))
             l.state = QStringLiteral("审批中");
         else if (!flag(q.value(6)))
             l.state = QStringLiteral("审批未通过");
-        else if (!q.value(8).isNull() && !q.value(8).toString().isEmpty() && flag(q.value(7)))
+        else if (db::dateRecorded(q.value(8)) && flag(q.value(7)))
             l.state = QStringLiteral("出纳退回");
         else if (confirmation.isEmpty())
             l.state = QStringLiteral("审批完成");

@@ -229,6 +229,10 @@ private slots:
                                   << "出纳退回" << "";
         QTest::newRow("returned without date") << Fields{{"审批日期", d}, {"审批通过", 1}, {"出纳退回", 1}} << "" << false
                                                << "审批完成" << "";
+        // The claims system's blanks are no date; a date in its own words is one.
+        QTest::newRow("waiting, blanks") << Fields{{"审批日期", "  "}} << "" << false << "审批中" << "";
+        QTest::newRow("returned, blanks for its date")
+            << Fields{{"审批日期", "2025年5月5日"}, {"审批通过", 1}, {"出纳退回", 1}, {"出纳退回日期", " "}} << "" << false << "审批完成" << "";
         QTest::newRow("paying") << Fields{{"审批日期", d}, {"审批通过", 1}} << "Z1\r\n2" << true << "支付中" << "";
         QTest::newRow("paid") << Fields{{"审批日期", d}, {"审批通过", 1}, {"报销单支付状态", "已支付"}} << "Z1\r\n2" << true
                               << "支付完成" << "2025-06-01";

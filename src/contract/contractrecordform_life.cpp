@@ -406,7 +406,10 @@ void ContractRecordForm::Command18_Click()
     const ledger::ContractAction action = takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign;
     if (!lifeActionJudged(what, action, SigningFields))
         return;
-    if (!common::isDate(Text1.text(10))) {
+    // The signing date is asked for only where it is written: one recorded stays as its writer
+    // wrote it, in whatever form, and the box shows it as it stands.
+    const bool signingDateWritten = !m_loadedLife.signingDated;
+    if (signingDateWritten && !common::isDate(Text1.text(10))) {
         Prompt::show(QStringLiteral("请输入正确的签订日期"));
         return;
     }
@@ -421,8 +424,8 @@ void ContractRecordForm::Command18_Click()
         return;
     runLifeAction(what, action, SigningFields, [&] {
         return takeEffect ? ledger::signAndTakeEffect(Text1.text(1), currentContractId(), m_loadedLife.state,
-                                                      *common::readDate(Text1.text(10)), *common::readDate(Text1.text(11)),
-                                                      Text1.text(8), Text1.text(9))
+                                                      common::readDate(Text1.text(10)).value_or(QDate()),
+                                                      *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9))
                           : ledger::signContract(Text1.text(1), currentContractId(), m_loadedLife.state,
                                                  *common::readDate(Text1.text(10)), Text1.text(8), Text1.text(9));
     });

@@ -380,6 +380,31 @@ private slots:
         QVERIFY(form->Label2->text().startsWith(QStringLiteral("履行中")));
     }
 
+    // The renewal waiting in 签约中 with a signing date an older program recorded in its own words:
+    // the record form's 合同生效 asks for no signing date (none is written), keeps the one recorded
+    // as it stands, and takes the contract into force on the effective date typed.
+    void theEffectInTheRecordFormKeepsASigningDateInAnotherForm()
+    {
+        ContractFixture f;
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = '1/1/2026 9:30:00 AM' WHERE 合同编号 = ?"), {*renewal});
+        QVERIFY(ledger::savePlan({*renewal, TestDb::contractId(*renewal)}, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {},
+                                 QStringLiteral("1001")));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), *renewal);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
+        QCOMPARE(form->Text1.text(10), QStringLiteral("1/1/2026 9:30:00 AM"));
+        testing_support::retype(form->Text1.edit(11), QStringLiteral("2026-01-05"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command18, Qt::LeftButton);
+        QVERIFY2(!f.prompts.contains(QStringLiteral("请输入正确的签订日期")), qPrintable(f.prompts.texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("履行中"));
+        QCOMPARE(column(QStringLiteral("合同签订日期"), *renewal).toString(), QStringLiteral("1/1/2026 9:30:00 AM"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), *renewal), QStringLiteral("2026-01-05"));
+    }
+
     // Every refusal of the effectiveness form's 合同签订 keeps what was typed (the signing and the
     // effective date, both signers) and writes nothing, whatever refused it: no plan, a plan short
     // of its amount, the approval withdrawn elsewhere (the window keeps its state), or the row moved

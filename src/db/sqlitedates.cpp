@@ -102,9 +102,15 @@ void dateTimeValue(sqlite3_context *context, int n, sqlite3_value **values) { da
 
 bool dateRecorded(std::string_view text)
 {
-    for (const char c : text)
-        if (!blank(c))
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (blank(char(c)))
+            continue;
+        if (c < 0x80)
             return true;
+        // Past ASCII: blanks of other widths ("　", a no-break space) are blanks too.
+        return !QString::fromUtf8(text.data() + at, qsizetype(text.size() - at)).trimmed().isEmpty();
+    }
     return false;
 }
 

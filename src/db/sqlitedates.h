@@ -24,9 +24,9 @@ struct StoredDate {
     int hour = 0, minute = 0, second = 0;
 };
 
-// Whether a stored value records a date: anything but '' and blanks (the spaces, tabs, line ends
-// and form feeds SQLite skips around a date); a Null, an invalid date and the empty text record
-// none. The text in any form counts.
+// Whether a stored value records a date: anything but '' and blanks (spaces, tabs, line ends and
+// form feeds, also the full-width space "　" and the no-break space); a Null, an invalid date and
+// the empty text record none. The text in any form counts.
 bool dateRecorded(std::string_view text);
 bool dateRecorded(const QVariant &stored);
 

@@ -423,9 +423,16 @@ private slots:
 
     // WX-00000204, a draft whose submission date another program left as blanks, is a draft as the
     // lists read it: its record form offers 确定, 提交 and 删除, and the list 删除.
+    void aDraftWithBlanksForItsSubmissionDateIsADraft_data()
+    {
+        QTest::addColumn<QString>("blanks");
+        QTest::newRow("spaces") << QStringLiteral("  ");
+        QTest::newRow("a full-width space") << QStringLiteral("　");
+    }
     void aDraftWithBlanksForItsSubmissionDateIsADraft()
     {
-        db::execute("UPDATE 合同信息 SET 提交日期 = '  ' WHERE 合同编号 = 'WX-00000204'");
+        QFETCH(QString, blanks);
+        db::execute("UPDATE 合同信息 SET 提交日期 = ? WHERE 合同编号 = 'WX-00000204'", {blanks});
         QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("WX-00000204")), QStringLiteral("未提交"));
         QVERIFY(listShowing(QStringLiteral("WX-00000204"))->Command5->isEnabled());
         Frm合同信息 *form = recordFormFromList(QStringLiteral("WX-00000204"));

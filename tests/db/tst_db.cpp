@@ -349,6 +349,7 @@ private slots:
         QTest::newRow("empty") << QVariant("") << false << "NULL" << "NULL" << true;
         QTest::newRow("blanks") << QVariant("  ") << false << "NULL" << "NULL" << true;
         QTest::newRow("tab and line end") << QVariant("\t \r\n") << false << "NULL" << "NULL" << true;
+        QTest::newRow("full-width blanks") << QVariant(QStringLiteral("　 \u00a0")) << false << "NULL" << "NULL" << true;
         QTest::newRow("stored form") << QVariant("2025-03-12") << true << "2025-03-12" << "2025-03-12 00:00:00" << true;
         QTest::newRow("with its time") << QVariant("2025-03-12 09:30:00") << true << "2025-03-12" << "2025-03-12 09:30:00" << true;
         QTest::newRow("Z") << QVariant("2024-01-05T00:00:00Z") << true << "2024-01-05" << "2024-01-05 00:00:00" << true;

@@ -18,10 +18,11 @@ QString text(const QSqlQuery &q, const char *column)
     const QVariant v = q.value(QString::fromUtf8(column));
     return v.isNull() ? QString() : v.toString();
 }
+// A date as the window shows it: empty for none ('' and blanks too), a date recorded in words
+// that cannot be read as they stand (a collection so recorded is never taken for a bill issued ahead).
 QString dateField(const QSqlQuery &q, const char *column)
 {
-    const QVariant v = q.value(QString::fromUtf8(column));
-    return v.isNull() ? QString() : common::dateText(v);
+    return common::recordedDateText(q.value(QString::fromUtf8(column)));
 }
 QString amountCell(const QVariant &v)
 {

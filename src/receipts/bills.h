@@ -11,7 +11,8 @@
 
 namespace receipts {
 
-// One listed bill; every field is text (Null gives the empty text).
+// One listed bill; every field is text (Null gives the empty text), the dates as the window shows
+// them (common::recordedDateText: one recorded in words that cannot be read as it stands).
 struct ContractBill {
     int id = 0; // 票据.ID: the bill actions name the bill by it
     QString 入库单编号, 票据编号, 开票日期, 付款人, 金额, 税额, 税号, 地址, 账号, 开票人, 收款人, 收款日期, 核销日期;
@@ -19,7 +20,7 @@ struct ContractBill {
     QStringList records; // the receipt records naming the bill, as loaded (ledger::billRecordKey)
     QString voided;      // its 作废日期 as loaded (ledger::billVoidKey): listed while records name it
     QString version;     // its 票据 row as loaded (rowVersion)
-    bool preIssued() const { return 收款日期.isEmpty(); }
+    bool preIssued() const { return 收款日期.isEmpty(); } // no collection recorded ('' and blanks are none)
     // What the list showed of the bill, for the bill commands to compare.
     ledger::BillSeen seen() const { return {id, 合同编号, records, voided, version, 入库单编号, 票据编号}; }
     // The list entry: the number, with " [预开]" while not collected.

@@ -187,6 +187,35 @@ private slots:
         QCOMPARE(lines[1].rate, QStringLiteral("0.13"));
     }
 
+    // A collection another program recorded in its own words is a collection: the bill is listed
+    // without "[预开]", shows the date as recorded, and 收款 is not offered; blanks are none, a bill
+    // issued ahead that 收款 collects.
+    void aCollectionInAnotherFormIsACollection_data()
+    {
+        QTest::addColumn<QString>("collected");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("month first, PM") << "3/2/2025 2:00:00 PM" << "0001" << "3/2/2025 2:00:00 PM" << false;
+        QTest::newRow("blanks") << "  " << "0001 [预开]" << "" << true;
+    }
+    void aCollectionInAnotherFormIsACollection()
+    {
+        QFETCH(QString, collected);
+        QFETCH(QString, entry);
+        QFETCH(QString, shown);
+        QFETCH(bool, offered);
+        TestDb db;
+        fixture();
+        db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ? WHERE 票据编号 = '0001'"), {collected});
+        auto w = openQuery();
+        QListWidget *list = w->List1;
+        QCOMPARE(list->item(0)->text(), entry);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(w->Label2[9]->text(), shown);
+        QCOMPARE(w->Command2->isEnabled(), offered);
+    }
+
     void reissueFreesEverything()
     {
         TestDb db;

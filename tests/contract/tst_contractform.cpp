@@ -594,6 +594,23 @@ private slots:
         QVERIFY(form->Command2->isEnabled());
     }
 
+    // A draft whose 合同起始日期 another program recorded in words the form cannot read: 确定 after
+    // a change of its name refuses, as for a start date left out, and the date stays as it was
+    // recorded (the box shows none; nothing is written over it unless a date is typed).
+    void aStartDateThatCannotBeReadIsNeverSavedOver()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("C-1"), {{QStringLiteral("合同起始日期"), QStringLiteral("1/1/2025 9:30:00 AM")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(form->Command2->isEnabled());
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("改过的名称"));
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.messages().last().text, QStringLiteral("请输入正确合同的起止日期！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同起始日期 || '|' || 合同名称 FROM 合同信息")).toString(),
+                 QStringLiteral("1/1/2025 9:30:00 AM|合同C-1"));
+    }
+
     // ShowContract: the state of the contract decides the actions.
     void showContractStates_data()
     {

@@ -243,15 +243,4 @@ FileWritten writeFileWhole(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-FileWritten copyFileWhole(const QString &from, const QString &to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return FileWritten::refused(fileErrorText(source.errorString(), FileUse::Read), systemErrorNumber(source.errorString()));
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || bytes.size() != source.size())
-        return FileWritten::refused(fileErrorText(source.errorString(), FileUse::Read), systemErrorNumber(source.errorString()));
-    return writeFileWhole(to, bytes);
-}
-
 } // namespace platform

@@ -32,6 +32,18 @@ QString reachedFile(const QString &path)
     return fi.absoluteFilePath();
 }
 
+// Why the file at `path` may not be replaced: it stands there read-only (no one may write it, as
+// a person marks a file to keep it) or this user may not write it; 0 when it may be, or is not
+// there. The folder's rights alone would let a rename replace it.
+int refusedReplacing(const QString &path, const struct stat &at)
+{
+    if (!S_ISREG(at.st_mode))
+        return 0;
+    if ((at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(nativeName(path).constData(), W_OK) != 0)
+        return EACCES;
+    return 0;
+}
+
 } // namespace
 
 FileWritten FileWritten::failed(int number)
@@ -90,6 +102,10 @@ bool WholeFile::open()
     // The file keeps the permissions of the one it replaces; a new one gets the usual ones.
     struct stat before {};
     const bool replaces = ::stat(nativeName(m_path).constData(), &before) == 0;
+    if (const int refused = replaces ? refusedReplacing(m_path, before) : 0) {
+        fail(refused);
+        return false;
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         m_fd = ::open(nativeName(m_work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0 || errno != EEXIST)
@@ -195,6 +211,19 @@ FileWritten WholeFile::commitWritten(qint64 size)
         cancel();
         return m_failure;
     }
+    // As open() does for a file written here: a read-only file stays, a replaced one keeps its
+    // permissions.
+    struct stat before {};
+    if (::stat(nativeName(m_path).constData(), &before) == 0) {
+        if (const int refused = refusedReplacing(m_path, before)) {
+            ::close(fd);
+            fail(refused);
+            cancel();
+            return m_failure;
+        }
+        if (S_ISREG(before.st_mode))
+            (void)::fchmod(fd, before.st_mode & 07777);
+    }
     return takeName(fd, size);
 }
 
@@ -212,17 +241,6 @@ FileWritten writeFileWhole(const QString &path, const QByteArray &bytes)
     if (!file.open() || !file.write(bytes))
         return file.failure();
     return file.commit();
-}
-
-FileWritten copyFileWhole(const QString &from, const QString &to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return FileWritten::refused(fileErrorText(source.errorString(), FileUse::Read), systemErrorNumber(source.errorString()));
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || bytes.size() != source.size())
-        return FileWritten::refused(fileErrorText(source.errorString(), FileUse::Read), systemErrorNumber(source.errorString()));
-    return writeFileWhole(to, bytes);
 }
 
 } // namespace platform

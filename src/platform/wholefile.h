@@ -35,8 +35,6 @@ private:
 
 // Writes the bytes as the whole file at `path`, replacing an older file there only once written.
 [[nodiscard]] FileWritten writeFileWhole(const QString &path, const QByteArray &bytes);
-// Copies the file `from` whole to `to` (read whole first, then written as writeFileWhole does).
-[[nodiscard]] FileWritten copyFileWhole(const QString &from, const QString &to);
 
 // A file written piece by piece (a workbook's package), or by a library under the work file's
 // name, that takes its name only when committed. Given up (destroyed or cancelled before its

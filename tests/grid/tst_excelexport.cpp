@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include <optional>
+
 using grid::FlexGrid;
 using testing_support::XlsxReader;
 
@@ -218,11 +220,21 @@ private slots:
     }
 
     // 确定 writing into the user's workbook on a disk that cuts it short as it is saved (64 KB left
-    // for 3,000 rows): told by the file chosen and the cause in the program's words (never "写入
-    // 临时文件失败", a library's text or a work file's name); the workbook stays as it was, nothing
-    // beside it, and the dialog stays open.
+    // for 3,000 rows), or into a workbook the user marked read-only: told by the file chosen and the
+    // cause in the program's words (never "写入临时文件失败", a library's text or a work file's
+    // name); the workbook stays as it was, read-only where it was, nothing beside it, and the
+    // dialog stays open.
+    void aWorkbookTheDiskCutsShortStaysAsItWas_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("the disk full") << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        QTest::newRow("the file read-only") << true << QStringLiteral("没有写入该文件夹或文件的权限");
+    }
     void aWorkbookTheDiskCutsShortStaysAsItWas()
     {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, cause);
         FlexGrid source;
         contractList(source, 3000);
         QTemporaryDir dir;
@@ -232,6 +244,9 @@ private slots:
             contractList(small);
             grid::ExcelGridExport(small, {1, 2, 3}, path, QStringLiteral("上月"), QStringLiteral("上月合同"), {}, QDate(2025, 1, 31));
         }
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, readable));
         const QByteArray before = fileBytes(path);
         frmToExcel w;
         w.Config(&source, kSheet, QStringLiteral("综合部合同信息"));
@@ -240,14 +255,17 @@ private slots:
         OpenedFiles opened;
         platform::PromptRecorder rec;
         {
-            const testing_support::FullDisk full{64 * 1024};
+            std::optional<testing_support::FullDisk> full;
+            if (!readOnly)
+                full.emplace(64 * 1024);
             QTest::mouseClick(w.Command2, Qt::LeftButton);
         }
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败: 无法保存文件“%1”：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
-                                              .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败: 无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), cause)});
         QVERIFY(w.isVisible());
         QVERIFY(opened.paths.isEmpty());
         QCOMPARE(fileBytes(path), before);
+        if (readOnly)
+            QCOMPARE(testing_support::givenPermissions(path), readable);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("合同 列表.xlsx")});
     }
 

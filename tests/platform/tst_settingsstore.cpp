@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 #include <QScopeGuard>
 #include <QDir>
 
@@ -211,21 +213,25 @@ private slots:
         QVERIFY2(now.contains("\nOrientation=Portrait\n") && now.contains("\nPaper=A4\n"), now.constData());
     }
 
-    // 打印设置 where the settings file cannot be written: its folder cannot be made, or the disk
-    // fills up as the file is written (a person's file of 9,152 bytes, its [DBConfig] and comments,
-    // on a disk with 4 KB left, so that the last buffered bytes fail as they are flushed). Told,
-    // naming the file and the cause; the file byte for byte as it was, no work file beside it, and
-    // nothing taken as chosen.
+    // 打印设置 where the settings file cannot be written: its folder cannot be made, the disk fills
+    // up as the file is written (a person's file of 9,152 bytes, its [DBConfig] and comments, on a
+    // disk with 4 KB left, so that the last buffered bytes fail as they are flushed), or the person
+    // marked the file read-only. Told, naming the file and the cause; the file byte for byte as it
+    // was, read-only where it was, no work file beside it, and nothing taken as chosen; the next
+    // 打印设置 once the file can be written stores the choice, every other byte as it was.
     void printSetupNotStoredIsTold_data()
     {
         QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a folder that cannot be made") << true << QStringLiteral("保存位置中有一段不是文件夹，请检查保存位置");
-        QTest::newRow("the disk full") << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        QTest::newRow("a folder that cannot be made") << true << false << QStringLiteral("保存位置中有一段不是文件夹，请检查保存位置");
+        QTest::newRow("the disk full") << false << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        QTest::newRow("the file read-only") << false << true << QStringLiteral("没有写入该文件夹或文件的权限");
     }
     void printSetupNotStoredIsTold()
     {
         QFETCH(bool, folderBlocked);
+        QFETCH(bool, readOnly);
         QFETCH(QString, cause);
         QTemporaryDir dir;
         if (folderBlocked) {
@@ -246,13 +252,18 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(before), qint64(9152));
         }
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, readable));
         platform::StagedPrintSystem printers;
         printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
         printers.add({QStringLiteral("财务室"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}});
         platform::PromptRecorder prompts;
         platform::ScopedDialogHandler handler(nextPrinterChosen);
         {
-            const testing_support::FullDisk full{4096};
+            std::optional<testing_support::FullDisk> full;
+            if (!readOnly)
+                full.emplace(4096);
             QVERIFY(!platform::PrinterChoice::choose(nullptr));
         }
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印设置没有保存：设置文件“%1”无法写入：%2。")
@@ -263,8 +274,23 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before);
             QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Svr")), QStringLiteral("db-host,1433"));
+            if (readOnly)
+                QCOMPARE(testing_support::givenPermissions(path), readable);
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{folderBlocked ? QStringLiteral("blocked") : QStringLiteral("settings.ini")});
+        if (folderBlocked)
+            return;
+        // Once the disk has room, or the file may be written again, 打印设置 stores the choice, and
+        // every other byte of the file stays.
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, readable | QFileDevice::WriteOwner));
+        prompts.clear();
+        QVERIFY(platform::PrinterChoice::choose(nullptr));
+        QVERIFY(prompts.texts().isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before.chopped(printer.size())
+                                  + QStringLiteral("[Printer]\r\nName=财务室\r\nPaper=A4\r\nOrientation=Portrait\r\n").toUtf8());
     }
 
     // Keys under subkeys (the registry's paths) and the program's defaults.

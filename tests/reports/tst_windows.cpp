@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 
 using namespace reports_test;
 using platform::PromptAnswer;
@@ -339,11 +340,25 @@ private slots:
         QCOMPARE(m_prompts->texts().last(), QString("报表导出成功!"));
     }
 
-    // The workbook the disk cuts short as it is saved (4 KB left) is told in the report's form by
-    // the file chosen and the cause in the program's words; the earlier file of that name stays as
-    // it was, and nothing is left beside it.
+    // The workbook the disk cuts short as it is saved (4 KB left), or whose earlier file the user
+    // marked read-only, is told in the report's form by the file chosen and the cause in the
+    // program's words; the earlier file of that name stays as it was, read-only where it was, and
+    // nothing is left beside it. An earlier file kept private is replaced and stays private.
+    void aWorkbookTheDiskCutsShortIsToldByItsCause_data()
+    {
+        QTest::addColumn<QString>("earlierFile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the disk full") << "writable"
+                                       << QString("错误码: %1 错误描述: 无法保存文件“%2”：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
+                                              .arg(EFBIG);
+        QTest::newRow("the file read-only") << "read-only"
+                                            << QString("错误码: %1 错误描述: 无法保存文件“%2”：没有写入该文件夹或文件的权限").arg(EACCES);
+        QTest::newRow("the file private") << "private" << QString("报表导出成功!");
+    }
     void aWorkbookTheDiskCutsShortIsToldByItsCause()
     {
+        QFETCH(QString, earlierFile);
+        QFETCH(QString, told);
         frm合同收付款统计 *w = receiptStatisticsOfMarch();
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QTemporaryDir dir;
@@ -353,18 +368,29 @@ private slots:
             QVERIFY(earlier.open(QIODevice::WriteOnly));
             earlier.write("the export of last month");
         }
+        const QFileDevice::Permissions permissions =
+            earlierFile == "read-only" ? QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (earlierFile != "writable")
+            QVERIFY(QFile::setPermissions(path, permissions));
         m_prompts->clear();
         {
             platform::ScopedDialogHandler handler(chooseFile(path));
-            const testing_support::FullDisk full{4096};
+            std::optional<testing_support::FullDisk> full;
+            if (earlierFile == "writable")
+                full.emplace(4096);
             QTest::mouseClick(w->Command2, Qt::LeftButton);
         }
-        QCOMPARE(m_prompts->texts(), QStringList{QString("错误码: %1 错误描述: 无法保存文件“%2”：磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试")
-                                                     .arg(EFBIG).arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(m_prompts->texts(), QStringList{told.contains("%2") ? told.arg(QDir::toNativeSeparators(path)) : told});
         QCOMPARE(m_prompts->messages().constFirst().title, QString("系统提示"));
         QFile earlier(path);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
-        QCOMPARE(earlier.readAll(), QByteArray("the export of last month"));
+        if (earlierFile == "private")
+            QVERIFY(XlsxReader(path).ok());
+        else
+            QCOMPARE(earlier.readAll(), QByteArray("the export of last month"));
+        if (earlierFile != "writable")
+            QCOMPARE(testing_support::givenPermissions(path), permissions);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"收款.xlsx"});
     }
 

@@ -3,6 +3,8 @@
 // process grows past `room` bytes (the process's file size limit), so a write beyond fails as it
 // does on a full disk, partly written up to there; the signal the limit raises is ignored, as the
 // write's failure is what the program sees. Reading, and files no larger than `room`, go on.
+#include <QFile>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -30,5 +32,12 @@ private:
     rlimit m_before{};
     void (*m_signal)(int) = nullptr;
 };
+
+// The permissions a file was given, its owner's, group's and others', whoever runs the test (the
+// "user" ones say what the test's own user may do, which for root is everything).
+inline QFileDevice::Permissions givenPermissions(const QString &path)
+{
+    return QFile::permissions(path) & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
 
 } // namespace testing_support

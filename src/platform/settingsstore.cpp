@@ -295,7 +295,19 @@ FileWritten SettingsStore::store(const QString &section, const QList<Change> &ch
     // and reads the file only once this one has stored its change.
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.tryLock(5000);
-    QByteArray bytes = fileBytes(file);
+    // A file that is there but cannot be read whole is not written over: what it holds would be
+    // lost, the setting stored alone in its place.
+    QByteArray bytes;
+    if (QFileInfo::exists(file)) {
+        if (!QFileInfo(file).isReadable())
+            return FileWritten::failed(EACCES);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return FileWritten::failed(EIO);
+        bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError || bytes.size() != f.size())
+            return FileWritten::failed(EIO);
+    }
     const QHash<QString, QString> values = readProfileText(QString::fromUtf8(bytes));
     for (const Change &c : changes) {
         const auto at = values.constFind(foldedName(section, c.key));

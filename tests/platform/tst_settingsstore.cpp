@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <optional>
+#include <unistd.h>
 #include <QScopeGuard>
 #include <QDir>
 
@@ -307,6 +308,40 @@ private slots:
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Driver")), QStringLiteral("FreeTDS"));
         QCOMPARE(SettingsStore::value(QStringLiteral("CompanyName"), QStringLiteral("Name")), QStringLiteral("Kessling物业管理有限公司"));
         QCOMPARE(SettingsStore::value(QStringLiteral("Contact"), QStringLiteral("Url"), QStringLiteral("none")), QStringLiteral("none"));
+    }
+
+    // A settings file that is there but that this user may not read (written by another user, who
+    // left it writable to all) is not written over with the one setting stored: told, and every
+    // byte of it stays.
+    void aFileThatCannotBeReadIsNotWrittenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        const QByteArray before = "[DBConfig]\r\nSvr=db-host,1433\r\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(before), qint64(before.size()));
+        }
+        const QString previous = SettingsStore::location();
+        SettingsStore::useFile(path);
+        const auto back = qScopeGuard([&previous] { SettingsStore::useFile(previous); });
+        // Root reads every file: the store is asked as another user, for whom the folder is open.
+        const bool root = ::geteuid() == 0;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        if (root)
+            QCOMPARE(::setresuid(65534, 65534, 0), 0);
+        const platform::FileWritten written = SettingsStore::setValue(QStringLiteral("Printer"), QStringLiteral("Name"), QStringLiteral("前台"));
+        if (root)
+            QCOMPARE(::setresuid(0, 0, 0), 0);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(!written.ok());
+        QCOMPARE(written.reason(), QStringLiteral("没有写入该文件夹或文件的权限"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
     }
 };
 REGISTER_TEST(SettingsStoreTest);

@@ -762,8 +762,8 @@ void frm百旺增值税发票打印::saveMargins()
     try {
         const ledger::Done saved = saveMarginRows(signIn.CurrentDeptCode, m_officeCode, m_text2->text(), margins, m_marginRows);
         if (!saved) {
-            inform(saved.message());
-            // The stored margins, what was typed here put back into the boxes typed in.
+            // The stored margins, what was typed here put back into the boxes typed in; read before
+            // the refusal is told, which says the rows were read again.
             const QString typedTexts[] = {m_text3[0]->text(), m_text3[1]->text()};
             const QString readTexts[] = {m_marginTexts[0], m_marginTexts[1]};
             openMarginPanel();
@@ -771,6 +771,7 @@ void frm百旺增值税发票打印::saveMargins()
                 for (int i = 0; i < 2; ++i)
                     if (typedTexts[i] != readTexts[i])
                         m_text3[i]->setText(typedTexts[i]);
+            inform(saved.message());
             return;
         }
     } catch (const db::DbError &e) {

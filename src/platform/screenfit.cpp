@@ -199,7 +199,12 @@ protected:
                 if (m_panel->isVisible())
                     fit();
                 break;
-            case QEvent::Show: fit(); break;
+            case QEvent::Show:
+                fit();
+                // On a page that scrolls, the panel is scrolled into view whole as it opens: its
+                // buttons are not left below the view.
+                revealInScrollArea(m_panel);
+                break;
             default: break;
             }
         } else if (event->type() == QEvent::Resize && watched == m_panel->parentWidget() && m_panel->isVisible()) {

@@ -59,8 +59,9 @@ QScrollArea *scrollingPage(QWidget *page, QWidget *parent, QSize designSize = {}
 // A panel laid over its window's controls (a frame, list or tree that a button or a key shows in
 // front of them): each time it is shown, moved or resized, and each time its parent is resized
 // while it shows, it is made no larger than its parent (as large as the window made it, where
-// there is room) and moved inside the parent. A panel whose controls need more room than a small
-// window leaves puts them on a `panelPage`.
+// there is room) and moved inside the parent; on a page that scrolls, it is scrolled into view as
+// it is shown. A panel whose controls need more room than a small window leaves puts them on a
+// `panelPage`.
 void keepWithinParent(QWidget *panel);
 
 // Puts `page` (a panel's controls, laid out) into a frameless scroll area that fills `panel`, so

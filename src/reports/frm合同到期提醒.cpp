@@ -256,13 +256,15 @@ void Frm合同到期提醒::Command3_Click()
         const bool enabledTyped = enabled != m_readSetting.enabled;
         if ((daysTyped || enabledTyped)
             && !reports::saveReminderSetting(s.CurrentDeptCode, s.CurrentPostCode, days.trimmed().toInt(), enabled, m_readSetting)) {
-            platform::Prompt::show(ledger::rowChangedElsewhereText(QStringLiteral("本岗位的到期提醒设置")), {},
-                                   platform::PromptIcon::Information);
-            RefreshExpiryLists(); // the stored setting, what was typed here put back
+            // The stored setting, what was typed here put back: read before the refusal, which
+            // says it was read again, is told.
+            RefreshExpiryLists();
             if (daysTyped)
                 Text1->setText(days);
             if (enabledTyped)
                 Check1->setChecked(enabled);
+            platform::Prompt::show(ledger::rowChangedElsewhereText(QStringLiteral("本岗位的到期提醒设置")), {},
+                                   platform::PromptIcon::Information);
             return;
         }
         if (!daysTyped && !enabledTyped) {

@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using platform::PromptAnswer;
@@ -1116,6 +1118,38 @@ private slots:
         QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(form->Picture8->isHidden() && form->Picture9->isVisible());
         QVERIFY(g->TextMatrix(1, 5).isEmpty());
+    }
+
+    // On a low window the page scrolls: a party aid opened by its button comes into view whole,
+    // its buttons with it, without the user scrolling to them.
+    void partyPanelsOpenInView()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = withTwoParties(f);
+        form->window()->resize(1100, 520);
+        auto *area = form->findChild<QScrollArea *>(QStringLiteral("Picture2_scroll"));
+        QVERIFY(area);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        for (QPushButton *opener : {form->Command4, form->Command37}) {
+            area->verticalScrollBar()->setValue(0);
+            testing_support::clickCell(g, 1, 2);
+            QTest::mouseClick(opener, Qt::LeftButton);
+            QWidget *panel = opener == form->Command4 ? form->Picture8 : form->Picture9;
+            QVERIFY(panel->isVisible());
+            const QRect shown(panel->mapTo(area->viewport(), QPoint(0, 0)), panel->size());
+            QVERIFY2(area->viewport()->rect().contains(shown),
+                     qPrintable(opener->text() + QStringLiteral(": %1,%2 %3x%4 in a view of %5x%6")
+                                                     .arg(shown.x())
+                                                     .arg(shown.y())
+                                                     .arg(shown.width())
+                                                     .arg(shown.height())
+                                                     .arg(area->viewport()->width())
+                                                     .arg(area->viewport()->height())));
+            testing_support::clickCell(g, 1, 1);
+            QTest::keyClick(g, Qt::Key_Down);
+            QVERIFY(panel->isHidden());
+        }
     }
 
     // What was typed into 资料补充 is given up only by the user's word, on every road that would

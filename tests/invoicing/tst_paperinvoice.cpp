@@ -784,8 +784,12 @@ private slots:
         TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = 5, 打印左边距 = 7"));
         auto *save = w->marginPanel()->findChild<QPushButton *>(QStringLiteral("Command6"));
         prompts.clear();
+        QString shownAtTheBox; // the box stands over the margins as shown after it
+        prompts.onAsk = [&] { shownAtTheBox = topBox->text() + "/" + leftBox->text(); };
         QTest::mouseClick(save, Qt::LeftButton);
+        prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts(), QStringList{told});
+        QCOMPARE(shownAtTheBox, topBox->text() + "/" + leftBox->text());
         const auto margins = [] { return TestDb::rows(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置")); };
         QCOMPARE(margins(), stored);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 打印机名称 FROM 开票部门对应税控钥匙设置")).isNull(), !top.isEmpty());
@@ -808,28 +812,30 @@ private slots:
         QTest::addColumn<QString>("elsewhere"); // run after the panel opened
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("stored");    // key, margins, printer of every row
+        QTest::addColumn<QString>("shown");     // the margin boxes after 保存, and behind its box
         const QString changed = QStringLiteral("设置的打印页边距已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。");
         const QString untouched = QStringLiteral("KEY09/1/1/ KEY10/2/3/");
-        QTest::newRow("nothing moved") << "" << "打印页边距设置已保存！" << "KEY09/12/3/P1 KEY10/12/3/P1";
+        QTest::newRow("nothing moved") << "" << "打印页边距设置已保存！" << "KEY09/12/3/P1 KEY10/12/3/P1" << "12/3";
         QTest::newRow("row in force changed")
             << "UPDATE 开票部门对应税控钥匙设置 SET 打印左边距 = 4 WHERE 税控钥匙标识 = 'KEY10'"
-            << "本部门税控钥匙【KEY10】" + changed << "KEY09/1/1/ KEY10/2/4/";
+            << "本部门税控钥匙【KEY10】" + changed << "KEY09/1/1/ KEY10/2/4/" << "12/4";
         QTest::newRow("withdrawn row changed")
             << "UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = NULL WHERE 税控钥匙标识 = 'KEY09'"
-            << "本部门税控钥匙【KEY09】（已删除）" + changed << "KEY09//1/ KEY10/2/3/";
+            << "本部门税控钥匙【KEY09】（已删除）" + changed << "KEY09//1/ KEY10/2/3/" << "12/3";
         QTest::newRow("row removed")
             << "DELETE FROM 开票部门对应税控钥匙设置 WHERE 税控钥匙标识 = 'KEY09'"
-            << "本部门税控钥匙【KEY09】（已删除）设置的打印页边距已在其他工作站被删除，本次修改没有保存！" << "KEY10/2/3/";
+            << "本部门税控钥匙【KEY09】（已删除）设置的打印页边距已在其他工作站被删除，本次修改没有保存！" << "KEY10/2/3/" << "12/3";
         QTest::newRow("row added")
             << "INSERT INTO 开票部门对应税控钥匙设置 (部门代号, 管理处代号, 税控钥匙标识, 打印上边距, 打印左边距) "
                "VALUES ('D10', '01', 'KEY11', 2, 3)"
-            << "本部门税控钥匙【KEY11】" + changed << untouched + " KEY11/2/3/";
+            << "本部门税控钥匙【KEY11】" + changed << untouched + " KEY11/2/3/" << "12/3";
     }
     void marginsOfEveryKeyRow()
     {
         QFETCH(QString, elsewhere);
         QFETCH(QString, told);
         QFETCH(QString, stored);
+        QFETCH(QString, shown);
         DeviceFixture f;
         TestDb::value(QStringLiteral("DELETE FROM 开票部门对应税控钥匙设置"));
         DeviceFixture::keyRow(QStringLiteral("D10"), QStringLiteral("01"), QStringLiteral("KEY09"), QStringLiteral("ABC-009"),
@@ -850,13 +856,17 @@ private slots:
         if (!elsewhere.isEmpty())
             TestDb::value(elsewhere);
         prompts.clear();
+        QString shownAtTheBox; // the box, which says the rows were read again, stands over them
+        prompts.onAsk = [&] { shownAtTheBox = topBox->text() + "/" + leftBox->text(); };
         QTest::mouseClick(w->marginPanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+        prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts(), QStringList{told});
+        QCOMPARE(shownAtTheBox, topBox->text() + "/" + leftBox->text());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税控钥匙标识, 打印上边距, 打印左边距, 打印机名称 FROM 开票部门对应税控钥匙设置 "
                                              "ORDER BY 税控钥匙标识")),
                  stored);
         // Refused, the panel shows the rows as stored now with what was typed kept.
-        QCOMPARE(topBox->text(), QStringLiteral("12"));
+        QCOMPARE(topBox->text() + "/" + leftBox->text(), shown);
         delete w;
     }
 

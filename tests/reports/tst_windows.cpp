@@ -274,9 +274,15 @@ private slots:
         }
         TestDb::insert("合同提醒设置", {{"类型", "普通合同"}, {"部门代号", "D01"}, {"岗位代号", "P01"}, {"提前天数", 30}, {"启用提醒", 0}});
         const auto setting = [] { return TestDb::rows("SELECT 提前天数, 启用提醒 FROM 合同提醒设置"); };
+        const auto shown = [w] { return w->Text1->text() + (w->Check1->isChecked() ? "/1" : "/0"); };
+        QString shownAtTheBox; // the refusal, which says the setting was read again, stands over it
+        m_prompts->onAsk = [&] { shownAtTheBox = shown(); };
         QTest::mouseClick(w->Command3, Qt::LeftButton);
+        m_prompts->onAsk = nullptr;
         QCOMPARE(m_prompts->texts(), told.isEmpty() ? QStringList() : QStringList{told});
         QCOMPARE(setting(), stored);
+        if (!told.isEmpty())
+            QCOMPARE(shownAtTheBox, shown());
         if (days.isEmpty()) {
             QCOMPARE(w->Text1->text(), QString("30"));
             return;

@@ -921,7 +921,7 @@ void frm开票项目设置New::resetLocate()
     m_command7->setText(QStringLiteral("定位"));
 }
 
-void frm开票项目设置New::获取编号()
+bool frm开票项目设置New::获取编号()
 {
     try {
         // The version first: a write in between leaves it older than the values shown.
@@ -931,8 +931,10 @@ void frm开票项目设置New::获取编号()
         m_numberingTexts[1] = n.next;
         m_text5[0]->setText(n.prefix);
         m_text5[1]->setText(n.next);
+        return true;
     } catch (const db::DbError &e) {
         reportError(e);
+        return false;
     }
 }
 
@@ -947,14 +949,17 @@ void frm开票项目设置New::confirmNumbering()
     try {
         const ledger::Done stored = ledger::storeNumbering(officeCode(), m_numberingVersion, typed[0], typed[1]);
         if (!stored) {
+            // The stored numbering, what was typed here put back, before the refusal, which says
+            // so; a reading that fails is told first, and the refusal then says nothing of it.
+            bool reread = true;
             if (stored.refusal().kind == ledger::Refusal::Kind::Changed) {
                 const QString read[] = {m_numberingTexts[0], m_numberingTexts[1]};
-                获取编号(); // the stored numbering, what was typed here put back, before the refusal
+                reread = 获取编号();
                 for (int i = 0; i < 2; ++i)
                     if (typed[i] != read[i])
                         m_text5[i]->setText(typed[i]);
             }
-            Prompt::show(stored.refusal().text);
+            Prompt::show(reread ? stored.refusal().text : ledger::refusalBeforeReread(stored.refusal().text));
             return;
         }
     } catch (const db::DbError &e) {

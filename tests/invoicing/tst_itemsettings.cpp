@@ -1034,18 +1034,22 @@ private slots:
 
     // Another workstation stores the office's numbering while the panel shows it: 确定 with nothing
     // typed stores nothing; a number typed here is refused, the stored numbering shown with what
-    // was typed put back, and the next 确定 stores it under the stored prefix.
+    // was typed put back, and the next 确定 stores it under the stored prefix. Where that reading
+    // fails, it is told first, and the refusal says nothing of it.
     void numberingChangedElsewhere_data()
     {
         QTest::addColumn<QString>("next"); // typed into 起始编号 ("" types nothing)
         QTest::addColumn<QString>("told");
-        QTest::newRow("nothing typed") << "" << "";
-        QTest::newRow("next typed") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。";
+        QTest::addColumn<bool>("readingFails");
+        QTest::newRow("nothing typed") << "" << "" << false;
+        QTest::newRow("next typed") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。" << false;
+        QTest::newRow("next typed, not read again") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！" << true;
     }
     void numberingChangedElsewhere()
     {
         QFETCH(QString, next);
         QFETCH(QString, told);
+        QFETCH(bool, readingFails);
         TestDb db;
         fill();
         TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 25 WHERE GYD_DH = '01'"));
@@ -1066,6 +1070,18 @@ private slots:
         auto *confirm = w.numberingPanel()->findChild<QPushButton *>(QStringLiteral("Command10"));
         QString prefixAtTheRefusal; // the refusal stands over the numbering read again
         prompts.onAsk = [&] { prefixAtTheRefusal = w.numberingBox(0)->text(); };
+        if (readingFails) {
+            // The database gives way once the refused write has rolled back.
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            testing_support::clickButton(confirm);
+            QVERIFY(failing.failing());
+            failing.stop();
+            prompts.onAsk = nullptr;
+            QCOMPARE(prompts.texts().size(), 2); // the failed reading, then the refusal
+            QCOMPARE(prompts.texts().last(), told);
+            QCOMPARE(w.numberingBox(1)->text(), next);
+            return;
+        }
         testing_support::clickButton(confirm);
         prompts.onAsk = nullptr;
         const auto numbering = [] { return TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")); };

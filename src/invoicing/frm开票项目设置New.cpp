@@ -755,7 +755,7 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
         return;
     }
     const QHash<QString, SettingRow> loaded = m_loadedRows;
-    chooseOffice(m_combo1->currentIndex());
+    const bool reread = chooseOffice(m_combo1->currentIndex());
     const int columns[] = {ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint, ColZeroRate};
     for (const SettingRow &row : rows) {
         const int r = m_rowOfItem.value(row.itemCode, -1);
@@ -767,7 +767,8 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
             if (typed.at(c) != read.value(c))
                 m_grid->setTextMatrix(r, columns[c], typed.at(c));
     }
-    Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
+    // A reading that failed was told: the refusal then says nothing of it.
+    Prompt::show(reread ? refusal.text : ledger::refusalBeforeReread(refusal.text), refusal.title, PromptIcon::Information);
 }
 
 void frm开票项目设置New::save()
@@ -853,10 +854,11 @@ void frm开票项目设置New::apply()
     }
     const auto refused = [&](const ledger::Result<bool> &applied) {
         if (!applied) {
-            // What another workstation stored is shown again before the refusal, which says so.
-            if (applied.refusal().kind == ledger::Refusal::Kind::Changed)
-                chooseOffice(m_combo1->currentIndex());
-            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
+            // What another workstation stored is shown again before the refusal, which says so (and
+            // nothing of a reading that failed, told first).
+            const bool reread = applied.refusal().kind != ledger::Refusal::Kind::Changed || chooseOffice(m_combo1->currentIndex());
+            Prompt::show(reread ? applied.refusal().text : ledger::refusalBeforeReread(applied.refusal().text),
+                         applied.refusal().title, PromptIcon::Information);
             return true;
         }
         if (!*applied) {

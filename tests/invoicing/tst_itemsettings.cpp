@@ -265,6 +265,40 @@ private slots:
         QVERIFY(!stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("SKXM")).toString().isEmpty());
     }
 
+    // Another workstation changes the row typed here while 保存's question is up, and the office's
+    // settings cannot be read again once the refused save has rolled back: the failed reading is
+    // told, then the refusal, which says nothing of settings read again; nothing is written.
+    void refusedWhileAskedThenNotReadAgain()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        w.show();
+        editFirstRow(w);
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        prompts.onAsk = [&] {
+            if (prompts.texts().size() == 1)
+                storeParking();
+        };
+        {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QVERIFY2(failing.failing(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        }
+        prompts.onAsk = nullptr;
+        const QStringList texts = prompts.texts();
+        QVERIFY2(texts.size() == 3, qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.last().contains(QStringLiteral("没有保存！")), qPrintable(texts.last()));
+        QVERIFY2(!texts.last().contains(QStringLiteral("重新读取")) && !texts.last().contains(QStringLiteral("重新载入")),
+                 qPrintable(texts.last()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 管理处, DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置")),
+                 QStringLiteral("01/001/0101/停车/6")); // the other workstation's row alone
+    }
+
     void editSaveAndSwitch()
     {
         TestDb db;

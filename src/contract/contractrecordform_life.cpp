@@ -187,7 +187,7 @@ void ContractRecordForm::lifeButtons()
 void ContractRecordForm::changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields)
 {
     refusedThenShowStored(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
-                              + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
+                              + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n已重新显示该合同的当前内容。"),
                           kSystemTitle, PromptIcon::Exclamation, action, typedFields);
 }
 
@@ -223,8 +223,9 @@ void ContractRecordForm::refusedThenShowStored(const QString &text, const QStrin
     } catch (const std::exception &) {
         failed = std::current_exception();
     }
+    // A reload that failed is told after the refusal, which then says nothing of a reading.
     if (!gone && !refusalFirst)
-        Prompt::show(text, title, icon);
+        Prompt::show(failed ? ledger::refusalBeforeReread(text) : text, title, icon);
     if (failed) {
         try {
             std::rethrow_exception(failed);

@@ -7,6 +7,7 @@
 #include "contract_list/listprompts.h"
 #include "contract_list/termination.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/widgetnames.h"
@@ -377,7 +378,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
     try {
         now = contract_list::loadTermination(number, m_shownId);
     } catch (const std::exception &ex) {
-        Prompt::show(refusal.text);
+        Prompt::show(ledger::refusalBeforeReread(refusal.text)); // nothing was read again
         common::ErrorNumberMessage(ex);
         return;
     }

@@ -18,6 +18,7 @@
 #include "ledger/contractlife.h"
 #include "ledger/contractrecord.h"
 #include "ledger/life.h"
+#include "ledger/rowversions.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
@@ -924,9 +925,9 @@ void frm合同管理::refreshShownList(bool withMessages)
 
 bool frm合同管理::readFailedAfterWrite(const std::exception &e)
 {
+    m_readFailed = true;
     if (m_storedBeforeRead.isEmpty())
         return false;
-    m_readFailed = true;
     common::StoredNotShownMessage(std::exchange(m_storedBeforeRead, QString()), e);
     return true;
 }
@@ -1218,10 +1219,12 @@ void frm合同管理::Command5_Click()
             }
         }
         // The list the user chose comes back as stored (without the contract, or with the row as
-        // it is now) before the refusal, which says it was read again, stands over it.
+        // it is now) before the refusal, which says it was read again, stands over it; a reading
+        // that fails is told first, and the refusal then says nothing of it.
+        m_readFailed = false;
         refreshShownList(false);
         if (!judged)
-            inform(judged.refusal().text);
+            inform(m_readFailed ? ledger::refusalBeforeReread(judged.refusal().text) : judged.refusal().text);
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }

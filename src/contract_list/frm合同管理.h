@@ -184,8 +184,8 @@ private:
     // a reading that fails tells the write as stored (common::StoredNotShownMessage), not in the
     // bare error of a reading. False when it failed.
     bool refreshShownListAfter(const QString &stored);
-    // A reading of the list failed: told as of the write just stored where there is one; false
-    // when there is none, and the caller tells the failure as it does.
+    // A reading of the list failed (m_readFailed): told as of the write just stored where there is
+    // one; false when there is none, and the caller tells the failure as it does.
     bool readFailedAfterWrite(const std::exception &e);
     // The refresh a window that changed contracts calls (shell::refreshContractList).
     void refreshAfterChange();
@@ -199,7 +199,7 @@ private:
     enum class ShownList { None, Main, Option, Search };
     ShownList m_shown = ShownList::None;
     QString m_storedBeforeRead; // the words of a write whose list is being read again
-    bool m_readFailed = false;  // a reading since m_storedBeforeRead was set failed
+    bool m_readFailed = false;  // a reading of the list failed since this was last cleared
     QString m_searchText;   // the fuzzy search shown
     // Read before the rows shown: the list's 删除 refuses a contract that gained a hanging row since.
     ledger::HangingHighWater m_listedBefore;

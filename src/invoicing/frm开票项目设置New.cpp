@@ -755,7 +755,7 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
         return;
     }
     const QHash<QString, SettingRow> loaded = m_loadedRows;
-    chooseOffice(m_combo1->currentIndex());
+    const bool reread = chooseOffice(m_combo1->currentIndex());
     const int columns[] = {ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint, ColZeroRate};
     for (const SettingRow &row : rows) {
         const int r = m_rowOfItem.value(row.itemCode, -1);
@@ -767,7 +767,8 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
             if (typed.at(c) != read.value(c))
                 m_grid->setTextMatrix(r, columns[c], typed.at(c));
     }
-    Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
+    // A reading that failed was told: the refusal then says nothing of it.
+    Prompt::show(reread ? refusal.text : ledger::refusalBeforeReread(refusal.text), refusal.title, PromptIcon::Information);
 }
 
 void frm开票项目设置New::save()
@@ -853,10 +854,11 @@ void frm开票项目设置New::apply()
     }
     const auto refused = [&](const ledger::Result<bool> &applied) {
         if (!applied) {
-            // What another workstation stored is shown again before the refusal, which says so.
-            if (applied.refusal().kind == ledger::Refusal::Kind::Changed)
-                chooseOffice(m_combo1->currentIndex());
-            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
+            // What another workstation stored is shown again before the refusal, which says so (and
+            // nothing of a reading that failed, told first).
+            const bool reread = applied.refusal().kind != ledger::Refusal::Kind::Changed || chooseOffice(m_combo1->currentIndex());
+            Prompt::show(reread ? applied.refusal().text : ledger::refusalBeforeReread(applied.refusal().text),
+                         applied.refusal().title, PromptIcon::Information);
             return true;
         }
         if (!*applied) {
@@ -921,7 +923,7 @@ void frm开票项目设置New::resetLocate()
     m_command7->setText(QStringLiteral("定位"));
 }
 
-void frm开票项目设置New::获取编号()
+bool frm开票项目设置New::获取编号()
 {
     try {
         // The version first: a write in between leaves it older than the values shown.
@@ -931,8 +933,10 @@ void frm开票项目设置New::获取编号()
         m_numberingTexts[1] = n.next;
         m_text5[0]->setText(n.prefix);
         m_text5[1]->setText(n.next);
+        return true;
     } catch (const db::DbError &e) {
         reportError(e);
+        return false;
     }
 }
 
@@ -947,14 +951,17 @@ void frm开票项目设置New::confirmNumbering()
     try {
         const ledger::Done stored = ledger::storeNumbering(officeCode(), m_numberingVersion, typed[0], typed[1]);
         if (!stored) {
+            // The stored numbering, what was typed here put back, before the refusal, which says
+            // so; a reading that fails is told first, and the refusal then says nothing of it.
+            bool reread = true;
             if (stored.refusal().kind == ledger::Refusal::Kind::Changed) {
                 const QString read[] = {m_numberingTexts[0], m_numberingTexts[1]};
-                获取编号(); // the stored numbering, what was typed here put back, before the refusal
+                reread = 获取编号();
                 for (int i = 0; i < 2; ++i)
                     if (typed[i] != read[i])
                         m_text5[i]->setText(typed[i]);
             }
-            Prompt::show(stored.refusal().text);
+            Prompt::show(reread ? stored.refusal().text : ledger::refusalBeforeReread(stored.refusal().text));
             return;
         }
     } catch (const db::DbError &e) {

@@ -60,7 +60,8 @@ public:
     void apply();                // Command4
     void locate();               // Command7
     void resetLocate();          // a click into Text3
-    void 获取编号();
+    // The office's numbering as stored, into the panel; false (told) when it cannot be read.
+    bool 获取编号();
     void confirmNumbering();     // Command10
     void closeNumberingPanel();  // Command14
     void exportToExcel();        // Command16

@@ -22,7 +22,10 @@ using common::DecimalText;
 
 namespace {
 
-const QString BillChangedText = QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！");
+// The bill query reads its list again before it tells this.
+const QString BillChangedText = QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表已重新读取！");
+// The same told by the receipt window, which has no list of bills to read again.
+const QString BillMovedText = QStringLiteral("这张票据已在其他工作站被修改，没有写入任何内容！");
 
 // The bill's state as its row holds it, read in the command's ContractWrite.
 struct BillRow {
@@ -395,13 +398,13 @@ QString contractOfBill(int billId)
 {
     const QVariant v = db::scalar(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {billId});
     if (!v.isValid() || v.toString().trimmed().isEmpty())
-        throw Refused::changed(BillChangedText);
+        throw Refused::changed(BillMovedText);
     return v.toString();
 }
 void requireBillOf(int billId, const QString &contractNumber)
 {
     if (readBillRow(billId).contractNumber != contractNumber)
-        throw Refused::changed(BillChangedText);
+        throw Refused::changed(BillMovedText);
 }
 
 QVariant claimCutoff()

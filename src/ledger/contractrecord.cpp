@@ -73,7 +73,7 @@ QString recordChangedText(const ContractFacts &c, const QHash<QString, QString> 
         contractNamed(c.number, loadedColumns.isEmpty() ? QStringList() : movedColumns(loadedColumns, storedColumns(c.number)));
     if (allows(c, ContractAction::Edit))
         return rowChangedElsewhereText(what);
-    return what + QStringLiteral("已在其他工作站被修改（当前状态【%1】），本次修改没有保存！\n将重新显示该合同的当前内容。")
+    return what + QStringLiteral("已在其他工作站被修改（当前状态【%1】），本次修改没有保存！\n已重新显示该合同的当前内容。")
                       .arg(c.state.isEmpty() ? QStringLiteral("无") : c.state);
 }
 

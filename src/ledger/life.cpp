@@ -343,12 +343,17 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
     if ((action == ContractAction::Void || action == ContractAction::DeleteBeforeSigning || action == ContractAction::Delete)
         && !endedAfterForce(ls, s) && ls.signedBefore && (awaitingEffect(ls, s) || !ls.submitted))
         return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
+    // Its approval still running, or its route ended not passed (a refusal recorded, in whatever
+    // state): said as what happened.
+    const QString approval = ls.routeEnded && !ls.approved ? QStringLiteral("审批没有通过") : QStringLiteral("审批尚未通过");
     if (action == ContractAction::DeleteBeforeSigning && ls.submitted && !ls.approved && !settled(s))
-        return QStringLiteral("合同【%1】已被提交，审批尚未通过（当前状态【%2】），不能删除！").arg(contractNumber, state);
+        return QStringLiteral("合同【%1】已被提交，%2（当前状态【%3】），不能删除！").arg(contractNumber, approval, state);
     if (signing && !ls.submitted && !settled(s))
         return QStringLiteral("合同【%1】尚未提交审批（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
     if (signing && ls.submitted && in(s, {u"审批通过", u"签约中", u"签约完成"}))
-        return QStringLiteral("合同【%1】的审批尚未通过（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
+        return QStringLiteral("合同【%1】的%2（当前状态【%3】），不能%4！").arg(contractNumber, approval, state, verb);
+    if (action == ContractAction::Void && ls.submitted && ls.routeEnded && !ls.approved && onApprovalRoads(s))
+        return QStringLiteral("合同【%1】的审批没有通过（当前状态【%2】），不能作废！").arg(contractNumber, state);
     if (ls.submitted && !settled(s)
         && (action == ContractAction::Edit || action == ContractAction::ChangePlan || action == ContractAction::Submit
             || action == ContractAction::Delete || action == ContractAction::ChangePerformancePlan))

@@ -575,6 +575,10 @@ Done storeNumbering(const QString &officeCode, const QString &seenVersion, const
         const int prefix = prefixText.toInt();
         const qint64 next = nextText.toLongLong();
         ContractWrite w = ContractWrite::onLock(officeLockName(officeCode), contractsMenuRight());
+        // The office's row otherwise than the panel read it (the window reads it again).
+        const auto moved = [&] {
+            return Refused::changed(rowChangedElsewhereText(QStringLiteral("管理处【") + officeCode + QStringLiteral("】的导出文件编号")));
+        };
         if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
             throw Refused(QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字"));
         QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
@@ -584,7 +588,7 @@ Done storeNumbering(const QString &officeCode, const QString &seenVersion, const
         const QVariant storedNext = q.value(1);
         q.finish();
         if (storedRowVersion(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), officeCode) != seenVersion)
-            throw Refused::changed(rowChangedElsewhereText(QStringLiteral("管理处【") + officeCode + QStringLiteral("】的导出文件编号")));
+            throw moved();
         // Under its prefix the office's files are numbered on from where they stand; a changed
         // prefix, or none stored, starts where the user says.
         if (!storedPrefix.isNull() && storedPrefix.toLongLong() == prefix) {
@@ -605,8 +609,7 @@ Done storeNumbering(const QString &officeCode, const QString &seenVersion, const
                             .arg(holds(QStringLiteral("编号字"), storedPrefix), holds(QStringLiteral("起始编号"), storedNext)),
                         params)
             != 1)
-            throw Refused(QStringLiteral("管理处【") + officeCode + QStringLiteral("】的编号已在其他工作站被修改，请重新读取"),
-                          QStringLiteral("系统提示"), Refusal::Kind::Changed);
+            throw moved();
         w.commit();
     });
 }

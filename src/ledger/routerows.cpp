@@ -15,7 +15,8 @@ namespace {
 const QString RouteTable = QStringLiteral("合同实际流转路径设置");
 const QString RequestTable = QStringLiteral("合同流转信息表");
 
-QString routeChangedText() { return QStringLiteral("该环节已被他人修改，请重新打开流转路径！"); }
+// The editor shows the route as stored before it tells a refusal of a route that moved.
+QString routeChangedText() { return QStringLiteral("该环节已被他人修改，流转路径没有修改！\n已重新读取，请核对后再修改。"); }
 
 void insertRequest(const QString &contractNumber, const QString &department, const QString &post, int decides, int order)
 {
@@ -44,10 +45,9 @@ ShownRoute routeToChange(const QString &contractNumber, const ShownRoute &shown,
     for (const ShownStep &now : stored.steps)
         for (const ShownStep &then : shown.steps)
             if (now.id == then.id && now.answered && !then.answered)
-                throw Refused(removal.isEmpty()
-                                  ? QStringLiteral("岗位【%1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！").arg(now.post)
-                                  : QStringLiteral("岗位【%1】的环节已在其他工作站审批，没有%2！\n已重新读取，请核对后再%2。")
-                                        .arg(now.post, removal),
+                throw Refused(QStringLiteral("岗位【%1】的环节已在其他工作站审批，%2！\n已重新读取，请核对后再%3。")
+                                  .arg(now.post, removal.isEmpty() ? QStringLiteral("流转路径没有修改") : QStringLiteral("没有") + removal,
+                                       removal.isEmpty() ? QStringLiteral("修改") : removal),
                               QStringLiteral("系统提示"), Refusal::Kind::Changed);
     if (!removal.isEmpty())
         throw Refused::changed(rowChangedBeforeRemovalText(QStringLiteral("合同【%1】的流转路径").arg(contractNumber), removal));

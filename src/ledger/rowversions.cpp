@@ -99,7 +99,8 @@ QString refusalBeforeReread(const QString &text)
     if (lineEnd < 0)
         return text;
     const QString rest = text.mid(lineEnd).trimmed();
-    if (!rest.startsWith(QStringLiteral("已重新读取")) && !rest.startsWith(QStringLiteral("将重新显示")))
+    if (!rest.startsWith(QStringLiteral("已重新读取")) && !rest.startsWith(QStringLiteral("已重新显示"))
+        && !rest.startsWith(QStringLiteral("请核对重新载入")))
         return text;
     QString first = text.left(lineEnd);
     if (first.endsWith(QLatin1Char('\r')))

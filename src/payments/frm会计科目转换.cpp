@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/statusclock.h"
 #include "grid/windowhelpers.h"
+#include "ledger/rowversions.h"
 #include "payments/frm会计科目浏览.h"
 #include "payments/subjectdata.h"
 #include "platform/prompt.h"
@@ -136,12 +137,14 @@ bool frm会计科目转换::listedAgain(const QString &stored)
     }
 }
 
-void frm会计科目转换::LoadConversionList()
+bool frm会计科目转换::LoadConversionList()
 {
     try {
         showConversionList();
+        return true;
     } catch (const std::exception &e) {
         reportError(e);
+        return false;
     }
 }
 
@@ -263,8 +266,9 @@ void frm会计科目转换::Command2_Click()
         if (code != m_shown.code || boxTexts() != m_shown.texts) {
             const ledger::Done done = payments::changeConversion(code, m_shown.version, row, user, now);
             if (!done) {
-                showStoredKeepingTyped(code); // read again before the refusal, which says so
-                info(done.message());
+                // Read again before the refusal, which says so (and nothing of a reading that failed).
+                const bool reread = showStoredKeepingTyped(code);
+                info(reread ? done.message() : ledger::refusalBeforeReread(done.message()));
                 return;
             }
             listedAgain(QStringLiteral("发票科目已修改！"));
@@ -280,17 +284,18 @@ void frm会计科目转换::Command2_Click()
 // After a refusal because the entry moved: the stored entry, with what was typed here put back
 // into the boxes typed in (the others show the stored values). An entry deleted meanwhile is no
 // longer listed; the list shows its first entry.
-void frm会计科目转换::showStoredKeepingTyped(const QString &code)
+bool frm会计科目转换::showStoredKeepingTyped(const QString &code)
 {
     const QStringList typed = boxTexts();
     const QStringList read = m_shown.texts;
-    LoadConversionList();
+    if (!LoadConversionList())
+        return false;
     for (int i = 0; i < List1->count(); ++i) {
         if (codeOf(List1->item(i)) != code)
             continue;
         List1->setCurrentRow(i); // shows the stored entry
         if (m_shown.code != code)
-            return;
+            return true;
         QLineEdit *const lines[] = {Text2, Text3};
         for (int b = 0; b < 2; ++b)
             if (typed.at(b) != read.value(b))
@@ -298,8 +303,9 @@ void frm会计科目转换::showStoredKeepingTyped(const QString &code)
         if (typed.at(2) != read.value(2))
             Text4->setPlainText(typed.at(2));
         Command1->setText(QStringLiteral("新增"));
-        return;
+        return true;
     }
+    return true;
 }
 
 void frm会计科目转换::Command3_Click()
@@ -318,8 +324,9 @@ void frm会计科目转换::Command3_Click()
     // A code changed or deleted elsewhere since the window read it is told before the question.
     try {
         if (const ledger::Done judged = payments::judgeConversionDelete(code, seen); !judged) {
-            showStoredKeepingTyped(code); // read again before the refusal, which says so
-            info(judged.message());
+            // Read again before the refusal, which says so (and nothing of a reading that failed).
+            const bool reread = showStoredKeepingTyped(code);
+            info(reread ? judged.message() : ledger::refusalBeforeReread(judged.message()));
             return;
         }
     } catch (const std::exception &e) {
@@ -333,8 +340,9 @@ void frm会计科目转换::Command3_Click()
     try {
         const ledger::Done done = payments::deleteConversion(code, seen);
         if (!done) {
-            showStoredKeepingTyped(code); // read again before the refusal, which says so
-            info(done.message());
+            // Read again before the refusal, which says so (and nothing of a reading that failed).
+            const bool reread = showStoredKeepingTyped(code);
+            info(reread ? done.message() : ledger::refusalBeforeReread(done.message()));
             return;
         }
         const bool listed = listedAgain(QStringLiteral("删除成功!"));

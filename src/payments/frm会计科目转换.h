@@ -16,7 +16,8 @@ class frm会计科目转换 : public QWidget, public shell::SingleInstance<frm�
 public:
     frm会计科目转换();
 
-    void LoadConversionList();
+    // False (told) when the list cannot be read.
+    bool LoadConversionList();
     // The list read again after a write (`stored`, the words said when all goes well): one that
     // cannot be read says that the write stands (common::StoredNotShownMessage), and false.
     bool listedAgain(const QString &stored);
@@ -47,7 +48,9 @@ private:
         QStringList texts;
     };
     QStringList boxTexts() const;
-    void showStoredKeepingTyped(const QString &code);
+    // The list as stored, the code's entry shown with what was typed put back; false (told) when
+    // the list cannot be read.
+    bool showStoredKeepingTyped(const QString &code);
     void clearBoxes();
     void reportError(const std::exception &e);
 

@@ -4,6 +4,7 @@
 #include "common/departmenttree.h"
 #include "common/errors.h"
 #include "grid/flexgrid.h"
+#include "ledger/rowversions.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
@@ -240,10 +241,11 @@ const ledger::ShownStep *Frm合同流转路径修改::shownStep(int row) const
 
 void Frm合同流转路径修改::refused(const ledger::Refusal &refusal, int row)
 {
-    // The route as stored, read again before the refusal, which says so, stands over it.
-    LoadRouteGrid();
+    // The route as stored, read again before the refusal, which says so, stands over it; a reading
+    // that fails is told first, and the refusal then says nothing of it.
+    const bool reread = LoadRouteGrid();
     selectRow(qMin(row, MSFlexGrid1->Rows() - 1));
-    tell(refusal.text);
+    tell(reread ? refusal.text : ledger::refusalBeforeReread(refusal.text));
 }
 
 void Frm合同流转路径修改::Text13_Change()

@@ -81,7 +81,7 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
     // The sheet tells the approvers the contract as the window showed it: only that row is submitted.
     if (r.shownVersion.isEmpty() || ledger::storedVersion(r.contractNumber) != r.shownVersion)
         throw ledger::Refused::changed(
-            QStringLiteral("合同【%1】在本窗口打开后已在别处被修改，本次提交没有写入任何数据！\r\n\r\n将重新显示该合同的当前内容。")
+            QStringLiteral("合同【%1】在本窗口打开后已在别处被修改，本次提交没有写入任何数据！\r\n\r\n已重新显示该合同的当前内容。")
                 .arg(r.contractNumber));
     const db::Dialect &d = db::DbConnection::dialect();
     const FileNumberRule rule = fileNumberRule(route.route.routeNumber);

@@ -532,7 +532,10 @@ private slots:
         const int id = TestDb::contractId(number);
         const ledger::Done effect =
             ledger::signAndTakeEffect(number, id, state, QDate(2025, 3, 12), QDate(2025, 4, 1), QStringLiteral("甲"), QStringLiteral("乙"));
-        QVERIFY2(!effect && effect.message().contains(QStringLiteral("审批尚未通过")), qPrintable(effect.message()));
+        // Said as what happened: refused, not still on its way.
+        QVERIFY2(!effect && effect.message().contains(QStringLiteral("审批没有通过")), qPrintable(effect.message()));
+        const ledger::Done voided = ledger::voidContract(number, id, state, QDate(2025, 4, 1));
+        QCOMPARE(voided.message(), QStringLiteral("合同【%1】的审批没有通过（当前状态【%2】），不能作废！").arg(number, state));
         QCOMPARE(storedOf(QStringLiteral("合同状态"), number), state);
     }
 

@@ -176,6 +176,43 @@ private slots:
         f.activate(form);
         QCOMPARE(form->Label2->text(), state);
     }
+
+    // A status action refused because the contract moved while its question was up (another
+    // workstation signed it), the database failing once the refused write has rolled back: the
+    // refusal says nothing of a reading it could not make, then the failed reading is told; back
+    // in the form, it shows the stored row.
+    void refusedThenNotReadAgain()
+    {
+        EffectFormFixture f;
+        const QString number = QStringLiteral("HT-1");
+        f.contract(number, approved());
+        contract::ContractRecordForm *form = f.open(QStringLiteral("修改"), number);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QVERIFY(form->Command10->isEnabled());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        f.prompts.onAsk = [&] {
+            if (f.prompts.texts().size() == 1)
+                QCOMPARE(TestDb::runElsewhere(f.db.file(), QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成',"
+                                                                           " 合同签订日期 = '2025-03-06' WHERE 合同编号 = 'HT-1'")),
+                         QString());
+        };
+        {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(form->Command10, Qt::LeftButton);
+            QVERIFY(failing.failing());
+        }
+        f.prompts.onAsk = nullptr;
+        const QStringList texts = f.prompts.texts();
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts[0], QStringLiteral("确认要作废本合同？"));
+        QCOMPARE(texts[1], QStringLiteral("合同作废没有完成：合同【HT-1】已被删除或已在别处被修改，没有写入任何内容。"));
+        QVERIFY2(texts[2].startsWith(common::notShownAgainText()), qPrintable(texts[2]));
+        QCOMPARE(column(QStringLiteral("合同状态"), number).toString(), QStringLiteral("签约完成"));
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约完成"));
+    }
 };
 
 REGISTER_TEST(RecordFormHeldTest);

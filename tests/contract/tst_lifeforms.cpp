@@ -206,9 +206,9 @@ private slots:
         QTest::addColumn<QVariant>("signedOn");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("not signed") << QVariant() << "合同签订" << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能签订！";
+        QTest::newRow("not signed") << QVariant() << "合同签订" << "合同【HT-1】的审批没有通过（当前状态【审批通过】），不能签订！";
         QTest::newRow("signed before") << QVariant("2025-03-06") << "合同生效"
-                                       << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能生效！";
+                                       << "合同【HT-1】的审批没有通过（当前状态【审批通过】），不能生效！";
     }
     void refusalNamesTheButtonsStep()
     {
@@ -416,7 +416,7 @@ private slots:
         QTest::addColumn<QString>("refusal"); // the start of what the user is told
         QTest::newRow("no plan") << "no plan" << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能签订！";
         QTest::newRow("a plan of 600") << "a plan of 600" << "合同【HT-1 合同HT-1】\n付款计划表的合计金额不等于合同金额，请检查计划表！";
-        QTest::newRow("approval withdrawn") << "approval withdrawn" << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能签订！";
+        QTest::newRow("approval withdrawn") << "approval withdrawn" << "合同【HT-1】的审批没有通过（当前状态【审批通过】），不能签订！";
         QTest::newRow("moved to 签约中 elsewhere") << "moved" << "合同【HT-1】已在别处被修改（当前状态【签约中】），没有写入任何内容！";
     }
     void aRefusedSigningKeepsWhatWasTyped()

@@ -305,7 +305,7 @@ private slots:
         QTest::addRow("record form, submitted")
             << false << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-06-01'")
             << QStringLiteral("合同【C-1】的合同状态、提交日期已在其他工作站被修改（当前状态【审批中】），本次修改没有保存！\n"
-                              "将重新显示该合同的当前内容。");
+                              "已重新显示该合同的当前内容。");
     }
     void aRefusedSaveNamesWhatMoved()
     {

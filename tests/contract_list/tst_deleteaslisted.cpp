@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/rowversions.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -92,12 +93,19 @@ private slots:
         // as it read them at the press.
         for (const auto &r : {rows[0], rows[2], rows[6]})
             QTest::addRow("while asked, %s", r.name) << true << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
+        // The list cannot be read again once the refused delete has rolled back: told, and the
+        // refusal says nothing of a reading.
+        QTest::addRow("while asked, %s, the list not read again", rows[0].name)
+            << true << QString::fromUtf8(rows[0].sql) << QStringLiteral("!") + QString::fromUtf8(rows[0].named);
     }
     void aContractChangedOrAddedToSinceListedIsNotDeleted()
     {
         QFETCH(bool, whileAsked);
         QFETCH(QString, elsewhere);
         QFETCH(QString, named);
+        const bool readingFails = named.startsWith(QLatin1Char('!'));
+        if (readingFails)
+            named.remove(0, 1);
         ListFixture f;
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
@@ -136,6 +144,18 @@ private slots:
             if (prompts.messages().constLast().text == refusal)
                 listedAtTheRefusal = shownRow();
         };
+        if (readingFails) {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            failing.stop();
+            prompts.onAsk = nullptr;
+            QCOMPARE(prompts.texts().size(), 3); // the question, the failed reading, the refusal
+            QCOMPARE(prompts.texts().last(), ledger::refusalBeforeReread(refusal));
+            QCOMPARE(prompts.texts().last(), named + QStringLiteral("已在其他工作站被修改，没有删除！"));
+            QCOMPARE(allListedRows(), afterB);
+            return;
+        }
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts(), whileAsked ? (QStringList{kListDeleteQuestion, refusal}) : QStringList{refusal});

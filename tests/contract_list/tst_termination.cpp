@@ -916,6 +916,44 @@ private slots:
         QTest::newRow("a line deleted") << "DELETE FROM 合同付款计划表 WHERE 合同编号 = 'K-1'"
                                         << "付款计划【2024-03-01】已在其他工作站被删除，没有勾销！\n已重新读取，请核对后再勾销。" << "";
     }
+    // The line changed elsewhere while the question is up, and the dialog cannot read the contract
+    // again once the refused write has rolled back: the refusal says nothing of a reading, and the
+    // failed reading is told after it; nothing is written.
+    void aWriteOffRefusedWhileAskedThenNotReadAgain()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"合同金额", 18000}});
+        ListFixture::paymentPlan("K-1", "2024-03-01", 18000, 18000);
+        auto d = dialogFor("K-1");
+        typeEveryTerminationEntry(*d);
+        if (QTest::currentTestFailed())
+            return;
+        const QString termination = storedTermination();
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        f.prompts.onAsk = [&] {
+            if (f.prompts.texts().size() == 1)
+                QCOMPARE(testing_support::TestDb::runElsewhere(db::DbConnection::database().databaseName(),
+                                                               QStringLiteral("UPDATE 合同付款计划表 SET 付款金额 = 16000, 余额 = 16000"
+                                                                              " WHERE 合同编号 = 'K-1'")),
+                         QString());
+        };
+        {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            clickButton(d->Command1);
+            QVERIFY(failing.failing());
+        }
+        f.prompts.onAsk = nullptr;
+        const QStringList texts = f.prompts.texts();
+        QVERIFY2(texts.size() == 3, qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(texts[0], QStringLiteral("是否确认要中止合同"));
+        QCOMPARE(texts[1], QStringLiteral("付款计划【2024-03-01】已在其他工作站被修改，没有勾销！"));
+        QCOMPARE(storedTermination(), termination);
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
+    }
+
     void theWriteOffRemovesOnlyWhatWasShown()
     {
         QFETCH(QString, elsewhere);

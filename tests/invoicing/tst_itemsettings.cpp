@@ -265,6 +265,40 @@ private slots:
         QVERIFY(!stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("SKXM")).toString().isEmpty());
     }
 
+    // Another workstation changes the row typed here while 保存's question is up, and the office's
+    // settings cannot be read again once the refused save has rolled back: the failed reading is
+    // told, then the refusal, which says nothing of settings read again; nothing is written.
+    void refusedWhileAskedThenNotReadAgain()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        w.show();
+        editFirstRow(w);
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        prompts.onAsk = [&] {
+            if (prompts.texts().size() == 1)
+                storeParking();
+        };
+        {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QVERIFY2(failing.failing(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        }
+        prompts.onAsk = nullptr;
+        const QStringList texts = prompts.texts();
+        QVERIFY2(texts.size() == 3, qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.last().contains(QStringLiteral("没有保存！")), qPrintable(texts.last()));
+        QVERIFY2(!texts.last().contains(QStringLiteral("重新读取")) && !texts.last().contains(QStringLiteral("重新载入")),
+                 qPrintable(texts.last()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 管理处, DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置")),
+                 QStringLiteral("01/001/0101/停车/6")); // the other workstation's row alone
+    }
+
     void editSaveAndSwitch()
     {
         TestDb db;
@@ -1034,18 +1068,22 @@ private slots:
 
     // Another workstation stores the office's numbering while the panel shows it: 确定 with nothing
     // typed stores nothing; a number typed here is refused, the stored numbering shown with what
-    // was typed put back, and the next 确定 stores it under the stored prefix.
+    // was typed put back, and the next 确定 stores it under the stored prefix. Where that reading
+    // fails, it is told first, and the refusal says nothing of it.
     void numberingChangedElsewhere_data()
     {
         QTest::addColumn<QString>("next"); // typed into 起始编号 ("" types nothing)
         QTest::addColumn<QString>("told");
-        QTest::newRow("nothing typed") << "" << "";
-        QTest::newRow("next typed") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。";
+        QTest::addColumn<bool>("readingFails");
+        QTest::newRow("nothing typed") << "" << "" << false;
+        QTest::newRow("next typed") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。" << false;
+        QTest::newRow("next typed, not read again") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！" << true;
     }
     void numberingChangedElsewhere()
     {
         QFETCH(QString, next);
         QFETCH(QString, told);
+        QFETCH(bool, readingFails);
         TestDb db;
         fill();
         TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 25 WHERE GYD_DH = '01'"));
@@ -1066,6 +1104,18 @@ private slots:
         auto *confirm = w.numberingPanel()->findChild<QPushButton *>(QStringLiteral("Command10"));
         QString prefixAtTheRefusal; // the refusal stands over the numbering read again
         prompts.onAsk = [&] { prefixAtTheRefusal = w.numberingBox(0)->text(); };
+        if (readingFails) {
+            // The database gives way once the refused write has rolled back.
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            testing_support::clickButton(confirm);
+            QVERIFY(failing.failing());
+            failing.stop();
+            prompts.onAsk = nullptr;
+            QCOMPARE(prompts.texts().size(), 2); // the failed reading, then the refusal
+            QCOMPARE(prompts.texts().last(), told);
+            QCOMPARE(w.numberingBox(1)->text(), next);
+            return;
+        }
         testing_support::clickButton(confirm);
         prompts.onAsk = nullptr;
         const auto numbering = [] { return TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")); };

@@ -190,13 +190,16 @@ private slots:
     // another program, or accepted since), and only while no other request of it is under way.
     void aRetryClaimsTheWaitingBill_data()
     {
-        QTest::addColumn<int>("since"); // 0 nothing, 1 reissued, 2 voided, 3 accepted, 4 voided by another program, 5 released
+        // 0 nothing, 1 reissued, 2 voided, 3 accepted, 4 voided by another program, 5 released, 6 its
+        // contract cleared by another program
+        QTest::addColumn<int>("since");
         QTest::newRow("under the first request") << 0;
         QTest::newRow("reissued since") << 1;
         QTest::newRow("voided since") << 2;
         QTest::newRow("accepted since") << 3;
         QTest::newRow("voided by another program") << 4;
         QTest::newRow("the first request refused") << 5;
+        QTest::newRow("its contract cleared by another program") << 6;
     }
     void aRetryClaimsTheWaitingBill()
     {
@@ -219,12 +222,17 @@ private slots:
             db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = '2025-05-07' WHERE ID = ?"), {bill});
         if (since == 5)
             QVERIFY(ledger::releasePendingRequest(bill));
+        if (since == 6)
+            db::execute(QStringLiteral("UPDATE 票据 SET 合同编号 = NULL WHERE ID = ?"), {bill});
         // A bill that waits no more blocks no receipt.
         QCOMPARE(ledger::pendingInvoice(QStringLiteral("A")).has_value(), since == 0 || since == 5);
         const ledger::PendingBuyer buyer{QStringLiteral(" 新名称\r\n"), QString(), true, QStringLiteral("个人")};
         const QString before = TestDb::rows(QStringLiteral("SELECT COALESCE(付款人, '-'), 发票代码, PDFURL FROM 票据"));
         const auto claimed = ledger::claimPendingRequest(QStringLiteral("T-1"), buyer);
         QCOMPARE(claimed.ok(), since == 5);
+        // Told by the receipt window, which has no list of bills to read again.
+        if (since == 6)
+            QCOMPARE(claimed.message(), QStringLiteral("这张票据已在其他工作站被修改，没有写入任何内容！"));
         if (since != 5) {
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT COALESCE(付款人, '-'), 发票代码, PDFURL FROM 票据")), before);
             return;

@@ -223,6 +223,19 @@ private slots:
                  QStringLiteral("合同【C-1】已经签订（当前状态【签约中】），不能删除！"));
         QCOMPARE(ledger::refusalText("C-1", {"签约中", true}, ContractAction::DeleteBeforeSigning),
                  QStringLiteral("合同【C-1】已被提交，审批尚未通过（当前状态【签约中】），不能删除！"));
+        // Its route ended not passed (a refusal recorded, whatever the state says): said as refused.
+        LifeState refused{"签约完成", true, false, true};
+        refused.routeEnded = true;
+        QCOMPARE(ledger::refusalText("C-1", refused, ContractAction::TakeEffect),
+                 QStringLiteral("合同【C-1】的审批没有通过（当前状态【签约完成】），不能生效！"));
+        QCOMPARE(ledger::refusalText("C-1", refused, ContractAction::DeleteBeforeSigning),
+                 QStringLiteral("合同【C-1】已被提交，审批没有通过（当前状态【签约完成】），不能删除！"));
+        QCOMPARE(ledger::refusalText("C-1", refused, ContractAction::Void),
+                 QStringLiteral("合同【C-1】的审批没有通过（当前状态【签约完成】），不能作废！"));
+        refused.state = QStringLiteral("审批通过");
+        refused.signedBefore = false;
+        QCOMPARE(ledger::refusalText("C-1", refused, ContractAction::Sign),
+                 QStringLiteral("合同【C-1】的审批没有通过（当前状态【审批通过】），不能签订！"));
         for (const char *state : {"审批通过", "签约中", "签约完成", "中止", "履行完成"})
             QVERIFY(ledger::refusalText("C-1", {state, true, true}, ContractAction::DeleteBeforeSigning).isEmpty());
         // A draft ended before its submission: its end stands.

@@ -645,6 +645,11 @@ private slots:
             << "01/物业服务费/6051/其他业务收入/月度";
         QTest::newRow("deleted, remark typed") << gone << "按月开票" << false << "发票科目代号【01】已在其他工作站被删除，本次修改没有保存！" << "";
         QTest::newRow("deleted, deleted here") << gone << "" << true << "发票科目代号【01】已在其他工作站被删除！" << "";
+        // The list cannot be read again once the refused change has rolled back: told first, and
+        // the refusal says nothing of a reading (marked "!" here).
+        QTest::newRow("account changed, remark typed, not read again")
+            << account << "按月开票" << false << "!发票科目代号【01】已在其他工作站被修改，本次修改没有保存！"
+            << "01/物业服务费/6051/其他业务收入/月度";
     }
     void conversionChangedElsewhere()
     {
@@ -653,6 +658,9 @@ private slots:
         QFETCH(bool, deleting);
         QFETCH(QString, told);
         QFETCH(QString, stored);
+        const bool readingFails = told.startsWith(QLatin1Char('!'));
+        if (readingFails)
+            told.remove(0, 1);
         PickerFixture f;
         frm会计科目转换 *c = showTwoConversions("6001", "主营业务收入");
         QVERIFY(QTest::qWaitForWindowExposed(c));
@@ -675,6 +683,17 @@ private slots:
         // The refusal, which says the entry was read again, stands over the entry as stored now.
         QString accountAtTheRefusal;
         f.prompts.onAsk = [&] { accountAtTheRefusal = c->Text3->text(); };
+        if (readingFails) {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(deleting ? c->Command3 : c->Command2, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            failing.stop();
+            f.prompts.onAsk = nullptr;
+            QCOMPARE(f.prompts.texts().size(), 2); // the failed reading, then the refusal
+            QCOMPARE(f.prompts.texts().last(), told);
+            QCOMPARE(row("01"), stored);
+            return;
+        }
         QTest::mouseClick(deleting ? c->Command3 : c->Command2, Qt::LeftButton);
         f.prompts.onAsk = nullptr;
         QCOMPARE(f.prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});

@@ -488,7 +488,8 @@ private slots:
 
     // The window still lists a bill that another workstation reissued and then used for another
     // contract's receipt of 300: 票据重开, 作废 and 预开票据收款 are refused as changed elsewhere, the
-    // other contract's receipt and bill stay as they are, and the list is read again without it.
+    // other contract's receipt and bill stay as they are, and the list is read again without it
+    // before the refusal, which says it was.
     void aBillReusedElsewhereIsRefusedInTheWindow_data()
     {
         QTest::addColumn<QString>("button");
@@ -546,11 +547,15 @@ private slots:
         w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("李华")));
         prompts.script({platform::PromptAnswer::Yes});
         QPushButton *pressed = button == QStringLiteral("Command1") ? w->Command1 : button == QStringLiteral("Command3") ? w->Command3 : w->Command2;
+        bool listedAtTheRefusal = true;
+        prompts.onAsk = [&] { listedAtTheRefusal = entries(w->List1).join(QLatin1Char(' ')).contains(number); };
         QTest::mouseClick(pressed, Qt::LeftButton);
+        prompts.onAsk = nullptr;
+        QVERIFY(!listedAtTheRefusal);
         // A void or a reissue says so in the words of a removal, naming the bill.
         const QString action = button == QStringLiteral("Command1") ? QStringLiteral("重开") : QStringLiteral("作废");
         QCOMPARE(prompts.texts().last(), button == QStringLiteral("Command2")
-                                             ? QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！")
+                                             ? QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表已重新读取！")
                                              : ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), number), action));
         QCOMPARE(billState(number), before);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期 FROM 合同收款记录 WHERE 票据编号 = ?"), {number}),

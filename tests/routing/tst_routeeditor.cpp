@@ -483,17 +483,21 @@ private slots:
     // Another approver answers the step due now after the editor showed the route (the flow
     // moving on to the next step). Moving the next step above it, or deleting it, would leave a
     // pending request at step 1 beside the answered one: the change is refused with a message, the
-    // editor shows the stored route, and a second press is refused by the answered step itself.
+    // editor shows the stored route before it (the message says it was read again: nothing to
+    // reopen), and a second press is refused by the answered step itself. Where that reading
+    // fails, it is told, and the refusal says nothing of it.
     void stepAnsweredMeanwhile_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("button"); // "up" or "delete"
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("moved above it") << 2 << "up" << "岗位【P1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！"
+        QTest::newRow("moved above it") << 2 << "up" << "岗位【P1】的环节已在其他工作站审批，流转路径没有修改！\n已重新读取，请核对后再修改。"
                                         << "已经流转不能改变环节序号！";
         QTest::newRow("deleted") << 1 << "delete" << "岗位【P1】的环节已在其他工作站审批，没有删除！\n已重新读取，请核对后再删除。"
                                  << "已经流转不能删除！";
+        QTest::newRow("moved above it, not read again") << 2 << "up" << "岗位【P1】的环节已在其他工作站审批，流转路径没有修改！" << "";
+        QTest::newRow("deleted, not read again") << 1 << "delete" << "岗位【P1】的环节已在其他工作站审批，没有删除！" << "";
     }
     void stepAnsweredMeanwhile()
     {
@@ -501,6 +505,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, first);
         QFETCH(QString, second);
+        const bool readingFails = second.isEmpty();
         TestDb db;
         posts();
         step(QStringLiteral("P1"), 1, false, QStringLiteral("pending"));
@@ -518,10 +523,29 @@ private slots:
         QPushButton *b = button == QStringLiteral("up") ? w.Command32[0] : w.Command8;
         testing_support::clickCell(g, row, 2);
         QCOMPARE(g->Row(), row);
+        QStringList shownAtTheRefusal;
+        prompts.onAsk = [&] {
+            if (prompts.messages().constLast().text == first)
+                shownAtTheRefusal = {column(g, 3)};
+        };
+        if (readingFails) {
+            // The database gives way once the refused change has rolled back.
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QVERIFY(failing.failing());
+            failing.stop();
+            QCOMPARE(prompts.texts().size(), 2); // the failed reading, then the refusal
+            QCOMPARE(prompts.texts().last(), first);
+            prompts.onAsk = nullptr;
+            QCOMPARE(steps() + QLatin1Char('|') + circulation(), before);
+            return;
+        }
         QTest::mouseClick(b, Qt::LeftButton);
+        prompts.onAsk = nullptr;
         QCOMPARE(prompts.texts(), QStringList{first});
         QCOMPARE(steps() + QLatin1Char('|') + circulation(), before);
         QCOMPARE(column(g, 3), QStringLiteral("P1 岗位1 P2 岗位2 P3 岗位3")); // the stored route, shown again
+        QCOMPARE(shownAtTheRefusal, QStringList{column(g, 3)});             // before the refusal
 
         g->setRow(row);
         QTest::mouseClick(b, Qt::LeftButton);

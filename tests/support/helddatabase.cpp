@@ -62,26 +62,30 @@ void HeldDatabase::release()
     m_holding = false;
 }
 
-FailingAfterWrite::FailingAfterWrite()
+FailingAfterWrite::FailingAfterWrite(WriteEnd end)
 {
     const QVariant handle = db::DbConnection::database().driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw std::runtime_error("not the embedded database");
     auto *h = *static_cast<sqlite3 *const *>(handle.data());
     m_handle = h;
-    // The commit goes through; the statement that starts after it fails, and every later one.
-    sqlite3_commit_hook(
-        h,
-        [](void *self) {
-            static_cast<FailingAfterWrite *>(self)->m_committed = true;
-            return 0;
-        },
-        this);
+    // The commit (or the rollback) goes through; the statement that starts after it fails, and
+    // every later one.
+    if (end == WriteEnd::Committed)
+        sqlite3_commit_hook(
+            h,
+            [](void *self) {
+                static_cast<FailingAfterWrite *>(self)->m_ended = true;
+                return 0;
+            },
+            this);
+    else
+        sqlite3_rollback_hook(h, [](void *self) { static_cast<FailingAfterWrite *>(self)->m_ended = true; }, this);
     sqlite3_trace_v2(
         h, SQLITE_TRACE_STMT,
         [](unsigned, void *self, void *, void *) {
             auto *me = static_cast<FailingAfterWrite *>(self);
-            if (me->m_committed)
+            if (me->m_ended)
                 me->m_failing = true;
             return 0;
         },
@@ -98,10 +102,11 @@ void FailingAfterWrite::stop()
         return;
     auto *h = static_cast<sqlite3 *>(m_handle);
     sqlite3_commit_hook(h, nullptr, nullptr);
+    sqlite3_rollback_hook(h, nullptr, nullptr);
     sqlite3_trace_v2(h, 0, nullptr, nullptr);
     sqlite3_progress_handler(h, 0, nullptr, nullptr);
     m_handle = nullptr;
-    m_committed = false;
+    m_ended = false;
     m_failing = false;
 }
 

@@ -25,12 +25,13 @@ private:
 };
 
 // The embedded database failing right after a write: once a transaction of this connection has
-// committed, every later statement fails (interrupted), as when the other workstation takes the
-// database or the file goes away between the write and the reading that follows it. Stops failing
-// at its end or at stop().
+// committed (or, with WriteEnd::RolledBack, rolled back: a write refused), every later statement
+// fails (interrupted), as when the other workstation takes the database or the file goes away
+// between the write and the reading that follows it. Stops failing at its end or at stop().
+enum class WriteEnd { Committed, RolledBack };
 class FailingAfterWrite {
 public:
-    FailingAfterWrite();
+    explicit FailingAfterWrite(WriteEnd end = WriteEnd::Committed);
     ~FailingAfterWrite();
     FailingAfterWrite(const FailingAfterWrite &) = delete;
     FailingAfterWrite &operator=(const FailingAfterWrite &) = delete;
@@ -39,7 +40,7 @@ public:
 
 private:
     void *m_handle = nullptr;
-    bool m_committed = false;
+    bool m_ended = false;
     bool m_failing = false;
 };
 

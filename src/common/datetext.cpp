@@ -7,8 +7,43 @@
 
 namespace common {
 
+namespace {
+
+// The date of a text in the form the program stores, "yyyy-mm-dd" alone or before " hh:mm:ss";
+// nothing for any other text or no valid date: checked character by character, as a list of many
+// rows, or a save of many lines, reads many of them.
+std::optional<QDate> storedDate(const QString &t)
+{
+    const qsizetype n = t.size();
+    if (n != 10 && n != 19)
+        return std::nullopt;
+    auto number = [&t](qsizetype from, qsizetype length) {
+        int v = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    if (t.at(4) != u'-' || t.at(7) != u'-')
+        return std::nullopt;
+    if (n == 19 && ((t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || t.at(16) != u':' || number(11, 2) < 0
+                    || number(14, 2) < 0 || number(17, 2) < 0))
+        return std::nullopt;
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    if (year < 1000 || month < 0 || day < 0 || !QDate(year, month, day).isValid())
+        return std::nullopt;
+    return QDate(year, month, day);
+}
+
+} // namespace
+
 std::optional<QDate> readDate(const QString &text)
 {
+    if (const std::optional<QDate> d = storedDate(text))
+        return d;
     static const QRegularExpression form(QStringLiteral(
         "^\\s*(\\d{4})(?:([-/.])(\\d{1,2})\\2(\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)"
         "(?:(?:\\s+|T)\\d{1,2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)?\\s*$"));
@@ -35,35 +70,6 @@ QVariant dateValue(const QString &typed)
 
 QString dateText(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-namespace {
-
-// Whether a text is a valid date in the form the program stores, "yyyy-mm-dd" alone or before
-// " hh:mm:ss": checked character by character, as a list of many rows reads many of them.
-bool storedForm(const QString &t)
-{
-    const qsizetype n = t.size();
-    if (n != 10 && n != 19)
-        return false;
-    auto number = [&t](qsizetype from, qsizetype length) {
-        int v = 0;
-        for (qsizetype i = from; i < from + length; ++i) {
-            const char16_t c = t.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            v = v * 10 + (c - u'0');
-        }
-        return v;
-    };
-    if (t.at(4) != u'-' || t.at(7) != u'-')
-        return false;
-    if (n == 19 && ((t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || t.at(16) != u':' || number(11, 2) < 0
-                    || number(14, 2) < 0 || number(17, 2) < 0))
-        return false;
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    return year >= 1000 && month >= 0 && day >= 0 && QDate(year, month, day).isValid();
-}
-
-} // namespace
 
 QString dateText(const QVariant &stored)
 {
@@ -76,7 +82,7 @@ QString dateText(const QVariant &stored)
         return dateText(stored.toDateTime().date());
     default: {
         const QString text = stored.toString();
-        if (storedForm(text))
+        if (storedDate(text))
             return text.left(10); // already written as dateText writes it
         if (const auto d = readDate(text))
             return dateText(*d);

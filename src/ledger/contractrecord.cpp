@@ -17,6 +17,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace ledger {
 
@@ -312,23 +313,54 @@ void detail::insertParty(int contractId, const RecordParty &p)
 namespace {
 
 // One column's value as a version reads it.
-QByteArray versionText(const QVariant &v)
+QString versionText(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
-        return "\x1eN";
+        return QStringLiteral("\x1eN");
     if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray().toHex();
-    return v.toString().toUtf8();
+        return QString::fromLatin1(v.toByteArray().toHex());
+    return v.toString();
+}
+
+// A row as its version digests it: each column's name and value, one after the other.
+void addColumn(QString &row, const QString &name, const QVariant &value)
+{
+    row += name;
+    row += QChar(0x1f);
+    row += versionText(value);
+    row += QChar(0x1d);
+}
+
+QString digest(const QString &row)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(row.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 } // namespace
 
 QString rowVersion(const QSqlRecord &row)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QString text;
     for (int i = 0; i < row.count(); ++i)
-        hash.addData(row.fieldName(i).toUtf8() + '\x1f' + versionText(row.value(i)) + '\x1d');
-    return QString::fromLatin1(hash.result().toHex());
+        addColumn(text, row.fieldName(i), row.value(i));
+    return digest(text);
+}
+
+RowVersionReader::RowVersionReader(const QSqlQuery &query)
+{
+    const QSqlRecord columns = query.record();
+    for (int i = 0; i < columns.count(); ++i)
+        m_names << columns.fieldName(i);
+}
+
+QString RowVersionReader::of(const QSqlQuery &query) const
+{
+    QString text;
+    text.reserve(m_reserve);
+    for (int i = 0; i < m_names.size(); ++i)
+        addColumn(text, m_names.at(i), query.value(i));
+    m_reserve = std::max(m_reserve, text.size());
+    return digest(text);
 }
 
 QString storedVersion(const QString &contractNumber)
@@ -341,7 +373,7 @@ QHash<QString, QString> columnTexts(const QSqlRecord &row)
 {
     QHash<QString, QString> columns;
     for (int i = 0; i < row.count(); ++i)
-        columns.insert(row.fieldName(i), QString::fromUtf8(versionText(row.value(i))));
+        columns.insert(row.fieldName(i), versionText(row.value(i)));
     return columns;
 }
 

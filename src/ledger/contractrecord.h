@@ -15,10 +15,12 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
 
+class QSqlQuery;
 class QSqlRecord;
 
 namespace ledger {
@@ -27,6 +29,17 @@ namespace ledger {
 
 // A digest of every column of a 合同信息 row read with SELECT *: any write of the row changes it.
 QString rowVersion(const QSqlRecord &row);
+// The same of each row a query returns (SELECT *, run), taken row by row as the query stands on it:
+// the column names read once, for a reading of many rows.
+class RowVersionReader {
+public:
+    explicit RowVersionReader(const QSqlQuery &query);
+    QString of(const QSqlQuery &query) const;
+
+private:
+    QStringList m_names;
+    mutable qsizetype m_reserve = 0; // the longest row so far, to take its text in one piece
+};
 // The version of the stored row of that number; empty when there is none.
 QString storedVersion(const QString &contractNumber);
 // Each column of a 合同信息 row read with SELECT * as rowVersion digests it, by column name: what a

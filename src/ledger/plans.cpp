@@ -23,12 +23,6 @@ namespace ledger {
 
 namespace {
 
-QVariant dateParam(const QString &text)
-{
-    const auto d = common::readDate(text);
-    return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
 bool below(const common::DecimalText &a, const common::DecimalText &b)
 {
     common::DecimalText nb = b;
@@ -314,6 +308,7 @@ struct JudgedSave {
     QList<PlanRow> written;                   // the rows, amounts read and rounded to cents
     std::vector<bool> writes;                 // which rows are written: the new ones and those changed here
     std::vector<common::DecimalText> amounts; // each written row's amount as read
+    std::vector<QDate> dates;                 // each written row's date as read (none: Null)
     QList<qint64> removed;                    // stored lines the save deletes
     QList<qint64> rewritten;                  // stored lines it updates
 };
@@ -383,54 +378,58 @@ JudgedSave judgeSave(const ShownPlan &shown, const QList<PlanRow> &rows, const Q
             j.rewritten << rows[i].id;
 
     // A condition the generators composed, or one typed elsewhere, is told before anything is
-    // written when its column cannot hold it.
+    // written when its column cannot hold it. (The rows' names are made only for a refusal.)
+    const int conditionLength = common::columnLength(t.table, t.conditionColumn);
     for (int i = 0; i < rows.size(); ++i)
-        if (const QString tooLong = common::lengthRefusal(QStringLiteral("%1计划%2的%3").arg(t.kind, rows[i].date, t.conditionColumn),
-                                                          rows[i].condition, t.table, t.conditionColumn);
-            j.writes[size_t(i)] && !tooLong.isEmpty())
-            throw Refused(tooLong);
+        if (j.writes[size_t(i)] && !common::lengthRefusal({}, rows[i].condition, conditionLength).isEmpty())
+            throw Refused(common::lengthRefusal(QStringLiteral("%1计划%2的%3").arg(t.kind, rows[i].date, t.conditionColumn),
+                                                rows[i].condition, conditionLength));
 
     // A date written is one its column stores on both databases (a datetime: from 1753-01-01);
     // one it could not store is told naming the row, never written as no date. A line whose
     // stored date was Null keeps it.
+    const common::DateRange storable = common::columnDates(t.table, t.dateColumn);
+    j.dates.resize(size_t(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const QString date = rows[i].date.trimmed();
         if (!j.writes[size_t(i)] || date.isEmpty())
             continue;
-        const QString field = QStringLiteral("第%1行的%2").arg(i + 1).arg(t.dateColumn);
-        QDate d = common::readDate(date).value_or(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")));
+        const auto field = [&] { return QStringLiteral("第%1行的%2").arg(i + 1).arg(t.dateColumn); };
+        const std::optional<QDate> read = common::readDate(date);
+        const QDate d = read ? *read : QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
-            throw Refused(QStringLiteral("【%1】“%2”不是有效的日期，没有写入任何内容，请修改！").arg(field, date));
-        if (const QString outside = common::dateRefusal(field, d, t.table, t.dateColumn); !outside.isEmpty())
-            throw Refused(outside);
+            throw Refused(QStringLiteral("【%1】“%2”不是有效的日期，没有写入任何内容，请修改！").arg(field(), date));
+        if (!common::dateRefusal({}, d, storable).isEmpty())
+            throw Refused(common::dateRefusal(field(), d, storable));
+        j.dates[size_t(i)] = d;
     }
 
     // Every amount written read once, rounded to cents, before any rule looks at it. A
     // supplement that lowers its main contract plans lines below zero; every other contract
     // lines above zero.
     const AmountSign lineSign = contract.lowersItsMain() ? AmountSign::Negative : AmountSign::Positive;
+    const auto readAmount = [](const QString &text, const auto &what, AmountSign sign) {
+        common::DecimalText amount;
+        if (!readMoney(text, QString(), amount, sign).isEmpty()) // the row is named only when it is refused
+            throw Refused(readMoney(text, what(), amount, sign));
+        return amount;
+    };
     QList<PlanRow> &written = j.written;
     j.amounts.resize(size_t(written.size()));
     for (int i = 0; i < written.size(); ++i) {
         if (!j.writes[size_t(i)])
             continue;
         PlanRow &r = written[i];
-        common::DecimalText amount;
-        QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount, lineSign);
-        if (!bad.isEmpty())
-            throw Refused(bad);
+        const common::DecimalText amount =
+            readAmount(r.amount, [&] { return QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind); }, lineSign);
         r.amount = money(amount);
         j.amounts[size_t(i)] = amount;
         if (r.balance.trimmed().isEmpty()) {
             r.balance.clear();
             continue;
         }
-        common::DecimalText balance;
-        bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance,
-                        contract.lowersItsMain() ? AmountSign::Any : AmountSign::NotNegative);
-        if (!bad.isEmpty())
-            throw Refused(bad);
-        r.balance = money(balance);
+        r.balance = money(readAmount(r.balance, [&] { return QStringLiteral("第%1行的余额").arg(i + 1); },
+                                     contract.lowersItsMain() ? AmountSign::Any : AmountSign::NotNegative));
     }
 
     if (!contract.open) {
@@ -456,8 +455,10 @@ JudgedSave judgeSave(const ShownPlan &shown, const QList<PlanRow> &rows, const Q
         common::DecimalText others;
         int otherCount = 0;
         QStringList moved;
+        QSet<qint64> saved(j.rewritten.begin(), j.rewritten.end());
+        saved.unite(QSet<qint64>(j.removed.begin(), j.removed.end()));
         for (const PlanLineRead &s : storedLines.lines) {
-            if (j.rewritten.contains(s.id) || j.removed.contains(s.id))
+            if (saved.contains(s.id))
                 continue;
             after.lines.push_back(s);
             const auto seen = asRead.constFind(s.id);
@@ -533,6 +534,9 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
         QList<PlanRow> &written = j.written;
 
         const QDateTime now = QDateTime::currentDateTime();
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
+                                              "WHERE ID = ? AND 合同编号 = ?")
+                                   .arg(t.table, t.dateColumn, t.amountColumn, t.conditionColumn);
         db::forEachBatch(j.removed, [&](const QVariantList &batch, const QString &marks) {
             db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, marks),
                         QVariantList{contractNumber} + batch);
@@ -541,15 +545,13 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
             PlanRow &r = written[i];
             if (!j.writes[size_t(i)])
                 continue;
-            const QVariantList values{dateParam(r.date), r.amount,
+            const QDate date = j.dates[size_t(i)];
+            const QVariantList values{date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)), r.amount,
                                       r.balance.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(r.balance),
                                       textOrNull(r.condition), now, userId};
             if (r.id > 0) {
                 // Compared above under the lock: a line that is not there now is a broken write.
-                const int changed = db::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
-                                                               "WHERE ID = ? AND 合同编号 = ?")
-                                                    .arg(t.table, t.dateColumn, t.amountColumn, t.conditionColumn),
-                                                values + QVariantList{r.id, contractNumber});
+                const int changed = db::execute(update, values + QVariantList{r.id, contractNumber});
                 if (changed != 1)
                     throw Refused::changed(rowGoneElsewhereText(rowNamed(t, i + 1)));
             } else {

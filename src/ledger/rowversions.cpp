@@ -13,10 +13,10 @@ SeenVersions readVersions(const QString &sql, const QVariantList &params, const 
 {
     SeenVersions out;
     QSqlQuery q = db::exec(sql, params);
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        out.insert(db::textOf(r.value(keyColumn)), rowVersion(r));
-    }
+    const RowVersionReader versions(q);
+    const int key = q.record().indexOf(keyColumn);
+    while (q.next())
+        out.insert(db::textOf(q.value(key)), versions.of(q));
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The plan dialog's commands: save, clear and delete of a line, checked against the stored
 // contract (its category, its state by the life table, its amount), every stored line and the
 // lines' valid records.
+#include "db/query.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
 #include "ledger/planmoney.h"
@@ -381,6 +382,67 @@ private slots:
             QCOMPARE(refusal, QString());
             QCOMPARE(TestDb::rows("SELECT 付款金额, 余额 FROM 合同付款计划表 ORDER BY ID").replace(' ', '/'), result);
             QCOMPARE(rows[1].amount, QStringLiteral("1000.00"));
+        } else {
+            QCOMPARE(refusal, result);
+            QCOMPARE(TestDb::count("合同付款计划表"), 0);
+        }
+    }
+
+    // Many rows read together (a dialog's load, a command's comparison) give each row the version
+    // its reading alone gives, whatever its columns hold: Null, a blob, text beyond the Basic
+    // Multilingual Plane, a real, an integer.
+    void aRowsVersionIsOneWhicheverWayItIsRead()
+    {
+        LedgerFixture f;
+        db::execute("CREATE TEMP TABLE 版本 (ID INTEGER, 文字 TEXT, 实数 REAL, 字节 BLOB, 其他)");
+        db::execute("INSERT INTO 版本 VALUES (1, '𠮷条件', 1000000.5, X'00FF1E', NULL), (2, NULL, NULL, NULL, 7), (3, '', 0, X'', '')");
+        const ledger::SeenVersions versions = ledger::readVersions("SELECT * FROM 版本", {}, "ID");
+        QCOMPARE(versions.size(), 3);
+        QStringList distinct;
+        for (int id = 1; id <= 3; ++id) {
+            QCOMPARE(versions.value(QString::number(id)), ledger::storedRowVersion("版本", "ID", id));
+            distinct << versions.value(QString::number(id));
+        }
+        distinct.removeDuplicates();
+        QCOMPARE(distinct.size(), 3);
+    }
+
+    // A row's 付款条件 its column cannot hold, and a date that is none or that its column cannot
+    // hold, are refused naming the row before anything is written; what fits is written, a date
+    // in the form it was typed in as that date.
+    void rowTextsAreJudgedByTheirColumns_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("result"); // the refusal, or the second line as stored
+        const QString d = LedgerFixture::thisMonth();
+        const QString longest(500, QChar(u'条'));
+        QTest::newRow("a condition of 500 characters") << d << longest << QStringLiteral("%1/%2").arg(d, longest);
+        QTest::newRow("a condition of 501 characters")
+            << d << longest + QStringLiteral("款")
+            << QStringLiteral("【付款计划%1的付款条件】最多500个字符（汉字算一个字符，个别生僻字和表情符号算两个），输入的内容有501个字符，"
+                              "没有写入任何内容，请修改！")
+                   .arg(d);
+        QTest::newRow("no such day") << "2025-02-30" << "尾款" << "【第2行的付款日期】“2025-02-30”不是有效的日期，没有写入任何内容，请修改！";
+        QTest::newRow("before the column's first day")
+            << "1752-12-31" << "尾款" << "【第2行的付款日期】的日期1752-12-31不在1753-01-01至9999-12-31之间，不能保存，没有写入任何内容，请修改！";
+        QTest::newRow("a year of three digits")
+            << "0999-12-18" << "尾款" << "【第2行的付款日期】的日期0999-12-18不在1753-01-01至9999-12-31之间，不能保存，没有写入任何内容，请修改！";
+        QTest::newRow("a date in words") << "2025年3月12日" << "尾款" << "2025-03-12/尾款";
+    }
+    void rowTextsAreJudgedByTheirColumns()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, condition);
+        QFETCH(QString, result);
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "1001", {{"合同状态", "未提交"}});
+        QList<PlanRow> rows{{0, LedgerFixture::thisMonth(), "1", "1", "首付"}, {0, date, "1000", "1000", condition}};
+        const QString refusal = LedgerFixture::savePlan("C1", rows, {}, "1001");
+        if (result.contains(QLatin1Char('/'))) {
+            QCOMPARE(refusal, QString());
+            QCOMPARE(TestDb::rows("SELECT substr(付款日期, 1, 10), 付款条件 FROM 合同付款计划表 WHERE 付款金额 = 1000").replace(' ', '/'),
+                     result);
         } else {
             QCOMPARE(refusal, result);
             QCOMPARE(TestDb::count("合同付款计划表"), 0);

@@ -37,6 +37,7 @@ function(contracts_test name)
   # moc writes into this folder but does not make it; Ninja makes an output's folder by itself,
   # make does not.
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/moc)
+  set(mocs "")
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$")
       get_filename_component(base ${source} NAME_WE)
@@ -46,11 +47,17 @@ function(contracts_test name)
         DEPENDS ${source} Qt6::moc
         COMMENT "moc ${base}.cpp"
         VERBATIM)
-      target_sources(tst_${name} PRIVATE ${moc})
+      list(APPEND mocs ${moc})
     endif()
   endforeach()
+  # The moc steps are a target of their own that waits for nothing: as steps of the program they
+  # would wait for every library it links to be archived, and the program's compile with them,
+  # which then starts only when every library is done.
+  add_custom_target(tst_${name}_moc DEPENDS ${mocs})
+  add_dependencies(tst_${name} tst_${name}_moc)
   target_include_directories(tst_${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/moc)
   set_target_properties(tst_${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${CONTRACTS_UNITY_BATCH})
+  add_dependencies(contracts_tests tst_${name})
   set(classes ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_classes.cmake)
   add_custom_command(TARGET tst_${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tst_${name}> -DFOLDER=${name} -DOUTPUT=${classes}

@@ -5,10 +5,12 @@
 #   BUILD_TARGET  one target and what it needs (default: everything, the tests included)
 #   BUILD_JOBS    parallel compile jobs (default: the number of processors)
 #   BUILD_CMAKE_ARGS  further arguments for the configure step
+#   BUILD_DEPS    the packages installed first: all (default) or build, those the build needs alone
+#                 (scripts/install-deps.sh)
 # The build's progress is shown as it goes; the full output is kept in <build folder>/compile.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh "${BUILD_DEPS:-all}"
 dir="${BUILD_DIR:-build}"
 mkdir -p "$dir"
 echo "configure: $dir (${BUILD_TYPE:-Debug})"

@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
+#   install-deps.sh          all of them
+#   install-deps.sh build    those the build needs: the compiler, the linkers, CMake and Ninja, the
+#                            development files of Qt and of the libraries
+#   install-deps.sh run      those the program and the tests need besides: the database drivers,
+#                            the Chinese fonts, Qt's translations, the PDF tools the tests read
+#                            PDFs back with, a virtual screen for looking at the program
 # Does nothing when they are all present already.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+BUILD_PACKAGES=(
+  build-essential cmake ninja-build mold pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev
+)
+RUN_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-odbc
   unixodbc tdsodbc
-  libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev
   fonts-noto-cjk qt6-translations-l10n poppler-utils
   xvfb xauth
 )
+
+case "${1:-all}" in
+  build) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  all) PACKAGES=("${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [build|run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

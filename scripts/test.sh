@@ -2,10 +2,30 @@
 # Builds the program and runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The suite needs no debug information, and the gold linker (binutils) links the test programs faster.
-# The benchmarks are compiled too (not run: their figures need a Release build), so that they keep
-# following the commands they time.
-BUILD_CMAKE_ARGS="-DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCONTRACTS_BENCHMARKS=ON" ./scripts/build.sh
+# What the build needs is installed first; what only the program and the tests need (the fonts, the
+# database drivers, the PDF tools, ...) is installed while the build runs, and the tests wait for it.
+./scripts/install-deps.sh build
+deps_log="$(mktemp)"
+./scripts/install-deps.sh run > "$deps_log" 2>&1 &
+deps=$!
+# An install is never cut short: a build that fails waits for it before the script ends.
+trap 'wait "$deps" 2> /dev/null || true; rm -f "$deps_log"' EXIT
+# The suite needs no debug information, and mold links the test programs fastest. The test programs
+# (and what their tests start) are built first; the rest of the build (the program itself, the
+# schema tool and the benchmarks, compiled so that they keep following the commands they time, not
+# run: their figures need a Release build) is built while the tests run.
+BUILD_DEPS=build BUILD_TARGET=contracts_tests \
+BUILD_CMAKE_ARGS="-DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCONTRACTS_BENCHMARKS=ON" \
+  ./scripts/build.sh
+deps_status=0
+wait "$deps" || deps_status=$?
+cat "$deps_log"
+rm -f "$deps_log"
+trap - EXIT
+if [ "$deps_status" -ne 0 ]; then
+  echo "install: the packages the tests need could not be installed" >&2
+  exit "$deps_status"
+fi
 cd build
 jobs="$(nproc)"
 # The tests' databases and temporary files go to memory (/dev/shm) where it has room for the run:
@@ -18,18 +38,32 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(shm_free_k
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
-# ctest runs as a job of its own (its own process group, with the tests it starts), so that Ctrl+C
-# or a SIGTERM to this script stops it and its tests before the folder is removed.
+# ctest and the rest of the build run as jobs of their own (each its own process group, with the
+# processes it starts), so that Ctrl+C or a SIGTERM to this script stops them before the folder is
+# removed.
 set -m
+# The rest of the build takes the processors the tests leave idle: it runs at a lower priority, so
+# that the tests keep theirs. Its output is kept in compile-rest.log.
+nice -n 10 cmake --build . -j"$jobs" > compile-rest.log 2>&1 &
+rest="$(jobs -p %%)"
 # One line per test class as it ends (its "Start" line left out), the output of a failing one, a summary.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" | grep --line-buffered -v -E '^ +Start +[0-9]+: ' &
 run="$(jobs -p %%)"
 stop() {
   trap - INT TERM
-  kill -TERM -- "-$run" 2> /dev/null || true
-  wait "$run" 2> /dev/null || true
+  kill -TERM -- "-$run" "-$rest" 2> /dev/null || true
+  wait "$run" "$rest" 2> /dev/null || true
   exit "$1"
 }
 trap 'stop 130' INT
 trap 'stop 143' TERM
-wait "$run"
+tests_status=0
+wait "$run" || tests_status=$?
+rest_status=0
+wait "$rest" || rest_status=$?
+if [ "$rest_status" -ne 0 ]; then
+  grep -E 'error|Error' compile-rest.log | head -50; tail -30 compile-rest.log
+  echo "build: the program, the schema tool or the benchmarks did not build (build/compile-rest.log)" >&2
+  exit "$rest_status"
+fi
+exit "$tests_status"

@@ -35,6 +35,10 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
     SqlCondition c;
     noRight = false;
     const bool handler = scope.mode == RightsMode::Handler && scope.rights;
+    // The statement joins the post's grants as they stand when it runs: the window's reading is
+    // made anew with it.
+    if (handler)
+        scope.rights->readAgain();
     if (!scope.allDepartments) {
         if (handler) {
             if (scope.rights->typesIn(scope.deptCode).isEmpty()) {

@@ -305,6 +305,40 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{});
     }
 
+    // The post's grants changed by another workstation while the list is open: the next load lists
+    // by the grants as they stand, and what the window decides on a row it lists (opening it to
+    // view or to draw up) follows the same reading; a department no longer granted is told as such.
+    void aGrantChangedWhileTheListIsOpenListsAndOpensByOneReading()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::contract(QStringLiteral("D01-T1"), D01, T1, QStringLiteral("履行中"));
+        ListFixture::contract(QStringLiteral("D02-T1"), D02, T1, QStringLiteral("履行中"));
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.numbers(), QStringList{QStringLiteral("D01-T1")});
+
+        ListFixture::handler(D01, P01, false, true, {D02}, {T1}); // granted meanwhile, to view
+        testing_support::clickButton(w->Check1);
+        QVERIFY(w->Check1->isChecked());
+        const QStringList listed = f.numbers();
+        QCOMPARE(listed.size(), 2);
+        f.clickRow(int(listed.indexOf(QStringLiteral("D02-T1"))) + 1);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{});
+        QCOMPARE(f.requests.size(), 1);
+        QCOMPARE(f.requests.at(0).contractNumber, QStringLiteral("D02-T1"));
+        QCOMPARE(f.requests.at(0).mode, QStringLiteral("查看"));
+
+        // The grant of D02 withdrawn meanwhile: the list of the row's department, D02, is refused.
+        db::execute(QStringLiteral("DELETE FROM 合同事务处理人覆盖部门 WHERE 部门 = ?"), {D02});
+        testing_support::clickButton(w->Check1);
+        QVERIFY(!w->Check1->isChecked());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(f.numbers(), QStringList{});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有这个部门的合同事务的处理权限！")});
+    }
+
     // The decision is made once per opening: switching away and back neither asks nor loads
     // again; closing and opening again decides anew.
     void oncePerOpening()

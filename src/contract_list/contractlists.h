@@ -33,8 +33,10 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight);
 // The contract types ticked in a tick list that shows every type (of the category the statement
 // restricts to), as a condition on a statement of 合同信息 joined with 合同类型: the ticked types
 // where they are fewer than the unticked, otherwise every type but the unticked ones. It binds at
-// most half the list, and none when every type is ticked. Nothing ticked admits nothing.
-SqlCondition tickedTypes(const QStringList &ticked, const QStringList &unticked);
+// most half the list, and none when every type is ticked. Nothing ticked admits nothing. The
+// scope is that of the statement (its rights read already, by scopeCondition): a handler's list
+// over all its departments reads by their index where they are fewer than the types bound.
+SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, const QStringList &unticked);
 
 struct ContractList {
     // Under handler rights the post handles no type in the chosen department (or none at all):

@@ -35,6 +35,10 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
     SqlCondition c;
     noRight = false;
     const bool handler = scope.mode == RightsMode::Handler && scope.rights;
+    // The statement joins the post's grants as they stand when it runs: the window's reading is
+    // made anew with it.
+    if (handler)
+        scope.rights->readAgain();
     if (!scope.allDepartments) {
         if (handler) {
             if (scope.rights->typesIn(scope.deptCode).isEmpty()) {
@@ -56,15 +60,22 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
     return c;
 }
 
-SqlCondition tickedTypes(const QStringList &ticked, const QStringList &unticked)
+SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, const QStringList &unticked)
 {
     const bool fewerTicked = ticked.size() <= unticked.size();
     const QStringList &bound = fewerTicked ? ticked : unticked;
     SqlCondition c;
     if (!fewerTicked && bound.isEmpty())
         return c;
-    c.sql = QStringLiteral(" AND 合同信息.合同类型 %1 (%2)")
-                .arg(fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"), db::placeholders(bound.size()));
+    // Handler rights over all their departments are joined in the statement, which SQLite takes
+    // for more departments than a post mostly covers: where the post covers fewer departments than
+    // the types bound, the contracts are read by their departments, not by the types' index.
+    QString column = QStringLiteral("合同信息.合同类型");
+    if (fewerTicked && scope.mode == RightsMode::Handler && scope.rights && scope.allDepartments
+        && qsizetype(scope.rights->byDepartment().size()) < bound.size())
+        column = db::DbConnection::dialect().withoutIndex(column);
+    c.sql = QStringLiteral(" AND %1 %2 (%3)")
+                .arg(column, fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"), db::placeholders(bound.size()));
     for (const QString &t : bound)
         c.params << t;
     return c;
@@ -117,14 +128,14 @@ SqlCondition dueCondition(const QString &category, ledger::PlanKind kind, const 
             {k履行中, category, limit.addDays(1)}};
 }
 
-SqlCondition typeCondition(const QString &category, const QStringList &ticked, const QStringList &unticked)
+SqlCondition typeCondition(const ListScope &scope, const QString &category, const QStringList &ticked, const QStringList &unticked)
 {
     SqlCondition c;
     if (category != QStringLiteral("全部")) {
         c.sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
         c.params << category;
     }
-    c.append(tickedTypes(ticked, unticked));
+    c.append(tickedTypes(scope, ticked, unticked));
     return c;
 }
 
@@ -133,7 +144,7 @@ SqlCondition mainListWhere(const MainListFilter &f, bool &noRight)
 {
     SqlCondition where = scopeCondition(f.scope, noRight);
     where.append(statusCondition(f.statusOption, f.today));
-    where.append(typeCondition(f.category, f.typeCodes, f.untickedTypeCodes));
+    where.append(typeCondition(f.scope, f.category, f.typeCodes, f.untickedTypeCodes));
     return where;
 }
 

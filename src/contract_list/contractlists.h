@@ -18,20 +18,25 @@ namespace contract_list {
 // The scope every list shares: the rights and the department choice.
 struct ListScope {
     RightsMode mode = RightsMode::Undecided;
-    const HandlerRights *rights = nullptr; // read in RightsMode::Handler
+    // In RightsMode::Handler, the window's handler rights: each statement of the scope reads them
+    // again (scopeCondition), so that what the window decides on the rows it lists (the view and
+    // draw-up rights of a row, a department's types) is the reading the list was made by.
+    HandlerRights *rights = nullptr;
     bool allDepartments = false;           // Check1 ticked: every department within reach
     QString deptCode;                      // the chosen department (Text1.Tag)
 };
 
-// The department and rights part of a statement on 合同信息 for the scope: handler rights admit
-// exactly their granted pairs; noRight when they leave nothing.
+// The department and rights part of a statement on 合同信息 for the scope: handler rights, read
+// again first, admit exactly their granted pairs; noRight when they leave nothing.
 SqlCondition scopeCondition(const ListScope &scope, bool &noRight);
 
 // The contract types ticked in a tick list that shows every type (of the category the statement
 // restricts to), as a condition on a statement of 合同信息 joined with 合同类型: the ticked types
 // where they are fewer than the unticked, otherwise every type but the unticked ones. It binds at
-// most half the list, and none when every type is ticked. Nothing ticked admits nothing.
-SqlCondition tickedTypes(const QStringList &ticked, const QStringList &unticked);
+// most half the list, and none when every type is ticked. Nothing ticked admits nothing. The
+// scope is that of the statement (its rights read already, by scopeCondition): a handler's list
+// over all its departments reads by their index where they are fewer than the types bound.
+SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, const QStringList &unticked);
 
 struct ContractList {
     // Under handler rights the post handles no type in the chosen department (or none at all):

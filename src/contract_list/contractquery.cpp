@@ -96,7 +96,7 @@ ListStatement queryStatement(const ListScope &scope, const QueryCondition &c)
     const db::Dialect &dialect = db::DbConnection::dialect();
     switch (c.kind) {
     case QueryKind::Type: {
-        const SqlCondition types = tickedTypes(c.values, c.unticked);
+        const SqlCondition types = tickedTypes(scope, c.values, c.unticked);
         condition = types.sql;
         params << types.params;
         order += QStringLiteral(", 合同信息.合同类型");

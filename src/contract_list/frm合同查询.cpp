@@ -349,7 +349,7 @@ void frm合同查询::Form_Activate()
     Check2->setEnabled(true);
 }
 
-contract_list::ListScope frm合同查询::listScope() const
+contract_list::ListScope frm合同查询::listScope()
 {
     const RightsMode mode = Tag.isEmpty() ? RightsMode::Undecided
                             : Tag.toInt() == 0 ? RightsMode::Handler

@@ -100,7 +100,7 @@ public:
 
 private:
     contract_list::QueryKind kind() const;
-    contract_list::ListScope listScope() const;
+    contract_list::ListScope listScope();
     // Rows read in full replace the grid's rows; the count label tells them.
     void showRows(contract_list::ContractRows &&rows);
 };

@@ -246,7 +246,7 @@ RightsMode frm合同生效处理::rightsMode() const
     return Tag.toInt() == 0 ? RightsMode::Handler : RightsMode::AllDepartments;
 }
 
-contract_list::ListScope frm合同生效处理::listScope() const
+contract_list::ListScope frm合同生效处理::listScope()
 {
     return {rightsMode(), &HandlerRights, Check1->isChecked(), Text1Tag};
 }

@@ -58,7 +58,7 @@ public:
 
 private:
     contract_list::RightsMode rightsMode() const;
-    contract_list::ListScope listScope() const;
+    contract_list::ListScope listScope();
     void disableListButtons();
     bool hasRow() const;
     QString cell(int col) const;

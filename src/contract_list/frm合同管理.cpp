@@ -508,7 +508,7 @@ RightsMode frm合同管理::rightsMode() const
     return Tag.toInt() == 0 ? RightsMode::Handler : RightsMode::AllDepartments;
 }
 
-contract_list::ListScope frm合同管理::listScope() const
+contract_list::ListScope frm合同管理::listScope()
 {
     contract_list::ListScope scope;
     scope.mode = rightsMode();

@@ -154,7 +154,7 @@ private:
     void buildDepartmentPanel();
     void buildSearchPanels();
     contract_list::RightsMode rightsMode() const;
-    contract_list::ListScope listScope() const;
+    contract_list::ListScope listScope();
     // The codes of the types List2 shows ticked (or, ticked false, unticked), in list order.
     QStringList tickedTypeCodes(bool ticked = true) const;
     // The row handling of a click; quiet: without the status message (a row reached by keys).

@@ -31,6 +31,12 @@ HandlerRights HandlerRights::load(const QString &deptCode, const QString &postCo
     return HandlerRights(deptCode, postCode, std::move(entries));
 }
 
+void HandlerRights::readAgain()
+{
+    if (!m_postCode.isEmpty())
+        *this = load(m_postDeptCode, m_postCode);
+}
+
 bool HandlerRights::hasAllDepartmentsRight(const QString &deptCode, const QString &postCode)
 {
     return common::hasContractManagementRight(deptCode, postCode);

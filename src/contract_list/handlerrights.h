@@ -60,6 +60,9 @@ public:
     {
     }
 
+    // Reads the post's rights again, as load does (a value made without a post keeps its pairs).
+    void readAgain();
+
     const std::vector<HandlerRight> &entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.empty(); }
     // Whether some pair of the department exists.
@@ -86,7 +89,8 @@ private:
 };
 
 // The rights decision every list window makes at its first activation: the all-departments right,
-// or the handler rights, or no right at all (mode Undecided). Whether the rights cover the
+// or the handler rights, or no right at all (mode Undecided). The handler rights' pairs are read
+// again with each list statement (ListScope). Whether the rights cover the
 // department the window shows first is rights.covers(code). Errors reach the caller.
 struct RightsDecision {
     RightsMode mode = RightsMode::Undecided;

@@ -6,6 +6,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/settingsstore.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <cerrno>
+#include <optional>
 
 namespace db {
 
@@ -211,22 +216,46 @@ bool wholeDatabaseFile(const QString &file)
     return pages > 0 ? size >= pages * pageSize : size >= pageSize && size % pageSize == 0;
 }
 
+// Whether the database's header says it keeps its changes in a write-ahead log beside it (its
+// read and write versions 2): even a reader that writes nothing makes the log and its index.
+bool keepsWriteAheadLog(const QString &file)
+{
+    QFile f(file);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
+    return header.size() == 20 && header.at(18) == 2 && header.at(19) == 2;
+}
+
+// How a connection of its own looks at a file: only reading it (no journal played back, nothing
+// written in it), reading a file left unchanged (a database in WAL mode whose log is not there:
+// neither a log nor its index is made beside it), or as a writer (a copy of the program's own).
+enum class Look { Reader, Unchanging, Writer };
+
 // What a connection of its own finds in a whole database file: the program's tables, none (another
 // program's database, or no database at all), or Unknown where only a writer could read it (a
-// journal left by a writer that stopped half-way, which a writer plays back). `readOnly`: it only
-// reads, writes nothing in the file, nor plays a journal back. Throws DbError in the program's words
-// where the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
+// journal left by a writer that stopped half-way, which a writer plays back). Throws DbError in
+// the program's words where the file cannot be read (busy past busyTimeoutMs, not readable,
+// damaged).
 enum class Holds { OurTables, NotOurs, Unknown };
-Holds tablesInFile(const QString &file, int busyTimeoutMs, bool readOnly)
+Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
 {
     const QString name = kName + QStringLiteral("-look");
     Holds holds = Holds::Unknown;
     QSqlError error;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        d.setDatabaseName(file);
-        d.setConnectOptions((readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") : QString())
-                            + QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+        if (look == Look::Unchanging) {
+            // An empty authority before the path as it stands, a share's "//server" included.
+            const QString path = QDir::fromNativeSeparators(file);
+            d.setDatabaseName(QStringLiteral("file://") + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
+                              + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:")) + QStringLiteral("?immutable=1"));
+            options += QStringLiteral(";QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
+        } else {
+            d.setDatabaseName(file);
+            if (look == Look::Reader)
+                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        }
+        d.setConnectOptions(options);
         if (!d.open()) {
             error = d.lastError();
         } else {
@@ -255,21 +284,70 @@ Holds tablesInFile(const QString &file, int busyTimeoutMs, bool readOnly)
     throw errorFor(error, Engine::Sqlite);
 }
 
-// What the file holds, read without writing in it. Where only a writer could read it (a journal a
-// writer that stopped half-way left beside it), a copy of the file and its journal is played back
-// in a folder of its own and looked at there, so that another program's database is not written
-// even to play its own journal back; the file itself is played back only once known to be ours.
-Holds tablesIn(const QString &file, int busyTimeoutMs)
+// Copies a file in pieces into `to`, whole (platform::WholeFile); nothing where it is not there.
+std::optional<platform::FileWritten> copiedWhole(const QString &from, const QString &to)
 {
-    const Holds holds = tablesInFile(file, busyTimeoutMs, true);
-    if (holds != Holds::Unknown)
-        return holds;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(from) ? std::optional(platform::FileWritten::failed(EACCES)) : std::nullopt;
+    platform::WholeFile copy(to);
+    bool written = copy.open();
+    while (written && !source.atEnd()) {
+        const QByteArray piece = source.read(1 << 20);
+        if (piece.isEmpty())
+            return platform::FileWritten::failed(EIO);
+        written = copy.write(piece);
+    }
+    return written ? copy.commit() : copy.failure();
+}
+
+// What the file holds, looked at in a copy of it and of the file beside it that only a writer
+// reads (its journal or its write-ahead log), played back in a folder of its own: another
+// program's database is not written, even to play its own journal back or to write its log into
+// it. Nothing where the file beside it went meanwhile (its writer ended: the file is looked at
+// again); where the copy cannot be made, DbError names the file and the cause.
+std::optional<Holds> tablesInCopy(const QString &file, const QString &beside, int busyTimeoutMs)
+{
     const QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("look.sqlite"));
-    const QString journal = QStringLiteral("-journal");
-    if (!folder.isValid() || !QFile::copy(file, copy) || !QFile::copy(file + journal, copy + journal))
-        return Holds::Unknown; // the journal went meanwhile, or no room for the copy: asked again at the open
-    return tablesInFile(copy, busyTimeoutMs, false);
+    std::optional<platform::FileWritten> written = folder.isValid() ? copiedWhole(file + beside, copy + beside)
+                                                                     : platform::FileWritten::failed(ENOENT);
+    if (!written)
+        return std::nullopt;
+    if (*written)
+        written = copiedWhole(file, copy);
+    if (!written)
+        return std::nullopt;
+    if (!*written)
+        throw DbError(QString::number(written->number()),
+                      QStringLiteral("数据库文件 %1 留有没有写完的内容，要先在临时文件夹的副本里补完，才能看出它是不是本程序的数据库，"
+                                     "但副本没有能写入（%2）。本程序没有使用它，也没有在其中写入任何内容。")
+                          .arg(QDir::toNativeSeparators(file), written->reason()));
+    return tablesInFile(copy, busyTimeoutMs, Look::Writer);
+}
+
+// What the file holds, read without writing in it or beside it. Where only a writer could read it
+// (a journal a writer that stopped half-way left beside it, a write-ahead log), it is looked at in
+// a played-back copy (tablesInCopy); the file itself is played back only once known to be ours.
+Holds tablesIn(const QString &file, int busyTimeoutMs)
+{
+    for (int look = 0; look < 3; ++look) {
+        std::optional<Holds> holds;
+        if (!keepsWriteAheadLog(file)) {
+            holds = tablesInFile(file, busyTimeoutMs, Look::Reader);
+            if (holds == Holds::Unknown)
+                holds = tablesInCopy(file, QStringLiteral("-journal"), busyTimeoutMs);
+        } else if (!QFileInfo::exists(file + QStringLiteral("-wal"))) {
+            holds = tablesInFile(file, busyTimeoutMs, Look::Unchanging);
+        } else {
+            holds = tablesInCopy(file, QStringLiteral("-wal"), busyTimeoutMs);
+        }
+        if (holds && holds != Holds::Unknown)
+            return *holds;
+    }
+    // Its writer keeps starting and ending while it is looked at: as a database held by another
+    // workstation.
+    throw DbError(QStringLiteral("5"), failureText(Failure::Busy));
 }
 
 DbError notOurs(const QString &file)

@@ -89,6 +89,8 @@ QString Dialect::concat(const QString &a, const QString &b) const
     return (isSqlite() ? QStringLiteral("(%1 || %2)") : QStringLiteral("(%1 + %2)")).arg(a, b);
 }
 
+QString Dialect::withoutIndex(const QString &column) const { return isSqlite() ? QLatin1Char('+') + column : column; }
+
 QString Dialect::moneyText(const QString &expr) const
 {
     // SQLite's printf writes a Null as 0.00; a Null amount has no text on either database.

@@ -31,6 +31,10 @@ public:
     QString length(const QString &expr) const;
     // Text concatenation of two expressions.
     QString concat(const QString &a, const QString &b) const;
+    // A column compared as it is, but whose index the statement is not to be read by: SQLite keeps
+    // no figures of the rows behind each value and takes the index of the term with the fewest
+    // values bound ("+column"); SQL Server chooses by its statistics (the column itself).
+    QString withoutIndex(const QString &column) const;
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;

@@ -283,13 +283,15 @@ void throwDbError(const QSqlError &error)
     // The embedded file emptied or copied over where it stands: the open connection reads what is
     // there now ("no such table", "file is not a database") and would go on doing so after the
     // whole file is back. It is the file gone, and the connection is opened again from the file.
-    // Another program's database copied over it is told as not this program's database, and the
-    // connection is opened again (and refused) until the program's own file is back.
-    if (engine == Engine::Sqlite && (failure == Failure::Other || failure == Failure::CannotWrite)
-        && readsAnotherFile(error)) {
-        if (DbConnection::embeddedFileAway()) {
+    // Another program's database copied over it, or put in its place under its name (the open
+    // connection's file then moved away, which SQLite tells as such), is told as not this
+    // program's database, and the connection is opened again (and refused) until the program's
+    // own file is back.
+    if (engine == Engine::Sqlite) {
+        const bool anotherFile = (failure == Failure::Other || failure == Failure::CannotWrite) && readsAnotherFile(error);
+        if (anotherFile && DbConnection::embeddedFileAway()) {
             failure = Failure::FileGone;
-        } else if (DbConnection::embeddedFileNotOurs()) {
+        } else if ((anotherFile || failure == Failure::FileGone) && DbConnection::embeddedFileNotOurs()) {
             DbConnection::markBroken();
             throw DbConnection::notOurDatabase();
         }

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <limits>
 
 namespace reports {
@@ -516,53 +517,61 @@ std::vector<ContractTypeEntry> summaryContractTypes(bool allDepartments, const Q
 
 std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
 {
-    QVariantList params;
-    QString sql = QStringLiteral(
-        " FROM 合同信息 INNER JOIN 职能部门new ON 合同信息.对应部门 = 职能部门new.职能部门编号"
-        " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-        " WHERE 1 = 1");
-    sql += inList(QStringLiteral("合同信息.对应部门"), filter.departments, params);
-    // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
-    sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND 合同信息.合同状态 = ? AND 合同信息.开口合同 = 0");
-    params << kInForce;
-    if (filter.undeclared && !filter.declared)
-        sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NULL");
-    else if (filter.declared && !filter.undeclared)
-        sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NOT NULL");
-    if (filter.usesDeclaredRange())
-        sql += dayRange(QStringLiteral("合同信息.印花税申报日期"), filter.declaredRange->first, filter.declaredRange->second, params);
-    if (!filter.typeCode.isEmpty()) {
-        sql += QStringLiteral(" AND 合同信息.合同类型 = ?");
-        params << filter.typeCode;
-    }
-    // The version of each contract's row is read before the rows shown: a write in between leaves
-    // it older than what is shown, so that the declaration leaves that contract out.
-    const ledger::SeenVersions versions = ledger::readVersions(QStringLiteral("SELECT 合同信息.*") + sql, params, QStringLiteral("ID"));
-    sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
-                         " 合同类型.合同类型 AS 类型名称, 合同信息.合同金额, 合同信息.约定税率, 合同信息.合同价, 合同信息.印花税率,"
-                         " 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型 AS 类型编号")
-          + sql
-          + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID")
-                .arg(db::DbConnection::dialect().length(QStringLiteral("合同信息.对应部门")));
+    const db::Dialect &dialect = db::DbConnection::dialect();
+    // The ticked departments (an organisation's offices may be more than one statement binds) go
+    // in batches of the list's own order, shorter codes first and then by code, so that the
+    // batches' rows follow one another as one statement orders them.
+    QStringList departments = filter.departments;
+    departments.removeDuplicates();
+    std::stable_sort(departments.begin(), departments.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
     std::vector<StampDutyRow> out;
-    QSqlQuery q = db::exec(sql, params);
-    while (q.next()) {
-        StampDutyRow r;
-        r.id = q.value(0).toLongLong();
-        r.version = versions.value(db::textOf(q.value(0)));
-        r.department = text(q, 1);
-        r.number = text(q, 2);
-        r.name = text(q, 3);
-        r.counterparty = text(q, 4);
-        r.typeName = text(q, 5);
-        r.amount = money(q.value(6));
-        r.vatRate = money(q.value(7));
-        r.taxable = money(q.value(8));
-        r.dutyRate = money(q.value(9));
-        r.duty = money(q.value(10));
-        r.declaredOn = common::dateText(q.value(11));
-        out.push_back(std::move(r));
-    }
+    db::forEachBatch(departments, [&](const QVariantList &batch, const QString &marks) {
+        QVariantList params = batch;
+        QString sql = QStringLiteral(
+            " FROM 合同信息 INNER JOIN 职能部门new ON 合同信息.对应部门 = 职能部门new.职能部门编号"
+            " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+            " WHERE 合同信息.对应部门 IN (%1)").arg(marks);
+        // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
+        sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND 合同信息.合同状态 = ? AND 合同信息.开口合同 = 0");
+        params << kInForce;
+        if (filter.undeclared && !filter.declared)
+            sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NULL");
+        else if (filter.declared && !filter.undeclared)
+            sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NOT NULL");
+        if (filter.usesDeclaredRange())
+            sql += dayRange(QStringLiteral("合同信息.印花税申报日期"), filter.declaredRange->first, filter.declaredRange->second, params);
+        if (!filter.typeCode.isEmpty()) {
+            sql += QStringLiteral(" AND 合同信息.合同类型 = ?");
+            params << filter.typeCode;
+        }
+        // The version of each contract's row is read before the rows shown: a write in between leaves
+        // it older than what is shown, so that the declaration leaves that contract out.
+        const ledger::SeenVersions versions = ledger::readVersions(QStringLiteral("SELECT 合同信息.*") + sql, params, QStringLiteral("ID"));
+        sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
+                             " 合同类型.合同类型 AS 类型名称, 合同信息.合同金额, 合同信息.约定税率, 合同信息.合同价, 合同信息.印花税率,"
+                             " 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型 AS 类型编号")
+              + sql + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID").arg(dialect.length(QStringLiteral("合同信息.对应部门")));
+        QSqlQuery q = db::exec(sql, params);
+        while (q.next()) {
+            StampDutyRow r;
+            r.id = q.value(0).toLongLong();
+            r.version = versions.value(db::textOf(q.value(0)));
+            r.department = text(q, 1);
+            r.number = text(q, 2);
+            r.name = text(q, 3);
+            r.counterparty = text(q, 4);
+            r.typeName = text(q, 5);
+            r.amount = money(q.value(6));
+            r.vatRate = money(q.value(7));
+            r.taxable = money(q.value(8));
+            r.dutyRate = money(q.value(9));
+            r.duty = money(q.value(10));
+            r.declaredOn = common::dateText(q.value(11));
+            out.push_back(std::move(r));
+        }
+    });
     return out;
 }
 

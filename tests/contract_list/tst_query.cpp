@@ -176,7 +176,7 @@ private slots:
         ListFixture::contract("D01-T2", D01, "T2", "履行中");
         ListFixture::contract("D02-T1", D02, "T1", "履行中");
         ListFixture::contract("D02-T2", D02, "T2", "履行中");
-        const contract_list::HandlerRights rights = contract_list::HandlerRights::load(D01, P01);
+        contract_list::HandlerRights rights = contract_list::HandlerRights::load(D01, P01);
         const QueryCondition payment = condition(QueryKind::Payment, QStringLiteral("付款合同"));
         contract_list::ListScope scope{contract_list::RightsMode::Handler, &rights, false, D01};
         QCOMPARE(found(scope, payment), QStringList{"D01-T1"});

@@ -305,6 +305,80 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{});
     }
 
+    // A handler's list over all its departments with some types ticked reads the contracts by the
+    // index of the fewer: the departments where the post covers fewer of them than the types the
+    // list binds (the embedded database would otherwise read every contract of those types), the
+    // types where they are fewer.
+    void aHandlersListReadsByItsFewerDepartmentsOrTypes_data()
+    {
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("two departments, five types") << 5 << QStringLiteral("IX_合同信息_对应部门_流水号");
+        QTest::newRow("two departments, one type") << 1 << QStringLiteral("IX_合同信息_合同类型");
+    }
+    void aHandlersListReadsByItsFewerDepartmentsOrTypes()
+    {
+        QFETCH(int, ticked);
+        QFETCH(QString, index);
+        ListFixture f;
+        ListFixture::manyTypes(8);
+        QStringList types;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号 FROM 合同类型 ORDER BY 合同类型编号"));
+        while (q.next())
+            types << q.value(0).toString();
+        q = QSqlQuery();
+        ListFixture::handler(D01, P01, true, true, {D01, D02}, types);
+        HandlerRights rights = HandlerRights::load(D01, P01);
+        contract_list::MainListFilter filter;
+        filter.scope = {contract_list::RightsMode::Handler, &rights, true, D01};
+        filter.statusOption = 8;
+        filter.category = QStringLiteral("全部");
+        filter.typeCodes = types.mid(0, ticked);
+        filter.untickedTypeCodes = types.mid(ticked);
+        filter.today = QDate::currentDate();
+        const contract_list::ListStatement s = contract_list::mainListStatement(filter);
+        QSqlQuery plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        const QString reads = steps.filter(QStringLiteral("SEARCH 合同信息 ")).join(QLatin1Char('|'));
+        QVERIFY2(reads.contains(index), qPrintable(steps.join(QLatin1Char('|'))));
+    }
+
+    // The post's grants changed by another workstation while the list is open: the next load lists
+    // by the grants as they stand, and what the window decides on a row it lists (opening it to
+    // view or to draw up) follows the same reading; a department no longer granted is told as such.
+    void aGrantChangedWhileTheListIsOpenListsAndOpensByOneReading()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::contract(QStringLiteral("D01-T1"), D01, T1, QStringLiteral("履行中"));
+        ListFixture::contract(QStringLiteral("D02-T1"), D02, T1, QStringLiteral("履行中"));
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.numbers(), QStringList{QStringLiteral("D01-T1")});
+
+        ListFixture::handler(D01, P01, false, true, {D02}, {T1}); // granted meanwhile, to view
+        testing_support::clickButton(w->Check1);
+        QVERIFY(w->Check1->isChecked());
+        const QStringList listed = f.numbers();
+        QCOMPARE(listed.size(), 2);
+        f.clickRow(int(listed.indexOf(QStringLiteral("D02-T1"))) + 1);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{});
+        QCOMPARE(f.requests.size(), 1);
+        QCOMPARE(f.requests.at(0).contractNumber, QStringLiteral("D02-T1"));
+        QCOMPARE(f.requests.at(0).mode, QStringLiteral("查看"));
+
+        // The grant of D02 withdrawn meanwhile: the list of the row's department, D02, is refused.
+        db::execute(QStringLiteral("DELETE FROM 合同事务处理人覆盖部门 WHERE 部门 = ?"), {D02});
+        testing_support::clickButton(w->Check1);
+        QVERIFY(!w->Check1->isChecked());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(f.numbers(), QStringList{});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有这个部门的合同事务的处理权限！")});
+    }
+
     // The decision is made once per opening: switching away and back neither asks nor loads
     // again; closing and opening again decides anew.
     void oncePerOpening()

@@ -96,7 +96,7 @@ private slots:
         ListFixture::contract("A-T2", D01, "T2", "履行中"); // type granted elsewhere only
         ListFixture::contract("B-T1", D02, "T1", "履行中");
         ListFixture::contract("B-T2", D02, "T2", "履行中", {{"合同起始日期", "2024-05-01"}});
-        const contract_list::HandlerRights rights = contract_list::HandlerRights::load(D01, P01);
+        contract_list::HandlerRights rights = contract_list::HandlerRights::load(D01, P01);
         contract_list::ListScope scope{contract_list::RightsMode::Handler, &rights, allDepartments, dept};
         const contract_list::ContractList l = contract_list::searchContracts(scope, QStringLiteral("青禾"));
         QCOMPARE(l.noRight, noRight);

@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(t.numbers(), (QStringList{"D01-T1", "D02-T2"}));
     }
 
+    // A draw-up right granted by another workstation while the worklist is open: after the next
+    // reading of the list, the row of that pair opens to draw up and its money buttons are offered.
+    void aRightGrantedMeanwhileHoldsFromTheNextReading()
+    {
+        Worklist t;
+        frm合同生效处理 *w = t.openDraftingInD01Only();
+        QCOMPARE(t.numbers(), (QStringList{"D01-1", "D02-1"}));
+        ListFixture::handler(D01, P01, true, true, {D02}, {"T1"});
+        shell::refreshEffectivenessList();
+        t.click(2);
+        QVERIFY(w->Command7->isEnabled());
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(t.effectiveness.size(), 1);
+        QCOMPARE(t.effectiveness[0].contractNumber, QStringLiteral("D02-1"));
+        QCOMPARE(t.effectiveness[0].mode, QStringLiteral("修改"));
+    }
+
     void effectivenessTakesTheModeOfTheRowAtThePress()
     {
         Worklist t;

@@ -4,18 +4,23 @@
 #include "db/sqlitedates.h"
 #include "ledger/contractrecord.h"
 #include "platform/settingsstore.h"
+#include "support/fulldisk.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <cstdio>
 
 using testing_support::TestDb;
 
@@ -156,21 +161,51 @@ private slots:
     // that shares a table name with ours, a file that is no database and a copy of ours not yet
     // whole are refused in words that name the path, whether the demo data is asked for or not,
     // and not a byte of the file changes; the connection stays closed.
+    // A database in write-ahead-log mode: `source` switched to it and written by `statements`,
+    // the log never written into the file; closed (its log then goes into the file), or copied
+    // to `copyTo` while open, with its log beside it and no index of the log, as a writer that
+    // stopped leaves it.
+    static bool putInWalMode(const QString &source, const QStringList &statements, const QString &copyTo = {})
+    {
+        const QString name = QStringLiteral("wal-writer");
+        bool done = false;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(source);
+            if (other.open()) {
+                QSqlQuery q(other);
+                done = q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+                for (const QString &sql : statements)
+                    done = done && q.exec(sql);
+                if (!copyTo.isEmpty())
+                    done = done && QFile::copy(source, copyTo) && QFile::copy(source + QStringLiteral("-wal"), copyTo + QStringLiteral("-wal"));
+                q = QSqlQuery();
+                other.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return done;
+    }
+    static QStringList notes() { return {QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)"), QStringLiteral("INSERT INTO 笔记 VALUES ('x')")}; }
+
     void onlyThisProgramsDatabaseIsOpened_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("withDemo");
         for (const bool demo : {true, false})
             for (const char *kind : {"another program's database", "another program's, a table named as ours",
-                                     "another program's, with its own _demo_data", "no database", "ours, half copied"})
+                                     "another program's, with its own _demo_data", "another program's, in WAL mode",
+                                     "another program's, in WAL mode with its log beside it", "no database",
+                                     "ours, half copied"})
                 QTest::addRow("%s%s", kind, demo ? ", first start" : "") << QString::fromUtf8(kind) << demo;
     }
     void onlyThisProgramsDatabaseIsOpened()
     {
         QFETCH(QString, kind);
         QFETCH(bool, withDemo);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
+        QTemporaryDir dir, elsewhere;
+        // A name a URI would read otherwise: its blank, "#", "?" and "%" are the file's own.
+        const QString file = dir.filePath(QStringLiteral("合同 #1?%.sqlite"));
         auto bytesOf = [](const QString &path) {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -185,6 +220,10 @@ private slots:
             QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 员工档案 (工号 TEXT, 姓名 TEXT)")), QString());
         else if (kind == QLatin1String("another program's, with its own _demo_data"))
             QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE _demo_data (name TEXT PRIMARY KEY)")), QString());
+        else if (kind == QLatin1String("another program's, in WAL mode"))
+            QVERIFY(putInWalMode(file, notes()));
+        else if (kind == QLatin1String("another program's, in WAL mode with its log beside it"))
+            QVERIFY(putInWalMode(elsewhere.filePath(QStringLiteral("notes.sqlite")), notes(), file));
         else if (kind == QLatin1String("no database"))
             QVERIFY(put(QByteArray("合同台账\r\n甲,乙\r\n").repeated(500)));
         else {
@@ -195,8 +234,16 @@ private slots:
             }
             QVERIFY(put(whole.left(whole.size() / 2)));
         }
-        const QByteArray before = bytesOf(file);
-        QVERIFY(!before.isEmpty());
+        // Every file in the folder, byte for byte: the database, and the write-ahead log another
+        // program left beside its database (a look must not add the log or its index either).
+        const auto folder = [&dir, &bytesOf] {
+            QMap<QString, QByteArray> files;
+            for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                files.insert(name, bytesOf(dir.filePath(name)));
+            return files;
+        };
+        const QMap<QString, QByteArray> before = folder();
+        QVERIFY(!before.value(QFileInfo(file).fileName()).isEmpty());
         for (int start = 0; start < 2; ++start) {
             try {
                 db::DbConnection::openEmbedded(file, withDemo);
@@ -206,9 +253,9 @@ private slots:
                 QVERIFY(e.description().startsWith(QStringLiteral("数据库文件 ") + file + QStringLiteral(" 不是本程序的数据库")));
             }
             QVERIFY(!db::DbConnection::isOpen());
-            QVERIFY(bytesOf(file) == before);
+            QCOMPARE(folder().keys(), before.keys());
+            QVERIFY(folder() == before);
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("contracts.sqlite")});
     }
 
     void damagedFileIsAnError()
@@ -742,6 +789,55 @@ private slots:
         QVERIFY(!TestDb::runElsewhere(foreign + QStringLiteral(".half"), QStringLiteral("SELECT 1 FROM 合同信息")).isEmpty());
     }
 
+    // A database in write-ahead-log mode with its log beside it is looked at in a copy of both:
+    // the program's own opens with what its log holds; another program's is refused with its
+    // file and log as they were, also where the copy cannot be written (told with its cause),
+    // and the try after that is refused as not this program's database.
+    void aDatabaseWithItsLogBesideItIsLookedAtInACopy()
+    {
+        QTemporaryDir dir, elsewhere;
+        const QString ours = dir.filePath(QStringLiteral("ours.sqlite"));
+        {
+            TestDb tdb;
+            db::DbConnection::close();
+            QVERIFY(putInWalMode(tdb.file(), {QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('W1', '记在日志里')")}, ours));
+        }
+        db::DbConnection::openEmbedded(ours, true);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = 'W1'")).toString(), QStringLiteral("记在日志里"));
+        db::DbConnection::close();
+
+        const QString foreign = dir.filePath(QStringLiteral("foreign.sqlite"));
+        QVERIFY(putInWalMode(elsewhere.filePath(QStringLiteral("notes.sqlite")), notes(), foreign));
+        const auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray file = bytesOf(foreign), log = bytesOf(foreign + QStringLiteral("-wal"));
+        QVERIFY(!log.isEmpty());
+        const auto unchanged = [&] {
+            return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == files && bytesOf(foreign) == file
+                   && bytesOf(foreign + QStringLiteral("-wal")) == log;
+        };
+        try {
+            const testing_support::FullDisk full(1024);
+            db::DbConnection::openEmbedded(foreign, true);
+            QFAIL("opened another program's database");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.description().startsWith(QStringLiteral("数据库文件 %1 留有没有写完的内容").arg(foreign)), qPrintable(e.description()));
+            QVERIFY2(e.description().contains(QStringLiteral("磁盘")), qPrintable(e.description()));
+        }
+        QVERIFY(unchanged());
+        try {
+            db::DbConnection::openEmbedded(foreign, true);
+            QFAIL("opened another program's database");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.description(), db::DbConnection::notOurDatabaseText(foreign));
+        }
+        QVERIFY(!db::DbConnection::isOpen());
+        QVERIFY(unchanged());
+    }
+
     // A file put at the database's path while the database is away (a copy back just begun: empty,
     // then partly written; another program's database) is not the database: a command says the file
     // is not back, or that the file at the path is not this program's database, as long as it is
@@ -835,6 +931,33 @@ private slots:
         }
         QCOMPARE(attach(), QString());
         QCOMPARE(attach.stored(), stored + 1);
+
+        // Another program's database put in its place under its name (the open file moved away
+        // from under the connection): told as not this program's database from the first press,
+        // not as the file gone, and not written; the program's own file put back the same way
+        // stores again.
+        const auto putInPlace = [&other, &file](const QByteArray &bytes) {
+            const QString made = other.filePath(QStringLiteral("put.sqlite"));
+            QFile f(made);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), true)
+                   && std::rename(QFile::encodeName(made).constData(), QFile::encodeName(file).constData()) == 0;
+        };
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            whole = f.readAll();
+        }
+        QVERIFY(putInPlace(foreign));
+        for (int press = 0; press < 2; ++press)
+            QCOMPARE(attach(), db::DbConnection::notOurDatabaseText(file));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == foreign);
+        }
+        QVERIFY(putInPlace(whole));
+        QCOMPARE(attach(), QString());
+        QCOMPARE(attach.stored(), stored + 2);
     }
 
     // The connection is opened again only outside a transaction: the statements left in one whose

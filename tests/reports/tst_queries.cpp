@@ -362,6 +362,29 @@ private slots:
         QCOMPARE(int(reports::summaryContractTypes(true, "D01").size()), 5);
     }
 
+    // An organisation of more departments than one statement binds (a property company's offices),
+    // every one ticked: the stamp-duty list runs as SQL Server takes it and lists every contract
+    // owing duty once, shorter department codes first, then by code, then in the order stored.
+    void stampDutyOverMoreDepartmentsThanOneStatementBinds()
+    {
+        QStringList ticked;
+        for (int i = 2200; i >= 1; --i)
+            ticked << QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+        ticked << "D01" << "M1";
+        for (const char *dept : {"X0007", "X2150", "M1"})
+            TestDb::insert("职能部门new", {{"职能部门编号", dept}, {"职能部门名称", QString::fromUtf8(dept) + "项目"}});
+        const QList<QPair<QString, QString>> contracts{{"C1", "X2150"}, {"C2", "D01"}, {"C3", "X0007"}, {"C4", "M1"},
+                                                       {"C5", "X0007"}, {"C6", "D02"}};
+        for (const auto &[number, dept] : contracts)
+            contract(number, dept, "FK1", {{"印花税额", 1}});
+        reports::StampDutyFilter f;
+        f.departments = ticked;
+        QStringList listed;
+        for (const reports::StampDutyRow &r : reports::QueryStampDuty(f))
+            listed << r.number;
+        QCOMPARE(listed, QStringList({"C4", "C2", "C3", "C5", "C1"}));
+    }
+
     void stampDutyQueryAndDeclaration()
     {
         const int a = contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});

@@ -718,7 +718,7 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Rows(), n + 2);
         QCOMPARE(w->MSFlexGrid2->TextMatrix(n + 1, 11), QString("3300.00"));
         for (const QString &sql : statements.statements())
-            QVERIFY2(sql.count(QLatin1Char('?')) <= 2100, qPrintable(sql.left(200)));
+            QVERIFY2(sql.count(QLatin1Char('?')) <= db::ServerParameterLimit, qPrintable(sql.left(200)));
     }
 
     void summaryRunDetailAndOpen()

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -393,6 +394,13 @@ private slots:
     void anExportTheDiskCutsShortLeavesTheEarlierOne()
     {
         TestDb db;
+        // A settings file of its own, holding only what this export stores: the files the tests
+        // before exported (their paths as long as the temporary folder's) would make it larger
+        // than the print file the disk is to cut short.
+        QTemporaryDir settingsHome;
+        const QString previousSettings = platform::SettingsStore::location();
+        platform::SettingsStore::useFile(settingsHome.filePath(QStringLiteral("settings.ini")));
+        const auto settingsBack = qScopeGuard([&previousSettings] { platform::SettingsStore::useFile(previousSettings); });
         platform::PromptRecorder prompts;
         QPointer<frm打印文件导出> w = windowWithBookDs01();
         fillOneReceipt(w);

@@ -194,7 +194,7 @@ int generateClaims(int claimLines, int year, int departments, unsigned seed)
                   QStringLiteral("审批日期"), QStringLiteral("作废日期"), QStringLiteral("出纳退回")});
     Insert line(QStringLiteral("报销单明细"),
                 {QStringLiteral("报销单ID"), QStringLiteral("科目代号"), QStringLiteral("金额")});
-    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant none{QMetaType(QMetaType::QString)};
     for (int i = 1; i <= claimLines; ++i) {
         const QString dept = QStringLiteral("B%1").arg(1 + int(random.bounded(departments)), 3, 10, QLatin1Char('0'));
         const QDate submitted = QDate(year - 2, 1, 1).addDays(random.bounded(3 * 365));

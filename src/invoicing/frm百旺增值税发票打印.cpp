@@ -751,7 +751,7 @@ void frm百旺增值税发票打印::saveMargins()
         return;
     }
     const auto &signIn = shell::Session::signIn();
-    const QVariant nullInt(QMetaType(QMetaType::Int));
+    const QVariant nullInt{QMetaType(QMetaType::Int)};
     // The printer's name is stored at every save; the margins only when typed here, and then only
     // while every row of the department and office holds the margins the panel read of it: another
     // workstation's margins are never written over.

@@ -245,7 +245,7 @@ int insertClaim(const ClaimInput &in, const ClaimFacts &facts, const DecimalText
                               QStringLiteral("一事一报"), QStringLiteral("合同编号"), QStringLiteral("合同名称"),
                               QStringLiteral("金额"), QStringLiteral("CzyDH"), QStringLiteral("updatedate")};
     const bool bank = in.method == QStringLiteral("银行-网上银行");
-    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant none{QMetaType(QMetaType::QString)};
     const common::Numbering numbering{
         [&](qint64 serial) { return claimNumber(in.payDate.year(), in.handlingDept, int(serial)); },
         [](const QString &n) { return db::exists(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = ?"), {n}); }, {}, 50};

@@ -853,7 +853,7 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
     if (claimRenewal(oldNumber) != RenewalClaim::Free)
         throw Refused(renewedBeforeRefusal(QStringLiteral("该合同已经有续签合同，不能再次续签！"), oldNumber));
     QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字, 合同名称 FROM 合同信息 WHERE ID = ?"), {old.id});
-    QVariant end(QMetaType(QMetaType::QString));
+    QVariant end{QMetaType(QMetaType::QString)};
     if (term.next() && !term.value(0).isNull() && !term.value(0).toString().isEmpty()) {
         const int length = term.value(0).toInt();
         const QString unit = term.value(1).toString();

@@ -630,7 +630,7 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
                             {PcTicketBook, receiptTypeNamed(PcTicketBook), now});
 
         BillColumns h = billHeader(c, r, s, now, dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0))));
-        const QVariant nullInt(QMetaType(QMetaType::Int));
+        const QVariant nullInt{QMetaType(QMetaType::Int)};
         h.无需打印票据 = 0;
         h.发票代码 = r.ordinary ? QStringLiteral("02") : QStringLiteral("01");
         h.more = {{QStringLiteral("DJ_ID"), nullInt}, {QStringLiteral("ZH_ID"), nullInt}, {QStringLiteral("CW_ID"), nullInt},

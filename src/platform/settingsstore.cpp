@@ -267,7 +267,7 @@ FileWritten SettingsStore::setValues(const QString &section, const QList<std::pa
 {
     QList<Change> changes;
     for (const auto &[key, value] : values)
-        changes.append({key, [value](const QString &) { return value; }});
+        changes.append({key, [value = value](const QString &) { return value; }});
     return store(section, changes);
 }
 

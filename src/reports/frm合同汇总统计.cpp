@@ -321,10 +321,10 @@ void frm合同汇总统计::buildFilterPanel()
     platform::installPopupKeys(Picture7, {.opener = [this] { return static_cast<QWidget *>(Command1); }, .keepsTab = true});
     platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); }, .keepsTab = true});
     for (const auto &[picker, box, drop] : {std::tuple{Frame4, Text3, Command14}, std::tuple{Frame2, Text1, Command12}})
-        platform::installPopupKeys(picker, {.opener = [drop] { return static_cast<QWidget *>(drop); },
+        platform::installPopupKeys(picker, {.opener = [drop = drop] { return static_cast<QWidget *>(drop); },
                                             .keepsTab = true,
                                             .dropsFrom = {box, drop},
-                                            .open = [drop] {
+                                            .open = [drop = drop] {
                                                 if (drop->isVisible() && drop->isEnabled())
                                                     drop->click();
                                             }});

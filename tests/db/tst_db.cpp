@@ -391,7 +391,7 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<bool>("asSqlite"); // SQLite's date() and datetime() read it so too
-        const QVariant null(QMetaType(QMetaType::QString));
+        const QVariant null{QMetaType(QMetaType::QString)};
         QTest::newRow("Null") << null << false << "NULL" << "NULL" << true;
         QTest::newRow("empty") << QVariant("") << false << "NULL" << "NULL" << true;
         QTest::newRow("blanks") << QVariant("  ") << false << "NULL" << "NULL" << true;
@@ -1200,7 +1200,7 @@ private slots:
         const QString refusedWords = QStringLiteral("[FreeTDS][SQL Server]Statement(s) could not be prepared.");
         for (const auto &[thrown, refused] : {std::pair{db::DbError(QStringLiteral("137"), refusedWords), true},
                                               std::pair{db::DbError(QStringLiteral("08S01"), db::failureText(db::Failure::ConnectionLost)), false}}) {
-            const db::PlainBatch failing = [&thrown](const QString &sql) -> QVariant {
+            const db::PlainBatch failing = [&thrown = thrown](const QString &sql) -> QVariant {
                 if (sql.startsWith(QStringLiteral("SELECT")))
                     throw thrown;
                 return {};

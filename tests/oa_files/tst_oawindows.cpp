@@ -645,7 +645,7 @@ private slots:
         shell::setOaFileSearcher({});
         registerOaFileSearch();
         for (const auto &[byKey, expected] : {std::pair{false, "S049"}, std::pair{true, "S048"}}) {
-            ScopedDialogHandler h([byKey](QDialog &d) {
+            ScopedDialogHandler h([byKey = byKey](QDialog &d) {
                 auto &s = static_cast<frm合同关联文件检索 &>(d);
                 s.show();
                 testing_support::clickCell(s.MSFlexGrid1, 2, 3);

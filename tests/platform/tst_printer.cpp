@@ -1,4 +1,5 @@
 #include "platform/chineseface.h"
+#include "platform/pdftext.h"
 #include "platform/printer.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,6 +344,25 @@ private slots:
         const testing_support::DarkRuns runs = testing_support::darkRuns(page);
         QVERIFY2(runs.row > 350, qPrintable(QString::number(runs.row)));
         QVERIFY2(runs.column > 350, qPrintable(QString::number(runs.column)));
+    }
+
+    // A character written as two UTF-16 units (one beyond the basic plane, as in some names) is
+    // drawn as its own glyph, not as the face's mark for a character it lacks.
+    void aCharacterOfTwoUnitsIsDrawnAsItsGlyph()
+    {
+        const platform::GlyphSetter setter(platform::withSimplifiedChinese(QFont(QStringLiteral("宋体"), 24)), 96);
+        const auto drawn = [&setter](const QString &text) {
+            QImage image(80, 80, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QHash<char16_t, char16_t> written;
+            setter.draw(painter, QPointF(8, 8), text, written);
+            return image;
+        };
+        const QImage named = drawn(QStringLiteral("𠮷"));
+        QVERIFY(named != drawn(QString::fromUcs4(U"\U0010FFFD"))); // a character no face has
+        QVERIFY(named != drawn(QStringLiteral("吉")));
+        QVERIFY(named != drawn(QString()));
     }
 };
 REGISTER_TEST(PrinterTest);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
 #   install-deps.sh          all of them
-#   install-deps.sh build    those the build needs: the compiler, the linkers, CMake and Ninja, the
-#                            development files of Qt and of the libraries
+#   install-deps.sh build    those the build needs: the compilers (GCC, and clang for the tests),
+#                            the linkers, CMake and Ninja, the development files of Qt and of the
+#                            libraries
 #   install-deps.sh run      those the program and the tests need besides: the database drivers,
 #                            the Chinese fonts, Qt's translations, the PDF tools the tests read
 #                            PDFs back with, a virtual screen for looking at the program
@@ -10,7 +11,7 @@
 set -euo pipefail
 
 BUILD_PACKAGES=(
-  build-essential cmake ninja-build mold pkg-config
+  build-essential clang cmake ninja-build mold pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev
 )

@@ -10,12 +10,14 @@ deps_log="$(mktemp)"
 deps=$!
 # An install is never cut short: a build that fails waits for it before the script ends.
 trap 'wait "$deps" 2> /dev/null || true; rm -f "$deps_log"' EXIT
-# The suite needs no debug information, and mold links the test programs fastest. The test programs
+# The suite needs no debug information, clang compiles it in about half the processor time GCC
+# takes (the program itself and its Release build stay with the system's compiler, GCC: the code
+# is kept to what both read alike), and mold links the test programs fastest. The test programs
 # (and what their tests start) are built first; the rest of the build (the program itself, the
 # schema tool and the benchmarks, compiled so that they keep following the commands they time, not
 # run: their figures need a Release build) is built while the tests run.
 BUILD_DEPS=build BUILD_TARGET=contracts_tests \
-BUILD_CMAKE_ARGS="-DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCONTRACTS_BENCHMARKS=ON" \
+BUILD_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCONTRACTS_BENCHMARKS=ON" \
   ./scripts/build.sh
 deps_status=0
 wait "$deps" || deps_status=$?

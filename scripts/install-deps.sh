@@ -6,7 +6,8 @@
 #                            libraries
 #   install-deps.sh run      those the program and the tests need besides: the database drivers,
 #                            the Chinese fonts, Qt's translations, the PDF tools the tests read
-#                            PDFs back with, a virtual screen for looking at the program
+#                            PDFs back with, a virtual screen for looking at the program, eatmydata
+#                            for a test run on a disk
 # Does nothing when they are all present already.
 set -euo pipefail
 
@@ -19,7 +20,7 @@ RUN_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-odbc
   unixodbc tdsodbc
   fonts-noto-cjk qt6-translations-l10n poppler-utils
-  xvfb xauth
+  xvfb xauth eatmydata
 )
 
 case "${1:-all}" in

@@ -35,10 +35,15 @@ jobs="$(nproc)"
 # test running at once, and a few more; twice that is asked for. A TMPDIR already set is used as it is.
 shm_wanted_kb=$(( (8 + 4 * jobs) * 1024 ))
 shm_free_kb() { df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }'; }
+# Where there is no such room (a small /dev/shm, or a TMPDIR set on a disk), the tests run under
+# eatmydata, which turns their syncs into no-ops as memory does: a synced SQLite commit on a disk
+# would otherwise double the tests' time.
+unsynced=(eatmydata)
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(shm_free_kb || echo 0)" -ge "$shm_wanted_kb" ]; then
   TMPDIR="$(mktemp -d /dev/shm/contracts-tests.XXXXXX)"
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
+  unsynced=()
 fi
 # ctest and the rest of the build run as jobs of their own (each its own process group, with the
 # processes it starts), so that Ctrl+C or a SIGTERM to this script stops them before the folder is
@@ -49,7 +54,7 @@ set -m
 nice -n 10 cmake --build . -j"$jobs" > compile-rest.log 2>&1 &
 rest="$(jobs -p %%)"
 # One line per test class as it ends (its "Start" line left out), the output of a failing one, a summary.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" | grep --line-buffered -v -E '^ +Start +[0-9]+: ' &
+QT_QPA_PLATFORM=offscreen "${unsynced[@]}" ctest --output-on-failure -j"$jobs" | grep --line-buffered -v -E '^ +Start +[0-9]+: ' &
 run="$(jobs -p %%)"
 stop() {
   trap - INT TERM

@@ -70,7 +70,7 @@ public:
             QCoreApplication::processEvents(); // the box gone, no window is active
             if (behind) {
                 behind->activateWindow();
-                QTest::qWaitForWindowActive(behind);
+                (void)QTest::qWaitForWindowActive(behind);
             }
         }
         return platform::PromptAnswer::Ok;

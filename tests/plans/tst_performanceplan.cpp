@@ -166,7 +166,7 @@ private slots:
                 names.sort();
                 return names;
             };
-            QTest::qWaitFor([&] { return listed().size() >= 2; }, 3000);
+            (void)QTest::qWaitFor([&] { return listed().size() >= 2; }, 3000);
             offered = listed();
             dialog.selectFile(folder.filePath(QStringLiteral("检查记录")));
             return int(QDialog::Accepted);

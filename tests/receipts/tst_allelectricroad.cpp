@@ -19,6 +19,7 @@
 #include "shell/signinservice.h"
 #include "support/helddatabase.h"
 #include "support/httpserver.h"
+#include "support/logsblocked.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -64,25 +65,6 @@ struct Timeout {
     }
     ~Timeout() { (void)platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), previous); }
     QString previous;
-};
-// Folders standing where the failure logs of the next half minute would be written, so that no
-// log of the prefix can be written; removed when it goes.
-struct LogsBlocked {
-    explicit LogsBlocked(const QString &prefix)
-    {
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int s = -1; s < 30; ++s) {
-            const QString name = prefix + now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".Log");
-            if (QDir(platform::ProgramFolder::path()).mkdir(name))
-                folders << QDir(platform::ProgramFolder::path()).filePath(name);
-        }
-    }
-    ~LogsBlocked()
-    {
-        for (const QString &f : folders)
-            QDir().rmdir(f);
-    }
-    QStringList folders;
 };
 // The three settings of the two services, pointing at the test servers.
 void services(const HttpServer &tickets, const HttpServer &issuing)
@@ -539,7 +521,7 @@ private slots:
         const QStringList logsBefore = logs(prefix);
         std::unique_ptr<frm合同收款> w;
         {
-            const LogsBlocked blocked(prefix);
+            const testing_support::LogsBlocked blocked(prefix);
             w = confirmAllElectric(prompts);
         }
         const QString told = prompts.texts().last();

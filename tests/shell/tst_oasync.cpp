@@ -4,6 +4,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "shell/oasync.h"
+#include "support/logsblocked.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
@@ -292,21 +293,14 @@ private slots:
     void aLogThatCannotBeWrittenIsTold()
     {
         TestDb tdb;
-        const QDir folder(platform::ProgramFolder::path());
         contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
         oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QStringLiteral("2025-03-11 09:00:00"), 1);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '未提交'"));
-        QStringList blocking;
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int s = -1; s < 30; ++s) {
-            const QString name = QStringLiteral("行政合同审批同步") + now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".Log");
-            if (folder.mkdir(name))
-                blocking << name;
-        }
         platform::PromptRecorder prompts;
-        shell::行政合同审批同步();
-        for (const QString &name : blocking)
-            folder.rmdir(name);
+        {
+            const testing_support::LogsBlocked blocked(QStringLiteral("行政合同审批同步"));
+            shell::行政合同审批同步();
+        }
         QCOMPARE(prompts.texts().size(), 1);
         const QString told = prompts.texts().constFirst();
         QVERIFY2(told.startsWith(QStringLiteral("以下合同的审批结果没有同步：\n合同【HT-1】的审批结果（审批文件ID "))

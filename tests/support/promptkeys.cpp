@@ -65,7 +65,7 @@ platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &
     // The window the box came from is active again, as a desktop makes it once the box closes.
     if (from && from->isVisible()) {
         from->activateWindow();
-        QTest::qWaitFor([&] { return !from || QApplication::activeWindow() == from; }, 2000);
+        (void)QTest::qWaitFor([&] { return !from || QApplication::activeWindow() == from; }, 2000);
     }
     return answer;
 }

@@ -53,7 +53,8 @@ QString rowName(const MarginRow &row)
 std::optional<ledger::Refusal> firstMovedRow(const QList<MarginRow> &read, QList<MarginRow> stored)
 {
     const auto changed = [](const QString &text) { return ledger::Refusal{text, QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed}; };
-    // Each row read is matched with a stored row of its key holding its margins.
+    // Each row read is matched with a stored row of its key holding its margins; the first left
+    // without one is named.
     QList<MarginRow> unmatched;
     for (const MarginRow &row : read) {
         const auto same = std::find_if(stored.begin(), stored.end(),
@@ -63,7 +64,8 @@ std::optional<ledger::Refusal> firstMovedRow(const QList<MarginRow> &read, QList
         else
             unmatched.append(row);
     }
-    for (const MarginRow &row : std::as_const(unmatched)) {
+    if (!unmatched.isEmpty()) {
+        const MarginRow &row = unmatched.first();
         const bool keyStands = std::any_of(stored.cbegin(), stored.cend(), [&](const MarginRow &s) { return sameKey(s, row); });
         return changed(keyStands ? ledger::rowChangedElsewhereText(rowName(row)) : ledger::rowGoneElsewhereText(rowName(row)));
     }

@@ -68,17 +68,8 @@ bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath)
     const QByteArray bytes = fieldValue.toByteArray();
     if (bytes.isEmpty())
         return false;
-    // Written whole before it takes its name, in the pieces it is kept in.
-    platform::WholeFile file(filePath);
-    bool written = file.open();
-    qint64 at = 0;
-    for (int size : blobPieces(bytes.size())) {
-        if (!written)
-            break;
-        written = file.write(bytes.constData() + at, size);
-        at += size;
-    }
-    const platform::FileWritten done = written ? file.commit() : file.failure();
+    // Written whole before it takes its name.
+    const platform::FileWritten done = platform::writeFileWhole(filePath, bytes);
     if (!done)
         Prompt::show(done.reason(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
     return done.ok();

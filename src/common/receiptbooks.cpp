@@ -85,7 +85,6 @@ std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStrin
         return out;
     // The department's books grow with the years: a statement per batch of them, the numbers
     // found then in the order of their books across the batches.
-    int batches = 0;
     db::forEachBatch(books, [&](const QVariantList &batch, const QString &marks) {
         QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, ID FROM 票据 WHERE 票据编号 = ? AND 入库单编号 IN (%1)"
                                               " AND 开票日期 IS NULL AND 作废日期 IS NULL AND %2 ORDER BY 入库单编号")
@@ -93,10 +92,8 @@ std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStrin
                                QVariantList{number} + batch);
         while (q.next())
             out.push_back({q.value(0).toString(), q.value(1).toInt()});
-        ++batches;
     });
-    if (batches > 1)
-        std::stable_sort(out.begin(), out.end(), [](const LocatedNumber &a, const LocatedNumber &b) { return a.bookNumber < b.bookNumber; });
+    std::stable_sort(out.begin(), out.end(), [](const LocatedNumber &a, const LocatedNumber &b) { return a.bookNumber < b.bookNumber; });
     return out;
 }
 

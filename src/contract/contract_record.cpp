@@ -69,13 +69,10 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
     // then in the order of their codes across the batches.
     QStringList permitted = permittedCodes;
     permitted.removeDuplicates();
-    int batches = 0;
     db::forEachBatch(permitted, [&](const QVariantList &codes, const QString &marks) {
         read(sql + QStringLiteral(" AND T.合同类型编号 IN (%1)").arg(marks), params + codes);
-        ++batches;
     });
-    if (batches > 1)
-        std::stable_sort(types.begin(), types.end(), [](const ContractType &a, const ContractType &b) { return a.code < b.code; });
+    std::stable_sort(types.begin(), types.end(), [](const ContractType &a, const ContractType &b) { return a.code < b.code; });
     return types;
 }
 

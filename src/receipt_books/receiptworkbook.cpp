@@ -202,6 +202,9 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
 {
     if (QFileInfo(templatePath).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("模板文件必须是 .xlsx 格式的工作簿：") + QDir::toNativeSeparators(templatePath);
+    // A template that is not there is told, never made anew where it should stand.
+    if (!QFileInfo(templatePath).isFile())
+        return QStringLiteral("未找到 ") + QDir::toNativeSeparators(templatePath) + QStringLiteral(" 模板文件，请核对");
     // Only a file this export wrote earlier is ever replaced: never the template, never a file of
     // someone else's that happens to bear the name.
     if (QFileInfo(path) == QFileInfo(templatePath) || exportKey(path) == exportKey(templatePath))

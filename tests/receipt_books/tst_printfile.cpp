@@ -256,6 +256,12 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("b.xlsx"));
         QCOMPARE(writeReceiptWorkbook(other, out, rows, true), QStringLiteral("模板文件不是票据打印模板文件，请核对"));
         QVERIFY(!QFile::exists(out));
+        // A template gone since it was chosen: told, and made neither there nor as the export.
+        const QString gone = dir.filePath(QStringLiteral("gone.xlsx"));
+        QCOMPARE(writeReceiptWorkbook(gone, out, rows, true),
+                 QStringLiteral("未找到 ") + QDir::toNativeSeparators(gone) + QStringLiteral(" 模板文件，请核对"));
+        QVERIFY(!QFile::exists(gone));
+        QVERIFY(!QFile::exists(out));
     }
 
     // 保存 of the settings: a box holding a character GBK lacks is told by its caption, and the

@@ -225,7 +225,7 @@ void ContractRecordForm::refusedThenShowStored(const QString &text, const QStrin
     }
     // A reload that failed is told after the refusal, which then says nothing of a reading.
     if (!gone && !refusalFirst)
-        Prompt::show(failed ? ledger::refusalBeforeReread(text) : text, title, icon);
+        Prompt::show(ledger::refusalAfterReading(text, !failed), title, icon);
     if (failed) {
         try {
             std::rethrow_exception(failed);

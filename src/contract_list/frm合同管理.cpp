@@ -1224,7 +1224,7 @@ void frm合同管理::Command5_Click()
         m_readFailed = false;
         refreshShownList(false);
         if (!judged)
-            inform(m_readFailed ? ledger::refusalBeforeReread(judged.refusal().text) : judged.refusal().text);
+            inform(ledger::refusalAfterReading(judged.refusal().text, !m_readFailed));
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }

@@ -768,7 +768,7 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
                 m_grid->setTextMatrix(r, columns[c], typed.at(c));
     }
     // A reading that failed was told: the refusal then says nothing of it.
-    Prompt::show(reread ? refusal.text : ledger::refusalBeforeReread(refusal.text), refusal.title, PromptIcon::Information);
+    Prompt::show(ledger::refusalAfterReading(refusal.text, reread), refusal.title, PromptIcon::Information);
 }
 
 void frm开票项目设置New::save()
@@ -857,7 +857,7 @@ void frm开票项目设置New::apply()
             // What another workstation stored is shown again before the refusal, which says so (and
             // nothing of a reading that failed, told first).
             const bool reread = applied.refusal().kind != ledger::Refusal::Kind::Changed || chooseOffice(m_combo1->currentIndex());
-            Prompt::show(reread ? applied.refusal().text : ledger::refusalBeforeReread(applied.refusal().text),
+            Prompt::show(ledger::refusalAfterReading(applied.refusal().text, reread),
                          applied.refusal().title, PromptIcon::Information);
             return true;
         }
@@ -961,7 +961,7 @@ void frm开票项目设置New::confirmNumbering()
                     if (typed[i] != read[i])
                         m_text5[i]->setText(typed[i]);
             }
-            Prompt::show(reread ? stored.refusal().text : ledger::refusalBeforeReread(stored.refusal().text));
+            Prompt::show(ledger::refusalAfterReading(stored.refusal().text, reread));
             return;
         }
     } catch (const db::DbError &e) {

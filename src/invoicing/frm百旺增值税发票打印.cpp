@@ -693,7 +693,7 @@ void frm百旺增值税发票打印::printerSetup()
         inform(QStringLiteral("取消打印机设置!"));
 }
 
-void frm百旺增值税发票打印::openMarginPanel()
+bool frm百旺增值税发票打印::openMarginPanel()
 {
     m_text2->clear();
     for (QLineEdit *e : {m_text3[0], m_text3[1], m_text4[0], m_text4[1]})
@@ -715,7 +715,7 @@ void frm百旺增值税发票打印::openMarginPanel()
         m_marginRows = readMarginRows(signIn.CurrentDeptCode, m_officeCode);
         if (m_marginRows.isEmpty()) {
             m_command6->setEnabled(false);
-            return;
+            return true;
         }
         const MarginRow &shown = m_marginRows.first();
         m_text4[0]->setText(shown.deptName);
@@ -726,9 +726,11 @@ void frm百旺增值税发票打印::openMarginPanel()
             m_text3[i]->setText(m_marginTexts[i]);
         }
         m_command6->setEnabled(true);
+        return true;
     } catch (const db::DbError &e) {
         m_command6->setEnabled(false);
         inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
+        return false;
     }
 }
 
@@ -763,15 +765,16 @@ void frm百旺增值税发票打印::saveMargins()
         const ledger::Done saved = saveMarginRows(signIn.CurrentDeptCode, m_officeCode, m_text2->text(), margins, m_marginRows);
         if (!saved) {
             // The stored margins, what was typed here put back into the boxes typed in; read before
-            // the refusal is told, which says the rows were read again.
+            // the refusal is told, which says the rows were read again (a reading that fails is
+            // told first, and the refusal then says nothing of it).
             const QString typedTexts[] = {m_text3[0]->text(), m_text3[1]->text()};
             const QString readTexts[] = {m_marginTexts[0], m_marginTexts[1]};
-            openMarginPanel();
+            const bool reread = openMarginPanel();
             if (saved.refusal().kind == ledger::Refusal::Kind::Changed)
                 for (int i = 0; i < 2; ++i)
                     if (typedTexts[i] != readTexts[i])
                         m_text3[i]->setText(typedTexts[i]);
-            inform(saved.message());
+            inform(ledger::refusalAfterReading(saved.message(), reread));
             return;
         }
     } catch (const db::DbError &e) {

@@ -36,7 +36,7 @@ public:
     void reprint();         // Command3 发票重打
     void voidInvoice();     // Command8 发票作废
     void printerSetup();    // Command4 打印机设置
-    void openMarginPanel(); // Command5 打印页边距设置
+    bool openMarginPanel(); // Command5 打印页边距设置; false when the rows could not be read
     void saveMargins();     // Command6 保存
     void closeMarginPanel();
 

@@ -95,6 +95,10 @@ QString storedRowsVersion(const QString &table, const QString &keyColumn, const 
 
 QString refusalBeforeReread(const QString &text)
 {
+    // The bill's refusal says it on its one line.
+    static const QString billsRead = QStringLiteral("，票据列表已重新读取！");
+    if (text.endsWith(billsRead))
+        return text.chopped(billsRead.size()) + QStringLiteral("！");
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     if (lineEnd < 0)
         return text;
@@ -106,6 +110,11 @@ QString refusalBeforeReread(const QString &text)
     if (first.endsWith(QLatin1Char('\r')))
         first.chop(1);
     return first;
+}
+
+QString refusalAfterReading(const QString &text, bool reread)
+{
+    return reread ? text : refusalBeforeReread(text);
 }
 
 QString rowDeletedElsewhereText(const QString &what)

@@ -55,12 +55,16 @@ void requireAsRead(const SeenVersions &stored, const QString &key, const QString
 QString storedRowsVersion(const QString &table, const QString &keyColumn, const QVariant &key);
 
 // A refusal of a row that moved (the texts above, and the record's: "…没有保存！\n已重新读取…",
-// "…\r\n\r\n已重新显示该合同的当前内容。", the item settings' "…\n请核对重新载入的设置后再保存。"), which a window shows once it has read the rows again,
+// "…\r\n\r\n已重新显示该合同的当前内容。", the item settings' "…\n请核对重新载入的设置后再保存。",
+// the bill's "…，票据列表已重新读取！"), which a window shows once it has read the rows again,
 // as it shows it where it has not: before that reading, which it makes only once the user has
 // answered another question (whether what was typed into a panel the reading takes away may go),
 // or after a reading that failed. Without the words that say the rows were read again; any other
 // text as it is.
 QString refusalBeforeReread(const QString &text);
+// The refusal as it stands where the window read the rows again (`reread`), else without the words
+// that say so.
+QString refusalAfterReading(const QString &text, bool reread);
 
 // A delete of a row that another workstation deleted first: said in place of the success.
 QString rowDeletedElsewhereText(const QString &what);

@@ -268,7 +268,7 @@ void frm会计科目转换::Command2_Click()
             if (!done) {
                 // Read again before the refusal, which says so (and nothing of a reading that failed).
                 const bool reread = showStoredKeepingTyped(code);
-                info(reread ? done.message() : ledger::refusalBeforeReread(done.message()));
+                info(ledger::refusalAfterReading(done.message(), reread));
                 return;
             }
             listedAgain(QStringLiteral("发票科目已修改！"));
@@ -326,7 +326,7 @@ void frm会计科目转换::Command3_Click()
         if (const ledger::Done judged = payments::judgeConversionDelete(code, seen); !judged) {
             // Read again before the refusal, which says so (and nothing of a reading that failed).
             const bool reread = showStoredKeepingTyped(code);
-            info(reread ? judged.message() : ledger::refusalBeforeReread(judged.message()));
+            info(ledger::refusalAfterReading(judged.message(), reread));
             return;
         }
     } catch (const std::exception &e) {
@@ -342,7 +342,7 @@ void frm会计科目转换::Command3_Click()
         if (!done) {
             // Read again before the refusal, which says so (and nothing of a reading that failed).
             const bool reread = showStoredKeepingTyped(code);
-            info(reread ? done.message() : ledger::refusalBeforeReread(done.message()));
+            info(ledger::refusalAfterReading(done.message(), reread));
             return;
         }
         const bool listed = listedAgain(QStringLiteral("删除成功!"));

@@ -191,9 +191,9 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
     if (m_mending && !now.planToMend && !now.refusal.isEmpty()) {
         // Read again before the refusal, which says so, stands over the plan (a reading that fails
         // is told first, and the refusal then says nothing of it).
-        const bool reread = refusal.kind == ledger::Refusal::Kind::Changed && LoadPlanGrid();
+        const bool reread = refusal.kind != ledger::Refusal::Kind::Changed || LoadPlanGrid();
         lockEditing();
-        inform(reread || refusal.kind != ledger::Refusal::Kind::Changed ? refusal.text : ledger::refusalBeforeReread(refusal.text));
+        inform(ledger::refusalAfterReading(refusal.text, reread));
         return;
     }
     // The amount a closed plan's total is checked against, stored anew since the dialog opened

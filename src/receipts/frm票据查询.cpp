@@ -9,6 +9,7 @@
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "ledger/bills.h"
+#include "ledger/rowversions.h"
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -329,10 +330,18 @@ bool frm票据查询::runAction(const std::function<ledger::Done()> &action, con
     const ledger::Done result = action();
     if (!result) {
         // A bill changed elsewhere: the list is read again before the refusal, which says so, stands
-        // over it.
-        if (result.refusal().kind == ledger::Refusal::Kind::Changed)
-            LoadContractBills();
-        platform::Prompt::show(result.refusal().text, result.refusal().title, platform::PromptIcon::Information);
+        // over it. A reading that fails is told first; the refusal then says nothing of it.
+        bool reread = true;
+        if (result.refusal().kind == ledger::Refusal::Kind::Changed) {
+            try {
+                LoadContractBills();
+            } catch (const std::exception &e) {
+                common::ErrorNumberMessage(e);
+                reread = false;
+            }
+        }
+        platform::Prompt::show(ledger::refusalAfterReading(result.refusal().text, reread), result.refusal().title,
+                               platform::PromptIcon::Information);
         return false;
     }
     if (done.isEmpty())

@@ -257,14 +257,21 @@ void Frm合同到期提醒::Command3_Click()
         if ((daysTyped || enabledTyped)
             && !reports::saveReminderSetting(s.CurrentDeptCode, s.CurrentPostCode, days.trimmed().toInt(), enabled, m_readSetting)) {
             // The stored setting, what was typed here put back: read before the refusal, which
-            // says it was read again, is told.
-            RefreshExpiryLists();
+            // says it was read again, is told. A reading that fails is told first; the refusal
+            // then says nothing of it.
+            bool reread = true;
+            try {
+                RefreshExpiryLists();
+            } catch (const std::exception &e) {
+                common::ErrorNumberMessage(e);
+                reread = false;
+            }
             if (daysTyped)
                 Text1->setText(days);
             if (enabledTyped)
                 Check1->setChecked(enabled);
-            platform::Prompt::show(ledger::rowChangedElsewhereText(QStringLiteral("本岗位的到期提醒设置")), {},
-                                   platform::PromptIcon::Information);
+            platform::Prompt::show(ledger::refusalAfterReading(ledger::rowChangedElsewhereText(QStringLiteral("本岗位的到期提醒设置")), reread),
+                                   {}, platform::PromptIcon::Information);
             return;
         }
         if (!daysTyped && !enabledTyped) {

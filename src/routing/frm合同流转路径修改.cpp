@@ -245,7 +245,7 @@ void Frm合同流转路径修改::refused(const ledger::Refusal &refusal, int ro
     // that fails is told first, and the refusal then says nothing of it.
     const bool reread = LoadRouteGrid();
     selectRow(qMin(row, MSFlexGrid1->Rows() - 1));
-    tell(reread ? refusal.text : ledger::refusalBeforeReread(refusal.text));
+    tell(ledger::refusalAfterReading(refusal.text, reread));
 }
 
 void Frm合同流转路径修改::Text13_Change()

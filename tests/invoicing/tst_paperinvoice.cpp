@@ -7,6 +7,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "support/handback.h"
+#include "support/helddatabase.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -800,6 +801,34 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印页边距设置已保存！")});
         QCOMPARE(margins(), top + QStringLiteral("/7"));
+        delete w;
+    }
+
+    // Margins typed here and changed on another workstation, the rows then not readable again: the
+    // failed reading is told first, then the refusal, which says nothing of rows read again.
+    void marginsChangedElsewhereThenNotReadAgain()
+    {
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QTest::mouseClick(w->button(5), Qt::LeftButton);
+        auto *topBox = w->findChild<QLineEdit *>(QStringLiteral("Text3_0"));
+        QTest::mouseClick(topBox, Qt::LeftButton);
+        QTest::keyClick(topBox, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(topBox, QStringLiteral("12"));
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = 5, 打印左边距 = 7"));
+        prompts.clear();
+        {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(w->marginPanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+            QVERIFY(failing.failing());
+        }
+        const QStringList texts = prompts.texts();
+        QVERIFY2(texts.size() == 2 && texts.first().startsWith(QStringLiteral("错误代码："))
+                     && texts.last() == QStringLiteral("本部门税控钥匙【KEY10】设置的打印页边距已在其他工作站被修改，本次修改没有保存！"),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(topBox->text(), QStringLiteral("12"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置")), QStringLiteral("5/7"));
         delete w;
     }
 

@@ -607,6 +607,65 @@ private slots:
         QCOMPARE(records(QStringLiteral("0001")), 0);
     }
 
+    // The bill changed on another workstation while the action's question is up, and the list then
+    // not readable again: the failed reading is told first, then the refusal, which says nothing of
+    // a list read again; nothing is stored.
+    void aBillChangedWhileAskedThenNotReadAgain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("told");
+        const QString voided = ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), QStringLiteral("0001")),
+                                                                   QStringLiteral("作废"));
+        QTest::newRow("作废") << "Command3" << "0001" << "UPDATE 票据 SET 付款人 = '乙公司' WHERE 票据编号 = '0001'"
+                            << voided.left(voided.indexOf(QLatin1Char('\n')));
+        QTest::newRow("预开票据收款") << "Command2" << "0002"
+                                << "UPDATE 票据 SET 作废日期 = '2025-04-02 08:00:00', 作废原因 = '开错', 作废人 = '王五' WHERE 票据编号 = '0002'"
+                                << "这张票据已在其他工作站被修改，本次操作没有保存！";
+    }
+    void aBillChangedWhileAskedThenNotReadAgain()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, number);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, told);
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        auto w = openQuery();
+        w->List1->setFocus();
+        if (number == QStringLiteral("0002")) {
+            QTest::keyClick(w->List1, Qt::Key_Down);
+            QVERIFY(testing_support::chooseItem(w->Combo3, w->Combo3->findText(QStringLiteral("李华"))));
+        }
+        QCOMPARE(w->List1->currentItem()->text().left(4), number);
+        const auto collection = [](const QString &n) {
+            return TestDb::value(QStringLiteral("SELECT COALESCE(收款日期, '-') || '|' || COALESCE(收款人, '-') FROM 票据 WHERE 票据编号 = ?"), {n});
+        };
+        const QString before = billState(number);
+        const QVariant collectedBefore = collection(number);
+        const int recordsBefore = records(number);
+        prompts.script({platform::PromptAnswer::Yes});
+        QString ranElsewhere = QStringLiteral("not run");
+        prompts.onAsk = [&] { ranElsewhere = TestDb::runElsewhere(db.file(), elsewhere); };
+        {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(button == QStringLiteral("Command2") ? w->Command2 : w->Command3, Qt::LeftButton);
+            QVERIFY2(failing.failing(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        }
+        prompts.onAsk = nullptr;
+        QCOMPARE(ranElsewhere, QString());
+        const QStringList texts = prompts.texts();
+        QVERIFY2(texts.size() == 3 && texts.last() == told, qPrintable(texts.join(QLatin1Char('|'))));
+        // Neither collected nor voided here, its records as they were (0002's void is the other
+        // workstation's).
+        QCOMPARE(collection(number), collectedBefore);
+        QCOMPARE(records(number), recordsBefore);
+        if (number == QStringLiteral("0001"))
+            QCOMPARE(billState(number), before);
+    }
+
     // Another program voided the pre-issued bill 0002 and left its receipt record: the window still
     // lists it. Voided before the list was read, it is the bill shown: 预开票据收款 and 票据重开 refuse
     // it as voided, and 票据作废 takes back its record, keeping the void as stored. Voided after the

@@ -21,6 +21,7 @@
 #include "shell/menurights.h"
 #include "shell/signin.h"
 #include "support/fulldisk.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/xlsxreader.h"
 #include "support/widgetinput.h"
@@ -293,6 +294,29 @@ private slots:
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QVERIFY(m_prompts->texts().isEmpty());
         QCOMPARE(setting(), days + "/0");
+    }
+
+    // 提前天数 typed here and the post's setting stored on another workstation, the setting then not
+    // readable again: the failed reading is told first, then the refusal, which says nothing of a
+    // setting read again; what was typed stays.
+    void reminderChangedElsewhereThenNotReadAgain()
+    {
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        QTest::mouseClick(w->Text1, Qt::LeftButton);
+        QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->Text1, "15");
+        TestDb::insert("合同提醒设置", {{"类型", "普通合同"}, {"部门代号", "D01"}, {"岗位代号", "P01"}, {"提前天数", 30}, {"启用提醒", 0}});
+        {
+            testing_support::FailingAfterWrite failing(testing_support::WriteEnd::RolledBack);
+            QTest::mouseClick(w->Command3, Qt::LeftButton);
+            QVERIFY(failing.failing());
+        }
+        const QStringList texts = m_prompts->texts();
+        QVERIFY2(texts.size() == 2 && texts.last() == QStringLiteral("本岗位的到期提醒设置已在其他工作站被修改，本次修改没有保存！"),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(w->Text1->text(), QString("15"));
+        QCOMPARE(TestDb::rows("SELECT 提前天数, 启用提醒 FROM 合同提醒设置"), QString("30/0"));
     }
 
     void expiryExportReadBack()

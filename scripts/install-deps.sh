@@ -44,5 +44,9 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The package lists are fetched first only where those at hand do not serve (none yet, or too old
+# to find the packages).
+if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" 2> /dev/null; then
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

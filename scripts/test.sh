@@ -49,9 +49,14 @@ fi
 # processes it starts), so that Ctrl+C or a SIGTERM to this script stops them before the folder is
 # removed.
 set -m
-# The rest of the build takes the processors the tests leave idle: it runs at a lower priority, so
-# that the tests keep theirs. Its output is kept in compile-rest.log.
-nice -n 10 cmake --build . -j"$jobs" > compile-rest.log 2>&1 &
+# The rest of the build takes the processors the tests leave idle: it runs only when they are idle
+# (the idle scheduling class, where the system has it; else at a lower priority), so that the tests
+# keep theirs. Its output is kept in compile-rest.log.
+idle=(nice -n 10)
+if command -v chrt > /dev/null && chrt --idle 0 true 2> /dev/null; then
+  idle=(chrt --idle 0 nice -n 10)
+fi
+"${idle[@]}" cmake --build . -j"$jobs" > compile-rest.log 2>&1 &
 rest="$(jobs -p %%)"
 # One line per test class as it ends (its "Start" line left out), the output of a failing one, a summary.
 QT_QPA_PLATFORM=offscreen "${unsynced[@]}" ctest --output-on-failure -j"$jobs" | grep --line-buffered -v -E '^ +Start +[0-9]+: ' &

@@ -29,14 +29,16 @@ QDate GetServerDate()
 QStringList GetDelegatingPosts(const QString &delegationType, const QStringList &posts)
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    const QString today = d.today();
+    // In force from its start to its end as stored, times of day included, against the start of
+    // this workstation's day: one that begins later today is not yet, one that ends later today
+    // still is.
+    const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
     QStringList out;
     db::forEachBatch(posts, [&](const QVariantList &batch, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= %2 AND %3 > %2"
-                                              " AND 委托类型 = ? AND 受委托岗位 IN (%4)")
-                                   .arg(d.dateOf(QStringLiteral("委托开始日期")), today,
-                                        d.dateOf(QStringLiteral("委托结束日期")), marks),
-                               QVariantList{delegationType} + batch);
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= ? AND %2 > ?"
+                                              " AND 委托类型 = ? AND 受委托岗位 IN (%3)")
+                                   .arg(d.dateTimeOf(QStringLiteral("委托开始日期")), d.dateTimeOf(QStringLiteral("委托结束日期")), marks),
+                               QVariantList{midnight, midnight, delegationType} + batch);
         while (q.next())
             out << q.value(0).toString();
     });

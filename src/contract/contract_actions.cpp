@@ -46,8 +46,7 @@ std::optional<ledger::Result<int>> addAttachment(const QString &contractNumber, 
     common::BlobField field;
     if (!common::SaveFileToField(field, filePath))
         return std::nullopt;
-    const QVariant bytes = field.isNull() ? QVariant(QByteArray("")) : field.value();
-    return ledger::addContractAttachment(contractNumber, contractId, fileNameOf(filePath), bytes);
+    return ledger::addContractAttachment(contractNumber, contractId, fileNameOf(filePath), field.value());
 }
 
 std::optional<AttachmentFile> attachmentFile(int attachmentId)

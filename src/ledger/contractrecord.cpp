@@ -651,7 +651,8 @@ Result<int> addContractAttachment(const QString &contractNumber, int contractId,
         const ContractFacts c = attachmentContract(contractNumber, contractId);
         const int id = db::insertRow(QStringLiteral("合同信息附件"),
                                      {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
-                                     {c.id, name, bytes, QStringLiteral("文件")})
+                                     {c.id, name, bytes.toByteArray().isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : bytes,
+                                      QStringLiteral("文件")})
                            .toInt();
         write.commit();
         return id;

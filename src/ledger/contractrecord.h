@@ -160,7 +160,8 @@ Done judgeSubjectLineDelete(const QString &contractNumber, const QString &loaded
 // ---------------------------------------------------------------- attachments
 
 // Stores a file as a new attachment (类别 "文件") of the contract with that number and ID, in
-// every state; refused when the contract is gone. The new row's ID.
+// every state; refused when the contract is gone. An empty file stores nothing in 附件, which
+// stays Null (what the OA approval file then copies). The new row's ID.
 Result<int> addContractAttachment(const QString &contractNumber, int contractId, const QString &name,
                                   const QVariant &bytes);
 // Deletes an attachment of that contract; refused when it is gone. A file is never changed in

@@ -16,6 +16,8 @@ QString systemErrorText(int number, FileUse use)
     case EACCES:
     case EPERM:
         return use == FileUse::Read ? QStringLiteral("没有读取该文件的权限") : QStringLiteral("没有写入该文件夹或文件的权限");
+    case ELOOP:
+        return QStringLiteral("文件的链接（快捷方式）一个指向另一个，绕回了自己，找不到真正的文件");
     case EROFS:
         return QStringLiteral("保存位置所在的磁盘只能读取，不能写入");
     case ENOSPC:

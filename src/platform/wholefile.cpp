@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,26 +22,63 @@ namespace {
 
 QByteArray nativeName(const QString &path) { return QFile::encodeName(path); }
 
-// The file a write reaches: the target of a link, as the link stays a link.
-QString reachedFile(const QString &path)
+// The most links a write follows from one name to the file, as the system follows them in a path.
+constexpr int kLinksFollowed = 40;
+
+// The folder part of a native path ("/" for one in the root) and its last name.
+std::pair<QByteArray, QByteArray> splitName(const QByteArray &path)
 {
-    const QFileInfo fi(path);
-    if (fi.isSymLink()) {
-        const QString target = fi.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
-    }
-    return fi.absoluteFilePath();
+    const qsizetype slash = path.lastIndexOf('/');
+    return {slash <= 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
 }
 
-// Why the file at `path` may not be replaced: it stands there read-only (no one may write it, as
-// a person marks a file to keep it) or this user may not write it; 0 when it may be, or is not
-// there. The folder's rights alone would let a rename replace it.
+QByteArray inFolder(const QByteArray &folder, const QByteArray &name) { return (folder.endsWith('/') ? folder : folder + '/') + name; }
+
+// The file a write reaches: the end of a chain of links (each relative to the folder its link
+// stands in, as the system reads it), so that the person's file takes the new bytes and every link
+// stays a link. A link whose chain ends where no file is leads to the file made there, as a write
+// through it does in any other program. ELOOP in `loop` for a chain that comes round to itself.
+QString reachedFile(const QString &path, int &loop)
+{
+    QByteArray at = nativeName(QFileInfo(path).absoluteFilePath());
+    for (int links = 0;; ++links) {
+        // The folder as the system reaches it: a link's relative target is read from the folder
+        // the link really stands in.
+        auto [folder, name] = splitName(at);
+        if (char *real = ::realpath(folder.constData(), nullptr)) {
+            folder = real;
+            std::free(real);
+            at = inFolder(folder, name);
+        }
+        struct stat link {};
+        if (::lstat(at.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            break;
+        if (links == kLinksFollowed) {
+            loop = ELOOP;
+            break;
+        }
+        QByteArray target(qsizetype(link.st_size > 0 ? link.st_size : PATH_MAX) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            break; // gone or changed since: the name is written as it stands
+        target.truncate(n);
+        at = target.startsWith('/') ? target : inFolder(folder, target);
+    }
+    return QFile::decodeName(at);
+}
+
+// Why the file at `path` may not be replaced: it stands on a disk that is only read (EROFS), it
+// stands there read-only (no one may write it, as a person marks a file to keep it) or this user
+// may not write it (EACCES); 0 when it may be, or is not there. The folder's rights alone would
+// let a rename replace it.
 int refusedReplacing(const QString &path, const struct stat &at)
 {
     if (!S_ISREG(at.st_mode))
         return 0;
-    if ((at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(nativeName(path).constData(), W_OK) != 0)
+    const int refused = ::access(nativeName(path).constData(), W_OK) != 0 ? errno : 0;
+    if (refused == EROFS)
+        return EROFS;
+    if ((at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || refused != 0)
         return EACCES;
     return 0;
 }
@@ -80,7 +119,14 @@ QString workFileName(const QString &path)
                                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
 }
 
-WholeFile::WholeFile(const QString &path) : m_path(reachedFile(path)), m_work(workFileName(m_path)) {}
+WholeFile::WholeFile(const QString &path)
+{
+    int loop = 0;
+    m_path = reachedFile(path, loop);
+    m_work = workFileName(m_path);
+    if (loop != 0)
+        fail(loop);
+}
 
 WholeFile::~WholeFile()
 {

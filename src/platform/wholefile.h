@@ -4,7 +4,9 @@
 // file beside it, every write checked, the last one flushed to the disk and its size read back;
 // only then does it take its name, in one step, replacing an older file of that name. Anything
 // short of that leaves the older file as it was (or no file), removes the work file, and says why
-// in the program's words for the system's error number (systemerror.h), never as done.
+// in the program's words for the system's error number (systemerror.h), never as done. A name that
+// is a link, or a chain of links, is written where the chain ends (a file made there where none
+// is), every link kept; a chain that comes round to itself is told (ELOOP).
 #include <QByteArray>
 #include <QString>
 

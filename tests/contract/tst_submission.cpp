@@ -13,11 +13,13 @@
 
 #include <QToolButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using platform::PromptAnswer;
@@ -581,6 +583,46 @@ private slots:
                                        QStringLiteral("意见"), QStringLiteral("结果")}));
         QCOMPARE(form->MSFlexGrid1->ColAlignment(5), 4);
         QCOMPARE(form->MSFlexGrid1->ColAlignment(4), 1); // the texts left
+    }
+
+    // 添加资料 of an empty file, in the effectiveness form and in the record form that shares it,
+    // stores nothing in 附件 (Null, as an empty file appends nothing), beside a file that has bytes;
+    // the OA approval file sent on 提交 then copies each as it is stored.
+    void anEmptyFileAddedStoresNoContent_data()
+    {
+        QTest::addColumn<bool>("effectiveness");
+        QTest::newRow("the effectiveness form") << true;
+        QTest::newRow("the record form") << false;
+    }
+    void anEmptyFileAddedStoresNoContent()
+    {
+        QFETCH(bool, effectiveness);
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》</p>")}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        ContractRecordForm *form = effectiveness ? static_cast<ContractRecordForm *>(openEffectiveness(QStringLiteral("HT-1")))
+                                                 : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QTemporaryDir dir;
+        for (const auto &[name, bytes] : {std::pair{"空白.docx", QByteArray()}, std::pair{"报价单.pdf", QByteArray("%PDF-1.4")}}) {
+            QFile file(dir.filePath(QString::fromUtf8(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            file.close();
+            platform::ScopedDialogHandler choose(chooseFile(file.fileName()));
+            QTest::mouseClick(form->Command11, Qt::LeftButton);
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 名称, 附件 IS NULL, LENGTH(附件) FROM 合同信息附件 ORDER BY ID")),
+                 QStringLiteral("空白.docx/1/ 报价单.pdf/0/8"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 附件标题, 附件内容 IS NULL, LENGTH(附件内容) FROM XZ文件附件 ORDER BY UniqueID")),
+                 QStringLiteral("空白/1/ 报价单/0/8"));
     }
 
     // The countersign sheet's subject total row: the average unit price is the amount total over

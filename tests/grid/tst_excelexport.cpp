@@ -8,6 +8,7 @@
 #include "platform/prompt.h"
 #include "platform/workbook.h"
 #include "support/fulldisk.h"
+#include "support/readonlydisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "support/xlsxreader.h"
@@ -220,24 +221,33 @@ private slots:
     }
 
     // 确定 writing into the user's workbook on a disk that cuts it short as it is saved (64 KB left
-    // for 3,000 rows), or into a workbook the user marked read-only: told by the file chosen and the
-    // cause in the program's words (never "写入临时文件失败", a library's text or a work file's
-    // name); the workbook stays as it was, read-only where it was, nothing beside it, and the
-    // dialog stays open.
+    // for 3,000 rows), into a workbook the user marked read-only, or into one on a disk that is only
+    // read: told by the file chosen and the cause in the program's words (never "写入临时文件失败",
+    // a library's text or a work file's name); the workbook stays as it was, read-only where it
+    // was, nothing beside it, and the dialog stays open.
     void aWorkbookTheDiskCutsShortStaysAsItWas_data()
     {
         QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("diskReadOnly");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("the disk full") << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
-        QTest::newRow("the file read-only") << true << QStringLiteral("没有写入该文件夹或文件的权限");
+        QTest::newRow("the disk full") << false << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        QTest::newRow("the file read-only") << true << false << QStringLiteral("没有写入该文件夹或文件的权限");
+        QTest::newRow("the disk read-only") << false << true << QStringLiteral("保存位置所在的磁盘只能读取，不能写入");
     }
     void aWorkbookTheDiskCutsShortStaysAsItWas()
     {
         QFETCH(bool, readOnly);
+        QFETCH(bool, diskReadOnly);
         QFETCH(QString, cause);
         FlexGrid source;
         contractList(source, 3000);
         QTemporaryDir dir;
+        std::optional<testing_support::ReadOnlyDisk> disk;
+        if (diskReadOnly) {
+            disk.emplace(dir.path());
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+        }
         const QString path = dir.filePath(QStringLiteral("合同 列表.xlsx"));
         {
             FlexGrid small;
@@ -247,6 +257,8 @@ private slots:
         const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
         if (readOnly)
             QVERIFY(QFile::setPermissions(path, readable));
+        if (disk)
+            QVERIFY(disk->readOnly());
         const QByteArray before = fileBytes(path);
         frmToExcel w;
         w.Config(&source, kSheet, QStringLiteral("综合部合同信息"));
@@ -256,7 +268,7 @@ private slots:
         platform::PromptRecorder rec;
         {
             std::optional<testing_support::FullDisk> full;
-            if (!readOnly)
+            if (!readOnly && !diskReadOnly)
                 full.emplace(64 * 1024);
             QTest::mouseClick(w.Command2, Qt::LeftButton);
         }

@@ -732,6 +732,60 @@ private slots:
         QCOMPARE(prompts.texts().size(), before);
     }
 
+    // A post's files are listed to the one it delegates them to while the delegation is in force:
+    // from its start to its end as stored, times of day included, against the start of today
+    // (from today 00:00 to 23:59:59 it is in force today; one that begins at 23:59:59 is not yet).
+    // Start and end: days from today and the time of day, in the stored form or the OA system's.
+    void delegationInForceByItsStoredTimes_data()
+    {
+        QTest::addColumn<int>("fromDay");
+        QTest::addColumn<QString>("fromTime");
+        QTest::addColumn<int>("untilDay");
+        QTest::addColumn<QString>("untilTime");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("today from 00:00 to 23:59:59") << 0 << "00:00:00" << 0 << "23:59:59" << true;
+        QTest::newRow("from yesterday noon to 08:00 today") << -1 << "12:00:00" << 0 << "08:00:00" << true;
+        QTest::newRow("ending at today's midnight") << -1 << "00:00:00" << 0 << "00:00:00" << false;
+        QTest::newRow("beginning today at 23:59:59") << 0 << "23:59:59" << 3 << "00:00:00" << false;
+        QTest::newRow("beginning at today's midnight") << 0 << "00:00:00" << 3 << "00:00:00" << true;
+        QTest::newRow("from yesterday 23:59:59 to tomorrow") << -1 << "23:59:59" << 1 << "00:00:00" << true;
+        QTest::newRow("as the OA system writes it, today to 18:30") << 0 << "oa 0:00:00" << 0 << "oa 18:30:00" << true;
+    }
+    void delegationInForceByItsStoredTimes()
+    {
+        QFETCH(int, fromDay);
+        QFETCH(QString, fromTime);
+        QFETCH(int, untilDay);
+        QFETCH(QString, untilTime);
+        QFETCH(bool, listed);
+        OaFixture f;
+        const QDate today = QDate::currentDate();
+        const auto stored = [&today](int day, QString time) {
+            const bool oa = time.startsWith(QStringLiteral("oa "));
+            return today.addDays(day).toString(oa ? QStringLiteral("yyyy/M/d ") : QStringLiteral("yyyy-MM-dd ")) + time.remove(QStringLiteral("oa "));
+        };
+        OaFixture::TestDb::insert(QStringLiteral("权限委托设置"), {{QStringLiteral("岗位"), QStringLiteral("P03")},
+                                                               {QStringLiteral("受委托岗位"), QStringLiteral("P01")},
+                                                               {QStringLiteral("委托类型"), QStringLiteral("行政办公")},
+                                                               {QStringLiteral("委托开始日期"), stored(fromDay, fromTime)},
+                                                               {QStringLiteral("委托结束日期"), stored(untilDay, untilTime)}});
+        OaFixture::file({.number = QStringLiteral("自己的")});
+        OaFixture::file({.number = QStringLiteral("出纳的"), .post = QStringLiteral("P03"), .drafter = QStringLiteral("1002"),
+                         .sent = QStringLiteral("2025-03-02 10:00:00"), .dept = QStringLiteral("D02")});
+        QFile::remove(conditionIniPath());
+        frm合同关联文件检索 w;
+        w.resize(1200, 700);
+        w.Form_Load();
+        w.Form_Activate();
+        QStringList shown;
+        for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r)
+            shown << w.MSFlexGrid1->TextMatrix(r, 2);
+        QStringList expected{QStringLiteral("自己的")};
+        if (listed)
+            expected.prepend(QStringLiteral("出纳的")); // the newer
+        QCOMPARE(shown, expected);
+    }
+
     // Dates the OA system wrote in forms of its own ("2026/12/14 9:00:00", milliseconds) list the
     // newest first and fall within the days the filter names, as dates.
     void datesWrittenByTheOaSystemFilterAsDates()

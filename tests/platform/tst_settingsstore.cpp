@@ -4,7 +4,9 @@
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
 #include "platform/settingsstore.h"
+#include "platform/systemerror.h"
 #include "support/fulldisk.h"
+#include "support/readonlydisk.h"
 #include "support/testmain.h"
 
 #include <QComboBox>
@@ -19,6 +21,8 @@
 #include <unistd.h>
 #include <QScopeGuard>
 #include <QDir>
+#include <QMap>
+#include <QDirIterator>
 
 using platform::SettingsStore;
 
@@ -58,6 +62,9 @@ int nextPrinterChosen(QDialog &d)
     QTest::mouseClick(d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     return d.result();
 }
+
+// What keeps 打印设置 from storing the choice.
+enum class Blocked { Folder, DiskFull, FileReadOnly, DiskReadOnly };
 
 } // namespace
 
@@ -216,25 +223,33 @@ private slots:
 
     // 打印设置 where the settings file cannot be written: its folder cannot be made, the disk fills
     // up as the file is written (a person's file of 9,152 bytes, its [DBConfig] and comments, on a
-    // disk with 4 KB left, so that the last buffered bytes fail as they are flushed), or the person
-    // marked the file read-only. Told, naming the file and the cause; the file byte for byte as it
-    // was, read-only where it was, no work file beside it, and nothing taken as chosen; the next
-    // 打印设置 once the file can be written stores the choice, every other byte as it was.
+    // disk with 4 KB left, so that the last buffered bytes fail as they are flushed), the person
+    // marked the file read-only, or the disk it is on is only read. Told, naming the file and the
+    // cause; the file byte for byte as it was, read-only where it was, no work file beside it, and
+    // nothing taken as chosen; the next 打印设置 once the file can be written stores the choice,
+    // every other byte as it was.
     void printSetupNotStoredIsTold_data()
     {
-        QTest::addColumn<bool>("folderBlocked");
-        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<Blocked>("blocked");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a folder that cannot be made") << true << false << QStringLiteral("保存位置中有一段不是文件夹，请检查保存位置");
-        QTest::newRow("the disk full") << false << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
-        QTest::newRow("the file read-only") << false << true << QStringLiteral("没有写入该文件夹或文件的权限");
+        QTest::newRow("a folder that cannot be made") << Blocked::Folder << QStringLiteral("保存位置中有一段不是文件夹，请检查保存位置");
+        QTest::newRow("the disk full") << Blocked::DiskFull << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        QTest::newRow("the file read-only") << Blocked::FileReadOnly << QStringLiteral("没有写入该文件夹或文件的权限");
+        QTest::newRow("the disk read-only") << Blocked::DiskReadOnly << QStringLiteral("保存位置所在的磁盘只能读取，不能写入");
     }
     void printSetupNotStoredIsTold()
     {
-        QFETCH(bool, folderBlocked);
-        QFETCH(bool, readOnly);
+        QFETCH(Blocked, blocked);
         QFETCH(QString, cause);
+        const bool folderBlocked = blocked == Blocked::Folder;
+        const bool readOnly = blocked == Blocked::FileReadOnly;
         QTemporaryDir dir;
+        std::optional<testing_support::ReadOnlyDisk> disk;
+        if (blocked == Blocked::DiskReadOnly) {
+            disk.emplace(dir.path());
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+        }
         if (folderBlocked) {
             QFile blocking(dir.filePath(QStringLiteral("blocked")));
             QVERIFY(blocking.open(QIODevice::WriteOnly));
@@ -256,6 +271,8 @@ private slots:
         const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
         if (readOnly)
             QVERIFY(QFile::setPermissions(path, readable));
+        if (disk)
+            QVERIFY(disk->readOnly());
         platform::StagedPrintSystem printers;
         printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
         printers.add({QStringLiteral("财务室"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}});
@@ -263,7 +280,7 @@ private slots:
         platform::ScopedDialogHandler handler(nextPrinterChosen);
         {
             std::optional<testing_support::FullDisk> full;
-            if (!readOnly)
+            if (blocked == Blocked::DiskFull || folderBlocked)
                 full.emplace(4096);
             QVERIFY(!platform::PrinterChoice::choose(nullptr));
         }
@@ -285,6 +302,8 @@ private slots:
         // every other byte of the file stays.
         if (readOnly)
             QVERIFY(QFile::setPermissions(path, readable | QFileDevice::WriteOwner));
+        if (disk)
+            QVERIFY(disk->writable());
         prompts.clear();
         QVERIFY(platform::PrinterChoice::choose(nullptr));
         QVERIFY(prompts.texts().isEmpty());
@@ -292,6 +311,113 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before.chopped(printer.size())
                                   + QStringLiteral("[Printer]\r\nName=财务室\r\nPaper=A4\r\nOrientation=Portrait\r\n").toUtf8());
+    }
+
+    // 打印设置 on a settings file reached through links, relative or absolute, in the folder or
+    // in others, through a folder that is itself a link: the choice goes into the file at the end
+    // of the chain, every other byte of it as it was, and every link stays the link it was, with
+    // nothing left beside them. A chain that ends where no file is makes the file there, as a
+    // write through it does in any other program; one that comes round to itself is told and
+    // writes nothing. Links are "name>target", made in this order; the settings file is the first
+    // link's name, `file` the one that takes the choice.
+    void printSetupReachesTheFileBehindItsLinks_data()
+    {
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("file"); // empty: the loop is told
+        const QString person = QStringLiteral("mine/settings.ini");
+        QTest::newRow("one link") << QStringList{QStringLiteral("settings.ini>mine/settings.ini")} << person;
+        QTest::newRow("two links") << QStringList{QStringLiteral("settings.ini>middle.ini"), QStringLiteral("middle.ini>mine/settings.ini")}
+                                   << person;
+        QTest::newRow("two absolute links") << QStringList{QStringLiteral("settings.ini>@/middle.ini"),
+                                                           QStringLiteral("middle.ini>@/mine/settings.ini")}
+                                            << person;
+        QTest::newRow("links in other folders") << QStringList{QStringLiteral("a/settings.ini>../b/middle.ini"),
+                                                               QStringLiteral("b/middle.ini>../c/last.ini"),
+                                                               QStringLiteral("c/last.ini>../mine/settings.ini")}
+                                                << person;
+        // conf is a link to a/deep: the next link's "../.." is read from a/deep, as the system reads it.
+        QTest::newRow("through a linked folder") << QStringList{QStringLiteral("conf>a/deep"), QStringLiteral("conf/settings.ini>../../b/middle.ini"),
+                                                                QStringLiteral("b/middle.ini>../mine/settings.ini")}
+                                                 << person;
+        QTest::newRow("a chain ending where no file is") << QStringList{QStringLiteral("settings.ini>middle.ini"),
+                                                                        QStringLiteral("middle.ini>mine/new.ini")}
+                                                         << QStringLiteral("mine/new.ini");
+        QTest::newRow("a loop") << QStringList{QStringLiteral("settings.ini>middle.ini"), QStringLiteral("middle.ini>settings.ini")} << QString();
+    }
+    void printSetupReachesTheFileBehindItsLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        for (const char *folder : {"mine", "a/deep", "b", "c"})
+            QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+        const QByteArray before = "; 本机的设置\r\n[DBConfig]\r\nSvr=db-host,1433\r\n\r\n[Printer]\r\nName=前台\r\n";
+        {
+            QFile person(root.filePath(QStringLiteral("mine/settings.ini")));
+            QVERIFY(person.open(QIODevice::WriteOnly));
+            QCOMPARE(person.write(before), qint64(before.size()));
+        }
+        QString settings;
+        QMap<QString, QString> made; // each link's path and its target
+        for (const QString &link : links) {
+            const QString name = link.section(QLatin1Char('>'), 0, 0);
+            QString target = link.section(QLatin1Char('>'), 1);
+            target.replace(QLatin1Char('@'), dir.path());
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(root.filePath(name)).constData()), 0);
+            made.insert(root.filePath(name), target);
+            if (settings.isEmpty() && name.endsWith(QStringLiteral(".ini")))
+                settings = root.filePath(name);
+        }
+        const auto everything = [&root] {
+            QStringList all;
+            for (QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                all << root.relativeFilePath(it.next());
+            all.sort();
+            return all;
+        };
+        const QStringList entries = everything();
+        const QString previous = SettingsStore::location();
+        SettingsStore::useFile(settings);
+        const auto back = qScopeGuard([&previous] { SettingsStore::useFile(previous); });
+        platform::StagedPrintSystem printers;
+        printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
+        printers.add({QStringLiteral("财务室"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}});
+        platform::PromptRecorder prompts;
+        platform::ScopedDialogHandler handler(nextPrinterChosen);
+        const bool stored = platform::PrinterChoice::choose(nullptr);
+        for (auto link = made.cbegin(); link != made.cend(); ++link) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(link.key()).constData(), target, sizeof target);
+            QCOMPARE(n > 0 ? QFile::decodeName(QByteArray(target, n)) : QString(), link.value());
+        }
+        if (file.isEmpty()) {
+            QVERIFY(!stored);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印设置没有保存：设置文件“%1”无法写入：%2。")
+                                                      .arg(QDir::toNativeSeparators(settings), platform::systemErrorText(ELOOP))});
+            QCOMPARE(everything(), entries);
+            QFile person(root.filePath(QStringLiteral("mine/settings.ini")));
+            QVERIFY(person.open(QIODevice::ReadOnly));
+            QCOMPARE(person.readAll(), before);
+            return;
+        }
+        QVERIFY(stored);
+        QVERIFY(prompts.texts().isEmpty());
+        QFile written(root.filePath(file));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray chosen = QStringLiteral("Name=财务室\r\nPaper=A4\r\nOrientation=Portrait\r\n").toUtf8();
+        QStringList expected = entries;
+        if (!expected.contains(file)) {
+            QCOMPARE(written.readAll(), QByteArray("[Printer]\r\n" + chosen).replace("\r\n", "\n")); // a new file's line ends
+            expected << file;
+            expected.sort();
+        } else {
+            QCOMPARE(written.readAll(), before.chopped(QByteArray("Name=前台\r\n").size()) + chosen);
+        }
+        QCOMPARE(everything(), expected);
+        QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室"));
     }
 
     // Keys under subkeys (the registry's paths) and the program's defaults.

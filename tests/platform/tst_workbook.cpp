@@ -7,8 +7,11 @@
 #include <QDir>
 #include <cerrno>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using platform::CellRange;
 using platform::CellStyle;
@@ -581,6 +584,48 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // A workbook whose name is a link to a link to the person's file, in another folder: saved
+    // into that file, new (the library's file, named afterwards) or rewritten (our own package),
+    // and both links stay links, with nothing left beside any of them.
+    void aWorkbookBehindLinksIsSavedWhereItIs_data()
+    {
+        QTest::addColumn<Workbook::Creation>("creation");
+        QTest::newRow("a new workbook") << Workbook::Creation::NewAtSave;
+        QTest::newRow("an existing workbook") << Workbook::Creation::OpenOrCreateAtOnce;
+    }
+    void aWorkbookBehindLinksIsSavedWhereItIs()
+    {
+        QFETCH(Workbook::Creation, creation);
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        QVERIFY(root.mkpath(QStringLiteral("mine")));
+        const QString person = root.filePath(QStringLiteral("mine/合同.xlsx"));
+        {
+            Workbook wb(person, QStringLiteral("旧"), Workbook::Creation::NewAtSave);
+            wb.writeSheet(QStringLiteral("旧")).writeText(0, 0, QStringLiteral("旧的"), -1);
+            wb.save();
+        }
+        QCOMPARE(::symlink("mine/合同.xlsx", QFile::encodeName(root.filePath(QStringLiteral("middle.xlsx"))).constData()), 0);
+        QCOMPARE(::symlink("middle.xlsx", QFile::encodeName(root.filePath(QStringLiteral("list.xlsx"))).constData()), 0);
+        {
+            Workbook wb(root.filePath(QStringLiteral("list.xlsx")), QStringLiteral("数据"), creation);
+            if (!wb.sheetNames().contains(QStringLiteral("数据")))
+                wb.addSheet(QStringLiteral("数据"));
+            writeSample(wb.writeSheet(QStringLiteral("数据")));
+            wb.save();
+        }
+        for (const auto &[link, target] : {std::pair{"list.xlsx", "middle.xlsx"}, std::pair{"middle.xlsx", "mine/合同.xlsx"}})
+            QCOMPARE(QFileInfo(root.filePath(QString::fromUtf8(link))).symLinkTarget(), root.filePath(QString::fromUtf8(target)));
+        QCOMPARE(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("list.xlsx"), QStringLiteral("middle.xlsx"), QStringLiteral("mine")}));
+        QCOMPARE(QDir(root.filePath(QStringLiteral("mine"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("合同.xlsx")});
+        const XlsxReader r(person);
+        QVERIFY2(r.ok(), qPrintable(r.error()));
+        QCOMPARE(r.sheet(QStringLiteral("数据")).text(QStringLiteral("A1")), QStringLiteral("标题 & <说明>"));
+        QCOMPARE(r.sheetNames().contains(QStringLiteral("旧")), creation == Workbook::Creation::OpenOrCreateAtOnce);
     }
 
     void fileThatIsNotAWorkbookIsRefusedAndLeftAlone()

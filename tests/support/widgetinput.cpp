@@ -39,6 +39,17 @@ QPoint cellCentre(grid::FlexGrid *grid, int row, int col)
     return grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
 }
 
+QPoint belowRows(grid::FlexGrid *grid)
+{
+    const int last = grid->Rows() - 1;
+    const int col = std::min(grid->FixedCols(), grid->Cols() - 1);
+    if (last < 0 || col < 0)
+        return {};
+    const QRect cell = grid->cellRect(last, col).translated(-grid->viewport()->geometry().topLeft());
+    const QPoint at(cell.center().x(), cell.bottom() + std::max(4, cell.height() / 2));
+    return grid->viewport()->rect().contains(at) ? at : QPoint();
+}
+
 void clickCell(grid::FlexGrid *grid, int row, int col)
 {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));

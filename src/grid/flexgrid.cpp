@@ -1232,9 +1232,12 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     updateMouseCell(pos);
     m_afterDoubleClick = false;
-    m_pressed = true;
+    // Only a left press on a cell makes a click: one where no cell is (below the rows, right of the
+    // columns) or with another button makes no cell current, so the windows' click, which acts on
+    // the current row, would act on a row the user never chose.
+    m_pressed = m_pressChose = event->button() == Qt::LeftButton && m_mouseRow >= 0;
     emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), pos.x() * twipsX(), pos.y() * twipsY());
-    if (event->button() != Qt::LeftButton || m_mouseRow < 0)
+    if (!m_pressed || m_mouseRow < 0)
         return;
     const int r = m_mouseRow, c = m_mouseCol;
     const int lastRow = m_model.rows - 1, lastCol = m_model.cols - 1;
@@ -1279,9 +1282,13 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent *event)
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     updateMouseCell(event->position().toPoint());
-    m_pressed = true;
+    // A double click acts on the cell its first press made current (that press may have scrolled
+    // the cell fully into view, away from under the pointer); it chooses nothing where that press
+    // chose nothing.
+    m_pressed = event->button() == Qt::LeftButton && m_pressChose;
     m_afterDoubleClick = true;
-    emit DblClick();
+    if (m_pressed)
+        emit DblClick();
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent *event)

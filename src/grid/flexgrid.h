@@ -286,6 +286,8 @@ public:
     int defaultRowHeight() const;
 
 signals:
+    // A left press on a cell (a heading cell included) and its release; a double click whose first
+    // press was one. A press where no cell is, or with another button, gives neither.
     void Click();
     void DblClick();
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips from the
@@ -370,6 +372,7 @@ private:
     QColor m_backColor, m_foreColor, m_backColorFixed, m_foreColorFixed, m_backColorSel, m_foreColorSel, m_gridColor;
     int m_mouseRow = -1, m_mouseCol = -1;
     bool m_pressed = false;
+    bool m_pressChose = false; // the last press was a left press on a cell
     bool m_afterDoubleClick = false;
     bool m_settingScroll = false;
     CompareFunction m_compare;

@@ -1,6 +1,7 @@
 #include "platform/windowkeys.h"
 
 #include "platform/focushandover.h"
+#include "platform/listchoice.h"
 #include "platform/screenfit.h"
 
 #include <QAbstractItemView>
@@ -9,12 +10,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace platform {
 
@@ -110,6 +113,8 @@ private:
             cleanTextDocument(rich, rich->document());
         } else if (auto *box = qobject_cast<QLineEdit *>(watched)) {
             cleanLineEdit(box);
+        } else if (qobject_cast<QListWidget *>(watched) || qobject_cast<QTreeWidget *>(watched)) {
+            keepListChoice(static_cast<QAbstractItemView *>(watched));
         }
     }
 

@@ -12,6 +12,7 @@
 //   becomes a blank, other control characters go; a multi-line box keeps its line breaks.
 // - A control hidden while its window is not active hands the window's focus on within that window
 //   (platform/focushandover.h), never to another child window.
+// - A list or a tree keeps its chosen entry on a click where no entry is (platform/listchoice.h).
 //
 // installPopupKeys(popup, ...), for a pop-up laid over a window (a tree, a list, a calendar or a
 // panel that a button shows and a choice or a close hides):

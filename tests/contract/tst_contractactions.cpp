@@ -422,6 +422,31 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ?"), {id}), 1);
     }
 
+    // A click below the file chooses none: nothing is handed to the desktop and 删除资料 stays as
+    // the file chosen before left it: off after the list loads (its row current, on 浏览), on once
+    // the file is chosen.
+    void aClickBelowTheFilesOpensNone()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
+                                                    {QStringLiteral("附件"), QByteArray("0123456789")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        grid::FlexGrid *g = form->MSFlexGrid2;
+        QCOMPARE(g->Col(), 2);
+        OpenRecorder opener;
+        const QPoint below = testing_support::belowRows(g);
+        QVERIFY(!below.isNull());
+        for (const bool chosen : {false, true}) {
+            if (chosen)
+                testing_support::clickCell(g, 1, 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, below);
+            QVERIFY2(opener.opened.isEmpty(), qPrintable(opener.opened.join(QLatin1Char('|'))));
+            QCOMPARE(form->Command8->isEnabled(), chosen);
+        }
+        QCOMPARE(f.prompts.texts(), QStringList());
+    }
+
     void anAttachmentCopyStaysInItsFolderAndIsNeverRun_data()
     {
         QTest::addColumn<QString>("stored");

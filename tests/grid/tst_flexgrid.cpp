@@ -384,6 +384,82 @@ private slots:
         QVERIFY(!g.ColIsVisible(1));
     }
 
+    // Only a left press on a cell is a click: the windows' click acts on the current row, and a
+    // press where no cell is, or with another button, makes none current. A heading cell clicks (a
+    // window sorts or ticks by it) and selects its column, the first body row current.
+    void onlyAPressOnACellClicks_data()
+    {
+        QTest::addColumn<int>("bodyRows");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("doubles");
+        QTest::addColumn<int>("row"); // the current row after it
+        QTest::newRow("a cell") << 3 << "cell" << "left" << 1 << 0 << 1;
+        QTest::newRow("a cell, double") << 3 << "cell" << "double" << 1 << 1 << 1;
+        QTest::newRow("a cell, right button") << 3 << "cell" << "right" << 0 << 0 << 3;
+        // The first press scrolls the row into view, away from under the pointer: the double click
+        // is still on the row it made current.
+        QTest::newRow("a half-shown last row, double") << 5 << "half-shown row" << "double" << 1 << 1 << 5;
+        QTest::newRow("a heading") << 3 << "heading" << "left" << 1 << 0 << 1;
+        QTest::newRow("below the rows") << 3 << "below" << "left" << 0 << 0 << 3;
+        QTest::newRow("below the rows, double") << 3 << "below" << "double" << 0 << 0 << 3;
+        QTest::newRow("right of the columns") << 3 << "right" << "left" << 0 << 0 << 3;
+        QTest::newRow("right of the heading") << 3 << "right of heading" << "left" << 0 << 0 << 3;
+        QTest::newRow("no rows, the heading") << 0 << "heading" << "left" << 1 << 0 << 0;
+        QTest::newRow("no rows, below the heading") << 0 << "below" << "left" << 0 << 0 << 0;
+        QTest::newRow("no rows, below the heading, double") << 0 << "below" << "double" << 0 << 0 << 0;
+    }
+    void onlyAPressOnACellClicks()
+    {
+        QFETCH(int, bodyRows);
+        QFETCH(QString, place);
+        QFETCH(QString, press);
+        QFETCH(int, clicks);
+        QFETCH(int, doubles);
+        QFETCH(int, row);
+        FlexGrid g;
+        g.resize(400, 300);
+        QList<QStringList> rows{{QStringLiteral("#"), QStringLiteral("a"), QStringLiteral("b")}};
+        for (int r = 1; r <= bodyRows; ++r)
+            rows << QStringList{QString::number(r), QStringLiteral("x"), QStringLiteral("y")};
+        fill(g, rows);
+        if (bodyRows > 0)
+            g.setRow(bodyRows); // the last row current, as after a load
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int rowHeight = g.cellRect(0, 1).height();
+        if (place == QStringLiteral("half-shown row")) { // the heading and four rows, then half of the fifth
+            g.resize(400, g.height() - g.viewport()->height() + rowHeight * 5 + rowHeight / 2);
+            QTRY_COMPARE(g.viewport()->height(), rowHeight * 5 + rowHeight / 2);
+        }
+        const int lastRow = g.Rows() - 1;
+        const QRect last = g.cellRect(lastRow, 2).translated(-g.viewport()->geometry().topLeft());
+        QPoint at;
+        if (place == QStringLiteral("cell"))
+            at = testing_support::cellCentre(&g, 1, 2);
+        else if (place == QStringLiteral("heading"))
+            at = testing_support::cellCentre(&g, 0, 2);
+        else if (place == QStringLiteral("below"))
+            at = testing_support::belowRows(&g);
+        else if (place == QStringLiteral("half-shown row"))
+            at = QPoint(testing_support::cellCentre(&g, 5, 1).x(), g.cellRect(5, 1).top() - g.viewport()->y() + rowHeight / 4);
+        else if (place == QStringLiteral("right"))
+            at = QPoint(last.right() + 20, testing_support::cellCentre(&g, lastRow, 1).y());
+        else
+            at = QPoint(last.right() + 20, testing_support::cellCentre(&g, 0, 1).y());
+        QVERIFY(!at.isNull() && g.viewport()->rect().contains(at));
+        QSignalSpy clicked(&g, &FlexGrid::Click), doubled(&g, &FlexGrid::DblClick), downs(&g, &FlexGrid::MouseDown);
+        if (press == QStringLiteral("double"))
+            testing_support::doubleClick(g.viewport(), at);
+        else
+            QTest::mouseClick(g.viewport(), press == QStringLiteral("right") ? Qt::RightButton : Qt::LeftButton, {}, at);
+        QCOMPARE(clicked.size(), clicks);
+        QCOMPARE(doubled.size(), doubles);
+        QCOMPARE(g.Row(), row);
+        QVERIFY(!downs.isEmpty()); // the press itself is reported wherever it lands
+    }
+
     void readingTheCellPlaceScrollsItIntoView()
     {
         FlexGrid g;

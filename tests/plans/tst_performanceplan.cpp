@@ -16,6 +16,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
@@ -908,6 +909,49 @@ private slots:
         }
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
         frm合同履行计划::fileChooser() = fileDialog;
+    }
+
+    // A click below the nodes chooses none: what is typed stays in the editor, in 编辑 a node typed
+    // after 新增 (still to be added by 确定), in 浏览 a check typed for the node shown.
+    void aClickBelowTheNodesKeepsWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("a node typed after 新增") << QStringLiteral("编辑");
+        QTest::newRow("a check typed") << QStringLiteral("浏览");
+    }
+    void aClickBelowTheNodesKeepsWhatIsTyped()
+    {
+        QFETCH(QString, mode);
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        Window w(mode);
+        QVERIFY(w.active());
+        const bool editing = mode == QStringLiteral("编辑");
+        grid::FlexGrid *g = editing ? w.w.MSFlexGrid1 : w.w.MSFlexGrid2;
+        QWidget *typedInto = editing ? static_cast<QWidget *>(w.w.Text1) : w.w.Text5->viewport();
+        if (editing)
+            QTest::mouseClick(w.w.Command3, Qt::LeftButton); // 新增
+        else
+            w.click(g, 1);
+        QTest::mouseClick(typedInto, Qt::LeftButton);
+        testing_support::typeInto(QApplication::focusWidget(), QStringLiteral("验收"));
+        const QPoint below = testing_support::belowRows(g);
+        QVERIFY(!below.isNull());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, below);
+        if (editing) {
+            QCOMPARE(w.w.Text1->text(), QStringLiteral("验收"));
+            QCOMPARE(w.w.Command3->text(), QStringLiteral("取消新增"));
+            testing_support::retype(w.w.Text3, QStringLiteral("2009-12-31"));
+        } else {
+            QCOMPARE(w.w.Text5->toPlainText(), QStringLiteral("验收"));
+            testing_support::retype(w.w.Text6, QStringLiteral("王工"));
+        }
+        QTest::mouseClick(editing ? w.w.Command1 : w.w.Command5, Qt::LeftButton);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 完成情况 FROM 合同履行计划表 ORDER BY ID")),
+                 editing ? QStringLiteral("进场/ 验收/") : QStringLiteral("进场/验收"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
     }
 
     void checkWithAttachments()

@@ -1,8 +1,10 @@
 // The keys every window answers alike: Enter presses the focused button in a child window and in a
 // dialog; in a text box it presses only a default the window names; Tab leaves a multi-line box;
-// no control character reaches a text box from the user; a pop-up answers Enter and Escape itself.
+// no control character reaches a text box from the user; a pop-up answers Enter and Escape itself;
+// a list keeps its chosen entry on a click where no entry is.
 #include "platform/windowkeys.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +15,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 class WindowKeysTest : public QObject {
@@ -313,6 +317,65 @@ private slots:
             walked << QApplication::focusWidget();
         }
         QCOMPARE(walked, (QList<QWidget *>{note, box, drop}));
+    }
+
+    // A list or a tree of the program's windows keeps its chosen entry, shown and acted on, on a
+    // click below its entries (with either button), which gives it the focus; a click on another
+    // entry chooses that one.
+    void aListKeepsItsChoiceWhereNoEntryIs_data()
+    {
+        QTest::addColumn<bool>("tree");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("chosen"); // the entry chosen and current after it
+        for (const bool tree : {false, true}) {
+            const char *kind = tree ? "tree" : "list";
+            QTest::addRow("%s: below the entries", kind) << tree << "below" << 1;
+            QTest::addRow("%s: below the entries, right button", kind) << tree << "right below" << 1;
+            QTest::addRow("%s: another entry", kind) << tree << "other" << 2;
+        }
+    }
+    void aListKeepsItsChoiceWhereNoEntryIs()
+    {
+        QFETCH(bool, tree);
+        QFETCH(QString, input);
+        QFETCH(int, chosen);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new QLineEdit(&window);
+        QAbstractItemView *view = nullptr;
+        if (tree) {
+            auto *t = new QTreeWidget(&window);
+            t->setHeaderHidden(true);
+            for (const char *text : {"甲", "乙", "丙"})
+                new QTreeWidgetItem(t, QStringList{QString::fromUtf8(text)});
+            view = t;
+        } else {
+            auto *l = new QListWidget(&window);
+            l->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+            view = l;
+        }
+        layout->addWidget(box);
+        layout->addWidget(view);
+        window.resize(200, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QAbstractItemModel *model = view->model();
+        view->setCurrentIndex(model->index(1, 0));
+        box->setFocus();
+        QSignalSpy changes(view->selectionModel(), &QItemSelectionModel::selectionChanged);
+        const QPoint below = testing_support::belowEntries(view);
+        QVERIFY(!below.isNull());
+        if (input == QStringLiteral("below"))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+        else if (input == QStringLiteral("right below"))
+            QTest::mouseClick(view->viewport(), Qt::RightButton, {}, below);
+        else if (input == QStringLiteral("other"))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(2, 0)).center());
+        QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{model->index(chosen, 0)});
+        QCOMPARE(view->currentIndex().row(), chosen);
+        QCOMPARE(changes.size(), chosen == 1 ? 0 : 1);
+        QCOMPARE(QApplication::focusWidget(), view);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "receiptsfixture.h"
 
+#include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "db/query.h"
@@ -484,6 +485,30 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
         QVERIFY(!again->Command1->isEnabled() && !again->Command2->isEnabled() && !again->Command3->isEnabled());
         QCOMPARE(platform::windowFocus(again.get()), static_cast<QWidget *>(again->List1));
+    }
+
+    // A click below the bills chooses none: the bill chosen stays chosen and shown, its buttons on,
+    // and they act on it (their question names it).
+    void aClickBelowTheBillsKeepsTheBillShown()
+    {
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        auto w = openQuery();
+        QListWidget *list = w->List1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        const QPoint below = testing_support::belowEntries(list);
+        QVERIFY(!below.isNull());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+        QCOMPARE(w->Label2[4]->text(), QStringLiteral("2025-03-01"));
+        QVERIFY(w->Command1->isEnabled() && w->Command2->isEnabled() && w->Command3->isEnabled());
+        prompts.script({platform::PromptAnswer::No, platform::PromptAnswer::No});
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("入库单编号【RK1】\n票据编号【0002】\n\n您确定要作废这张票据吗？"),
+                                               QStringLiteral("确认预开票据收款？\n收款日期为：") + common::dateText(QDate::currentDate())}));
+        QCOMPARE(records(QStringLiteral("0002")), 1);
     }
 
     // The window still lists a bill that another workstation reissued and then used for another

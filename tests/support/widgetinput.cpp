@@ -39,6 +39,29 @@ QPoint cellCentre(grid::FlexGrid *grid, int row, int col)
     return grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
 }
 
+QPoint belowRows(grid::FlexGrid *grid)
+{
+    const int last = grid->Rows() - 1;
+    const int col = std::min(grid->FixedCols(), grid->Cols() - 1);
+    if (last < 0 || col < 0)
+        return {};
+    const QRect cell = grid->cellRect(last, col).translated(-grid->viewport()->geometry().topLeft());
+    const QPoint at(cell.center().x(), cell.bottom() + std::max(4, cell.height() / 2));
+    return grid->viewport()->rect().contains(at) ? at : QPoint();
+}
+
+QPoint belowEntries(QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    QModelIndex last = model->index(model->rowCount() - 1, 0);
+    while (last.isValid() && view->visualRect(model->index(model->rowCount(last) - 1, 0, last)).isValid())
+        last = model->index(model->rowCount(last) - 1, 0, last);
+    const QRect entry = view->visualRect(last);
+    const QPoint at = last.isValid() ? QPoint(entry.center().x(), entry.bottom() + std::max(4, entry.height() / 2))
+                                     : view->viewport()->rect().center();
+    return view->viewport()->rect().contains(at) && !view->indexAt(at).isValid() ? at : QPoint();
+}
+
 void clickCell(grid::FlexGrid *grid, int row, int col)
 {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));

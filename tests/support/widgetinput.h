@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 class QCalendarWidget;
 class QComboBox;
@@ -26,6 +27,11 @@ void doubleClick(QWidget *widget, const QPoint &pos);
 
 // The middle of a grid cell in the grid's viewport, where a user clicks it.
 QPoint cellCentre(grid::FlexGrid *grid, int row, int col);
+// A place in a grid's viewport below its last row shown (in its first scrollable column, or the
+// heading's when it has no rows), where a press lands on no row; and the same below the last entry
+// of a list or tree. A null point when the rows or entries fill the view.
+QPoint belowRows(grid::FlexGrid *grid);
+QPoint belowEntries(QAbstractItemView *view);
 // A left click, and a double click (as doubleClick), in the middle of a grid cell.
 void clickCell(grid::FlexGrid *grid, int row, int col);
 void doubleClickCell(grid::FlexGrid *grid, int row, int col);

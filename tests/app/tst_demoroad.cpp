@@ -1778,32 +1778,39 @@ private slots:
         QCOMPARE(reports::summaryGroups(f, QStringLiteral("收款合同")).front().amount, QStringLiteral("36000.00")); // GG-00000107 alone
     }
 
-    // A demo database made before the demo road's file gets it at its next start, once: the
-    // voided receipt becomes a voided bill, the accounts and plans are added, nothing twice.
-    void existingDemoDatabaseGetsTheRoadOnce()
+    // A demo database an earlier build made and a person worked in gets today's schema at its next
+    // start, and no demo rows: the demo files that build never ran stay unrun. As the build before
+    // the approved contracts' plans left it (no 合同生效记录 yet, FW-00000003 and FW-00000021 waiting
+    // without a plan), and one before the demo road too (a registered account the road adds is not
+    // there): opened, the table is made and every row stays as it was.
+    void anEarlierDemoDatabaseGetsTheSchemaAndNoDemoRows_data()
     {
+        QTest::addColumn<QStringList>("neverRun"); // the demo files the earlier build did not have
+        QTest::newRow("before the plans of the approved contracts") << QStringList{"84_plans_of_approved.sql"};
+        QTest::newRow("before the demo road too") << QStringList{"83_demo_road.sql", "84_plans_of_approved.sql"};
+    }
+    void anEarlierDemoDatabaseGetsTheSchemaAndNoDemoRows()
+    {
+        QFETCH(QStringList, neverRun);
         TestDb demo(true);
         const QString file = demo.file();
-        auto snapshot = [] {
-            return QStringList{TestDb::rows(QStringLiteral("SELECT 开户人名称, 开户银行账号 FROM 报销银行账户表 ORDER BY ID")),
-                               TestDb::rows(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000004'")),
-                               TestDb::rows(QStringLiteral("SELECT 票据编号, 作废日期 FROM 票据 WHERE 入库单编号 = 'RK2025001' ORDER BY 票据编号")),
-                               TestDb::rows(QStringLiteral("SELECT 收款金额, 作废 FROM 合同收款记录 ORDER BY 收款日期")),
-                               TestDb::rows(QStringLiteral("SELECT 编号 FROM XZ文件记录 WHERE 对应合同编号 = 'FW-00000021'")),
-                               TestDb::rows(QStringLiteral("SELECT FormName FROM GroupPrivilege WHERE GroupID = 'G02' ORDER BY FormName")),
-                               TestDb::rows(QStringLiteral("SELECT 开户行, 银行账号 FROM 合同相关方设置 ORDER BY ID"))};
+        db::execute(QStringLiteral("DROP TABLE 合同生效记录"));
+        db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 IN ('FW-00000003', 'FW-00000021')"));
+        if (neverRun.contains(QStringLiteral("83_demo_road.sql")))
+            db::execute(QStringLiteral("DELETE FROM 报销银行账户表 WHERE 开户人名称 = '恒声视听系统工程有限公司'"));
+        for (const QString &f : neverRun)
+            db::execute(QStringLiteral("DELETE FROM _demo_data WHERE name = ?"), {f});
+        const auto snapshot = [] {
+            QStringList rows;
+            for (const char *table : {"合同信息", "合同付款计划表", "合同收款计划表", "报销银行账户表", "合同相关方设置", "GroupPrivilege", "_demo_data"})
+                rows << TestDb::rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(table)));
+            return rows;
         };
-        const QStringList fresh = snapshot();
-        // Back to what the earlier demo held: the voided receipt as a record marked void, no bill.
-        const QVariant line = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000102'"));
-        db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = '0000097'"));
-        db::execute(QStringLiteral("DELETE FROM 票据 WHERE 票据编号 = '0000097'"));
-        db::execute(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 作废) VALUES (?, '2025-09-29 14:42:00', 500, 1)"), {line});
-        db::execute(QStringLiteral("DELETE FROM _demo_data WHERE name LIKE '83_%'"));
+        const QStringList before = snapshot();
         db::DbConnection::close();
         db::DbConnection::openEmbedded(file, true);
-        QCOMPARE(snapshot(), fresh);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM _demo_data WHERE name LIKE '83_%'")).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '合同生效记录'")).toInt(), 1);
+        QCOMPARE(snapshot(), before);
     }
 };
 

@@ -259,8 +259,8 @@ void Schema::runScript(const QString &text)
 
 namespace {
 
-// Whether the embedded file lacks a table, a column, an index or a demo file: read only, so that a
-// workstation starting while another writes a long transaction does not wait for the write lock.
+// Whether the embedded file lacks a table, a column or an index: read only, so that a workstation
+// starting while another writes a long transaction does not wait for the write lock.
 bool embeddedNeedsChange(const std::vector<SchemaTable> &tables, bool withDemo)
 {
     if (withDemo)
@@ -285,15 +285,6 @@ bool embeddedNeedsChange(const std::vector<SchemaTable> &tables, bool withDemo)
             if (!indexNames.contains(indexName(t.name, ix).toLower()))
                 return true;
     }
-    if (!tableNames.contains(kDemoTable))
-        return false;
-    QSet<QString> applied;
-    QSqlQuery q = exec(QStringLiteral("SELECT name FROM %1").arg(kDemoTable));
-    while (q.next())
-        applied.insert(q.value(0).toString());
-    for (const QString &f : resourceFiles(QStringLiteral(":/db/demo"), QStringLiteral("*.sql")))
-        if (!applied.contains(QFileInfo(f).fileName()))
-            return true;
     return false;
 }
 
@@ -329,19 +320,13 @@ void Schema::ensureEmbedded(bool withDemo)
         for (const QString &st : sqliteStatements(t))
             exec(st);
     }
-    if (withDemo)
+    // The demo is made only with a new database: a database worked in, demo or not, gets the
+    // schema alone, never demo rows a later build added to the demo.
+    if (withDemo) {
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY)").arg(kDemoTable));
-    if (withDemo || existing.contains(kDemoTable)) {
-        QSet<QString> applied;
-        QSqlQuery q = exec(QStringLiteral("SELECT name FROM %1").arg(kDemoTable));
-        while (q.next())
-            applied.insert(q.value(0).toString());
         for (const QString &f : resourceFiles(QStringLiteral(":/db/demo"), QStringLiteral("*.sql"))) {
-            const QString name = QFileInfo(f).fileName();
-            if (applied.contains(name))
-                continue;
             runScript(readResource(f));
-            exec(QStringLiteral("INSERT INTO %1 (name) VALUES (?)").arg(kDemoTable), {name});
+            exec(QStringLiteral("INSERT INTO %1 (name) VALUES (?)").arg(kDemoTable), {QFileInfo(f).fileName()});
         }
     }
     tx.commit();

@@ -53,8 +53,9 @@ public:
     static QString sqlServerScript();
 
     // On the shared (embedded) connection: creates missing tables, columns and indexes, and, when
-    // withDemo, marks the database as a demo database. A demo database receives every demo data
-    // file it has not received yet. One transaction. Throws DbError.
+    // withDemo (a database being made), fills it with every demo data file and records them as run.
+    // A database opened again gets the schema alone: no demo file runs there, whatever its record
+    // holds. One transaction. Throws DbError.
     static void ensureEmbedded(bool withDemo);
     // Runs a script of statements separated by ";" at line ends ("--" comment lines skipped).
     static void runScript(const QString &text);

@@ -63,12 +63,9 @@ bool awaitingEffect(const LifeState &ls, const QString &s)
     return in(s, {u"审批通过", u"签约中", u"签约完成"}) && (ls.approved || renewalToSign(ls, s));
 }
 
-// Approved and waiting in "签约中" with a plan that keeps it from taking effect: an older program's
-// row. Its plan may be changed until it adds up (then it is frozen as every other's in signing).
-bool planToMendInSigning(const LifeState &ls, const QString &s)
-{
-    return ls.approved && ls.planToMend && s == QStringLiteral("签约中");
-}
+// A plan that keeps a closed contract from going forward is mended where the contract stands
+// (planMendable) until it adds up; then it is frozen as every other's there.
+bool planToMendHere(const LifeState &ls) { return ls.planToMend && planMendable(ls); }
 
 // The route ended approved, on the approval roads: its status frame is open in the record form.
 bool approvedRoad(const LifeState &ls, const QString &s) { return ls.approved && onApprovalRoads(s); }
@@ -101,9 +98,6 @@ QString lifeSql(const QString &key)
     return QStringLiteral("SELECT %1, C.合同编号 FROM 合同信息 C WHERE C.%2 = ?").arg(lifeColumns(QStringLiteral("C")), key);
 }
 
-// Whether the plan is read: only where it decides an action (an approved contract in signing).
-bool planDecides(const LifeState &ls) { return ls.approved && ls.state == QStringLiteral("签约中"); }
-
 } // namespace
 
 namespace {
@@ -118,7 +112,7 @@ std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, 
     LifeState ls = lifeFromColumns(q, 0);
     const QString number = q.value(lifeColumnCount).toString();
     q.finish();
-    if (planDecides(ls))
+    if (planMendable(ls))
         if (const std::optional<ContractFacts> c = readContract(number); c && (!contractId || c->id == *contractId))
             ls.planToMend = planHoldsItBack(*c);
     return ls;
@@ -167,6 +161,12 @@ LifeState lifeFromColumns(const QSqlQuery &q, int first)
     return ls;
 }
 
+bool planMendable(const LifeState &ls)
+{
+    const QString s = ls.state.trimmed();
+    return (ls.approved && s == QStringLiteral("签约中") && !ls.moneyRecorded) || s == QStringLiteral("履行中");
+}
+
 bool inForceOnce(const LifeState &ls)
 {
     return in(ls.state.trimmed(), {u"履行中", u"已中止"}) || ls.moneyRecorded || ls.moneyOnceRecorded || ls.forceRecorded
@@ -200,7 +200,7 @@ LifeState lifeOf(const ContractFacts &c)
         return LifeState{c.state, c.submitted};
     LifeState ls = lifeFromColumns(q, 0);
     q.finish();
-    if (planDecides(ls))
+    if (planMendable(ls))
         ls.planToMend = planHoldsItBack(c);
     return ls;
 }
@@ -222,9 +222,12 @@ bool allows(const LifeState &ls, ContractAction action)
         // waits in signing without a plan (it never went through the record form's drafting):
         // its plan is built and changed there until money moves on it. So is the plan of an
         // approved contract an older program left in signing with a plan that keeps it from taking
-        // effect, until the plan adds up to its amount.
-        if (renewalToSign(ls, s) || planToMendInSigning(ls, s))
+        // effect, until the plan adds up to its amount; and of a contract in force whose plan does
+        // not add up (an older build's, or one from before any plan rule), whatever moved on it.
+        if (renewalToSign(ls, s))
             return !ls.moneyRecorded;
+        if (planToMendHere(ls))
+            return true;
         if (in(s, {u"审批中", u"签约中", u"履行中"}))
             return false;
         // A suspended or ended contract's unpaid instalments are re-dated or removed; each line

@@ -64,10 +64,11 @@ struct LifeState {
     bool renewsAnother = false;  // 对应续约合同编号 set: on a row never submitted, the renewal the
                                  // termination dialog made, which waits for its signing without a route
     bool moneyRecorded = false;  // valid payment or receipt records stand on its plan lines
-    bool planToMend = false;     // approved and waiting in "签约中", closed, and its stored plan keeps
-                                 // it from taking effect (planHoldsItBack, plans.h: no line, or lines
-                                 // that do not add up to its amount), as an older program could leave
-                                 // it; read for such a row only, false for every other
+    bool planToMend = false;     // approved and waiting in "签约中", or in force ("履行中"), closed,
+                                 // and its stored plan keeps it from going forward (planHoldsItBack,
+                                 // plans.h: no line, or lines that do not add up to its amount), as an
+                                 // older program or build could leave it; read for such a row only,
+                                 // false for every other
     bool effective = false;      // 合同生效日期 stored: no sign that it was ever in force (the renewal
                                  // made at termination is written with it, an older program's draft
                                  // may carry it)
@@ -112,14 +113,20 @@ constexpr int lifeColumnCount = 12;
 LifeState lifeFromColumns(const QSqlQuery &q, int first);
 
 // The life of the contract as stored: its row and whether valid records stand on its plan lines,
-// in one statement (with its plan, for an approved contract in "签约中": planToMend). Commands read
-// it inside their write; windows when they load the contract.
+// in one statement (with its plan where planMendable: planToMend). Commands read it inside their
+// write; windows when they load the contract.
 std::optional<LifeState> readLife(const QString &contractNumber);
 // The same of the contract row with that ID (合同信息.ID), as a list reads the row it shows,
 // whatever blanks its stored number has; nullopt when no row has it.
 std::optional<LifeState> readLifeOfRow(int contractId);
 // The life of a contract a command read: the facts with the rest of its row, read by its ID.
 LifeState lifeOf(const ContractFacts &c);
+
+// Where a closed contract's plan that keeps it from going forward (planHoldsItBack) may be changed
+// until it adds up to its amount, as an older program or build could leave it: approved and waiting
+// in "签约中" with nothing moved on it, or in force ("履行中", whatever moved on it: a line money
+// moved on keeps the plan commands' protection). Only there is the plan read (planToMend).
+bool planMendable(const LifeState &s);
 
 // Whether the action is allowed.
 bool allows(const LifeState &s, ContractAction action);

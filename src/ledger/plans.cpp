@@ -53,8 +53,8 @@ ChangeablePlan changeablePlan(const ContractFacts &c)
 }
 
 // Inside a plan command's write: the contract the dialog showed, whose plan may change now;
-// refused otherwise. A plan the dialog opened to mend in "签约中" that adds up now was changed
-// elsewhere: the dialog is told so and shows the stored plan.
+// refused otherwise. A plan the dialog opened to mend (in "签约中", or in force) that adds up now was
+// changed elsewhere: the dialog is told so and shows the stored plan.
 // A check before the window's question (`inWrite` false) reads the same without the lock.
 ChangeablePlan planToChange(const ShownPlan &shown, bool inWrite = true)
 {
@@ -67,7 +67,7 @@ ChangeablePlan planToChange(const ShownPlan &shown, bool inWrite = true)
     if (p.refusal.isEmpty())
         return p;
     const LifeState &life = p.life;
-    if (shown.openedToMend && life.approved && life.state == QStringLiteral("签约中") && !life.planToMend && !life.moneyRecorded)
+    if (shown.openedToMend && planMendable(life) && !life.planToMend)
         if (const std::optional<PlanTable> t = planTableOf(p.facts))
             throw Refused::changed(planMendedElsewhereText(p.facts.number, *t, p.facts.amount));
     throw Refused(p.refusal);

@@ -63,7 +63,7 @@ struct PlanOpened {
     bool found = false;             // the number holds the row shown; false: deleted, or another contract's now
     std::optional<PlanTable> table; // nothing: the contract's type has no category
     QString refusal;                // empty: the plan may change now; else why not
-    bool planToMend = false;        // LifeState::planToMend: a plan in "签约中" changed there until it adds up
+    bool planToMend = false;        // LifeState::planToMend: a plan changed where it stands until it adds up
     common::DecimalText amount;     // 合同金额 as stored: what a closed plan's total is checked against
 };
 PlanOpened planOpened(const QString &contractNumber, int shownId);
@@ -122,15 +122,15 @@ QString planToGoForward(const ContractFacts &c, const QString &action, bool open
 
 // Whether a closed contract's stored plan keeps it from going forward: planToGoForward refuses it
 // (no line of its plan, no line that counts, or lines that do not add up to its amount). False for
-// an open contract. The life table reads it of an approved contract in "签约中" (LifeState::
-// planToMend): such a plan may be changed there until it adds up.
+// an open contract. The life table reads it where such a plan may be mended (planMendable: an
+// approved contract in "签约中", one in force; LifeState::planToMend) until it adds up.
 bool planHoldsItBack(const ContractFacts &c);
 
 // ---------------------------------------------------------------- the plan dialog's commands
 
 // The contract the plan dialog opened on, as it hands it to each of its commands: the number and
-// the row (合同信息.ID) its opener showed, and whether it opened on a plan in "签约中" that may
-// change there until it adds up (PlanOpened::planToMend). Each command refuses (Kind::Changed,
+// the row (合同信息.ID) its opener showed, and whether it opened on a plan that may change where
+// the contract stands until it adds up (PlanOpened::planToMend). Each command refuses (Kind::Changed,
 // requireShownContract) when the number holds another contract or none, so that nothing typed for
 // one contract is written into, nor cuts the plan of, another saved under its number since; and
 // (Kind::Changed, planMendedElsewhereText) when the plan it opened to mend was brought to add up
@@ -145,7 +145,7 @@ struct ShownPlan {
     bool openedToMend;
 };
 
-// The refusal of a press in a plan dialog that opened on a plan in "签约中" to mend, once that
+// The refusal of a press in a plan dialog that opened on a plan to mend, once that
 // plan was changed elsewhere so that it adds up to the contract's amount: frozen from then on.
 QString planMendedElsewhereText(const QString &contractNumber, const PlanTable &t, const common::DecimalText &amount);
 

@@ -77,7 +77,8 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
     h.total = money.total;
     h.paid = money.taken;
     h.remainder = money.remainder;
-    h.planKey = ledger::readContract(contractNumber).value_or(ledger::ContractFacts{}).planOwner();
+    const ledger::ContractFacts contract = ledger::readContract(contractNumber).value_or(ledger::ContractFacts{});
+    h.planKey = contract.planOwner();
     if (h.planKey.isEmpty())
         h.planKey = contractNumber;
 
@@ -119,6 +120,13 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         paidOnLine[l.id] = common::add(paidOnLine[l.id], l.paid);
     for (PlanLine &l : out.lines)
         l.balance = ledger::minus(l.amount, paidOnLine[l.id]);
+    // A contract without plan lines (an older build took it into force without a plan): 总额 is its
+    // amount and 余额 what was paid leaves of it, so that it is not told paid in full while nothing
+    // of it could be paid. Its plan is made first (the record form's 付款计划).
+    if (out.lines.empty()) {
+        h.total = ledger::cents(contract.amount);
+        h.remainder = ledger::minus(h.total, h.paid);
+    }
     return out;
 }
 

@@ -31,7 +31,8 @@ struct PlanHeader {
     bool openContract = false;
     QString planKey;      // 合同编号 whose plan the contract uses
     // 总额, 已付 and 余额 over the contracts whose lines the grid shows (the plan key and its merged
-    // supplements in force), as the claim command counts them (ledger::planMoney).
+    // supplements in force), as the claim command counts them (ledger::planMoney). Without a line
+    // to show: 总额 the contract's amount and 余额 that less 已付.
     DecimalText total;
     DecimalText paid;
     DecimalText remainder;

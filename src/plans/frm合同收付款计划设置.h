@@ -111,14 +111,14 @@ private:
     void inform(const QString &text);
     void lockEditing();
     // After a write, the ledger is asked again whether the plan may still change: a plan brought
-    // to add up in "签约中" is frozen from then on, and the editing buttons go. That reading failed:
+    // to add up (in "签约中", in force) is frozen from then on, and the editing buttons go. That reading failed:
     // the write is told as stored (`stored`, the words said when all goes well) and not read again,
     // the editing buttons go, and false.
     bool lockOnceFrozen(const QString &stored);
     // After a refused save, 计划删除 or 清空计划: the ledger is asked about the contract again. The
     // contract shown gone (or its number another contract's): the dialog says so, keeps its grid and
     // edits nothing more. Otherwise it says why and keeps what was typed (a line changed or deleted
-    // elsewhere is named); a plan it opened to mend in "签约中" that adds up now is shown as stored,
+    // elsewhere is named); a plan it opened to mend that adds up now is shown as stored,
     // frozen. A line changed elsewhere: the stored plan is read again with what was typed put back
     // (rereadKeepingTyped).
     void showRefused(const ledger::Refusal &refusal);
@@ -146,7 +146,7 @@ private:
     QStringList planGridTexts() const;
     QStringList m_storedGrid;
     int m_contractId = 0;     // the row (合同信息.ID) its opener showed, handed to every write
-    bool m_mending = false;   // opened on a plan in "签约中" that may change until it adds up
+    bool m_mending = false;   // opened on a plan that may change where it stands until it adds up
     bool m_unread = false;    // the opening could not read the contract: told once, nothing offered
     // Whether m_read is the stored plan as the grid last showed it (false before the first reading
     // and after a reading that failed).

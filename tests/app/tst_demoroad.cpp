@@ -1507,6 +1507,84 @@ private slots:
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
     }
 
+    // A closed contract in force whose plan does not add up to its amount is planned from its record
+    // form until it does, and is then paid or received. FW-00000003 as an earlier build left it: its
+    // 合同生效处理 signed it into force (2025-09-01, 吴经理 and 张明) without a plan, and kept no record
+    // of its force; GG-00000107 as a database from before any plan rule may hold it: its third line
+    // gone, 24000 planned of 36000 with 5000 received. The payment window shows a contract without
+    // lines as the contract's amount, 36000 to pay, not paid in full, and 确定 asks for plan lines;
+    // the record form's plan button opens the plan dialog for its editing, the plan is made up to the
+    // amount and then frozen, and the money window books on the new lines.
+    void aContractInForceWithoutAPlanIsPlannedThenPaid_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("lines");   // planned in the dialog, due today
+        QTest::addColumn<QString>("booked");      // what the money window then books on them
+        QTest::newRow("payment, no plan") << "FW-00000003" << QStringList{"18000", "18000"} << "36000.00";
+        QTest::newRow("receipt, a plan short of its amount") << "GG-00000107" << QStringList{"12000"} << "12000.00";
+    }
+    void aContractInForceWithoutAPlanIsPlannedThenPaid()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, booked);
+        TestDb demo(true);
+        const bool receipt = number.startsWith(QStringLiteral("GG"));
+        if (receipt) {
+            db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE 合同编号 = ? AND 收款日期 > '2026-07-01'"), {number});
+        } else {
+            db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});
+            db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中', 合同签订日期 = '2025-09-01', 合同生效日期 = '2025-09-01',"
+                                       " 对方签约人 = '吴经理', 签约人 = '张明' WHERE 合同编号 = ?"),
+                        {number});
+            db::execute(QStringLiteral("DELETE FROM 合同生效记录"));
+        }
+        signIn(kAdministrator);
+        if (!receipt) {
+            frm合同付款处理::registerOpener();
+            QStringList shown;
+            {
+                platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                    auto &p = dynamic_cast<frm合同付款处理 &>(dialog);
+                    p.show();
+                    if (!QTest::qWaitForWindowExposed(&p))
+                        return 0;
+                    shown << p.Text3[2]->text() << p.Text3[3]->text() << p.Text3[4]->text() << p.Label2->text()
+                          << (p.Command1->isEnabled() ? QStringLiteral("确定 offered") : QStringLiteral("确定 greyed"));
+                    m_prompts->clear();
+                    QTest::mouseClick(p.Command1, Qt::LeftButton);
+                    shown << m_prompts->texts();
+                    QTest::mouseClick(p.Command2, Qt::LeftButton);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return 0;
+                });
+                frm合同管理 *list = listShowing(number);
+                m_prompts->clear();
+                QTest::mouseClick(list->Command7, Qt::LeftButton);
+            }
+            QCOMPARE(shown, (QStringList{QStringLiteral("36000.00"), QStringLiteral("0.00"), QStringLiteral("36000.00"), QString(),
+                                         QStringLiteral("确定 offered"), QStringLiteral("您没有选择合同付款计划，请先选择！")}));
+            closeChildren();
+        }
+
+        Frm合同信息 *form = recordFormOf(number);
+        QVERIFY(form);
+        QCOMPARE(planLines(form, lines, QStringLiteral("补足合同金额")), QString());
+        const QString table = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE 合同编号 = ?")
+                                   .arg(receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额"), table),
+                               {number})
+                     .toDouble(),
+                 36000.0);
+        // Once it adds up the plan is frozen, as every plan of a contract in force.
+        QCOMPARE(inThePlanDialog(form, [](frm合同收付款计划设置 &) {}), QStringLiteral("the plan dialog offered no editing"));
+        closeChildren();
+        if (receipt)
+            QCOMPARE(receiveInTheWindow(number, {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}), booked);
+        else
+            QCOMPARE(payInTheWindow(number).second, booked);
+    }
+
     // The plan dialog's save and 提交 add up the same lines. A supplement of FW-00000101 of 1200,
     // merged, made in the panel of the list's record form, planned 1000 + 200 in the plan dialog;
     // then the cashier's program voids its line of 200 (合同付款计划表 keeps a 作废 flag that no
@@ -1778,32 +1856,39 @@ private slots:
         QCOMPARE(reports::summaryGroups(f, QStringLiteral("收款合同")).front().amount, QStringLiteral("36000.00")); // GG-00000107 alone
     }
 
-    // A demo database made before the demo road's file gets it at its next start, once: the
-    // voided receipt becomes a voided bill, the accounts and plans are added, nothing twice.
-    void existingDemoDatabaseGetsTheRoadOnce()
+    // A demo database an earlier build made and a person worked in gets today's schema at its next
+    // start, and no demo rows: the demo files that build never ran stay unrun. As the build before
+    // the approved contracts' plans left it (no 合同生效记录 yet, FW-00000003 and FW-00000021 waiting
+    // without a plan), and one before the demo road too (a registered account the road adds is not
+    // there): opened, the table is made and every row stays as it was.
+    void anEarlierDemoDatabaseGetsTheSchemaAndNoDemoRows_data()
     {
+        QTest::addColumn<QStringList>("neverRun"); // the demo files the earlier build did not have
+        QTest::newRow("before the plans of the approved contracts") << QStringList{"84_plans_of_approved.sql"};
+        QTest::newRow("before the demo road too") << QStringList{"83_demo_road.sql", "84_plans_of_approved.sql"};
+    }
+    void anEarlierDemoDatabaseGetsTheSchemaAndNoDemoRows()
+    {
+        QFETCH(QStringList, neverRun);
         TestDb demo(true);
         const QString file = demo.file();
-        auto snapshot = [] {
-            return QStringList{TestDb::rows(QStringLiteral("SELECT 开户人名称, 开户银行账号 FROM 报销银行账户表 ORDER BY ID")),
-                               TestDb::rows(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000004'")),
-                               TestDb::rows(QStringLiteral("SELECT 票据编号, 作废日期 FROM 票据 WHERE 入库单编号 = 'RK2025001' ORDER BY 票据编号")),
-                               TestDb::rows(QStringLiteral("SELECT 收款金额, 作废 FROM 合同收款记录 ORDER BY 收款日期")),
-                               TestDb::rows(QStringLiteral("SELECT 编号 FROM XZ文件记录 WHERE 对应合同编号 = 'FW-00000021'")),
-                               TestDb::rows(QStringLiteral("SELECT FormName FROM GroupPrivilege WHERE GroupID = 'G02' ORDER BY FormName")),
-                               TestDb::rows(QStringLiteral("SELECT 开户行, 银行账号 FROM 合同相关方设置 ORDER BY ID"))};
+        db::execute(QStringLiteral("DROP TABLE 合同生效记录"));
+        db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 IN ('FW-00000003', 'FW-00000021')"));
+        if (neverRun.contains(QStringLiteral("83_demo_road.sql")))
+            db::execute(QStringLiteral("DELETE FROM 报销银行账户表 WHERE 开户人名称 = '恒声视听系统工程有限公司'"));
+        for (const QString &f : neverRun)
+            db::execute(QStringLiteral("DELETE FROM _demo_data WHERE name = ?"), {f});
+        const auto snapshot = [] {
+            QStringList rows;
+            for (const char *table : {"合同信息", "合同付款计划表", "合同收款计划表", "报销银行账户表", "合同相关方设置", "GroupPrivilege", "_demo_data"})
+                rows << TestDb::rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(table)));
+            return rows;
         };
-        const QStringList fresh = snapshot();
-        // Back to what the earlier demo held: the voided receipt as a record marked void, no bill.
-        const QVariant line = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000102'"));
-        db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = '0000097'"));
-        db::execute(QStringLiteral("DELETE FROM 票据 WHERE 票据编号 = '0000097'"));
-        db::execute(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 作废) VALUES (?, '2025-09-29 14:42:00', 500, 1)"), {line});
-        db::execute(QStringLiteral("DELETE FROM _demo_data WHERE name LIKE '83_%'"));
+        const QStringList before = snapshot();
         db::DbConnection::close();
         db::DbConnection::openEmbedded(file, true);
-        QCOMPARE(snapshot(), fresh);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM _demo_data WHERE name LIKE '83_%'")).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '合同生效记录'")).toInt(), 1);
+        QCOMPARE(snapshot(), before);
     }
 };
 

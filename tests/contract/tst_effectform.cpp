@@ -825,7 +825,9 @@ private slots:
         QTest::newRow("signing, a plan of 600") << "签约中" << true << "修改" << false << false << "600";
         QTest::newRow("signing, no plan") << "签约中" << true << "修改" << false << false << "";
         QTest::newRow("signing, no plan, view") << "签约中" << true << "查看" << true << false << "";
-        QTest::newRow("running and due") << "履行中" << true << "修改" << true << false << "";
+        QTest::newRow("running and due") << "履行中" << true << "修改" << true << false << "1000";
+        // Taken into force without a plan by an earlier build: planned there until it adds up.
+        QTest::newRow("running, no plan") << "履行中" << true << "修改" << false << false << "";
         QTest::newRow("in review") << "审批中" << true << "修改" << true << false << "";
         QTest::newRow("refused") << "审批未通过" << true << "修改" << false << false << "";
         QTest::newRow("suspended") << "已中止" << true << "修改" << false << false << "";

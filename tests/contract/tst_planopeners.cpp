@@ -27,7 +27,9 @@ private slots:
         QTest::newRow("signing, approved, planned in full") << "签约中" << true << true << "1000";
         QTest::newRow("signing, approved, a plan of 600") << "签约中" << true << false << "600";
         QTest::newRow("signing, approved, no plan") << "签约中" << true << false << "none";
-        QTest::newRow("in force") << "履行中" << true << true << "";
+        QTest::newRow("in force, planned in full") << "履行中" << true << true << "1000";
+        // Taken into force without a plan by an earlier build: planned there until it adds up.
+        QTest::newRow("in force, no plan") << "履行中" << true << false << "";
         QTest::newRow("suspended") << "已中止" << true << false << "";
         QTest::newRow("completed") << "履行完成" << true << false << "";
         QTest::newRow("voided") << "已作废" << true << false << "";

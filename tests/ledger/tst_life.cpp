@@ -106,7 +106,10 @@ private slots:
         QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx.x...x.x....x";
         QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "......x.....x....x";
         QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << "......xx....x....x";
-        QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx.x";
+        // In force with a plan that does not add up (an earlier build took it into force without
+        // a plan): its plan is changed there until it does, whatever moved on it.
+        QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".x...xx....xxxxx.x";
+        QTest::newRow("in force, its plan to mend, money on it") << "履行中" << "sagpm" << ".x...xx....xxxxx.x";
         QTest::newRow("signed") << "签约完成" << "sag" << ".x..x.x.....x....x";
         // Its approval recorded by another writer who left the state: read as in 审批通过.
         QTest::newRow("approved, left in approval") << "审批中" << "sao" << ".x.xx.x.x.x.x....x";

@@ -2,6 +2,7 @@
 // contract (its category, its state by the life table, its amount), every stored line and the
 // lines' valid records.
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
 #include "ledger/planmoney.h"
@@ -181,42 +182,60 @@ private slots:
         QCOMPARE(everyLine(), QString());
     }
 
-    // An approved closed contract an older program left in 签约中 with a plan that keeps it from
-    // taking effect (600 at 1000, none at all, 1200 at 1000, a voided line) has its plan changed
-    // there as in 审批通过: a save must bring it to its amount; 计划删除 and 清空计划 are allowed
-    // while it does not add up. Once it adds up it is frozen again (save, delete and clear
-    // refused, nothing written) and 合同生效 takes it into force. A contract in 签约中 whose plan
-    // adds up, and an open one, keep their plan frozen.
-    void aPlanInSigningIsMendedUntilItAddsUp_data()
+    // A closed contract whose plan keeps it from going forward (600 at 1000, none at all, 1200 at
+    // 1000, a voided line), as an older program left it approved in 签约中, or an earlier build
+    // took it into force (履行中) without a plan: its plan is changed where it stands as in 审批通过:
+    // a save must bring it to its amount; 计划删除 and 清空计划 are allowed while it does not add
+    // up. In force, a line paid on stays: the save adds what is missing beside it. Once it adds up
+    // it is frozen again (save, delete and clear refused, nothing written); in 签约中 合同生效 takes
+    // it into force, in force the new lines can be paid. A plan that adds up, and an open contract's,
+    // stay frozen.
+    void aPlanThatDoesNotAddUpIsMendedUntilItDoes_data()
     {
+        QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("open");
-        QTest::addColumn<QStringList>("lines"); // stored; "-" before an amount: a voided line
-        QTest::addColumn<QString>("mend");      // how it is brought to 1000: "save", "delete" (its last line)
-        QTest::newRow("a plan of 600") << false << QStringList{"600"} << "save";
-        QTest::newRow("no plan") << false << QStringList{} << "save";
-        QTest::newRow("a voided line") << false << QStringList{"-1000"} << "save";
-        QTest::newRow("a plan of 1200, a line deleted") << false << QStringList{"1000", "200"} << "delete";
-        QTest::newRow("a plan of 600, deleted and cleared first") << false << QStringList{"600", "100"} << "clear, then save";
-        QTest::newRow("a plan adding up") << false << QStringList{"400", "600"} << "";
-        QTest::newRow("an open contract without a plan") << true << QStringList{} << "";
+        QTest::addColumn<QStringList>("lines"); // stored; "-" before an amount: a voided line; "+" after: paid in full
+        QTest::addColumn<QString>("mend");      // how it is brought to 1000: "save", "delete" (its last line),
+                                                // "add" (a line beside those stored)
+        for (const char *state : {"签约中", "履行中"}) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", state, name) << QString::fromUtf8(state); };
+            row("a plan of 600") << false << QStringList{"600"} << "save";
+            row("no plan") << false << QStringList{} << "save";
+            row("a voided line") << false << QStringList{"-1000"} << "save";
+            row("a plan of 1200, a line deleted") << false << QStringList{"1000", "200"} << "delete";
+            row("a plan of 600, deleted and cleared first") << false << QStringList{"600", "100"} << "clear, then save";
+            row("a plan adding up") << false << QStringList{"400", "600"} << "";
+            row("an open contract without a plan") << true << QStringList{} << "";
+        }
+        QTest::newRow("履行中, a plan of 600 paid in full") << "履行中" << false << QStringList{"600+"} << "add";
     }
-    void aPlanInSigningIsMendedUntilItAddsUp()
+    void aPlanThatDoesNotAddUpIsMendedUntilItDoes()
     {
+        QFETCH(QString, state);
         QFETCH(bool, open);
         QFETCH(QStringList, lines);
         QFETCH(QString, mend);
         LedgerFixture f;
         LedgerFixture::contract("C1", open ? "0" : "1000",
-                                {{"合同状态", "签约中"}, {"开口合同", open ? 1 : 0}, {"提交日期", "2026-01-05 10:00:00"},
+                                {{"合同状态", state}, {"开口合同", open ? 1 : 0}, {"提交日期", "2026-01-05 10:00:00"},
                                  {"流转结束日期", "2026-01-06 10:00:00"}, {"流转通过", 1}});
+        const bool inForce = state == QStringLiteral("履行中");
         QSet<qint64> loaded;
+        common::DecimalText paid;
         for (const QString &l : lines) {
-            const int id = LedgerFixture::paymentLine("C1", l.startsWith('-') ? l.mid(1) : l);
+            QString amount = l;
+            amount.remove('-').remove('+');
+            const int id = LedgerFixture::paymentLine("C1", amount);
             if (l.startsWith('-'))
                 db::execute("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?", {id});
+            if (l.endsWith('+')) {
+                LedgerFixture::paid(id, amount);
+                paid = common::add(paid, common::readLeadingNumber(amount));
+            }
             loaded << id;
         }
-        const QString frozen = QStringLiteral("合同【C1】已被提交（当前状态【签约中】），不能修改计划！");
+        const QString frozen = inForce ? QStringLiteral("合同【C1】当前状态为【履行中】，不能修改计划！")
+                                       : QStringLiteral("合同【C1】已被提交（当前状态【签约中】），不能修改计划！");
         const QString d = LedgerFixture::thisMonth();
         const auto refusedEverything = [&](bool mendedHere) {
             const QString before = everyLine();
@@ -239,26 +258,41 @@ private slots:
             }
             QCOMPARE(everyLine(), before);
         };
-        const auto takesEffect = [] {
+        // In signing it then takes effect; in force what it can still be paid is its amount less
+        // what was paid (an open contract's: nothing on lines).
+        const auto goesOn = [&] {
+            if (inForce) {
+                QCOMPARE(ledger::money(ledger::contractRemainder(ledger::PlanKind::Payment, "C1")),
+                         ledger::money(open ? common::DecimalText{} : ledger::minus(common::readLeadingNumber(QStringLiteral("1000")), paid)));
+                return;
+            }
             QCOMPARE(ledger::signAndTakeEffect("C1", TestDb::contractId("C1"), "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明").message(), QString());
             QCOMPARE(TestDb::value("SELECT 合同状态 FROM 合同信息").toString(), QStringLiteral("履行中"));
         };
         if (mend.isEmpty()) {
             QVERIFY(!ledger::readLife("C1")->planToMend);
             refusedEverything(false);
-            takesEffect();
+            goesOn();
             return;
         }
         QVERIFY(ledger::readLife("C1")->planToMend);
         QCOMPARE(ledger::planOpened("C1", TestDb::contractId("C1")).refusal, QString());
         // 合同生效 is refused while the plan does not add up.
-        QVERIFY(!ledger::signAndTakeEffect("C1", TestDb::contractId("C1"), "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明"));
+        if (!inForce)
+            QVERIFY(!ledger::signAndTakeEffect("C1", TestDb::contractId("C1"), "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明"));
         // A save that leaves it short is refused in the dialog's words, as in 审批通过.
         QList<PlanRow> shortOfIt{{0, d, "300", "300", "首付"}};
         QCOMPARE(LedgerFixture::savePlan("C1", shortOfIt, loaded, "1001").section('\n', 0, 0),
                  QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！"));
         if (mend == "delete") {
             QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", *std::max_element(loaded.begin(), loaded.end()))).message(), QString());
+        } else if (mend == "add") {
+            // The paid line cannot go: a save without it is refused.
+            QList<PlanRow> withoutIt{{0, d, "1000", "1000", "一次付清"}};
+            QVERIFY(!LedgerFixture::savePlan("C1", withoutIt, loaded, "1001").isEmpty());
+            QList<PlanRow> rows = TestDb::planAsRead("C1");
+            rows << PlanRow{0, d, "400", "400", "尾款"};
+            QCOMPARE(LedgerFixture::savePlan("C1", rows, loaded, "1001"), QString());
         } else {
             if (mend.startsWith("clear")) {
                 QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", *std::max_element(loaded.begin(), loaded.end()))).message(), QString());
@@ -272,7 +306,7 @@ private slots:
         }
         QVERIFY(!ledger::readLife("C1")->planToMend);
         refusedEverything(true);
-        takesEffect();
+        goesOn();
     }
 
     // A save sees every stored line: two dialogs opened on one closed contract of 2000 with no

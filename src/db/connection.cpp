@@ -253,8 +253,8 @@ enum class Look { Reader, SharedLog, AsCommitted };
 // The file as an SQLite URI (a name's "?", "#" and "%" its own), with the parameters.
 QString fileUri(const QString &file, const QString &parameters)
 {
-    // An empty authority before the path as it stands, a share's "//server" included.
-    const QString path = QDir::fromNativeSeparators(file);
+    // An empty authority before the whole path, a share's "//server" included.
+    const QString path = QDir::fromNativeSeparators(QFileInfo(file).absoluteFilePath());
     return QStringLiteral("file://") + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
            + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:")) + QLatin1Char('?') + parameters;
 }

@@ -1,22 +1,21 @@
 #include "db/connection.h"
 
+#include "db/committedview.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "db/sqlitedates.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/settingsstore.h"
-#include "platform/wholefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUrl>
 
-#include <cerrno>
 #include <optional>
 
 namespace db {
@@ -191,14 +190,11 @@ DbError fileNotBack()
     return DbError(QStringLiteral("1032"), failureText(Failure::FileGone));
 }
 
-// Whether the file is a whole SQLite database: its header is there, and the file holds every page
-// the header counts (a copy still being written is shorter, an empty one has no header).
-bool wholeDatabaseFile(const QString &file)
+// Whether a file that begins with `header` (its first 100 bytes) and is `size` bytes long is a whole
+// SQLite database: its header is there, and the file holds every page the header counts (a copy
+// still being written is shorter, an empty one has no header).
+bool wholeDatabase(const QByteArray &header, quint64 size)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = f.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return false;
     const auto number = [&header](int at, int bytes) {
@@ -212,12 +208,31 @@ bool wholeDatabaseFile(const QString &file)
         return false;
     // The page count stands in the header when it was written with the change counter it names.
     const quint64 pages = number(24, 4) == number(92, 4) ? number(28, 4) : 0;
-    const quint64 size = quint64(f.size());
     return pages > 0 ? size >= pages * pageSize : size >= pageSize && size % pageSize == 0;
 }
 
+// Whether the file as it stands is a whole SQLite database.
+bool wholeDatabaseFile(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && wholeDatabase(f.read(100), quint64(f.size()));
+}
+
+// Whether the file is a whole SQLite database as it was last committed: a writer that stopped
+// half-way in its commit (or a checkpoint of its log) may have written the header's new page count
+// and not yet every page, and its journal or log beside the file holds what was committed then.
+bool wholeDatabaseAsCommitted(const QString &file, int busyTimeoutMs)
+{
+    if (wholeDatabaseFile(file))
+        return true;
+    if (!QFileInfo::exists(file + QStringLiteral("-journal")) && !QFileInfo::exists(file + QStringLiteral("-wal")))
+        return false;
+    const std::optional<CommittedStart> start = committedStart(file, 100, busyTimeoutMs);
+    return start && wholeDatabase(start->bytes, quint64(start->size));
+}
+
 // Whether the database's header says it keeps its changes in a write-ahead log beside it (its
-// read and write versions 2): even a reader that writes nothing makes the log and its index.
+// read and write versions 2).
 bool keepsWriteAheadLog(const QString &file)
 {
     QFile f(file);
@@ -225,16 +240,29 @@ bool keepsWriteAheadLog(const QString &file)
     return header.size() == 20 && header.at(18) == 2 && header.at(19) == 2;
 }
 
-// How a connection of its own looks at a file: only reading it (no journal played back, nothing
-// written in it), reading a file left unchanged (a database in WAL mode whose log is not there:
-// neither a log nor its index is made beside it), or as a writer (a copy of the program's own).
-enum class Look { Reader, Unchanging, Writer };
+// How a connection of its own reads a file, writing nothing in it or beside it:
+//  - Reader: as any reader of a database without a log beside it (SQLite's locks; a journal a writer
+//    left half-way cannot be read so, as only a writer plays it back);
+//  - SharedLog: as any reader of a database whose log has its index beside it, so that the log a
+//    live writer keeps is read with its locks (the index only read: where no connection holds the
+//    log, SQLite reads it into memory rather than build the index again);
+//  - AsCommitted: the file as it was last committed, a journal left half-way or a log without its
+//    index read in place of the pages they hold (committedview.h).
+enum class Look { Reader, SharedLog, AsCommitted };
+
+// The file as an SQLite URI (a name's "?", "#" and "%" its own), with the parameters.
+QString fileUri(const QString &file, const QString &parameters)
+{
+    // An empty authority before the whole path, a share's "//server" included.
+    const QString path = QDir::fromNativeSeparators(QFileInfo(file).absoluteFilePath());
+    return QStringLiteral("file://") + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
+           + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:")) + QLatin1Char('?') + parameters;
+}
 
 // What a connection of its own finds in a whole database file: the program's tables, none (another
-// program's database, or no database at all), or Unknown where only a writer could read it (a
-// journal left by a writer that stopped half-way, which a writer plays back). Throws DbError in
-// the program's words where the file cannot be read (busy past busyTimeoutMs, not readable,
-// damaged).
+// program's database, or no database at all), or Unknown where a reader could not read it as it
+// stands (a journal left by a writer that stopped half-way). Throws DbError in the program's words
+// where the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
 enum class Holds { OurTables, NotOurs, Unknown };
 Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
 {
@@ -243,17 +271,14 @@ Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
     QSqlError error;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
-        if (look == Look::Unchanging) {
-            // An empty authority before the path as it stands, a share's "//server" included.
-            const QString path = QDir::fromNativeSeparators(file);
-            d.setDatabaseName(QStringLiteral("file://") + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                              + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:")) + QStringLiteral("?immutable=1"));
-            options += QStringLiteral(";QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
-        } else {
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(busyTimeoutMs);
+        if (look == Look::Reader) {
             d.setDatabaseName(file);
-            if (look == Look::Reader)
-                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        } else {
+            d.setDatabaseName(fileUri(file, look == Look::SharedLog
+                                                ? QStringLiteral("readonly_shm=1")
+                                                : QStringLiteral("vfs=%1&waitms=%2").arg(QString::fromLatin1(committedViewVfs())).arg(busyTimeoutMs)));
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
         }
         d.setConnectOptions(options);
         if (!d.open()) {
@@ -284,68 +309,43 @@ Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
     throw errorFor(error, Engine::Sqlite);
 }
 
-// Copies a file in pieces into `to`, whole (platform::WholeFile); nothing where it is not there.
-std::optional<platform::FileWritten> copiedWhole(const QString &from, const QString &to)
+// The size and time of a file, or nothing where it is not there: a log read as nobody holds it is
+// looked at again where it, or its index, came or changed meanwhile.
+std::optional<std::pair<qint64, QDateTime>> fileStamp(const QString &file)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(from) ? std::optional(platform::FileWritten::failed(EACCES)) : std::nullopt;
-    platform::WholeFile copy(to);
-    bool written = copy.open();
-    while (written && !source.atEnd()) {
-        const QByteArray piece = source.read(1 << 20);
-        if (piece.isEmpty())
-            return platform::FileWritten::failed(EIO);
-        written = copy.write(piece);
-    }
-    return written ? copy.commit() : copy.failure();
+    const QFileInfo info(file);
+    if (!info.exists())
+        return std::nullopt;
+    return std::pair(info.size(), info.lastModified());
 }
 
-// What the file holds, looked at in a copy of it and of the file beside it that only a writer
-// reads (its journal or its write-ahead log), played back in a folder of its own: another
-// program's database is not written, even to play its own journal back or to write its log into
-// it. Nothing where the file beside it went meanwhile (its writer ended: the file is looked at
-// again); where the copy cannot be made, DbError names the file and the cause.
-std::optional<Holds> tablesInCopy(const QString &file, const QString &beside, int busyTimeoutMs)
-{
-    const QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("look.sqlite"));
-    std::optional<platform::FileWritten> written = folder.isValid() ? copiedWhole(file + beside, copy + beside)
-                                                                     : platform::FileWritten::failed(ENOENT);
-    if (!written)
-        return std::nullopt;
-    if (*written)
-        written = copiedWhole(file, copy);
-    if (!written)
-        return std::nullopt;
-    if (!*written)
-        throw DbError(QString::number(written->number()),
-                      QStringLiteral("数据库文件 %1 留有没有写完的内容，要先在临时文件夹的副本里补完，才能看出它是不是本程序的数据库，"
-                                     "但副本没有能写入（%2）。本程序没有使用它，也没有在其中写入任何内容。")
-                          .arg(QDir::toNativeSeparators(file), written->reason()));
-    return tablesInFile(copy, busyTimeoutMs, Look::Writer);
-}
-
-// What the file holds, read without writing in it or beside it. Where only a writer could read it
-// (a journal a writer that stopped half-way left beside it, a write-ahead log), it is looked at in
-// a played-back copy (tablesInCopy); the file itself is played back only once known to be ours.
+// What the file holds, read where it stands and written nowhere: no journal played back, no log or
+// index made, no copy. A log with its index beside it is read as any reader reads it, with the locks
+// of the connections that hold it; a log without its index (which no connection holds then) and a
+// journal a writer left half-way are read as SQLite would apply them (Look::AsCommitted). The file
+// itself is played back only once known to be ours, by the connection that writes.
 Holds tablesIn(const QString &file, int busyTimeoutMs)
 {
+    const QString log = file + QStringLiteral("-wal"), index = file + QStringLiteral("-shm");
     for (int look = 0; look < 3; ++look) {
-        std::optional<Holds> holds;
-        if (!keepsWriteAheadLog(file)) {
+        Holds holds = Holds::Unknown;
+        const auto logBefore = fileStamp(log);
+        const bool indexBefore = QFileInfo::exists(index);
+        if (logBefore && indexBefore) {
+            holds = tablesInFile(file, busyTimeoutMs, Look::SharedLog);
+        } else if (logBefore || keepsWriteAheadLog(file)) {
+            holds = tablesInFile(file, busyTimeoutMs, Look::AsCommitted);
+            if (fileStamp(log) != logBefore || QFileInfo::exists(index) != indexBefore)
+                holds = Holds::Unknown; // taken up by a connection meanwhile
+        } else {
             holds = tablesInFile(file, busyTimeoutMs, Look::Reader);
             if (holds == Holds::Unknown)
-                holds = tablesInCopy(file, QStringLiteral("-journal"), busyTimeoutMs);
-        } else if (!QFileInfo::exists(file + QStringLiteral("-wal"))) {
-            holds = tablesInFile(file, busyTimeoutMs, Look::Unchanging);
-        } else {
-            holds = tablesInCopy(file, QStringLiteral("-wal"), busyTimeoutMs);
+                holds = tablesInFile(file, busyTimeoutMs, Look::AsCommitted);
         }
-        if (holds && holds != Holds::Unknown)
-            return *holds;
+        if (holds != Holds::Unknown)
+            return holds;
     }
-    // Its writer keeps starting and ending while it is looked at: as a database held by another
+    // Its writers keep starting and ending while it is looked at: as a database held by another
     // workstation.
     throw DbError(QStringLiteral("5"), failureText(Failure::Busy));
 }
@@ -375,7 +375,7 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
     const bool memory = file == QLatin1String(":memory:");
     const bool created = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
     if (!memory && !created) {
-        if (!wholeDatabaseFile(file))
+        if (!wholeDatabaseAsCommitted(file, DbConnection::busyTimeoutMs()))
             throw again ? fileNotBack() : notOurs(file);
         if (tablesIn(file, DbConnection::busyTimeoutMs()) == Holds::NotOurs)
             throw notOurs(file);

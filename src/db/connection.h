@@ -27,10 +27,12 @@ public:
 
     // Opens (replacing the shared connection) the embedded database file. A missing or empty file
     // is created with the schema and, when demoOnCreate, the demo data. Any other file must be a
-    // whole database of this program (holding 合同信息) before anything is written in it; its
-    // schema is then brought up to date. A file that is not (another program's database, a file
-    // that is no database or not whole) is left byte for byte as it is, and DbError tells it in
-    // notOurDatabaseText's words. Throws DbError.
+    // whole database of this program (holding 合同信息) before anything is written in it (read
+    // where it stands, as last committed, with nothing written in it, beside it or in the temporary
+    // folder); its schema is then brought up to date, a journal a writer left half-way played back
+    // first. A file that is not (another program's database, a file that is no database or not
+    // whole) is left byte for byte as it is, and DbError tells it in notOurDatabaseText's words.
+    // Throws DbError.
     static void openEmbedded(const QString &file, bool demoOnCreate);
     // Opens (replacing the shared connection) SQL Server through ODBC. connectTimeoutSeconds is
     // the log-in time-out. Throws DbError; the connection text is kept even then.

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 using testing_support::TestDb;
 
@@ -128,6 +129,38 @@ private:
     int m_id;
 };
 
+// Another workstation at a database in WAL mode: the statements written into its log (never
+// into the file), then a read of its own held open, as a workstation in the middle of a list
+// holds it, with the log and its index beside the file, while it lives.
+class ReadingInWalMode {
+public:
+    ReadingInWalMode(const QString &file, const QStringList &statements)
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        other.setDatabaseName(file);
+        if (!other.open())
+            return;
+        m_reading = QSqlQuery(other);
+        reading = m_reading.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && m_reading.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        for (const QString &sql : statements)
+            reading = reading && m_reading.exec(sql);
+        reading = reading && m_reading.exec(QStringLiteral("BEGIN")) && m_reading.exec(QStringLiteral("SELECT * FROM sqlite_master")) && m_reading.next();
+    }
+    ~ReadingInWalMode()
+    {
+        m_reading = QSqlQuery();
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    ReadingInWalMode(const ReadingInWalMode &) = delete;
+    ReadingInWalMode &operator=(const ReadingInWalMode &) = delete;
+    bool reading = false;
+
+private:
+    static inline const QString kName = QStringLiteral("wal-reader");
+    QSqlQuery m_reading;
+};
+
 class ConnectionTest : public QObject {
     Q_OBJECT
 private slots:
@@ -187,7 +220,6 @@ private slots:
         return done;
     }
     static QStringList notes() { return {QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)"), QStringLiteral("INSERT INTO 笔记 VALUES ('x')")}; }
-
     void onlyThisProgramsDatabaseIsOpened_data()
     {
         QTest::addColumn<QString>("kind");
@@ -195,8 +227,9 @@ private slots:
         for (const bool demo : {true, false})
             for (const char *kind : {"another program's database", "another program's, a table named as ours",
                                      "another program's, with its own _demo_data", "another program's, in WAL mode",
-                                     "another program's, in WAL mode with its log beside it", "no database",
-                                     "ours, half copied"})
+                                     "another program's, in WAL mode with its log beside it",
+                                     "another program's, in WAL mode, another workstation reading",
+                                     "another program's, a write stopped half-way", "no database", "ours, half copied"})
                 QTest::addRow("%s%s", kind, demo ? ", first start" : "") << QString::fromUtf8(kind) << demo;
     }
     void onlyThisProgramsDatabaseIsOpened()
@@ -224,6 +257,18 @@ private slots:
             QVERIFY(putInWalMode(file, notes()));
         else if (kind == QLatin1String("another program's, in WAL mode with its log beside it"))
             QVERIFY(putInWalMode(elsewhere.filePath(QStringLiteral("notes.sqlite")), notes(), file));
+        else if (kind == QLatin1String("another program's, in WAL mode, another workstation reading"))
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)")), QString());
+        else if (kind == QLatin1String("another program's, a write stopped half-way")) {
+            // Its write makes a table named as ours, and the page of its schema that names it is in
+            // the file already: only as it was before that write is it read for what it is.
+            QStringList tables{QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)"), QStringLiteral("INSERT INTO 笔记 VALUES (zeroblob(100000))")};
+            for (int t = 0; t < 60; ++t)
+                tables << QStringLiteral("CREATE TABLE 笔记%1 (内容 TEXT, 说明 TEXT DEFAULT '表的定义长一些，目录就占好几页')").arg(t);
+            QCOMPARE(TestDb::runElsewhere(file, tables.join(QLatin1Char(';')))
+                         + TestDb::stopHalfWay(file, QStringLiteral("CREATE TABLE 合同信息 (ID INTEGER);UPDATE 笔记 SET 内容 = randomblob(100000)")),
+                     QString());
+        }
         else if (kind == QLatin1String("no database"))
             QVERIFY(put(QByteArray("合同台账\r\n甲,乙\r\n").repeated(500)));
         else {
@@ -234,8 +279,15 @@ private slots:
             }
             QVERIFY(put(whole.left(whole.size() / 2)));
         }
-        // Every file in the folder, byte for byte: the database, and the write-ahead log another
-        // program left beside its database (a look must not add the log or its index either).
+        // Another workstation of that program reading it meanwhile.
+        std::optional<ReadingInWalMode> reading;
+        if (kind == QLatin1String("another program's, in WAL mode, another workstation reading")) {
+            reading.emplace(file, QStringList{QStringLiteral("INSERT INTO 笔记 VALUES ('x')")});
+            QVERIFY(reading->reading);
+        }
+        // Every file in the folder, byte for byte: the database, and the journal or write-ahead log
+        // another program left beside its database (a look must not play a journal back, nor add
+        // the log or its index either).
         const auto folder = [&dir, &bytesOf] {
             QMap<QString, QByteArray> files;
             for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
@@ -244,8 +296,12 @@ private slots:
         };
         const QMap<QString, QByteArray> before = folder();
         QVERIFY(!before.value(QFileInfo(file).fileName()).isEmpty());
+        // Nothing is written to tell: a full disk and a temporary folder where nothing can be
+        // written change nothing.
+        const testing_support::NoTemporaryFolder noTemporaryFolder;
         for (int start = 0; start < 2; ++start) {
             try {
+                const testing_support::FullDisk full(1024);
                 db::DbConnection::openEmbedded(file, withDemo);
                 QFAIL("opened a file that is not this program's database");
             } catch (const db::DbError &e) {
@@ -729,113 +785,73 @@ private slots:
         }
     }
 
-    // A database whose writer stopped half-way (its journal left beside it, which only a writer
-    // plays back) is read as its last committed state: this program's opens, and another
-    // program's is refused.
-    void aWriteStoppedHalfWayIsPlayedBackFirst()
+    // The program's own database opens where it stands, whatever the temporary folder holds (here
+    // nothing can be written there), at the first start and opened again: as it was last committed
+    // where a workstation stopped half-way in a write (its journal played back by the connection
+    // that writes: the write gone, every row before it there), also in its commit (the header
+    // already counting pages the file does not hold yet), and with what its write-ahead log holds,
+    // whether another workstation reads it meanwhile or the log was left without its index.
+    void ourDatabaseOpensWhereItStands_data()
     {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"as it stands", "a write stopped half-way", "a write stopped half-way in its commit",
+                                 "in WAL mode, another workstation reading", "in WAL mode, its log left without its index"})
+            QTest::newRow(kind) << QString::fromUtf8(kind);
+    }
+    void ourDatabaseOpensWhereItStands()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
-        const QString ours = dir.filePath(QStringLiteral("ours.sqlite"));
-        const QString foreign = dir.filePath(QStringLiteral("foreign.sqlite"));
         TestDb tdb(true);
         const int employees = TestDb::count(QStringLiteral("员工档案"));
+        const int attachments = TestDb::count(QStringLiteral("合同信息附件"));
         db::DbConnection::close();
-        QCOMPARE(TestDb::runElsewhere(foreign, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT);INSERT INTO 笔记 VALUES (zeroblob(100000))")), QString());
-        // Another workstation's write, its pages already in the file, copied with its journal
-        // before it ended.
-        const auto copyHalfWritten = [](const QString &from, const QString &to, const QString &write) {
-            const QString name = QStringLiteral("half-way");
-            {
-                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                other.setDatabaseName(from);
-                QVERIFY(other.open());
-                QSqlQuery q(other);
-                QVERIFY(q.exec(QStringLiteral("PRAGMA cache_size = 1")));
-                QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
-                QVERIFY2(q.exec(write), qPrintable(q.lastError().text()));
-                QVERIFY(QFile::exists(from + QStringLiteral("-journal")));
-                QVERIFY(QFile::copy(from, to));
-                QVERIFY(QFile::copy(from + QStringLiteral("-journal"), to + QStringLiteral("-journal")));
-                QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
-                q = QSqlQuery();
-                other.close();
+        const QString file = dir.filePath(QStringLiteral("合同 #1?%.sqlite"));
+        const QString inTheLog = QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('W1', '记在日志里')");
+        std::optional<ReadingInWalMode> reading;
+        if (kind == QLatin1String("in WAL mode, its log left without its index")) {
+            QVERIFY(putInWalMode(tdb.file(), {inTheLog}, file));
+        } else {
+            QVERIFY(QFile::copy(tdb.file(), file));
+            if (kind == QLatin1String("a write stopped half-way")) {
+                // A write that takes the program's tables away: the part of the schema that names
+                // them is in the file already.
+                QCOMPARE(TestDb::stopHalfWay(file, QStringLiteral("DELETE FROM 员工档案;DROP TABLE 合同信息附件;DROP TABLE 合同信息")), QString());
+            } else if (kind == QLatin1String("a write stopped half-way in its commit")) {
+                QCOMPARE(TestDb::stopHalfWay(file, QStringLiteral("INSERT INTO 合同信息附件 (合同ID, 名称, 附件) "
+                                                                  "SELECT ID, 'a', zeroblob(20000) FROM 合同信息")),
+                         QString());
+                // The header with the page count of the write, the pages beyond the file's end not
+                // yet written (page 1 is written first).
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                const QByteArray header = f.read(100);
+                const quint32 pages = quint32(f.size() / ((quint8(header.at(16)) << 8) | quint8(header.at(17)))) + 10;
+                QVERIFY(f.seek(28));
+                QCOMPARE(f.write(QByteArray(1, char(pages >> 24)) + char(pages >> 16) + char(pages >> 8) + char(pages)), 4);
+            } else if (kind == QLatin1String("in WAL mode, another workstation reading")) {
+                reading.emplace(file, QStringList{inTheLog});
+                QVERIFY(reading->reading);
             }
-            QSqlDatabase::removeDatabase(name);
-        };
-        copyHalfWritten(tdb.file(), ours, QStringLiteral("DELETE FROM 员工档案"));
-        copyHalfWritten(foreign, foreign + QStringLiteral(".half"), QStringLiteral("UPDATE 笔记 SET 内容 = randomblob(100000)"));
-        db::DbConnection::openEmbedded(ours, true);
-        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
+        }
+        const testing_support::NoTemporaryFolder noTemporaryFolder;
+        const bool inWalMode = kind.startsWith(QLatin1String("in WAL mode"));
+        for (int open = 0; open < 2; ++open) {
+            try {
+                if (open == 0)
+                    db::DbConnection::openEmbedded(file, true);
+                else
+                    db::DbConnection::reopen();
+            } catch (const db::DbError &e) {
+                QFAIL(qPrintable(e.description()));
+            }
+            QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees + (inWalMode ? 1 : 0));
+            QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), attachments);
+            if (inWalMode)
+                QCOMPARE(TestDb::value(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = 'W1'")).toString(), QStringLiteral("记在日志里"));
+        }
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
         db::DbConnection::close();
-        // Another program's file is not written, not even to play its own journal back: it is
-        // looked at in a played-back copy, and the file and its journal stay as they were.
-        const auto bytesOf = [](const QString &path) {
-            QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        };
-        const QString half = foreign + QStringLiteral(".half");
-        const QByteArray fileBefore = bytesOf(half);
-        const QByteArray journalBefore = bytesOf(half + QStringLiteral("-journal"));
-        QVERIFY(!journalBefore.isEmpty());
-        try {
-            db::DbConnection::openEmbedded(half, true);
-            QFAIL("opened another program's database");
-        } catch (const db::DbError &e) {
-            QCOMPARE(e.description(), db::DbConnection::notOurDatabaseText(half));
-        }
-        QCOMPARE(bytesOf(half), fileBefore);
-        QCOMPARE(bytesOf(half + QStringLiteral("-journal")), journalBefore);
-        QCOMPARE(TestDb::runElsewhere(foreign + QStringLiteral(".half"), QStringLiteral("SELECT COUNT(*) FROM 笔记")), QString());
-        QVERIFY(!TestDb::runElsewhere(foreign + QStringLiteral(".half"), QStringLiteral("SELECT 1 FROM 合同信息")).isEmpty());
-    }
-
-    // A database in write-ahead-log mode with its log beside it is looked at in a copy of both:
-    // the program's own opens with what its log holds; another program's is refused with its
-    // file and log as they were, also where the copy cannot be written (told with its cause),
-    // and the try after that is refused as not this program's database.
-    void aDatabaseWithItsLogBesideItIsLookedAtInACopy()
-    {
-        QTemporaryDir dir, elsewhere;
-        const QString ours = dir.filePath(QStringLiteral("ours.sqlite"));
-        {
-            TestDb tdb;
-            db::DbConnection::close();
-            QVERIFY(putInWalMode(tdb.file(), {QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('W1', '记在日志里')")}, ours));
-        }
-        db::DbConnection::openEmbedded(ours, true);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = 'W1'")).toString(), QStringLiteral("记在日志里"));
-        db::DbConnection::close();
-
-        const QString foreign = dir.filePath(QStringLiteral("foreign.sqlite"));
-        QVERIFY(putInWalMode(elsewhere.filePath(QStringLiteral("notes.sqlite")), notes(), foreign));
-        const auto bytesOf = [](const QString &path) {
-            QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        };
-        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        const QByteArray file = bytesOf(foreign), log = bytesOf(foreign + QStringLiteral("-wal"));
-        QVERIFY(!log.isEmpty());
-        const auto unchanged = [&] {
-            return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == files && bytesOf(foreign) == file
-                   && bytesOf(foreign + QStringLiteral("-wal")) == log;
-        };
-        try {
-            const testing_support::FullDisk full(1024);
-            db::DbConnection::openEmbedded(foreign, true);
-            QFAIL("opened another program's database");
-        } catch (const db::DbError &e) {
-            QVERIFY2(e.description().startsWith(QStringLiteral("数据库文件 %1 留有没有写完的内容").arg(foreign)), qPrintable(e.description()));
-            QVERIFY2(e.description().contains(QStringLiteral("磁盘")), qPrintable(e.description()));
-        }
-        QVERIFY(unchanged());
-        try {
-            db::DbConnection::openEmbedded(foreign, true);
-            QFAIL("opened another program's database");
-        } catch (const db::DbError &e) {
-            QCOMPARE(e.description(), db::DbConnection::notOurDatabaseText(foreign));
-        }
-        QVERIFY(!db::DbConnection::isOpen());
-        QVERIFY(unchanged());
     }
 
     // A file put at the database's path while the database is away (a copy back just begun: empty,

@@ -4,6 +4,7 @@
 #include "ledger/signedinpost.h"
 #include "platform/prompt.h"
 #include "shell/connection.h"
+#include "support/fulldisk.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -525,6 +526,26 @@ private slots:
         QVERIFY(!MDIForm1::exists());
         QVERIFY(!db::DbConnection::isOpen());
         QVERIFY(bytes() == before);
+    }
+
+    // The program's own database as a workstation that stopped in the middle of a write leaves it
+    // (its journal beside it), on a machine whose temporary folder takes nothing: the sign-in opens
+    // it without a word, the stopped write gone and every row before it there, and signs in.
+    void ourDatabaseLeftHalfWrittenOpensAtTheSignIn()
+    {
+        ShellFixture f;
+        const QString file = db::DbConnection::defaultEmbeddedFile();
+        db::DbConnection::openEmbedded(file, true); // as the first start made it
+        const int employees = testing_support::TestDb::count(QStringLiteral("员工档案"));
+        db::DbConnection::close();
+        QCOMPARE(testing_support::TestDb::stopHalfWay(file, QStringLiteral("DELETE FROM 员工档案")), QString());
+        const testing_support::NoTemporaryFolder noTemporaryFolder;
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), QStringList());
+        QVERIFY(mainWindowShown());
+        QCOMPARE(testing_support::TestDb::count(QStringLiteral("员工档案")), employees);
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
     }
 
     // Enter on a focused button presses it, as Space does: 确定 signs in, 取消 ends the program.

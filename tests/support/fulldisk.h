@@ -3,7 +3,9 @@
 // process grows past `room` bytes (the process's file size limit), so a write beyond fails as it
 // does on a full disk, partly written up to there; the signal the limit raises is ignored, as the
 // write's failure is what the program sees. Reading, and files no larger than `room`, go on.
+#include <QByteArray>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -31,6 +33,32 @@ public:
 private:
     rlimit m_before{};
     void (*m_signal)(int) = nullptr;
+};
+
+// A temporary folder where nothing can be written: while a NoTemporaryFolder lives, TMPDIR names a
+// file, under which no file or folder can be made, whoever runs the test (a folder without the right
+// to write does not stop root).
+class NoTemporaryFolder {
+public:
+    NoTemporaryFolder() : m_set(qEnvironmentVariableIsSet("TMPDIR")), m_before(qgetenv("TMPDIR"))
+    {
+        m_file.open();
+        qputenv("TMPDIR", QFile::encodeName(m_file.fileName()));
+    }
+    ~NoTemporaryFolder()
+    {
+        if (m_set)
+            qputenv("TMPDIR", m_before);
+        else
+            qunsetenv("TMPDIR");
+    }
+    NoTemporaryFolder(const NoTemporaryFolder &) = delete;
+    NoTemporaryFolder &operator=(const NoTemporaryFolder &) = delete;
+
+private:
+    bool m_set;
+    QByteArray m_before;
+    QTemporaryFile m_file;
 };
 
 // The permissions a file was given, its owner's, group's and others', whoever runs the test (the

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace testing_support {
 
 namespace {
@@ -126,7 +128,12 @@ QStringList TestDb::untypedNulls(const db::StatementCounter &counter)
     return found;
 }
 
-QString TestDb::runElsewhere(const QString &file, const QString &statements)
+namespace {
+// Runs the statements one by one on a connection of its own to the file, then `whileOpen` with that
+// connection still open, as the statements left it. Returns the error of the first statement that
+// failed, or whileOpen's; empty when all went.
+QString runOnAConnectionOfItsOwn(const QString &file, const QStringList &statements,
+                                 const std::function<QString(QSqlDatabase &)> &whileOpen = {})
 {
     const QString name = QStringLiteral("workstation2");
     QString error;
@@ -136,17 +143,44 @@ QString TestDb::runElsewhere(const QString &file, const QString &statements)
         if (!other.open()) {
             error = other.lastError().text();
         } else {
-            for (const QString &sql : statements.split(QLatin1Char(';'))) {
+            for (const QString &sql : statements) {
                 QSqlQuery q(other);
                 if (!q.exec(sql)) {
                     error = sql + QStringLiteral(": ") + q.lastError().text();
                     break;
                 }
             }
+            if (error.isEmpty() && whileOpen)
+                error = whileOpen(other);
             other.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return error;
+}
+} // namespace
+
+QString TestDb::runElsewhere(const QString &file, const QString &statements)
+{
+    return runOnAConnectionOfItsOwn(file, statements.split(QLatin1Char(';')));
+}
+
+QString TestDb::stopHalfWay(const QString &file, const QString &statements)
+{
+    const QString journal = file + QStringLiteral("-journal");
+    const QTemporaryDir aside;
+    const QString fileAside = aside.filePath(QStringLiteral("file")), journalAside = aside.filePath(QStringLiteral("journal"));
+    QString error = runOnAConnectionOfItsOwn(
+        file, QStringList{QStringLiteral("PRAGMA cache_size = 1"), QStringLiteral("BEGIN IMMEDIATE")} + statements.split(QLatin1Char(';')),
+        [&](QSqlDatabase &other) {
+            // The file and its journal as the write leaves them now: the writer's locks do not go
+            // with a copy, as they go with a writer that stops.
+            const bool copied = QFile::copy(file, fileAside) && QFile::copy(journal, journalAside);
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            return copied ? QString() : QStringLiteral("the file and its journal were not copied");
+        });
+    if (error.isEmpty() && !(QFile::remove(file) && QFile::copy(fileAside, file) && QFile::copy(journalAside, journal)))
+        error = QStringLiteral("the file and its journal were not put in place");
     return error;
 }
 

@@ -58,6 +58,12 @@ public:
     // as another workstation does. Stops at the first that fails and returns its error; empty
     // when every statement ran.
     static QString runElsewhere(const QString &file, const QString &statements);
+    // Leaves the database file as a workstation that stopped in the middle of a write leaves it: the
+    // statements (separated by ';') run in a write transaction of a connection of its own whose
+    // changed pages go into the file as they are made (a cache of one page), and the file and its
+    // journal are left as they stand then, with no connection holding them. Returns the error of the
+    // statement that failed, empty when every one ran.
+    static QString stopHalfWay(const QString &file, const QString &statements);
 
     // An employee with password and current posts, and what the posts need (department,
     // categories). Returns nothing; codes are the caller's.

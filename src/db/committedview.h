@@ -1,0 +1,38 @@
+#pragma once
+// An SQLite database file read as it was last committed, by a connection that writes nothing: not
+// in the file and not beside it.
+//
+// SQLite reads a file that a writer left half-way (its rollback journal beside it, the writer gone)
+// only after playing the journal back into the file, and a write-ahead log without its index (the
+// "-shm" file) only after making the index beside it: a reader that may write neither cannot read
+// them. A connection opened through the VFS named here (URI parameter "vfs") reads them as SQLite
+// would once it had: the pages the journal holds as they were before the write that stopped, the
+// file as long as it was then; or every page the log holds up to its last commit, the file as long
+// as that commit made it. The file is read as it stands where neither is there. Nothing is written,
+// played back or made; the connection must be opened read-only.
+//
+// While open, the connection holds a shared lock on the file, so no other connection plays the
+// journal back or writes in the file meanwhile; it waits for a writer's lock up to the URI
+// parameter "waitms" (milliseconds, default 0) and then fails as busy. A log nobody holds, as read
+// here, can be taken up by another connection meanwhile: its caller looks again if the log or its
+// index changed while it read.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace db {
+
+// The name of the VFS, registered with SQLite at the first call.
+const char *committedViewVfs();
+
+// The first `length` bytes of the file as last committed (fewer where it is shorter), and its size
+// then, read as a connection through the VFS reads them; nothing where the file cannot be read or a
+// writer holds it past waitMs.
+struct CommittedStart {
+    QByteArray bytes;
+    qint64 size = 0;
+};
+std::optional<CommittedStart> committedStart(const QString &file, int length, int waitMs);
+
+} // namespace db

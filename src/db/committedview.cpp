@@ -423,15 +423,17 @@ const char *committedViewVfs()
     return name;
 }
 
-std::optional<CommittedStart> committedStart(const QString &file, int length, int waitMs)
+namespace {
+
+// The file's start through the VFS: opened read-only as a main database, read, closed.
+std::optional<CommittedStart> startThrough(sqlite3_vfs *vfs, const QString &file, int length,
+                                           std::vector<const char *> parameters)
 {
-    sqlite3_vfs *const vfs = sqlite3_vfs_find(committedViewVfs());
     std::string path(size_t(vfs->mxPathname) + 1, '\0');
     if (vfs->xFullPathname(vfs, file.toUtf8().constData(), vfs->mxPathname + 1, path.data()) != SQLITE_OK)
         return std::nullopt;
-    const std::string wait = std::to_string(waitMs);
-    const char *parameters[] = {"waitms", wait.c_str()};
-    const sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", 1, parameters);
+    const sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", int(parameters.size() / 2),
+                                                          parameters.empty() ? nullptr : parameters.data());
     if (!name)
         return std::nullopt;
     std::optional<CommittedStart> start;
@@ -454,6 +456,19 @@ std::optional<CommittedStart> committedStart(const QString &file, int length, in
     }
     sqlite3_free_filename(name);
     return start;
+}
+
+} // namespace
+
+std::optional<CommittedStart> committedStart(const QString &file, int length, int waitMs)
+{
+    const std::string wait = std::to_string(waitMs);
+    return startThrough(sqlite3_vfs_find(committedViewVfs()), file, length, {"waitms", wait.c_str()});
+}
+
+std::optional<CommittedStart> fileStart(const QString &file, int length)
+{
+    return startThrough(committed_view::underlying(), file, length, {});
 }
 
 } // namespace db

@@ -35,4 +35,10 @@ struct CommittedStart {
 };
 std::optional<CommittedStart> committedStart(const QString &file, int length, int waitMs);
 
+// The first `length` bytes of the file as it stands, and its size, read through SQLite's own file
+// layer without a lock: a file of ours that a connection of this process holds open keeps that
+// connection's locks (closing a descriptor of the file any other way would drop every lock the
+// process holds on it). Nothing where the file cannot be read.
+std::optional<CommittedStart> fileStart(const QString &file, int length);
+
 } // namespace db

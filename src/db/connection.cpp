@@ -10,7 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -214,8 +214,8 @@ bool wholeDatabase(const QByteArray &header, quint64 size)
 // Whether the file as it stands is a whole SQLite database.
 bool wholeDatabaseFile(const QString &file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && wholeDatabase(f.read(100), quint64(f.size()));
+    const std::optional<CommittedStart> start = fileStart(file, 100);
+    return start && wholeDatabase(start->bytes, quint64(start->size));
 }
 
 // Whether the file is a whole SQLite database as it was last committed: a writer that stopped
@@ -235,8 +235,8 @@ bool wholeDatabaseAsCommitted(const QString &file, int busyTimeoutMs)
 // read and write versions 2).
 bool keepsWriteAheadLog(const QString &file)
 {
-    QFile f(file);
-    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
+    const std::optional<CommittedStart> start = fileStart(file, 20);
+    const QByteArray header = start ? start->bytes : QByteArray();
     return header.size() == 20 && header.at(18) == 2 && header.at(19) == 2;
 }
 

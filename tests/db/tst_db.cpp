@@ -23,6 +23,10 @@
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using testing_support::TestDb;
 
 class SchemaTest : public QObject {
@@ -709,6 +713,37 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
+    }
+
+    // After a failed statement the program looks at the file at its path (gone? another program's?)
+    // while its connection holds the file: the look keeps that connection's locks, so no other
+    // workstation writes in the middle of its transaction (closing any other descriptor of the file
+    // would drop every lock the process holds on it).
+    void lookingAtTheFileKeepsTheConnectionsLocks()
+    {
+        TestDb tdb;
+        db::Transaction tx;
+        TestDb::employee(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("p"));
+        QVERIFY(!db::DbConnection::embeddedFileAway());
+        QVERIFY(!db::DbConnection::embeddedFileNotOurs());
+        // Another process asks whether anyone holds SQLite's lock bytes of the file.
+        const QByteArray file = QFile::encodeName(tdb.file());
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = ::open(file.constData(), O_RDONLY);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0x40000000; // SQLite's pending, reserved and shared bytes
+            lock.l_len = 512;
+            _exit(fd >= 0 && fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK ? 0 : 1);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the connection's locks on the file were dropped");
+        tx.commit();
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 1);
     }
 
     // A full disk, a file that cannot be written and a file removed while open are told in the

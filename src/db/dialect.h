@@ -106,6 +106,12 @@ public:
     // SQL Server reads a text literal without N in the database's code page: a literal holding
     // characters outside ASCII ('审批中') gets the N there. SQLite: the text as it stands.
     QString statement(const QString &sql) const;
+    // The same with the values it binds (as bindValue gives them). SQL Server: a text the driver
+    // binds as a long text (ntext, db/sqltext.h) is written CAST(? AS NVARCHAR(MAX)) wherever
+    // the server would not take an ntext (a comparison, an IN list, a sum, a function's argument),
+    // so that it is compared as any text; where it is stored (an INSERT's value, an UPDATE's SET),
+    // matched by LIKE or passed to a procedure it stands as it is. SQLite: the text as it stands.
+    QString statement(const QString &sql, const QVariantList &bound) const;
     // A date literal for script text (schema defaults, demo data): 'yyyy-mm-dd'.
     QString dateLiteral(const QDate &d) const;
 

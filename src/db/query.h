@@ -134,9 +134,12 @@ void setStatementWatcher(StatementWatcher watcher);
 // while a reporter is set (the test programs set one, so that every test runs every statement as
 // the server would take it): a statement started while another statement on the connection still
 // has rows unread (SQL Server over ODBC, without multiple active result sets, answers "Connection
-// is busy with results for another command"), and a statement with more than ServerParameterLimit
-// bound values. exec() then tells the reporter what it met, with both statements, and throws
-// DbError in the driver's words without running the statement. nullptr: off (the program).
+// is busy with results for another command"), a statement with more than ServerParameterLimit
+// bound values, and one whose text as SQL Server is sent it (Dialect::statement with its values)
+// compares a text the driver binds as ntext (db/sqltext.h: "The data types nvarchar and ntext
+// are incompatible…"). exec() then tells the reporter what it met, with the statements, and throws
+// DbError in the server's or the driver's words without running the statement. nullptr: off (the
+// program).
 // SQL Server takes 2,100 parameters a request; the driver sends a prepared statement as a call
 // (sp_prepexec) that spends three of them on its own handle, declarations and text.
 inline constexpr qsizetype ServerParameterLimit = 2100 - 3;

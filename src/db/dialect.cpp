@@ -58,6 +58,11 @@ QString Dialect::beginWrite() const
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QString();
 }
 
+QString Dialect::heldRows() const
+{
+    return isSqlite() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+}
+
 QString Dialect::limit(int n) const
 {
     return isSqlite() ? QStringLiteral(" LIMIT %1").arg(n) : QString();

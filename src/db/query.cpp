@@ -402,6 +402,15 @@ void insertPlain(const QString &table, const QStringList &columns, const QVarian
          values);
 }
 
+QString heldTable(const QString &tableAndAlias)
+{
+    if (!inTransaction())
+        return tableAndAlias;
+    for (StatementCounter *c : liveCounters())
+        c->m_heldTables.append(tableAndAlias);
+    return tableAndAlias + DbConnection::dialect().heldRows();
+}
+
 QString placeholders(qsizetype n)
 {
     if (n <= 0)
@@ -452,6 +461,8 @@ void reopenIfBroken()
         DbConnection::openAgain();
 }
 } // namespace
+
+bool inTransaction() { return transactionStates().value(connectionKey()).depth > 0; }
 
 Transaction::Transaction()
 {

@@ -1185,6 +1185,24 @@ private slots:
         QVERIFY2(comparison.isEmpty() || found.endsWith(QStringLiteral("compared by ") + comparison), qPrintable(found));
     }
 
+    // A write's reading of the rows it compares holds them till the commit on SQL Server, where the
+    // SELECT lets go of them at once; SQLite's write transaction shuts other writers out already.
+    // Only a read inside a transaction is held, and statement counters note the tables.
+    void comparedRowsAreHeldOnTheServer()
+    {
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).heldRows(), QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"));
+        QCOMPARE(db::Dialect(db::Engine::Sqlite).heldRows(), QString());
+        TestDb tdb;
+        db::StatementCounter counter;
+        QCOMPARE(db::heldTable(QStringLiteral("合同信息 c")), QStringLiteral("合同信息 c"));
+        {
+            db::Transaction t;
+            QCOMPARE(db::heldTable(QStringLiteral("合同信息 c")), QStringLiteral("合同信息 c"));
+            t.commit();
+        }
+        QCOMPARE(counter.heldTables(), QStringList{QStringLiteral("合同信息 c")});
+    }
+
     // A Null made without a type would go as binary, which a date column refuses.
     void everyNullHasAType()
     {

@@ -1,8 +1,11 @@
 #include "db/dialect.h"
 
+#include "db/sqltext.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 
 namespace db {
 
@@ -53,6 +56,11 @@ QList<Dialect::SessionSetting> Dialect::sessionSetup(int busyTimeoutMs) const
 QString Dialect::beginWrite() const
 {
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QString();
+}
+
+QString Dialect::heldRows() const
+{
+    return isSqlite() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
 }
 
 QString Dialect::limit(int n) const
@@ -183,55 +191,24 @@ QString Dialect::statement(const QString &sql) const
         return sql;
     QString out;
     out.reserve(sql.size() + 16);
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    // Copies sql[i, end) and moves on.
-    auto copyTo = [&](qsizetype end) {
-        out += QStringView(sql).mid(i, end - i);
-        i = end;
-    };
-    auto endOf = [&](QStringView closing, qsizetype from) {
-        const qsizetype at = sql.indexOf(closing, from);
-        return at < 0 ? n : at + closing.size();
-    };
-    while (i < n) {
-        const QChar c = sql.at(i);
-        const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
-        if (c == u'-' && next == u'-') {
-            copyTo(endOf(u"\n", i));
-        } else if (c == u'/' && next == u'*') {
-            copyTo(endOf(u"*/", i + 2));
-        } else if (c == u'[' || c == u'"') { // a quoted name
-            copyTo(endOf(c == u'[' ? u"]" : u"\"", i + 1));
-        } else if (c == u'\'') {
-            qsizetype end = i + 1;
-            bool wide = false;
-            while (end < n) {
-                if (sql.at(end) == u'\'') {
-                    if (end + 1 < n && sql.at(end + 1) == u'\'') {
-                        end += 2;
-                        continue;
-                    }
-                    ++end;
-                    break;
-                }
-                wide = wide || sql.at(end).unicode() > 0x7f;
-                ++end;
-            }
-            const bool prefixed = i > 0 && (sql.at(i - 1) == u'N' || sql.at(i - 1) == u'n')
-                                  && (i < 2 || !(sql.at(i - 2).isLetterOrNumber() || sql.at(i - 2) == u'_' || sql.at(i - 2) == u'@'));
-            if (wide && !prefixed) {
-                if (i > 0 && (sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))
-                    out += u' '; // THEN'…'
-                out += u'N';
-            }
-            copyTo(end);
-        } else {
-            out += c;
-            ++i;
-        }
+    qsizetype copied = 0;
+    for (const SqlSpan &literal : textLiterals(sql)) {
+        const QStringView text = QStringView(sql).mid(literal.at, literal.size);
+        if (text.front() != u'\'' || std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7f; }))
+            continue; // N'…' already, or ASCII
+        out += QStringView(sql).mid(copied, literal.at - copied);
+        if (literal.at > 0 && (sql.at(literal.at - 1).isLetterOrNumber() || sql.at(literal.at - 1) == u'_'))
+            out += u' '; // THEN'…'
+        out += u'N';
+        copied = literal.at;
     }
+    out += QStringView(sql).mid(copied);
     return out;
+}
+
+QString Dialect::statement(const QString &sql, const QVariantList &bound) const
+{
+    return isSqlite() ? sql : statement(castLongTexts(sql, bound));
 }
 
 QString Dialect::dateLiteral(const QDate &d) const

@@ -98,6 +98,13 @@ public:
     // the column's type). A value made as Null stays Null; on SQL Server one made without a type
     // goes as a text Null, never as binary. Every bound value passes here (exec binds through it).
     QVariant bindValue(const QVariant &v) const;
+    // The table hint that holds the rows a statement reads, and the range it reads them from, until
+    // the transaction ends, put after the table's name (and alias) in the FROM: for a write that
+    // compares what it reads with what a window showed, then writes. SQL Server: WITH (UPDLOCK,
+    // HOLDLOCK), as its comparing SELECT otherwise lets go of its shared locks at once and another
+    // program's change in between would be overwritten (an update lock: readers go on, another
+    // writer waits). SQLite: nothing, its write transaction (beginWrite) shuts every other writer out.
+    QString heldRows() const;
     // A statement that holds an exclusive lock on a named resource until the transaction ends; its
     // one parameter is the resource name. SQL Server takes an application lock; SQLite takes the
     // database's write lock, which serialises every writing transaction.
@@ -106,6 +113,12 @@ public:
     // SQL Server reads a text literal without N in the database's code page: a literal holding
     // characters outside ASCII ('审批中') gets the N there. SQLite: the text as it stands.
     QString statement(const QString &sql) const;
+    // The same with the values it binds (as bindValue gives them). SQL Server: a text the driver
+    // binds as a long text (ntext, db/sqltext.h) is written CAST(? AS NVARCHAR(MAX)) wherever
+    // the server would not take an ntext (a comparison, an IN list, a sum, a function's argument),
+    // so that it is compared as any text; where it is stored (an INSERT's value, an UPDATE's SET),
+    // matched by LIKE or passed to a procedure it stands as it is. SQLite: the text as it stands.
+    QString statement(const QString &sql, const QVariantList &bound) const;
     // A date literal for script text (schema defaults, demo data): 'yyyy-mm-dd'.
     QString dateLiteral(const QDate &d) const;
 

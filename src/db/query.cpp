@@ -1,5 +1,6 @@
 #include "db/query.h"
 
+#include "db/sqltext.h"
 #include "db/connection.h"
 #include "platform/prompt.h"
 
@@ -9,7 +10,9 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <algorithm>
 #include <dlfcn.h>
+#include <optional>
 
 namespace db {
 
@@ -159,35 +162,53 @@ QStringList statementsWithRowsUnread(const QSqlDatabase &database)
     return open;
 }
 
-// What the server would refuse of the statement about to run on the connection, or empty.
-QString serverRefusal(const QSqlDatabase &database, const QString &sql, const QVariantList &params)
+// What the server would refuse of the statement about to run on the connection: what the test
+// running is told, and the error the server or the driver gives for it.
+struct ServerRefusal {
+    QString told;
+    QString number;
+    QString words;
+};
+std::optional<ServerRefusal> serverRefusal(const QSqlDatabase &database, const QString &sql, const QVariantList &params)
 {
     if (params.size() > ServerParameterLimit)
-        return QStringLiteral("%1 bound values (SQL Server takes at most %2 in a prepared call) in: %3")
-            .arg(params.size()).arg(ServerParameterLimit).arg(sql.left(300));
+        return ServerRefusal{QStringLiteral("%1 bound values (SQL Server takes at most %2 in a prepared call) in: %3")
+                                 .arg(params.size()).arg(ServerParameterLimit).arg(sql.left(300)),
+                             QStringLiteral("HY000"),
+                             QStringLiteral("The incoming request has too many parameters. "
+                                            "The server supports a maximum of 2100 parameters.")};
+    // The statement as the server would be sent it with these values.
+    const QString compared = std::any_of(params.cbegin(), params.cend(), bindsAsLongText)
+                                 ? longTextCompared(Dialect(Engine::SqlServer).statement(sql, params), params)
+                                 : QString();
+    if (!compared.isEmpty())
+        return ServerRefusal{QStringLiteral("a long text compared as ntext (SQL Server: The data types nvarchar and ntext "
+                                            "are incompatible): %1 in: %2")
+                                 .arg(compared, sql),
+                             QStringLiteral("402"),
+                             QStringLiteral("The data types nvarchar and ntext are incompatible in the equal to operator.")};
     const QStringList open = statementsWithRowsUnread(database);
     if (open.isEmpty())
-        return {};
-    return QStringLiteral("statement started while another statement's rows are unread "
-                          "(SQL Server: Connection is busy with results for another command)\n"
-                          "  rows unread: %1\n  new statement: %2")
-        .arg(open.join(QStringLiteral("\n               ")), sql);
+        return std::nullopt;
+    return ServerRefusal{QStringLiteral("statement started while another statement's rows are unread "
+                                        "(SQL Server: Connection is busy with results for another command)\n"
+                                        "  rows unread: %1\n  new statement: %2")
+                             .arg(open.join(QStringLiteral("\n               ")), sql),
+                         QStringLiteral("HY000"), QStringLiteral("Connection is busy with results for another command")};
 }
-// While the tests' reporter is set: tells it, and throws in the driver's words, what the server
-// would refuse of the statement (or the transaction's start or end) about to go to the connection.
+// While the tests' reporter is set: tells it, and throws in the server's or the driver's words,
+// what the server would refuse of the statement (or the transaction's start or end) about to go to
+// the connection.
 void refuseWhatTheServerRefuses(const QSqlDatabase &database, const QString &sql, const QVariantList &params = {})
 {
     const ServerRefusalReporter report = serverRefusalReporter();
     if (!report)
         return;
-    const QString refused = serverRefusal(database, sql, params);
-    if (refused.isEmpty())
+    const std::optional<ServerRefusal> refused = serverRefusal(database, sql, params);
+    if (!refused)
         return;
-    report(refused);
-    throw DbError(QStringLiteral("HY000"), params.size() > ServerParameterLimit
-                                               ? QStringLiteral("The incoming request has too many parameters. "
-                                                                "The server supports a maximum of 2100 parameters.")
-                                               : QStringLiteral("Connection is busy with results for another command"));
+    report(refused->told);
+    throw DbError(refused->number, refused->words);
 }
 } // namespace
 
@@ -323,10 +344,14 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
     QSqlQuery q(database);
     q.setForwardOnly(true);
     const Dialect &d = DbConnection::dialect();
-    if (!q.prepare(d.statement(sql)))
-        throwDbError(q.lastError());
+    QVariantList bound;
+    bound.reserve(params.size());
     for (const QVariant &v : params)
-        q.addBindValue(d.bindValue(v));
+        bound << d.bindValue(v);
+    if (!q.prepare(d.statement(sql, bound)))
+        throwDbError(q.lastError());
+    for (const QVariant &v : std::as_const(bound))
+        q.addBindValue(v);
     if (!q.exec())
         throwDbError(q.lastError());
     return q;
@@ -375,6 +400,15 @@ void insertPlain(const QString &table, const QStringList &columns, const QVarian
     exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
              .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size())),
          values);
+}
+
+QString heldTable(const QString &tableAndAlias)
+{
+    if (!inTransaction())
+        return tableAndAlias;
+    for (StatementCounter *c : liveCounters())
+        c->m_heldTables.append(tableAndAlias);
+    return tableAndAlias + DbConnection::dialect().heldRows();
 }
 
 QString placeholders(qsizetype n)
@@ -427,6 +461,8 @@ void reopenIfBroken()
         DbConnection::openAgain();
 }
 } // namespace
+
+bool inTransaction() { return transactionStates().value(connectionKey()).depth > 0; }
 
 Transaction::Transaction()
 {

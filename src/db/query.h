@@ -77,6 +77,15 @@ QVariant insertRow(const QString &table, const QStringList &columns, const QVari
 // Adds a row to a table without identity.
 void insertPlain(const QString &table, const QStringList &columns, const QVariantList &values);
 
+// A table as a write names it in the statement that reads the rows it compares with what a window
+// showed before it writes them (a row version, a state, a setting): the name (with its alias, if
+// any) followed by Dialect::heldRows() while a Transaction is open, so that on SQL Server the rows
+// compared stay as read until the commit; the name alone outside a transaction (a window's load,
+// a judgement before the question). Statement counters note each table so named.
+QString heldTable(const QString &tableAndAlias);
+// Whether a Transaction is open on the shared connection.
+bool inTransaction();
+
 // "?, ?, ?" for an IN list of n bound elements (n = 0 gives "NULL", which matches nothing).
 QString placeholders(qsizetype n);
 
@@ -115,13 +124,17 @@ public:
     const QStringList &statements() const { return m_statements; }
     // The values bound to each of them, in the same order (a benchmark runs them again bare).
     const QList<QVariantList> &values() const { return m_values; }
+    // The tables named held (heldTable) inside a transaction while it lived, in order.
+    const QStringList &heldTables() const { return m_heldTables; }
     StatementCounter(const StatementCounter &) = delete;
     StatementCounter &operator=(const StatementCounter &) = delete;
 
 private:
     friend QSqlQuery exec(const QString &, const QVariantList &);
+    friend QString heldTable(const QString &);
     int m_count = 0;
     QStringList m_statements;
+    QStringList m_heldTables;
     QList<QVariantList> m_values;
 };
 
@@ -134,9 +147,12 @@ void setStatementWatcher(StatementWatcher watcher);
 // while a reporter is set (the test programs set one, so that every test runs every statement as
 // the server would take it): a statement started while another statement on the connection still
 // has rows unread (SQL Server over ODBC, without multiple active result sets, answers "Connection
-// is busy with results for another command"), and a statement with more than ServerParameterLimit
-// bound values. exec() then tells the reporter what it met, with both statements, and throws
-// DbError in the driver's words without running the statement. nullptr: off (the program).
+// is busy with results for another command"), a statement with more than ServerParameterLimit
+// bound values, and one whose text as SQL Server is sent it (Dialect::statement with its values)
+// compares a text the driver binds as ntext (db/sqltext.h: "The data types nvarchar and ntext
+// are incompatible…"). exec() then tells the reporter what it met, with the statements, and throws
+// DbError in the server's or the driver's words without running the statement. nullptr: off (the
+// program).
 // SQL Server takes 2,100 parameters a request; the driver sends a prepared statement as a call
 // (sp_prepexec) that spends three of them on its own handle, declarations and text.
 inline constexpr qsizetype ServerParameterLimit = 2100 - 3;

@@ -24,7 +24,8 @@ struct MarginRow {
 };
 
 // Every row of the department and office: the rows in force first, each group by key id and
-// serial, so that the panel shows first the row whose margins the device is given.
+// serial, so that the panel shows first the row whose margins the device is given. Inside the save's
+// transaction the rows stay as read till it commits (db::heldTable).
 QList<MarginRow> readMarginRows(const QString &deptCode, const QString &officeCode);
 
 // The margins to store (each Null or a whole number).

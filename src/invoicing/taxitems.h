@@ -38,7 +38,8 @@ struct ItemSetting {
     QString skdh, skxm, rate, special, constraint, zeroRate;
     bool operator==(const ItemSetting &) const = default;
 };
-// The stored settings of an office, by charge item code (one statement).
+// The stored settings of an office, by charge item code (one statement). Inside a save's
+// transaction the rows stay as read till it commits (db::heldTable).
 QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode);
 
 // One grid row as it is saved: the charge item and the editable columns 3 to 9; id 0 when unsaved.

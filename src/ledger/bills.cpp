@@ -49,7 +49,8 @@ BillRow readBillRow(int billId)
 {
     BillRow b;
     QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号, 合同编号, 开票部门编号, 开票日期, 作废日期, 核销日期, 收款日期"
-                                          " FROM 票据 WHERE ID = ?"),
+                                          " FROM %1 WHERE ID = ?")
+                               .arg(db::heldTable(QStringLiteral("票据"))),
                            {billId});
     if (!q.next())
         return b;
@@ -72,7 +73,8 @@ BillRow readBillRow(int billId)
 QStringList recordsOfBill(const QString &book, const QString &number)
 {
     QStringList keys;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期, 作废 FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"),
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期, 作废 FROM %1 WHERE 入库单编号 = ? AND 票据编号 = ?")
+                               .arg(db::heldTable(QStringLiteral("合同收款记录"))),
                            {book, number});
     while (q.next())
         keys << billRecordKey(q.value(0), q.value(1), q.value(2), q.value(3));

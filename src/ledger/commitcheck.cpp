@@ -131,8 +131,8 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
     Ledger now;
     QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型,"
                                           " (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充, 流转通过"
-                                          " FROM 合同信息 WHERE %1")
-                               .arg(where),
+                                          " FROM %2 WHERE %1")
+                               .arg(where, db::heldTable(QStringLiteral("合同信息"))),
                            twice);
     while (c.next()) {
         ContractState &s = now.contracts[c.value(0).toString()];

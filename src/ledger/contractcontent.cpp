@@ -12,50 +12,60 @@ namespace ledger {
 
 namespace {
 
-// Where a part's rows are read: the statement up to its WHERE, the key column, and the condition
-// that takes the contract's ID (byId) or its number.
+// Where a part's rows are read: the columns and the table, the key column, and the condition that
+// takes the contract's ID (byId) or its number.
 struct PartSource {
-    QString select;
+    QString columns;
+    QString table;
     QString key;
     QString ofContract;
     bool byId = false;
+    // The statement that reads the rows where `where` holds; inside a write (a removal that compares
+    // them) they stay as read till the commit.
+    QString select(const QString &where) const
+    {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, db::heldTable(table), where);
+    }
 };
 
 PartSource sourceOf(HangingPart part)
 {
-    const auto whole = [](const char *table) { return QStringLiteral("SELECT * FROM ") + QString::fromUtf8(table); };
+    const auto whole = [](const char *table) { return PartSource{QStringLiteral("*"), QString::fromUtf8(table)}; };
+    const auto keyed = [](PartSource s, const QString &key, const QString &ofContract, bool byId = false) {
+        s.key = key;
+        s.ofContract = ofContract;
+        s.byId = byId;
+        return s;
+    };
     switch (part) {
     case HangingPart::Parties:
-        return {whole("合同相关方设置"), QStringLiteral("ID"), QStringLiteral("合同id = ?"), true};
+        return keyed(whole("合同相关方设置"), QStringLiteral("ID"), QStringLiteral("合同id = ?"), true);
     case HangingPart::SubjectLines:
-        return {whole("合同标的表"), QStringLiteral("标的ID"), QStringLiteral("合同编号 = ?")};
+        return keyed(whole("合同标的表"), QStringLiteral("标的ID"), QStringLiteral("合同编号 = ?"));
     case HangingPart::Attachments:
-        return {QStringLiteral("SELECT ID, 合同ID, 名称, 类别 FROM 合同信息附件"), QStringLiteral("ID"), QStringLiteral("合同ID = ?"), true};
+        return keyed({QStringLiteral("ID, 合同ID, 名称, 类别"), QStringLiteral("合同信息附件")}, QStringLiteral("ID"),
+                     QStringLiteral("合同ID = ?"), true);
     case HangingPart::Units:
-        return {whole("合同单元信息"), QString(), QStringLiteral("合同ID = ?"), true};
+        return keyed(whole("合同单元信息"), QString(), QStringLiteral("合同ID = ?"), true);
     case HangingPart::PaymentPlan:
-        return {whole("合同付款计划表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?")};
+        return keyed(whole("合同付款计划表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?"));
     case HangingPart::ReceiptPlan:
-        return {whole("合同收款计划表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?")};
+        return keyed(whole("合同收款计划表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?"));
     case HangingPart::PerformanceNodes:
-        return {whole("合同履行计划表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?")};
+        return keyed(whole("合同履行计划表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?"));
     case HangingPart::PerformanceFiles:
-        return {QStringLiteral("SELECT ID, 计划ID, 文件名 FROM 合同履行情况附件"), QStringLiteral("ID"),
-                QStringLiteral("计划ID IN (SELECT ID FROM 合同履行计划表 WHERE 合同编号 = ?)")};
+        return keyed({QStringLiteral("ID, 计划ID, 文件名"), QStringLiteral("合同履行情况附件")}, QStringLiteral("ID"),
+                     QStringLiteral("计划ID IN (SELECT ID FROM 合同履行计划表 WHERE 合同编号 = ?)"));
     case HangingPart::Route:
-        return {whole("合同实际流转路径设置"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?")};
+        return keyed(whole("合同实际流转路径设置"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?"));
     case HangingPart::Flow:
-        return {whole("合同流转信息表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?")};
+        return keyed(whole("合同流转信息表"), QStringLiteral("ID"), QStringLiteral("合同编号 = ?"));
     }
     return {};
 }
 
 // The table a part's key belongs to, for its highest key.
-QString tableOf(HangingPart part)
-{
-    const QString select = sourceOf(part).select;
-    return select.mid(select.indexOf(QStringLiteral(" FROM ")) + 6);
-}
+QString tableOf(HangingPart part) { return sourceOf(part).table; }
 
 // The columns of the contract's row that moved since `shown` read it, named where it kept them;
 // nullopt when the row stands as read (or was not compared).
@@ -63,7 +73,7 @@ std::optional<QStringList> rowMoved(int contractId, const ContractAsShown &shown
 {
     if (shown.row.isEmpty())
         return std::nullopt;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE ID = ?"), {contractId});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(db::heldTable(QStringLiteral("合同信息"))), {contractId});
     if (!q.next())
         return QStringList();
     const QSqlRecord stored = q.record();
@@ -104,7 +114,7 @@ QString hangingPartName(HangingPart part)
 SeenVersions readHangingPart(HangingPart part, int contractId, const QString &contractNumber)
 {
     const PartSource s = sourceOf(part);
-    const QString sql = s.select + QStringLiteral(" WHERE ") + s.ofContract;
+    const QString sql = s.select(s.ofContract);
     const QVariant param = s.byId ? QVariant(contractId) : QVariant(contractNumber);
     if (!s.key.isEmpty())
         return readVersions(sql, {param}, s.key);
@@ -125,7 +135,7 @@ QString hangingRowVersion(HangingPart part, const QVariant &key)
     const PartSource s = sourceOf(part);
     if (s.key.isEmpty())
         return {};
-    QSqlQuery q = db::exec(s.select + QStringLiteral(" WHERE ") + s.key + QStringLiteral(" = ?"), {key});
+    QSqlQuery q = db::exec(s.select(s.key + QStringLiteral(" = ?")), {key});
     return q.next() ? rowVersion(q.record()) : QString();
 }
 

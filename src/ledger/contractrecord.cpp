@@ -365,7 +365,8 @@ QString RowVersionReader::of(const QSqlQuery &query) const
 
 QString storedVersion(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同信息"))),
+                           {contractNumber});
     return q.next() ? rowVersion(q.record()) : QString();
 }
 
@@ -379,7 +380,8 @@ QHash<QString, QString> columnTexts(const QSqlRecord &row)
 
 QHash<QString, QString> storedColumns(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同信息"))),
+                           {contractNumber});
     return q.next() ? columnTexts(q.record()) : QHash<QString, QString>();
 }
 
@@ -441,7 +443,8 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         requireRecordDraftRight(c.department, types);
         const bool closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
         const SeenVersions storedParties =
-            readVersions(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE 合同id = ?"), {c.id}, QStringLiteral("ID"));
+            readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同id = ?").arg(db::heldTable(QStringLiteral("合同相关方设置"))), {c.id},
+                         QStringLiteral("ID"));
         for (const RecordParty &p : r.parties) {
             if (p.id > 0)
                 writeRecordParty(c.id, storedParties, p);
@@ -503,7 +506,8 @@ void deletePartyRow(const QString &contractNumber, const QString &loadedVersion,
                     const QHash<QString, QString> &loadedColumns, RowDelete step)
 {
     const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion, loadedColumns);
-    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id});
+    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ? AND 合同id = ?").arg(db::heldTable(QStringLiteral("合同相关方设置"))),
+                                {partyId, c.id});
     const QString goneText = QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！");
     if (!stored.next())
         throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
@@ -560,7 +564,8 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns);
         refuseSubjectFiguresPastTheirColumns(lines);
         const SeenVersions storedLines =
-            readVersions(QStringLiteral("SELECT * FROM 合同标的表 WHERE 合同编号 = ?"), {c.number}, QStringLiteral("标的ID"));
+            readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同标的表"))), {c.number},
+                         QStringLiteral("标的ID"));
         int written = 0;
         for (const SubjectLineEntry &l : lines) {
             const QString name = subjectNameOf(l.name);
@@ -599,7 +604,8 @@ void deleteSubjectRow(const QString &contractNumber, const QString &loadedVersio
                       const QHash<QString, QString> &loadedColumns, RowDelete step)
 {
     const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion, loadedColumns);
-    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 标的ID = ? AND 合同编号 = ?"), {lineId, c.number});
+    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 标的ID = ? AND 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同标的表"))),
+                                {lineId, c.number});
     const QString goneText = QStringLiteral("该标的已在别处被删除，没有删除任何内容！");
     if (!stored.next())
         throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);

@@ -88,7 +88,7 @@ bool changedHere(const PlanRow &row, const PlanRow &read)
 // The versions of the contract's stored lines, read once inside the write.
 SeenVersions storedLineVersions(const PlanTable &t, const QString &contractNumber)
 {
-    return readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(t.table), {contractNumber}, QStringLiteral("ID"));
+    return readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(t.table)), {contractNumber}, QStringLiteral("ID"));
 }
 
 QString keyOf(qint64 id) { return QString::number(id); }

@@ -156,17 +156,18 @@ void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteR
 
 QString stepAnswered(const QString &alias)
 {
-    // Answered once the approving system dated the answer ('' is no answer).
-    return QStringLiteral("EXISTS (SELECT 1 FROM 合同流转信息表 F WHERE F.合同编号 = %1.合同编号 AND F.岗位编号 = %1.岗位编号"
+    // Answered once the approving system dated the answer ('' is no answer). Inside a write that
+    // compares the route with the editor's, the answers stay as read till the commit.
+    return QStringLiteral("EXISTS (SELECT 1 FROM %3 WHERE F.合同编号 = %1.合同编号 AND F.岗位编号 = %1.岗位编号"
                           " AND F.环节序号 = %1.环节序号 AND NOT %2)")
-        .arg(alias, dialect().noDate(QStringLiteral("F.日期")));
+        .arg(alias, dialect().noDate(QStringLiteral("F.日期")), db::heldTable(QStringLiteral("合同流转信息表 F")));
 }
 
 ShownRoute storedRoute(const QString &contractNumber)
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT S.ID, S.环节序号, S.岗位编号, S.单级流转, CASE WHEN %1 THEN 1 ELSE 0 END"
-                                          " FROM 合同实际流转路径设置 S WHERE S.合同编号 = ? ORDER BY S.环节序号, S.ID")
-                               .arg(stepAnswered(QStringLiteral("S"))),
+                                          " FROM %2 WHERE S.合同编号 = ? ORDER BY S.环节序号, S.ID")
+                               .arg(stepAnswered(QStringLiteral("S")), db::heldTable(QStringLiteral("合同实际流转路径设置 S"))),
                            {contractNumber});
     ShownRoute route;
     while (q.next()) {

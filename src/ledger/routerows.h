@@ -73,7 +73,8 @@ struct ShownRoute {
     bool operator==(const ShownRoute &) const = default;
 };
 
-// The route as stored now, in the editor's order. One statement.
+// The route as stored now, in the editor's order. One statement; inside a write the route and its
+// answers stay as read till the commit.
 ShownRoute storedRoute(const QString &contractNumber);
 
 struct AddedRouteStep {

@@ -29,6 +29,9 @@ using SeenVersions = QHash<QString, QString>;
 SeenVersions readVersions(const QString &sql, const QVariantList &params, const QString &keyColumn);
 
 // The version of the one row of `table` whose `keyColumn` is `key`; empty when there is none.
+// Inside a write the row stays as read till the commit (db::heldTable), as do those of
+// storedRowsVersion and the compares below; a write that reads versions with readVersions names
+// its table held in its statement.
 QString storedRowVersion(const QString &table, const QString &keyColumn, const QVariant &key);
 
 // How a stored row stands against the version a window read of it.

@@ -37,7 +37,7 @@ struct DeclaredInWrite {
 // why it was left out, or an empty text when it is declared (now or before).
 QString declareLocked(qint64 id, const QString &number, const QString &seenVersion, const QDate &day, DeclaredInWrite &out)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE ID = ?"), {id});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(db::heldTable(QStringLiteral("合同信息"))), {id});
     if (!q.next() || q.value(QStringLiteral("合同编号")).toString() != number)
         return QStringLiteral("合同【%1】已在其他工作站被删除或改号，没有申报印花税。").arg(number);
     const QSqlRecord row = q.record();

@@ -107,7 +107,8 @@ struct ContractWrite::Ledger {
     std::map<QString, detail::ContractState> contracts;
     std::map<detail::LineKey, detail::LineState> lines;
 
-    // The rows of the covered contracts of these. One statement.
+    // The rows of the covered contracts of these. One statement; its rows stay as read till the
+    // commit (db::heldTable), so that what a command compares of its contracts holds till then.
     static Ledger heads(const QStringList &contracts);
     // Every line of the covered contracts of these. One statement.
     static std::map<detail::LineKey, detail::LineState> allLines(const QStringList &contracts);

@@ -154,7 +154,8 @@ std::optional<QStringList> expiryDepartmentCodes(const QString &deptCode, const 
 ReminderSetting readReminderSetting(const QString &deptCode, const QString &postCode)
 {
     ReminderSetting s;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 提前天数, 启用提醒 FROM 合同提醒设置 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 提前天数, 启用提醒 FROM %1 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?")
+                               .arg(db::heldTable(QStringLiteral("合同提醒设置"))),
                            {QStringLiteral("普通合同"), deptCode, postCode});
     if (q.next()) {
         s.stored = true;

@@ -2,9 +2,12 @@
 // called as its window calls it on the demo data, refused for a post that does not handle the
 // contract's department and type (nothing written, the post and the contract named), and done for
 // the post the README's table names. The commands of windows a menu item opens ask for that item;
-// the OA outcome copied at start asks nothing.
+// the OA outcome copied at start asks nothing. The same commands, and the settings' saves, hold the
+// rows they compare with what their window showed till they commit (HeldComparisonsTest).
 #include "common/money.h"
 #include "common/receiptbooks.h"
+#include "invoicing/printmargins.h"
+#include "invoicing/taxitems.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/bills.h"
@@ -104,6 +107,17 @@ qint64 nodeOf(const QString &number)
     return db::insertRow(QStringLiteral("合同履行计划表"), {QStringLiteral("合同编号"), QStringLiteral("阶段")},
                          {number, QStringLiteral("进场")})
         .toLongLong();
+}
+
+// The node as the performance plan window reads it: with its version and its files.
+ledger::NodeAsRead nodeAsRead(qint64 node)
+{
+    QStringList files;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同履行情况附件 WHERE 计划ID = ?"), {node});
+    while (q.next())
+        files << ledger::rowVersion(q.record());
+    return {node, ledger::storedRowVersion(QStringLiteral("合同履行计划表"), QStringLiteral("ID"), node), {},
+            ledger::nodeFilesVersion(files)};
 }
 
 // A receipt of the contract's first open plan line (or 500 on an open contract) on the first blank
@@ -309,9 +323,9 @@ std::map<QString, Command> contractCommands()
          })},
         {"计划清空", on([](const QString &c) { return outcome(ledger::clearPlan({c, contractId(c)}, TestDb::planAsRead(c))); })},
         {"控制节点添加", on([day](const QString &c) { return outcome(ledger::addControlNode(c, contractId(c), QStringLiteral("验收"), {}, day)); })},
-        {"控制节点修改", {[day](const QString &c, qint64 node) { return outcome(ledger::changeControlNode(c, contractId(c), {node, {}, {}}, QStringLiteral("验收"), {}, day)); },
+        {"控制节点修改", {[day](const QString &c, qint64 node) { return outcome(ledger::changeControlNode(c, contractId(c), nodeAsRead(node), QStringLiteral("验收"), {}, day)); },
                         nodeOf}},
-        {"控制节点删除", {[](const QString &c, qint64 node) { return outcome(ledger::deleteControlNode(c, contractId(c), {node, {}, {}})); }, nodeOf}},
+        {"控制节点删除", {[](const QString &c, qint64 node) { return outcome(ledger::deleteControlNode(c, contractId(c), nodeAsRead(node))); }, nodeOf}},
         {"节点检查", {[day](const QString &c, qint64 node) {
                           return outcome(ledger::recordNodeCheck(c, contractId(c), {node, {}, {}}, ledger::NodeCheck{QStringLiteral("已完成"), QStringLiteral("张明"), day},
                                                                  {{QStringLiteral("验收单.pdf"), QByteArray("%PDF")}}));
@@ -631,4 +645,131 @@ private slots:
 };
 
 REGISTER_TEST(PostRightsTest);
+
+namespace {
+
+// The settings' saves of the invoicing, payment and report windows, each on what its window read
+// just now, with one value typed.
+std::map<QString, std::function<Outcome()>> settingsSaves()
+{
+    const auto officeRows = [](const QHash<QString, invoicing::ItemSetting> &shown) {
+        QList<invoicing::SettingRow> rows;
+        for (const invoicing::ItemSetting &s : shown)
+            rows << invoicing::SettingRow{s.itemCode, s.account, s.skdh, s.skxm, QStringLiteral("9"), s.special, s.constraint, s.zeroRate, s.id};
+        return rows;
+    };
+    return {
+        {"打印页边距", [] {
+             return outcome(invoicing::saveMarginRows(QStringLiteral("D10"), QStringLiteral("01"), QStringLiteral("打印机"),
+                                                      invoicing::Margins{5, 6}, invoicing::readMarginRows(QStringLiteral("D10"), QStringLiteral("01"))));
+         }},
+        {"税控项目设置 保存", [officeRows] {
+             const QHash<QString, invoicing::ItemSetting> shown = invoicing::loadOfficeSettings(QStringLiteral("01"));
+             return outcome(invoicing::saveOfficeSettings(QStringLiteral("01"), officeRows(shown), shown));
+         }},
+        {"税控项目设置 应用", [officeRows] {
+             const QHash<QString, invoicing::ItemSetting> shown = invoicing::loadOfficeSettings(QStringLiteral("01"));
+             return outcome(invoicing::applyToOffices(QStringLiteral("01"), officeRows(shown), shown, {QStringLiteral("GL01")}));
+         }},
+        {"到期提醒设置", [] {
+             const bool saved = reports::saveReminderSetting(QStringLiteral("D01"), QStringLiteral("P01"), 30, true,
+                                                             reports::readReminderSetting(QStringLiteral("D01"), QStringLiteral("P01")));
+             return saved ? Outcome() : Outcome(ledger::Refusal{QStringLiteral("not saved")});
+         }},
+        {"票据科目转换 修改", [] {
+             QString version;
+             payments::ConversionRow row = *payments::findConversion(QStringLiteral("01"), &version);
+             row.remark = QStringLiteral("改");
+             return outcome(payments::changeConversion(QStringLiteral("01"), version, row, QStringLiteral("1001"), QDateTime::currentDateTime()));
+         }},
+    };
+}
+
+} // namespace
+
+// On SQL Server the SELECT that compares what a window showed with the stored rows lets go of them
+// at once, and the application lock orders only this program's workstations: each write names held
+// (db::heldTable, WITH (UPDLOCK, HOLDLOCK) there) every table whose rows it compares, so that they
+// stay as read till it commits and another program's change waits. SQLite needs nothing: its
+// write transaction shuts every other writer out.
+class HeldComparisonsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aWriteHoldsTheRowsItCompares_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("contract"); // empty: a menu window's command or a settings' save
+        QTest::addColumn<QStringList>("held");
+        const QString contract = QStringLiteral("合同信息");
+        const auto row = [](const char *command, const QString &number, const QStringList &held) {
+            QTest::addRow("%s", command) << QString::fromUtf8(command) << number << held;
+        };
+        row("删除 (list)", QStringLiteral("CG-00000201"),
+            {contract, QStringLiteral("合同相关方设置"), QStringLiteral("合同标的表"), QStringLiteral("合同信息附件"), QStringLiteral("合同单元信息"),
+             QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表"), QStringLiteral("合同履行计划表"),
+             QStringLiteral("合同履行情况附件"), QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")});
+        row("相关方删除", QStringLiteral("FW-00000202"), {contract, QStringLiteral("合同相关方设置")});
+        row("保存对方资料", QStringLiteral("CG-00000201"), {contract});
+        row("标的保存", QStringLiteral("FW-00000202"), {contract, QStringLiteral("合同标的表")});
+        row("标的删除", QStringLiteral("CG-00000201"), {contract, QStringLiteral("合同标的表")});
+        row("计划保存", QStringLiteral("FW-00000202"), {contract, QStringLiteral("合同付款计划表")});
+        row("计划行删除", QStringLiteral("CG-00000201"), {contract, QStringLiteral("合同付款计划表")});
+        row("计划清空", QStringLiteral("FW-00000202"), {contract, QStringLiteral("合同付款计划表")});
+        row("控制节点修改", QStringLiteral("CG-00000201"), {contract, QStringLiteral("合同履行计划表")});
+        row("控制节点删除", QStringLiteral("TC-00000203"), {contract, QStringLiteral("合同履行计划表"), QStringLiteral("合同履行情况附件")});
+        row("票据作废", QStringLiteral("GG-00000102"), {contract, QStringLiteral("票据"), QStringLiteral("合同收款记录")});
+        row("印花税申报", {}, {contract});
+        row("流转路径 增加", {}, {contract, QStringLiteral("合同实际流转路径设置 S"), QStringLiteral("合同流转信息表 F")});
+        row("导出文件编号", {}, {QStringLiteral("设置管理处")});
+        row("打印页边距", {}, {QStringLiteral("开票部门对应税控钥匙设置")});
+        row("税控项目设置 保存", {}, {QStringLiteral("税控盘收费项目设置 t")});
+        row("税控项目设置 应用", {}, {QStringLiteral("税控盘收费项目设置 t")});
+        row("到期提醒设置", {}, {QStringLiteral("合同提醒设置")});
+        row("票据科目转换 修改", {}, {QStringLiteral("票据科目转换")});
+    }
+    void aWriteHoldsTheRowsItCompares()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, contract);
+        QFETCH(QStringList, held);
+        TestDb demo(true);
+        HeldPost as(kFinancePost.dept, kFinancePost.post); // every department and menu item
+        std::function<Outcome()> run;
+        if (!contract.isEmpty()) {
+            const Command c = contractCommands().at(command);
+            const qint64 row = c.prepare ? c.prepare(contract) : 0;
+            run = [c, contract, row] { return c.run(contract, row); };
+        } else if (const auto menu = menuCommands(); menu.count(command) != 0) {
+            run = menu.at(command).run;
+        } else {
+            run = settingsSaves().at(command);
+        }
+        db::StatementCounter statements;
+        const Outcome done = run();
+        QVERIFY2(!done, qPrintable(done ? done->text : QString()));
+        QStringList missing;
+        for (const QString &table : std::as_const(held))
+            if (!statements.heldTables().contains(table))
+                missing << table;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not held: %1; held: %2")
+                                                   .arg(missing.join(QStringLiteral(", ")), statements.heldTables().join(QStringLiteral(", ")))));
+    }
+
+    // A judgement before the window's question, and a window's reading, hold nothing: no
+    // transaction is open, nothing is written after them.
+    void aReadingOutsideAWriteHoldsNothing()
+    {
+        TestDb demo(true);
+        const QString c = QStringLiteral("CG-00000201");
+        db::StatementCounter statements;
+        const ledger::ContractAsShown shown = ledger::readContractAsShown(contractId(c));
+        QVERIFY(ledger::judgeContractDeleteById(contractId(c), c, shown).ok());
+        QVERIFY(!ledger::storedVersion(c).isEmpty());
+        (void)invoicing::loadOfficeSettings(QStringLiteral("01"));
+        QVERIFY(statements.count() > 0);
+        QCOMPARE(statements.heldTables(), QStringList());
+    }
+};
+REGISTER_TEST(HeldComparisonsTest);
+
 #include "tst_postrights.moc"

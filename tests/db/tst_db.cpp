@@ -1,3 +1,4 @@
+#include "db/sqltext.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -1160,6 +1161,97 @@ private slots:
         QFETCH(QString, sent);
         QCOMPARE(db::Dialect(db::Engine::SqlServer).statement(sql), sent);
         QCOMPARE(db::Dialect(db::Engine::Sqlite).statement(sql), sql);
+    }
+
+    // Qt's ODBC driver binds a text of 128 UTF-16 units and more as a long text, which the server
+    // declares as ntext and refuses to compare: such a text is cast wherever it is compared or
+    // worked on, and stands as it is where the server takes an ntext (stored, LIKE, a procedure's
+    // argument). A shorter text, and every value on SQLite, leaves the statement as it is.
+    void longTextsAreSentAsComparableText_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<bool>>("longTexts");
+        QTest::addColumn<QString>("sent");
+        const QString c = QStringLiteral("CAST(? AS NVARCHAR(MAX))");
+        QTest::newRow("equal, IN")
+            << QStringLiteral("SELECT 1 FROM 合同信息 WHERE 对方单位 = ? AND 对方单位 IN (?, ?) AND 合同编号 = ?")
+            << QList<bool>{true, true, false, false}
+            << QStringLiteral("SELECT 1 FROM 合同信息 WHERE 对方单位 = %1 AND 对方单位 IN (%1, ?) AND 合同编号 = ?").arg(c);
+        QTest::newRow("operand first, other comparisons, a sum")
+            << QStringLiteral("SELECT ? = a, b <> ?, c BETWEEN ? AND ?, CASE d WHEN ? THEN 1 END, '%' + ? FROM t JOIN u ON u.k >= ?")
+            << QList<bool>(7, true)
+            << QStringLiteral("SELECT %1 = a, b <> %1, c BETWEEN %1 AND %1, CASE d WHEN %1 THEN 1 END, '%' + %1 FROM t JOIN u ON u.k >= %1").arg(c);
+        QTest::newRow("stored, matched by LIKE: as they stand; the WHERE's comparison cast")
+            << QStringLiteral("UPDATE t SET a = ?, b = ? WHERE c = ? AND d LIKE ?") << QList<bool>(4, true)
+            << QStringLiteral("UPDATE t SET a = ?, b = ? WHERE c = %1 AND d LIKE ?").arg(c);
+        QTest::newRow("values of an insert, one compared in its condition")
+            << QStringLiteral("INSERT INTO t (a, b) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM t WHERE a = ?); INSERT INTO t (a) VALUES (?)")
+            << QList<bool>(4, true)
+            << QStringLiteral("INSERT INTO t (a, b) SELECT %1, %1 WHERE NOT EXISTS (SELECT 1 FROM t WHERE a = %1); INSERT INTO t (a) VALUES (?)").arg(c);
+        QTest::newRow("a procedure's argument, a cast written, a mark in a literal or a name")
+            << QStringLiteral("SELECT '?', [a?] FROM t WHERE a = CAST(? AS NVARCHAR(4000)); EXEC @r = sp_getapplock @Resource = ?")
+            << QList<bool>(2, true)
+            << QStringLiteral("SELECT '?', [a?] FROM t WHERE a = CAST(? AS NVARCHAR(4000)); EXEC @r = sp_getapplock @Resource = ?");
+    }
+    void longTextsAreSentAsComparableText()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QList<bool>, longTexts);
+        QFETCH(QString, sent);
+        QVariantList bound;
+        for (const bool isLong : longTexts)
+            bound << QVariant(QString(isLong ? 128 : 127, u'名'));
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).statement(sql, bound), sent);
+        QCOMPARE(db::Dialect(db::Engine::Sqlite).statement(sql, bound), sql);
+        // What the server is sent compares no long text as ntext.
+        QCOMPARE(db::longTextCompared(sent, bound), QString());
+    }
+
+    // The tests' server switch refuses a long text where the server would compare it as ntext.
+    void longTextComparedAsTheServerReadsIt_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("comparison"); // empty: taken
+        QTest::newRow("=") << QStringLiteral("SELECT 1 FROM t WHERE a = ?") << 128 << QStringLiteral("=");
+        QTest::newRow("= 127 units") << QStringLiteral("SELECT 1 FROM t WHERE a = ?") << 127 << QString();
+        QTest::newRow("operand first") << QStringLiteral("SELECT 1 FROM t WHERE ? <> a") << 200 << QStringLiteral("<>");
+        QTest::newRow("IN") << QStringLiteral("SELECT 1 FROM t WHERE a NOT IN (?)") << 128 << QStringLiteral("IN");
+        QTest::newRow("BETWEEN") << QStringLiteral("SELECT 1 FROM t WHERE a BETWEEN ? AND 'z'") << 128 << QStringLiteral("BETWEEN");
+        QTest::newRow("simple CASE") << QStringLiteral("SELECT CASE a WHEN ? THEN 1 END FROM t") << 128 << QStringLiteral("CASE");
+        QTest::newRow("join") << QStringLiteral("SELECT 1 FROM t JOIN u ON u.a <= ? AND u.b = t.b") << 128 << QStringLiteral("<=");
+        QTest::newRow("in a subquery of a SET") << QStringLiteral("UPDATE t SET a = (SELECT b FROM u WHERE c > ?)") << 128 << QStringLiteral(">");
+        QTest::newRow("LIKE") << QStringLiteral("SELECT 1 FROM t WHERE a LIKE ?") << 128 << QString();
+        QTest::newRow("SET") << QStringLiteral("UPDATE t SET a = ? WHERE b = 1") << 128 << QString();
+        QTest::newRow("cast") << QStringLiteral("SELECT 1 FROM t WHERE a = CAST(? AS NVARCHAR(MAX))") << 128 << QString();
+        QTest::newRow("a procedure's argument") << QStringLiteral("EXEC p @a = ?") << 128 << QString();
+    }
+    void longTextComparedAsTheServerReadsIt()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, units);
+        QFETCH(QString, comparison);
+        const QString found = db::longTextCompared(sql, {QString(units, u'a')});
+        QCOMPARE(found.isEmpty(), comparison.isEmpty());
+        QVERIFY2(comparison.isEmpty() || found.endsWith(QStringLiteral("compared by ") + comparison), qPrintable(found));
+    }
+
+    // A write's reading of the rows it compares holds them till the commit on SQL Server, where the
+    // SELECT lets go of them at once; SQLite's write transaction shuts other writers out already.
+    // Only a read inside a transaction is held, and statement counters note the tables.
+    void comparedRowsAreHeldOnTheServer()
+    {
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).heldRows(), QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"));
+        QCOMPARE(db::Dialect(db::Engine::Sqlite).heldRows(), QString());
+        TestDb tdb;
+        db::StatementCounter counter;
+        QCOMPARE(db::heldTable(QStringLiteral("合同信息 c")), QStringLiteral("合同信息 c"));
+        {
+            db::Transaction t;
+            QCOMPARE(db::heldTable(QStringLiteral("合同信息 c")), QStringLiteral("合同信息 c"));
+            t.commit();
+        }
+        QCOMPARE(counter.heldTables(), QStringList{QStringLiteral("合同信息 c")});
     }
 
     // A Null made without a type would go as binary, which a date column refuses.

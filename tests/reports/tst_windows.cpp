@@ -745,6 +745,33 @@ private slots:
             QVERIFY2(sql.count(QLatin1Char('?')) <= db::ServerParameterLimit, qPrintable(sql.left(200)));
     }
 
+    // A counterparty named at its column's length is a text the ODBC driver binds as ntext, which
+    // SQL Server does not compare as it stands: chosen in the picker and grouped by, it is counted
+    // and its 明细 lists its contract.
+    void summaryOfALongCounterpartyName()
+    {
+        const QString name(200, u'长');
+        contract("L1", "D01", "SK1", {{"对方单位", name}, {"合同金额", 100}});
+        contract("S1", "D01", "SK1", {{"对方单位", "甲公司"}, {"合同金额", 5}});
+        frm合同汇总统计 *w = summaryOfRunningContracts();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        testing_support::clickButton(w->Check7);
+        const QList<QListWidgetItem *> long_ = w->List2->findItems(name, Qt::MatchExactly);
+        QCOMPARE(long_.size(), 1);
+        QTest::mouseClick(w->List2->viewport(), Qt::LeftButton, {}, w->List2->visualItemRect(long_.first()).center());
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testing_support::clickButton(w->Option2);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join('\n')));
+        grid::FlexGrid *sums = w->MSFlexGrid1;
+        QCOMPARE((QStringList{sums->TextMatrix(1, 2), sums->TextMatrix(1, 3), sums->TextMatrix(1, 4)}),
+                 (QStringList{name, "1", "100.00"}));
+        QCOMPARE(sums->Rows(), 3); // the one group and 合计
+        testing_support::clickCell(sums, 1, sums->Cols() - 1);
+        QVERIFY(testing_support::clickThroughWindow(w->Command5));
+        QCOMPARE(column(w->MSFlexGrid2, 3), QStringList({"L1", ""}));
+    }
+
     void summaryRunDetailAndOpen()
     {
         contract("A1", "D01", "SK1", {{"对方单位", "O'Brien"}, {"合同金额", 100}});

@@ -417,10 +417,13 @@ private slots:
         attachment(otherFile, QStringLiteral("别的文件"), QStringLiteral("doc"), "x");
         // A name without a dot, as the submission splits it: the whole name, no extension.
         attachment(file, QStringLiteral("说明"), QString(""), "readme");
+        // A name the ODBC driver binds as ntext, which SQL Server does not compare as it stands.
+        const QString longName = QString(150, u'长') + QStringLiteral(".pdf");
+        attachment(file, longName.chopped(4), QStringLiteral("pdf"), "long");
         db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
                       {contractId, QStringLiteral("合同正文.docx"), QByteArray("old body"), QStringLiteral("文件")});
 
-        QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 3);
+        QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 4);
         QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 0); // a second run finds every name
         const auto gone = shell::处理附件(file.toInt(), contractId + 100);
         QVERIFY(!gone);
@@ -435,10 +438,10 @@ private slots:
             QCOMPARE(q.value(2).toString(), QStringLiteral("文件"));
         }
         QCOMPARE(names, (QStringList{QStringLiteral("合同正文.docx"), QStringLiteral("报价单.pdf"),
-                                     QStringLiteral("O'Brien; DROP TABLE 合同信息附件 --.txt"), QStringLiteral("说明")}));
+                                     QStringLiteral("O'Brien; DROP TABLE 合同信息附件 --.txt"), QStringLiteral("说明"), longName}));
         QCOMPARE(contents.at(0), QByteArray("old body"));
         QCOMPARE(contents.at(1), QByteArray("%PDF\0\x01", 6));
-        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 4);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 5);
     }
 };
 REGISTER_TEST(OaAttachmentTest);

@@ -125,9 +125,11 @@ Done signContract(const QString &contractNumber, int shownId, const QString &loa
                   const QString &theirSigner, const QString &ourSigner);
 // 合同生效 (TakeEffect): the effective date and "履行中". A contract not signed before is signed on
 // the way (signing date and both signers, in the same statement); one signed before keeps its
-// signing date and takes the signers the user confirmed. A closed contract is refused, with nothing
-// written, unless its plan adds up to its amount (planToGoForward, plans.h): its plan may have been
-// cut since it was submitted, and the renewal made at termination was never submitted.
+// signing date and takes the signers the user confirmed. Without an effective date (invalid) the
+// one recorded stays as it was written, in whatever form; none recorded is refused. A closed
+// contract is refused, with nothing written, unless its plan adds up to its amount
+// (planToGoForward, plans.h): its plan may have been cut since it was submitted, and the renewal
+// made at termination was never submitted.
 Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner);
 // 作废 (Void): 作废日期 and "已作废".

@@ -340,7 +340,9 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
     return attempt([&] {
         ContractWrite write(contractNumber, PostRight::automatic());
         const ContractFacts c = storedContract(contractNumber);
-        if (!pastApproval(c.state))
+        // Left approval another way, or moved on to signing by another writer while the route, as
+        // read, has not ended (the copy selects only such rows, and the write keys on the end date).
+        if (!pastApproval(c.state) && c.state != QStringLiteral("审批通过") && c.state != QStringLiteral("签约中"))
             throw Refused(refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome));
         // Its own approval file, decided, as the copy reads it.
         QSqlQuery file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"

@@ -107,10 +107,13 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 // earlier contract under its number); or when it has no outcome yet (no 结束日期 or 是否同意).
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId);
 // Settles the wait of a contract the copy never takes the outcome to: one that left approval
-// another way (in force, suspended, ended or voided while its OA file went round) keeps its
-// 合同状态 and takes 流转结束日期 and 流转通过 from its own decided file, so that it no longer
-// waits. Refused, with nothing written, for a contract in any other state (recordApprovalOutcome's
-// refusal), gone (Kind::Changed) or settled already, and for a file that is not its own decided one.
+// another way (in force, suspended, ended or voided while its OA file went round), or that another
+// writer moved on to "审批通过" or "签约中" before its route's end was recorded, keeps its 合同状态
+// and takes 流转结束日期 and 流转通过 from its own decided file, so that it no longer waits: an
+// approval that agrees with its state lets it be signed, a refusal is read as recorded (it outweighs
+// the state, readApproval). Refused, with nothing written, for a contract in any other state
+// (recordApprovalOutcome's refusal), gone (Kind::Changed) or settled already, and for a file that is
+// not its own decided one.
 Done settleApprovalOutcome(const QString &contractNumber, int oaFileId);
 
 // ---------------------------------------------------------------- the record forms' status actions

@@ -105,10 +105,10 @@ void signWithEffect(ContractRecordForm &f)
         return;
     // The signing date is written only where none is recorded; one recorded stays as its writer
     // wrote it, in whatever form, and the box shows it as it stands.
-    // So is the effective date: one recorded (the box shows it, without its calendar) is kept, even
-    // where it cannot be read as a date.
+    // So is the effective date: one recorded, left in its box as the load showed it (without its
+    // calendar), is kept, even where it cannot be read as a date.
     const bool signingDateWritten = !f.loadedLife().signingDated;
-    const bool effectiveDateWritten = !f.loadedLife().effective;
+    const bool effectiveDateWritten = !f.loadedLife().effective || !f.fieldAsShown(11);
     if (signingDateWritten && f.Text1.text(10).isEmpty() && refused(f, QStringLiteral("请输入合同签订日期！"), 10))
         return;
     if (effectiveDateWritten && f.Text1.text(11).isEmpty() && refused(f, QStringLiteral("请输入合同生效日期！"), 11))

@@ -18,6 +18,21 @@ QString bookOpenSql(const QString &alias)
     return notWrittenOffSql(alias) + QStringLiteral(" AND ") + db::DbConnection::dialect().noDate(alias + QStringLiteral("归还日期"));
 }
 
+QString standingBillSql(const QString &alias)
+{
+    return db::DbConnection::dialect().noDate(alias + QStringLiteral("作废日期")) + QStringLiteral(" AND ") + notWrittenOffSql(alias);
+}
+
+QString blankBillSql(const QString &alias)
+{
+    return db::DbConnection::dialect().noDate(alias + QStringLiteral("开票日期")) + QStringLiteral(" AND ") + standingBillSql(alias);
+}
+
+QString issuedBillSql(const QString &alias)
+{
+    return db::DbConnection::dialect().dateRecorded(alias + QStringLiteral("开票日期")) + QStringLiteral(" AND ") + standingBillSql(alias);
+}
+
 std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString &typeCode, bool withBlankCounts)
 {
     const QString books = QStringLiteral(
@@ -40,7 +55,7 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
         sql = sql.arg(QStringLiteral(", COALESCE(n.空白, 0)"));
         // Counted over the open books only (index 票据 (入库单编号, 开票日期, 作废日期)).
         sql += QStringLiteral(" LEFT JOIN (SELECT 入库单编号, COUNT(*) AS 空白 FROM 票据"
-                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(" AND 入库单编号 IN"
+                              " WHERE ") + blankBillSql() + QStringLiteral(" AND 入库单编号 IN"
                               " (SELECT 入库单编号 FROM 票据领用清单 WHERE ") + common::bookOpenSql() + QStringLiteral(")"
                               " GROUP BY 入库单编号) n"
                               " ON n.入库单编号 = b.入库单编号");
@@ -65,7 +80,7 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
 std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const QString &upTo)
 {
     QString sql = QStringLiteral("SELECT 票据编号, ID FROM 票据"
-                                 " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(" AND 入库单编号 = ?");
+                                 " WHERE ") + blankBillSql() + QStringLiteral(" AND 入库单编号 = ?");
     QVariantList params{bookNumber};
     if (!upTo.isEmpty()) {
         sql += QStringLiteral(" AND 票据编号 <= ?");
@@ -87,8 +102,8 @@ std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStrin
     // found then in the order of their books across the batches.
     db::forEachBatch(books, [&](const QVariantList &batch, const QString &marks) {
         QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, ID FROM 票据 WHERE 票据编号 = ? AND 入库单编号 IN (%1)"
-                                              " AND 开票日期 IS NULL AND 作废日期 IS NULL AND %2 ORDER BY 入库单编号")
-                                   .arg(marks, common::notWrittenOffSql()),
+                                              " AND %2 ORDER BY 入库单编号")
+                                   .arg(marks, blankBillSql()),
                                QVariantList{number} + batch);
         while (q.next())
             out.push_back({q.value(0).toString(), q.value(1).toInt()});
@@ -101,7 +116,7 @@ bool findBlankPaperInvoice(const QString &number, const QString &deptCode, Blank
 {
     QSqlQuery q = db::exec(
         QStringLiteral("SELECT p.ID, p.入库单编号 FROM 票据 p "
-                       "WHERE p.票据编号 = ? AND p.开票日期 IS NULL AND p.作废日期 IS NULL AND ") + common::notWrittenOffSql(QStringLiteral("p.")) + QStringLiteral(" "
+                       "WHERE p.票据编号 = ? AND ") + blankBillSql(QStringLiteral("p.")) + QStringLiteral(" "
                        "AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
                        "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
                        "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND (r.领用部门代号 = ? "

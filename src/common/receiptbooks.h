@@ -1,8 +1,9 @@
 #pragma once
 // Receipt books and their numbers. A department uses the books issued to it that are still open
 // (neither written off nor returned), then the open books of the departments that share theirs
-// with it. A number (a 票据 row) is blank while its 开票日期 and 作废日期 are both Null and no other
-// program wrote it off (核销日期 none): every list and count of blank numbers reads it so. Claiming,
+// with it. A number (a 票据 row) is blank while it records neither an issue (开票日期) nor a void
+// (作废日期) and no other program wrote it off (核销日期 none): every list and count of blank numbers
+// reads it so, and so does every command that claims, voids or changes a number. Claiming,
 // making and voiding numbers is the ledger's (ledger/numbers.h); here they are listed and located.
 #include <QDateTime>
 #include <QString>
@@ -19,6 +20,14 @@ namespace common {
 // table's alias with its dot ("q."), or empty.
 QString notWrittenOffSql(const QString &alias = QString());
 QString bookOpenSql(const QString &alias = QString());
+
+// The states of a number as the windows that offer it and the commands that write it read them
+// alike (conditions, no leading AND): its 开票日期 and 作废日期 recorded in whatever form, '' and
+// blanks none, as Dialect::noDate reads them. Blank: neither issued nor voided, not written off.
+// Standing: neither voided nor written off, issued or not. Issued: issued and standing.
+QString blankBillSql(const QString &alias = QString());
+QString standingBillSql(const QString &alias = QString());
+QString issuedBillSql(const QString &alias = QString());
 
 struct ReceiptBook {
     QString bookNumber;  // 入库单编号

@@ -236,6 +236,8 @@ public:
     // state, approval, signing, money), for the life table; a form without a stored contract has an
     // empty state, which allows nothing.
     const ledger::LifeState &loadedLife() const { return m_loadedLife; }
+    // Whether the header field (Text1 index) still holds what the last load showed in it.
+    bool fieldAsShown(int field) const { return Text1.text(field) == m_shownFields[size_t(field)]; }
     // The ID (合同信息.ID) of the contract the form shows, as loaded; 0 for none. The commands take
     // it with the state or row version the form loaded: a press never acts on another contract
     // saved under the number since.

@@ -105,17 +105,20 @@ void signWithEffect(ContractRecordForm &f)
         return;
     // The signing date is written only where none is recorded; one recorded stays as its writer
     // wrote it, in whatever form, and the box shows it as it stands.
+    // So is the effective date: one recorded, left in its box as the load showed it (without its
+    // calendar), is kept, even where it cannot be read as a date.
     const bool signingDateWritten = !f.loadedLife().signingDated;
+    const bool effectiveDateWritten = !f.loadedLife().effective || !f.fieldAsShown(11);
     if (signingDateWritten && f.Text1.text(10).isEmpty() && refused(f, QStringLiteral("请输入合同签订日期！"), 10))
         return;
-    if (f.Text1.text(11).isEmpty() && refused(f, QStringLiteral("请输入合同生效日期！"), 11))
+    if (effectiveDateWritten && f.Text1.text(11).isEmpty() && refused(f, QStringLiteral("请输入合同生效日期！"), 11))
         return;
     const SigningStep step = f.signingStep();
     if (step == SigningStep::None)
         return;
     if (signingDateWritten && !common::isDate(f.Text1.text(10)) && refused(f, QStringLiteral("请输入正确的合同签订日期！"), 10))
         return;
-    if (!common::isDate(f.Text1.text(11)) && refused(f, QStringLiteral("请输入正确的合同生效日期！"), 11))
+    if (effectiveDateWritten && !common::isDate(f.Text1.text(11)) && refused(f, QStringLiteral("请输入正确的合同生效日期！"), 11))
         return;
     const QString crlf = QStringLiteral("\r\n");
     if (!asked(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + f.Text1.text(8) + crlf
@@ -127,7 +130,8 @@ void signWithEffect(ContractRecordForm &f)
         const ledger::Done done =
             ledger::signAndTakeEffect(f.Text1.text(1), f.currentContractId(), f.loadedLife().state,
                                       common::readDate(f.Text1.text(10)).value_or(QDate()),
-                                      *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
+                                      effectiveDateWritten ? *common::readDate(f.Text1.text(11)) : QDate(), f.Text1.text(8),
+                                      f.Text1.text(9));
         if (!done) {
             f.actionRefused(QStringLiteral("合同签订生效"), done.refusal(),
                             step == SigningStep::Sign ? ledger::ContractAction::Sign : ledger::ContractAction::TakeEffect,

@@ -175,8 +175,7 @@ QString contractSeen(const BillSeen &seen)
 // The WHERE of a change of an issued bill of the department: issued, not voided, not written off.
 QString issuedBill()
 {
-    return QStringLiteral(" WHERE ID = ? AND 开票部门编号 = ? AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND ")
-           + common::notWrittenOffSql();
+    return QStringLiteral(" WHERE ID = ? AND 开票部门编号 = ? AND ") + common::issuedBillSql();
 }
 
 QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
@@ -340,7 +339,8 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
         collected.收款日期 = when;
         collected.收款人 = payee;
         collected.收款方式 = method;
-        const int changed = updateBill(collected, issuedBill() + QStringLiteral(" AND 收款日期 IS NULL"), {seen.billId, r.contract.department});
+        const int changed = updateBill(collected, issuedBill() + QStringLiteral(" AND ") + db::dialect().noDate(QStringLiteral("收款日期")),
+                                       {seen.billId, r.contract.department});
         if (changed != 1)
             throw Refused::changed(BillChangedText);
         db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, b.book, b.number});
@@ -365,8 +365,8 @@ QString planOwnerOfRow(const QString &alias)
 QString waitingBill()
 {
     return QStringLiteral("SELECT b.ID, b.票据编号, b.合同编号, b.金额 FROM 全电发票待开具 p INNER JOIN 票据 b ON b.ID = p.票据ID"
-                          " AND b.入库单编号 = ? AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND ")
-           + common::notWrittenOffSql(QStringLiteral("b."));
+                          " AND b.入库单编号 = ? AND ")
+           + common::issuedBillSql(QStringLiteral("b."));
 }
 
 std::optional<PendingInvoice> readWaiting(QSqlQuery &q)
@@ -459,7 +459,7 @@ Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::opt
         const int claimed = db::execute(
             QStringLiteral("UPDATE 全电发票待开具 SET 请求时间 = ? WHERE 票据ID = ? AND (请求时间 IS NULL OR 请求时间 < ?)"
                            " AND EXISTS (SELECT 1 FROM 票据 b WHERE b.ID = 全电发票待开具.票据ID AND b.入库单编号 = ?"
-                           " AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND ") + common::notWrittenOffSql(QStringLiteral("b.")) + QStringLiteral(")"),
+                           " AND ") + common::issuedBillSql(QStringLiteral("b.")) + QStringLiteral(")"),
             {billNow(), waiting->billId, claimCutoff(), PcTicketBook});
         if (claimed != 1)
             throw Refused::changed(QStringLiteral("PC小票“%1”的全电发票正在请求中，请稍后再试！").arg(ticket));
@@ -513,11 +513,12 @@ Done invoiceAccepted(int billId)
 
 QString finishableBillCondition(bool paper)
 {
-    const QString finishable = QStringLiteral("开票日期 IS NOT NULL AND ") + common::notWrittenOffSql()
+    const QString finishable = db::dialect().dateRecorded(QStringLiteral("开票日期")) + QStringLiteral(" AND ") + common::notWrittenOffSql()
                                + QStringLiteral(" AND (合同编号 IS NULL OR 合同编号 = ?)");
+    const QString notVoided = db::dialect().noDate(QStringLiteral("作废日期"));
     if (paper)
-        return finishable + QStringLiteral(" AND 金额 IS NULL AND (作废日期 IS NULL OR 作废原因 = '纸质发票打印作废')");
-    return finishable + QStringLiteral(" AND 作废日期 IS NULL AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
+        return finishable + QStringLiteral(" AND 金额 IS NULL AND (%1 OR 作废原因 = '纸质发票打印作废')").arg(notVoided);
+    return finishable + QStringLiteral(" AND ") + notVoided + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
                                        " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)");
 }
 
@@ -529,8 +530,8 @@ void requireFinishableBill(int billId, const QString &book, const QString &numbe
                            {billId, book, number});
     if (!q.next())
         throw Refused(QStringLiteral("票据“%1”不存在，不能保存开票数据！").arg(bill));
-    // 核销日期 as the statements read it: another program's '' is none, any other text a write-off.
-    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = db::dateRecorded(q.value(3));
+    // Its dates as the statements read them: another program's '' is none, any other text a date.
+    const bool issued = db::dateRecorded(q.value(0)), voided = db::dateRecorded(q.value(1)), writtenOff = db::dateRecorded(q.value(3));
     const bool printVoid = voided && q.value(2).toString() == QStringLiteral("纸质发票打印作废");
     const QString owner = q.value(4).toString();
     const bool amountStored = !q.value(5).isNull();

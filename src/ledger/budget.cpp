@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>
@@ -41,14 +42,14 @@ QString recorded(const QString &column) { return dialect().dateRecorded(column);
 QString none(const QString &column) { return dialect().noDate(column); }
 QString within(const QString &column) { return dialect().dateOnOrAfter(column) + QStringLiteral(" AND ") + dialect().dateBefore(column); }
 
-// The claims that count against a budget (approved or waiting, valid, of a budget nature, not a
-// distribution, not returned by the cashier).
+// The claims that count against a budget: waiting or approved and not returned by the cashier, as
+// claimDecision and returnedByCashier read them; valid, of a budget nature, not a distribution.
 QString countedClaims()
 {
-    return QStringLiteral(" ((报销单表.审批通过 = 1 AND %1) OR (报销单表.审批通过 = 0 AND %2))"
+    return QStringLiteral(" (%1 OR COALESCE(报销单表.审批通过, 0) <> 0) AND NOT (报销单表.出纳退回 <> 0 AND %2)"
                           " AND %3 AND 报销单表.报销类型 <> '其他' AND 报销单表.报销类型 <> '非预算'"
-                          " AND 报销单表.报销单类型 <> '分摊' AND 报销单表.出纳退回 = 0")
-        .arg(recorded(claimDate("审批日期")), none(claimDate("审批日期")), none(claimDate("作废日期")));
+                          " AND 报销单表.报销单类型 <> '分摊'")
+        .arg(none(claimDate("审批日期")), recorded(claimDate("出纳退回日期")), none(claimDate("作废日期")));
 }
 
 QString countedVouchers()
@@ -67,6 +68,22 @@ QString planApproved(const QString &table)
 }
 
 } // namespace
+
+namespace {
+bool claimFlag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
+} // namespace
+
+ClaimDecision claimDecision(const QVariant &approved, const QVariant &approvalDate)
+{
+    if (!db::dateRecorded(approvalDate))
+        return ClaimDecision::Waiting;
+    return claimFlag(approved) ? ClaimDecision::Approved : ClaimDecision::Refused;
+}
+
+bool returnedByCashier(const QVariant &returned, const QVariant &returnDate)
+{
+    return claimFlag(returned) && db::dateRecorded(returnDate);
+}
 
 QString monthName(int month)
 {
@@ -185,6 +202,31 @@ DecimalText 已用预算金额(const QString &subject, const QString &deptCode)
                 .arg(recorded(claimDate("报批日期")))
             + countedClaims(),
         {deptCode, subject})));
+}
+
+QString overBudgetText(const BudgetCheck &check, const QString &subject, const QString &deptCode)
+{
+    QString text = QStringLiteral("支付金额超预算,预算余额是【%1】，请调整部门预算！\n\n您暂时无法做支付处理！")
+                       .arg(money(common::readLeadingNumber(check.balanceText)));
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 报销单表.报销单编号, 报销单表.报批日期 FROM 报销单明细"
+                                          " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
+                                          " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND %1 AND %2"
+                                          " GROUP BY 报销单表.报销单编号, 报销单表.报批日期 ORDER BY 报销单表.报销单编号")
+                               .arg(dialect().dateUnreadable(claimDate("报批日期")), countedClaims()),
+                           {deptCode, subject});
+    QStringList unread;
+    while (q.next())
+        unread << QStringLiteral("报销单【%1】的报批日期“%2”").arg(q.value(0).toString(), q.value(1).toString());
+    if (unread.isEmpty())
+        return text;
+    constexpr qsizetype shownAtMost = 10;
+    const qsizetype all = unread.size();
+    if (all > shownAtMost) {
+        unread = unread.mid(0, shownAtMost);
+        unread << QStringLiteral("……共%1张报销单").arg(all);
+    }
+    return text + QStringLiteral("\n\n以下报销单的报批日期不能识别为日期，无法判断属于哪个期间，预算余额在每个期间都计入了这些报销单：\n")
+           + unread.join(QLatin1Char('\n'));
 }
 
 bool budgetPlanExists(const QString &deptCode, int year)

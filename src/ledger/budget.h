@@ -8,11 +8,24 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace ledger {
 
 using common::DecimalText;
+
+// ---------------------------------------------------------------- a claim as the claims system left it
+
+// Where a claim stands, read once by the payment window's list and by the budget alike. The claims
+// system writes these columns: a date is recorded in whatever form (db::dateRecorded: '' and
+// blanks are none), a flag is true when it holds a value other than 0 (Null is false). Waiting
+// while no 审批日期 is recorded, whatever 审批通过 holds; approved with it recorded and 审批通过
+// true; refused with it recorded and 审批通过 false. Returned by the cashier: 出纳退回 true with
+// 出纳退回日期 recorded. A claim counts against its budget while waiting or approved, not returned.
+enum class ClaimDecision { Waiting, Approved, Refused };
+ClaimDecision claimDecision(const QVariant &approved, const QVariant &approvalDate);
+bool returnedByCashier(const QVariant &returned, const QVariant &returnDate);
 
 // ---------------------------------------------------------------- the budget line and its balance
 
@@ -44,6 +57,12 @@ struct BudgetCheck {
 };
 BudgetCheck GetBudgetBalance(const QString &subject, const DecimalText &amount, const QDate &date,
                              const QString &deptCode);
+// The refusal of a budget claim the balance does not cover, in the words the payment window and
+// the claim command show alike: the balance, and then the department's counted claims on the
+// subject whose 报批日期 is recorded in a form that cannot be read as a date, each named with it as
+// stored: no period can be told for them, so they count in the balance of every period. One
+// statement, made only for the refusal.
+QString overBudgetText(const BudgetCheck &check, const QString &subject, const QString &deptCode);
 // Budget to date of a subject for the signed-in department, and what its claims used.
 DecimalText 预算金额(const QString &planNumber, int month, const QString &subject, const QString &deptCode);
 DecimalText 已用预算金额(const QString &subject, const QString &deptCode);

@@ -372,8 +372,7 @@ SavedClaim saveClaim(const ClaimInput &in)
             throw Refused(line.refusal());
         const BudgetCheck check = GetBudgetBalance(in.subject, invoice.booked, in.budgetDate, claimDept);
         if (!check.fits)
-            throw Refused(QStringLiteral("支付金额超预算,预算余额是【%1】，请调整部门预算！\n\n您暂时无法做支付处理！")
-                              .arg(money(common::readLeadingNumber(check.balanceText))));
+            throw Refused(overBudgetText(check, in.subject, claimDept));
     }
 
     if (contract->open) {
@@ -527,8 +526,10 @@ void 保存审批信息(int claimId, const Route &route, const QDateTime &submit
                   {QStringLiteral("报销单ID"), QStringLiteral("部门代号"), QStringLiteral("岗位代号"),
                    QStringLiteral("审批环节序号"), QStringLiteral("同意")},
                   {claimId, first->dept, first->post, first->seq, 0});
+    // Put forward while it waits (no approval date recorded, as claimDecision reads it).
     const int changed = db::execute(QStringLiteral("UPDATE 报销单表 SET 审批路径编号 = ?, 报批日期 = ?, 审批环节序号 = ?,"
-                                                   " 审批通过 = 0, updatedate = ? WHERE 报销单ID = ? AND 审批日期 IS NULL"),
+                                                   " 审批通过 = 0, updatedate = ? WHERE 报销单ID = ? AND %1")
+                                        .arg(dialect().noDate(QStringLiteral("审批日期"))),
                                     {route.code, bindTime(submitted), first->seq, bindTime(QDateTime::currentDateTime()),
                                      claimId});
     if (changed != 1)

@@ -340,7 +340,9 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
     return attempt([&] {
         ContractWrite write(contractNumber, PostRight::automatic());
         const ContractFacts c = storedContract(contractNumber);
-        if (!pastApproval(c.state))
+        // Left approval another way, or moved on to signing by another writer while the route, as
+        // read, has not ended (the copy selects only such rows, and the write keys on the end date).
+        if (!pastApproval(c.state) && c.state != QStringLiteral("审批通过") && c.state != QStringLiteral("签约中"))
             throw Refused(refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome));
         // Its own approval file, decided, as the copy reads it.
         QSqlQuery file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
@@ -419,20 +421,27 @@ Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
         const ContractFacts c = judgedLifeAction(contractNumber, loadedState, ContractAction::TakeEffect);
-        if (lifeOf(c).signingDated)
+        const LifeState life = lifeOf(c);
+        // The effective date the user gave; given none, the one recorded stays as its writer wrote
+        // it, in whatever form (one that cannot be read as a date is kept as it stands).
+        if (!effectiveDate.isValid() && !life.effective)
+            throw Refused(QStringLiteral("请输入正确的合同生效日期！")); // none recorded now, none given
+        const QString effective = effectiveDate.isValid() ? QStringLiteral("合同生效日期 = ?, ") : QString();
+        const QVariantList effectiveValue = effectiveDate.isValid() ? QVariantList{bindDate(effectiveDate)} : QVariantList{};
+        if (life.signingDated)
             // Its signing date stored: it stays as it was recorded; the signers are the ones the
             // user confirmed with the effect. Where none is stored (never signed, or a row in
             // 签约完成 another writer left without it) the date the user confirmed is written.
-            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, 签约人 = ?"
-                                               " WHERE ID = ?"),
-                                {bindDate(effectiveDate), theirSigner, ourSigner, c.id});
+            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET %1合同状态 = '履行中', 对方签约人 = ?, 签约人 = ?"
+                                               " WHERE ID = ?").arg(effective),
+                                effectiveValue + QVariantList{theirSigner, ourSigner, c.id});
         else if (!signingDate.isValid())
             throw Refused(QStringLiteral("请输入正确的合同签订日期！")); // none recorded now, none given
         else
-            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中',"
-                                               " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND %1")
-                                    .arg(noDateSql(QStringLiteral("合同签订日期"))),
-                                {bindDate(signingDate), bindDate(effectiveDate), theirSigner, ourSigner, c.id});
+            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, %1合同状态 = '履行中',"
+                                               " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND %2")
+                                    .arg(effective, noDateSql(QStringLiteral("合同签订日期"))),
+                                QVariantList{bindDate(signingDate)} + effectiveValue + QVariantList{theirSigner, ourSigner, c.id});
         recordInForce(c.id, QStringLiteral("合同生效"));
         write.commit();
     });

@@ -107,10 +107,13 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 // earlier contract under its number); or when it has no outcome yet (no 结束日期 or 是否同意).
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId);
 // Settles the wait of a contract the copy never takes the outcome to: one that left approval
-// another way (in force, suspended, ended or voided while its OA file went round) keeps its
-// 合同状态 and takes 流转结束日期 and 流转通过 from its own decided file, so that it no longer
-// waits. Refused, with nothing written, for a contract in any other state (recordApprovalOutcome's
-// refusal), gone (Kind::Changed) or settled already, and for a file that is not its own decided one.
+// another way (in force, suspended, ended or voided while its OA file went round), or that another
+// writer moved on to "审批通过" or "签约中" before its route's end was recorded, keeps its 合同状态
+// and takes 流转结束日期 and 流转通过 from its own decided file, so that it no longer waits: an
+// approval that agrees with its state lets it be signed, a refusal is read as recorded (it outweighs
+// the state, readApproval). Refused, with nothing written, for a contract in any other state
+// (recordApprovalOutcome's refusal), gone (Kind::Changed) or settled already, and for a file that is
+// not its own decided one.
 Done settleApprovalOutcome(const QString &contractNumber, int oaFileId);
 
 // ---------------------------------------------------------------- the record forms' status actions
@@ -125,9 +128,11 @@ Done signContract(const QString &contractNumber, int shownId, const QString &loa
                   const QString &theirSigner, const QString &ourSigner);
 // 合同生效 (TakeEffect): the effective date and "履行中". A contract not signed before is signed on
 // the way (signing date and both signers, in the same statement); one signed before keeps its
-// signing date and takes the signers the user confirmed. A closed contract is refused, with nothing
-// written, unless its plan adds up to its amount (planToGoForward, plans.h): its plan may have been
-// cut since it was submitted, and the renewal made at termination was never submitted.
+// signing date and takes the signers the user confirmed. Without an effective date (invalid) the
+// one recorded stays as it was written, in whatever form; none recorded is refused. A closed
+// contract is refused, with nothing written, unless its plan adds up to its amount
+// (planToGoForward, plans.h): its plan may have been cut since it was submitted, and the renewal
+// made at termination was never submitted.
 Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner);
 // 作废 (Void): 作废日期 and "已作废".

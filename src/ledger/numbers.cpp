@@ -43,8 +43,7 @@ QVariant dateOrNull(const QDate &d, const QString &field)
 // returned.
 QString blankNumber()
 {
-    return QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL AND ")
-           + common::notWrittenOffSql();
+    return QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND ") + common::blankBillSql();
 }
 // An issue row q (joined to its record r) of the department or of one whose books it shares; binds
 // the department twice.
@@ -65,7 +64,7 @@ const QString NoRecordNamesIt = QStringLiteral(" NOT EXISTS (SELECT 1 FROM 合�
 // off, and nothing booked on it yet.
 QString writtenForAReprint()
 {
-    return QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql()
+    return QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND ") + common::standingBillSql()
            + QStringLiteral(" AND") + NoRecordNamesIt;
 }
 
@@ -163,8 +162,9 @@ void requireEachNumber(const QList<int> &ids, const std::map<int, StoredNumber> 
 // written ID) with nothing booked on it yet.
 QString spoiledNumber()
 {
-    return QStringLiteral(" WHERE ID = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql()
-           + QStringLiteral(" AND (开票日期 IS NULL OR (ID = ? AND") + NoRecordNamesIt + QStringLiteral("))");
+    return QStringLiteral(" WHERE ID = ? AND ") + common::standingBillSql() + QStringLiteral(" AND (")
+           + db::DbConnection::dialect().noDate(QStringLiteral("开票日期")) + QStringLiteral(" OR (ID = ? AND") + NoRecordNamesIt
+           + QStringLiteral("))");
 }
 
 } // namespace
@@ -472,7 +472,7 @@ Done voidFailedPrint(const QString &bookNumber, const QString &number, const QSt
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber), contractsMenuRight());
         const QString userName = operatorName(userId, QStringLiteral("作废票据"));
         if (db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
-                                       " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND ") + common::notWrittenOffSql(),
+                                       " WHERE 入库单编号 = ? AND 票据编号 = ? AND ") + common::standingBillSql(),
                         {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
             != 1)
             throw Refused(QStringLiteral("票据 %1 已经作废或核销，没有作废").arg(number), QStringLiteral("系统提示"),

@@ -2,7 +2,8 @@
 // Receipt and invoice numbers: a blank number claimed, a number made for a layout without issued
 // books, blank numbers voided, a spoiled print voided, the numbers printed from a print file or
 // finished by the VAT export marked issued, the custom receipt's bill and lines, and the
-// export numbering of an office. A number is blank while its 开票日期 and 作废日期 are Null; it
+// export numbering of an office. A number is blank while its 开票日期 and 作废日期 record no date
+// ('' and blanks another program left are none: common::blankBillSql); it
 // is claimed only while blank, not written off, and in a book open to the claiming department
 // (issued to it or shared with it, neither written off nor returned), all in the claim's own
 // statement. Commands without a contract run in one ContractWrite::onLock of the book

@@ -4,6 +4,7 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/billcolumns.h"
 #include "common/money.h"
 #include "ledger/amounts.h"
@@ -37,7 +38,7 @@ RequestRow readRequestRow(const QString &serial)
     r.batchNo = q.value(0).toString();
     r.invoiceCode = q.value(1).toString();
     r.invoiceNumber = q.value(2).toString();
-    r.voided = !q.value(3).isNull();
+    r.voided = db::dateRecorded(q.value(3)); // '' and blanks another program left are no void
     return r;
 }
 
@@ -96,8 +97,10 @@ QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
 {
     // In an open book: used, or (never issued nor voided) written off by another program.
     QSqlQuery used = db::exec(
-        QStringLiteral("SELECT MIN(CASE WHEN p.开票日期 IS NULL AND p.作废日期 IS NULL AND NOT ") + common::notWrittenOffSql(QStringLiteral("p.")) + QStringLiteral(" THEN 1 ELSE 0 END)"
-                       " FROM 票据 p WHERE p.票据编号 = ? AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
+        QStringLiteral("SELECT MIN(CASE WHEN %1 AND %2 AND NOT %3 THEN 1 ELSE 0 END)")
+                .arg(db::DbConnection::dialect().noDate(QStringLiteral("p.开票日期")),
+                     db::DbConnection::dialect().noDate(QStringLiteral("p.作废日期")), common::notWrittenOffSql(QStringLiteral("p.")))
+            + QStringLiteral(" FROM 票据 p WHERE p.票据编号 = ? AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
                        "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
                        "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND (r.领用部门代号 = ? "
                        "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s WHERE s.共用部门编号 = ?)))"),
@@ -172,8 +175,7 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
     const RequestRow request = readRequestRow(in.requestSerial);
     if (request.found && !in.invoiceCode.isEmpty() && request.invoiceCode == in.invoiceCode
         && request.invoiceNumber == in.invoiceNumber) {
-        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NOT NULL"
-                                                      " AND 作废日期 IS NULL AND ") + common::notWrittenOffSql(),
+        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ? AND ") + common::issuedBillSql(),
                                        {request.batchNo, request.invoiceNumber});
         if (!id.isValid())
             throw Refused(QStringLiteral("票据【") + in.invoiceNumber
@@ -210,7 +212,7 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
     issued.开票人 = in.issuer;
     const int marked = updateBill(issued,
                                   QStringLiteral(" WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
-                                                 "AND 开票日期 IS NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(" "
+                                                 "AND ") + common::blankBillSql() + QStringLiteral(" "
                                                  "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
                                                  "AND ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(")"),
                                   {blank.id, in.invoiceNumber, blank.batchNo});
@@ -247,7 +249,7 @@ PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy
     const RequestRow request = readRequestRow(requestSerial);
     if (!request.found || request.voided
         || db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
-                                      "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
+                                      "WHERE 发票请求流水号 = ? AND ") + db::DbConnection::dialect().noDate(QStringLiteral("发票作废日期")),
                        {day, voidedBy, PaperPrintVoid, requestSerial})
                != 1)
         throw Refused(QStringLiteral("发票请求流水号【") + requestSerial + QStringLiteral("】不存在或已作废，作废没有记录！"));
@@ -263,7 +265,7 @@ PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy
                           {request.batchNo, request.invoiceNumber});
         if (id.isValid() && !done.billTookReceipt
             && db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ? WHERE ID = ?"
-                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND ") + common::notWrittenOffSql() + QStringLiteral(""
+                                          " AND ") + common::issuedBillSql() + QStringLiteral(""
                                           " AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h WHERE h.入库单编号 = 票据.入库单编号"
                                           " AND h.票据编号 = 票据.票据编号 AND h.作废 = 0)"),
                            {when, PaperPrintVoid, voidedBy, id})

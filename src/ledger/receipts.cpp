@@ -685,7 +685,8 @@ bool updateFinishedBill(const FinishingInput &in, const ReceiptStart &s, bool pa
     QString sets = h.assignments(values);
     if (paper) {
         // The paper window's own void of the print stays as it recorded it.
-        sets += QStringLiteral(", 作废日期 = COALESCE(作废日期, ?), 作废原因 = ?, 作废人 = COALESCE(作废人, ?)");
+        sets += QStringLiteral(", 作废日期 = CASE WHEN %1 THEN ? ELSE 作废日期 END, 作废原因 = ?, 作废人 = COALESCE(作废人, ?)")
+                    .arg(db::dialect().noDate(QStringLiteral("作废日期")));
         values << dateValue(in.invoiceDate, QStringLiteral("开票日期")) << QStringLiteral("纸质发票打印作废") << in.issuer;
     }
     values << in.bill.book << in.bill.number << in.bill.billId << s.contract.number;

@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "db/sqlitedates.h"
 #include "ledger/contractrecord.h"
 #include "ledger/contractwrite.h"
 #include "ledger/values.h"
@@ -49,8 +50,9 @@ QString declareLocked(qint64 id, const QString &number, const QString &seenVersi
     const common::DecimalText duty = common::decimalOf(dutyValue); // only a duty above zero is owed
     if (dutyValue.isNull() || open.isNull() || open.toInt() != 0 || duty.negative || duty.isZero())
         return QStringLiteral("合同【%1】已没有印花税额或已改为开口合同，没有申报印花税。").arg(number);
-    if (const QVariant declared = row.value(QStringLiteral("印花税申报日期")); !declared.isNull()) {
-        out.declaredOn.insert(id, common::dateText(declared)); // another workstation came first
+    // Declared before: its date recorded in whatever form ('' and blanks are none), shown as the list shows it.
+    if (const QVariant declared = row.value(QStringLiteral("印花税申报日期")); db::dateRecorded(declared)) {
+        out.declaredOn.insert(id, common::recordedDateText(declared)); // another workstation came first
         return {};
     }
     // The figures declared are the ones the report showed: a row changed since is left to a new list.

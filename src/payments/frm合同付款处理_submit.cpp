@@ -306,8 +306,7 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             const ledger::BudgetCheck check = ledger::GetBudgetBalance(Text10->text(), booked, budgetDate, dept);
             txtMoney->setText(check.balanceText);
             if (!check.fits)
-                return fail({QStringLiteral("支付金额超预算,预算余额是【") + ledger::money(common::readLeadingNumber(check.balanceText))
-                             + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！")});
+                return fail({ledger::overBudgetText(check, Text10->text(), dept)});
         }
         ledger::ClaimInput in;
         in.contractNumber = Text3[0]->text();

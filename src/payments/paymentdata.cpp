@@ -6,7 +6,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "db/sqlitedates.h"
+#include "ledger/budget.h"
 #include "ledger/contractwrite.h"
 #include "ledger/planmoney.h"
 #include "ledger/planlines.h"
@@ -266,12 +266,13 @@ std::vector<PaymentListLine> loadPaymentList(const QString &contractNumber, bool
         l.amount = ledger::cents(common::decimalOf(q.value(1)));
         l.claimNumber = q.value(2).toString();
         const QString confirmation = q.value(3).toString();
-        // The claims system's dates recorded, in whatever form it wrote them ('' and blanks are none).
-        if (!db::dateRecorded(q.value(5)))
+        // The claim as the budget reads it too (ledger::claimDecision).
+        const ledger::ClaimDecision decision = ledger::claimDecision(q.value(6), q.value(5));
+        if (decision == ledger::ClaimDecision::Waiting)
             l.state = QStringLiteral("审批中");
-        else if (!flag(q.value(6)))
+        else if (decision == ledger::ClaimDecision::Refused)
             l.state = QStringLiteral("审批未通过");
-        else if (db::dateRecorded(q.value(8)) && flag(q.value(7)))
+        else if (ledger::returnedByCashier(q.value(7), q.value(8)))
             l.state = QStringLiteral("出纳退回");
         else if (confirmation.isEmpty())
             l.state = QStringLiteral("审批完成");

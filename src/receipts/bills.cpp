@@ -39,12 +39,14 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
 {
     std::vector<ContractBill> bills;
     // One row per record naming a listed bill (a bill without records: one row without one).
+    // Issued as the bill commands read it: 开票日期 recorded in whatever form ('' and blanks are none).
     QSqlQuery q = db::exec(QStringLiteral(
                                "SELECT 票据.*, R.合同收款计划ID AS 记录计划ID, R.收款金额 AS 记录金额, R.收款日期 AS 记录日期, R.作废 AS 记录作废 FROM 票据 INNER JOIN (SELECT DISTINCT 合同收款记录.票据编号, 合同收款记录.入库单编号"
                                " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
                                " WHERE 合同收款计划表.合同编号 = ?) HP ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
                                " LEFT JOIN 合同收款记录 R ON R.入库单编号 = 票据.入库单编号 AND R.票据编号 = 票据.票据编号"
-                               " WHERE 票据.开票部门编号 = ? AND 票据.开票日期 IS NOT NULL ORDER BY 票据.ID"),
+                               " WHERE 票据.开票部门编号 = ? AND %1 ORDER BY 票据.ID")
+                               .arg(db::dialect().dateRecorded(QStringLiteral("票据.开票日期"))),
                            {contractNumber, deptCode});
     while (q.next()) {
         const int id = q.value(QStringLiteral("ID")).toInt();

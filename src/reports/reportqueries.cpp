@@ -537,10 +537,11 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
         sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND 合同信息.合同状态 = ? AND 合同信息.开口合同 = 0");
         params << kInForce;
+        // Declared as the declaration reads it: its date recorded in whatever form ('' and blanks are none).
         if (filter.undeclared && !filter.declared)
-            sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NULL");
+            sql += QStringLiteral(" AND ") + dialect.noDate(QStringLiteral("合同信息.印花税申报日期"));
         else if (filter.declared && !filter.undeclared)
-            sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NOT NULL");
+            sql += QStringLiteral(" AND ") + dialect.dateRecorded(QStringLiteral("合同信息.印花税申报日期"));
         if (filter.usesDeclaredRange())
             sql += dayRange(QStringLiteral("合同信息.印花税申报日期"), filter.declaredRange->first, filter.declaredRange->second, params);
         if (!filter.typeCode.isEmpty()) {
@@ -569,7 +570,7 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
             r.taxable = money(q.value(8));
             r.dutyRate = money(q.value(9));
             r.duty = money(q.value(10));
-            r.declaredOn = common::dateText(q.value(11));
+            r.declaredOn = common::recordedDateText(q.value(11));
             out.push_back(std::move(r));
         }
     });

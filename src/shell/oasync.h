@@ -24,11 +24,12 @@ namespace shell {
 //    under the contract's lock, it reads the file's end date and decision itself, and copies them
 //    only to a contract still "审批中" as stored at that moment.
 //  - A contract that left approval another way and never comes back into it (in force, suspended,
-//    ended or voided while its file went round) keeps its state and takes the end date and 流转通过
+//    ended or voided while its file went round), or that another writer moved on to 审批通过 or
+//    签约中 without recording its route's end, keeps its state and takes the end date and 流转通过
 //    alone (ledger::settleApprovalOutcome): it no longer waits, so it is settled once, as one
 //    copied, and never named again.
-// Shows the busy pointer while it runs. A contract whose copy is refused (in another state, a draft
-// or approved without its end date, or its file's decision withdrawn meanwhile)
+// Shows the busy pointer while it runs. A contract whose copy is refused (in another state, a draft,
+// or its file's decision withdrawn meanwhile)
 // or fails (its write rolls back) keeps its state and does not stop the others; it is named, with
 // the refusal or the reason, in the log file "行政合同审批同步<yyyyMMddHHmmss>.Log" (GBK) of the
 // program folder, and one that failed is copied again at the next start. A log that cannot be

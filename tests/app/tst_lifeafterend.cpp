@@ -756,6 +756,41 @@ private slots:
         QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
         QCOMPARE(storedOf(QStringLiteral("合同生效日期"), QStringLiteral("HT-00000901")).left(10), QStringLiteral("2025-04-01"));
     }
+
+    // An effective date another program recorded in words no date reader takes: the worklist's
+    // form shows it as it stands, without its calendar, as a recorded signing date is shown, and
+    // its button takes the contract into force (signed on the way where it was not), the effective
+    // date kept as written.
+    void anEffectiveDateInAnotherProgramsWordsIsKept_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("effective");
+        QTest::addColumn<QString>("signing");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("signed, 10/1/2025 9:30:00 AM") << "签约中" << "10/1/2025 9:30:00 AM" << "'2025-03-12'" << "合同生效";
+        QTest::newRow("not signed, 1 Oct 2025") << "审批通过" << "1 Oct 2025" << "NULL" << "合同签订";
+    }
+    void anEffectiveDateInAnotherProgramsWordsIsKept()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, effective);
+        QFETCH(QString, signing);
+        QFETCH(QString, button);
+        approvedElsewhere(state, QStringLiteral("合同签订日期 = %1, 合同生效日期 = '%2'").arg(signing, effective));
+        Frm合同信息生效处理 *form = effectFormFromWorklist(QStringLiteral("HT-00000901"));
+        QVERIFY(form);
+        QCOMPARE(form->Command18->text(), button);
+        QVERIFY(form->Command18->isEnabled());
+        QCOMPARE(form->Text1.text(11), effective);
+        QVERIFY(form->Command26->isHidden());
+        if (form->Text1.text(10).isEmpty()) // no approval reply to propose from: the calendar
+            testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-15"));
+        pressTheSigningButton(form);
+        QCOMPARE(m_main.prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(storedOf(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")), QStringLiteral("履行中"));
+        QCOMPARE(storedOf(QStringLiteral("合同生效日期"), QStringLiteral("HT-00000901")), effective);
+        QVERIFY(!storedOf(QStringLiteral("合同签订日期"), QStringLiteral("HT-00000901")).isEmpty());
+    }
 };
 
 REGISTER_TEST(LifeAfterEndTest);

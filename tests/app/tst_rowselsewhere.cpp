@@ -4,6 +4,7 @@
 // paid.
 #include "contract/frm合同信息.h"
 #include "contract_list/frm合同到期处理.h"
+#include "contract_list/frm合同生效处理.h"
 #include "contract_list/frm合同管理.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -41,6 +42,14 @@ void removeSyncLogs()
         QFile::remove(folder.filePath(f));
 }
 
+// A contract's state and what it holds of its OA route's end, as "state/end/passed".
+QString approvalStored(const QString &number)
+{
+    return TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(流转结束日期, '-'), COALESCE(流转通过, '-') FROM 合同信息"
+                                       " WHERE 合同编号 = ?"),
+                        {number});
+}
+
 } // namespace
 
 class RowsElsewhereTest : public QObject {
@@ -62,6 +71,20 @@ class RowsElsewhereTest : public QObject {
         if (row > 0)
             app_test::clickRow(list->MSFlexGrid1, row);
         return list;
+    }
+
+    // Two starts of the main window, each running the OA outcome copy: neither writes a log, and
+    // after each the contract stores `expected` (approvalStored).
+    static void twoStartsSettle(const QString &number, const QString &expected)
+    {
+        for (int start = 1; start <= 2; ++start) {
+            app_test::DemoMainWindow::closeWalked();
+            delete shell::MDIForm1::instance();
+            shell::MDIForm1::openFirst();
+            app_test::settle();
+            QVERIFY2(syncLogs().isEmpty(), qPrintable(QString::number(start)));
+            QCOMPARE(approvalStored(number), expected);
+        }
     }
 
 private slots:
@@ -103,20 +126,43 @@ private slots:
             });
             QTest::mouseClick(list->Command9, Qt::LeftButton);
         }
-        const QString stored = QStringLiteral("SELECT 合同状态, COALESCE(流转结束日期, '-'), COALESCE(流转通过, '-') FROM 合同信息"
-                                              " WHERE 合同编号 = ?");
-        QVERIFY2(TestDb::rows(stored, {number}) == QStringLiteral("中止/-/-"), qPrintable(m_main.prompts->texts().join('|')));
+        QVERIFY2(approvalStored(number) == QStringLiteral("中止/-/-"), qPrintable(m_main.prompts->texts().join('|')));
         db::execute("UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = '2026-12-01 10:00:00', 是否同意 = 1"
                     " WHERE 编号 = 'HTSP202503-0002'");
+        twoStartsSettle(number, QStringLiteral("中止/2026-12-01 10:00:00/1"));
+    }
 
-        for (int start = 1; start <= 2; ++start) {
-            app_test::DemoMainWindow::closeWalked();
-            delete shell::MDIForm1::instance();
-            shell::MDIForm1::openFirst();
-            app_test::settle();
-            QVERIFY2(syncLogs().isEmpty(), qPrintable(QString::number(start)));
-            QCOMPARE(TestDb::rows(stored, {number}), QStringLiteral("中止/2026-12-01 10:00:00/1"));
-        }
+    // HT-00000902 waits for its OA file; another program moves it on to 审批通过 or 签约中 without
+    // recording the end of its route, and the OA system then finishes the file. At the next start
+    // the copy settles it without a log: the state kept, the file's end date and decision taken.
+    // An approval agrees with the state, and the worklist then offers it for signing; a refusal is
+    // read as recorded, and the worklist does not. No later start names it again.
+    void aContractMovedOnInApprovalIsSettledOnce_data()
+    {
+        QTest::addColumn<QString>("movedTo");
+        QTest::addColumn<int>("agreed");
+        QTest::newRow("审批通过, approved") << "审批通过" << 1;
+        QTest::newRow("签约中, approved") << "签约中" << 1;
+        QTest::newRow("审批通过, refused") << "审批通过" << 0;
+    }
+    void aContractMovedOnInApprovalIsSettledOnce()
+    {
+        QFETCH(QString, movedTo);
+        QFETCH(int, agreed);
+        const QString number = QStringLiteral("HT-00000902");
+        QCOMPARE(TestDb::runElsewhere(m_main.db->file(),
+                                      QStringLiteral("UPDATE 合同信息 SET 合同状态 = '%1' WHERE 合同编号 = '%2';"
+                                                     "UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = '2026-12-01 10:00:00', 是否同意 = %3"
+                                                     " WHERE 编号 = 'HTSP202503-0002'")
+                                          .arg(movedTo, number)
+                                          .arg(agreed)),
+                 QString());
+        twoStartsSettle(number, QStringLiteral("%1/2026-12-01 10:00:00/%2").arg(movedTo).arg(agreed));
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        frm合同生效处理 *worklist = frm合同生效处理::instance();
+        if (worklist->Check1->isEnabled() && !worklist->Check1->isChecked())
+            testing_support::clickButton(worklist->Check1);
+        QCOMPARE(rowOf(worklist->MSFlexGrid1, number) > 0, agreed == 1);
     }
 
     // WX-00000103's payment of 29250 on its line of 2025-06-30 is voided by the claim system. Every

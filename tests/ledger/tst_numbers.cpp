@@ -103,6 +103,9 @@ private slots:
         // Another program's '' (or blanks) in the dates it writes is no date.
         QTest::newRow("book and number with their dates ''")
             << "D01" << "UPDATE 票据领用清单 SET 核销日期 = '', 归还日期 = ' '; UPDATE 票据 SET 核销日期 = ''" << true << "";
+        for (const char *empty : {"''", "'  '", "'　'"})
+            QTest::newRow(qPrintable(QStringLiteral("number with its issue and void dates %1").arg(QString::fromUtf8(empty))))
+                << "D01" << QStringLiteral("UPDATE 票据 SET 开票日期 = %1, 作废日期 = %1").arg(QString::fromUtf8(empty)) << true << "";
         QTest::newRow("number taken meanwhile") << "D01" << "UPDATE 票据 SET 开票日期 = '2025-01-01'" << false << "";
         QTest::newRow("number voided meanwhile") << "D01" << "UPDATE 票据 SET 作废日期 = '2025-01-01'" << false << "";
     }
@@ -261,7 +264,9 @@ private slots:
         QVERIFY(ledger::saveOnBlankNumber(r).ok());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 合同编号 = 'A' AND 作废日期 IS NULL")), QStringLiteral("0000102"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {first}).toString(), QStringLiteral("打印错误"));
-        // A blank number is voided as before.
+        // A blank number is voided as before, one another program left with '' and blanks for no
+        // issue and no void too.
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '', 作废日期 = '　 ' WHERE 票据编号 = '0000104'"));
         QVERIFY(ledger::voidSpoiledPrint(numberId(QStringLiteral("RK01"), QStringLiteral("0000104")), second, QStringLiteral("1001"),
                                          QDateTime::currentDateTime())
                     .ok());

@@ -59,6 +59,10 @@ private slots:
         QTest::newRow("a book returned") << "returned" << QString() << "发票号码【00000105】\n所在的票据簿 RK02 已归还，不是可用的空白发票！";
         QTest::newRow("a shared book written off")
             << "shared written off" << QString() << "发票号码【00000105】\n所在的票据簿 RK05 已核销，不是可用的空白发票！";
+        // Neither issued nor voided in another program's form: blank, issued; its reprint finds it.
+        QTest::newRow("dates ''") << "" << "RK01" << "";
+        QTest::newRow("dates blanks") << "  " << "RK01" << "";
+        QTest::newRow("dates a full-width blank") << "　" << "RK01" << "";
         QTest::newRow("issued already") << "issued" << QString() << used;
         QTest::newRow("voided") << "voided" << QString() << used;
         QTest::newRow("request used already") << "used" << QString() << request;
@@ -74,6 +78,8 @@ private slots:
         paperBook("RK01", "D10", {"00000101"});
         if (setup == "own")
             TestDb::insert("票据", {{"入库单编号", "RK01"}, {"票据编号", "00000105"}});
+        else if (setup.trimmed().isEmpty() || setup == "　")
+            TestDb::insert("票据", {{"入库单编号", "RK01"}, {"票据编号", "00000105"}, {"开票日期", setup}, {"作废日期", setup}});
         else if (setup.startsWith("shared")) {
             paperBook("RK05", "D20", {"00000105"}, setup == "shared" ? QVariant() : QVariant("2026-12-01"));
             TestDb::insert("票据共用设置", {{"共用部门编号", "D10"}, {"领用部门编号", "D20"}});
@@ -102,7 +108,9 @@ private slots:
             QCOMPARE(TestDb::count("发票抬头库"), 0);
             return;
         }
-        const ledger::IssuedPaperInvoice done = ledger::recordPaperInvoiceIssue(issue("00000105")).value();
+        const ledger::Result<ledger::IssuedPaperInvoice> recorded = ledger::recordPaperInvoiceIssue(issue("00000105"));
+        QVERIFY2(recorded, qPrintable(recorded.message()));
+        const ledger::IssuedPaperInvoice done = recorded.value();
         QCOMPARE(done.batchNo, batch);
         QCOMPARE(done.id, TestDb::value("SELECT ID FROM 票据 WHERE 票据编号 = '00000105'").toInt());
         QCOMPARE(TestDb::value("SELECT 开票人 FROM 票据 WHERE ID = ?", {done.id}).toString(), QStringLiteral("王五"));
@@ -114,7 +122,9 @@ private slots:
         // A second record of the same issue (a reprint) finds the row it marked and changes nothing
         // more; another invoice on the used request row is refused.
         const QString rows = TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号");
-        const ledger::IssuedPaperInvoice again = ledger::recordPaperInvoiceIssue(issue("00000105")).value();
+        const ledger::Result<ledger::IssuedPaperInvoice> reprinted = ledger::recordPaperInvoiceIssue(issue("00000105"));
+        QVERIFY2(reprinted, qPrintable(reprinted.message()));
+        const ledger::IssuedPaperInvoice again = reprinted.value();
         QCOMPARE(again.id, done.id);
         QCOMPARE(again.batchNo, batch);
         QCOMPARE(TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号"), rows);
@@ -252,6 +262,7 @@ private slots:
         QTest::newRow("issue never recorded") << "unrecorded" << false << false;
         QTest::newRow("bill put back to blank since") << "blank" << false << false;
         QTest::newRow("bill that took a receipt meanwhile") << "receipt" << false << false;
+        QTest::newRow("request and number without a void in another program's form") << "empty" << true << false;
         QTest::newRow("request voided already") << "voided" << false << true;
         QTest::newRow("request gone") << "gone" << false << true;
     }
@@ -265,6 +276,10 @@ private slots:
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
         if (setup != "unrecorded")
             QVERIFY(ledger::recordPaperInvoiceIssue(issue("00000105")));
+        if (setup == "empty") {
+            db::execute("UPDATE 票据 SET 作废日期 = '　' WHERE 票据编号 = '00000105'");
+            db::execute("UPDATE 发票请求流水号 SET 发票作废日期 = ''");
+        }
         if (setup == "receipt")
             TestDb::insert("合同收款记录", {{"合同收款计划ID", 1}, {"收款金额", 100}, {"入库单编号", "RK01"}, {"票据编号", "00000105"}, {"作废", 0}});
         if (setup == "blank")
@@ -280,7 +295,9 @@ private slots:
             QCOMPARE(TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号"), before);
             return;
         }
-        const ledger::PaperInvoiceVoid done = ledger::voidPaperInvoice("D10202600000001", "王五", at).value();
+        const ledger::Result<ledger::PaperInvoiceVoid> voided = ledger::voidPaperInvoice("D10202600000001", "王五", at);
+        QVERIFY2(voided, qPrintable(voided.message()));
+        const ledger::PaperInvoiceVoid done = voided.value();
         QCOMPARE(done.billTookReceipt, setup == "receipt");
         QCOMPARE(TestDb::rows("SELECT 作废人, 作废原因 FROM 发票请求流水号"), QStringLiteral("王五/纸质发票打印作废"));
         QCOMPARE(done.invoiceNumber, setup == "unrecorded" ? QString() : QStringLiteral("00000105"));

@@ -122,7 +122,7 @@ private slots:
         else if (what == "void")
             PaymentFixture::claim("A", 300, today, {{"作废日期", today}});
         else if (what == "returned")
-            PaymentFixture::claim("A", 300, today, {{"出纳退回", 1}});
+            PaymentFixture::claim("A", 300, today, {{"出纳退回", 1}, {"出纳退回日期", today}});
         else if (what == "分摊")
             PaymentFixture::claim("A", 300, today, {{"报销单类型", "分摊"}});
         else if (what == "非预算")
@@ -213,6 +213,44 @@ private slots:
                  QStringLiteral("审批路径未找到，目前你不能生成报销单！"));
         QCOMPARE(ledger::获取部门类别("D01"), QStringLiteral("01"));
         QCOMPARE(ledger::获取部门类别("NONE"), QString());
+    }
+
+    // Each state of a claim as the claims system may leave it, read alike by the payment list and
+    // the budget: a claim the list shows waiting or approved spends the budget, one it shows refused
+    // or returned by the cashier does not.
+    void aClaimSpendsTheBudgetAsItsListRowReads_data()
+    {
+        QTest::addColumn<Fields>("claim");
+        QTest::addColumn<QString>("state");
+        const QString d = PaymentFixture::thisMonth();
+        const QVariant null;
+        QTest::newRow("waiting") << Fields{} << "审批中";
+        QTest::newRow("waiting, its flag Null") << Fields{{"审批通过", null}} << "审批中";
+        QTest::newRow("approved") << Fields{{"审批通过", 1}, {"审批日期", d}} << "审批完成";
+        for (const auto &[name, date] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"''", QStringLiteral("")}, {"blanks", QStringLiteral(" \t")}, {"full-width blank", QStringLiteral("　")}, {"Null", null}})
+            QTest::newRow(qPrintable(QStringLiteral("approved, its date %1").arg(name))) << Fields{{"审批通过", 1}, {"审批日期", date}} << "审批中";
+        QTest::newRow("refused") << Fields{{"审批日期", d}} << "审批未通过";
+        QTest::newRow("refused, its flag Null") << Fields{{"审批通过", null}, {"审批日期", d}} << "审批未通过";
+        QTest::newRow("returned") << Fields{{"审批通过", 1}, {"审批日期", d}, {"出纳退回", 1}, {"出纳退回日期", d}} << "出纳退回";
+        QTest::newRow("returned without its date")
+            << Fields{{"审批通过", 1}, {"审批日期", d}, {"出纳退回", 1}, {"出纳退回日期", "　"}} << "审批完成";
+    }
+    void aClaimSpendsTheBudgetAsItsListRowReads()
+    {
+        QFETCH(Fields, claim);
+        QFETCH(QString, state);
+        PaymentFixture f;
+        PaymentFixture::contract("C1", 1000);
+        PaymentFixture::payment(PaymentFixture::plan("C1", "2025-05-01", 1000), 1000, "BX-1");
+        PaymentFixture::claim("BX-1", 1000, PaymentFixture::thisMonth(), claim);
+        const std::vector<PaymentListLine> lines = loadPaymentList("C1", false);
+        QCOMPARE(int(lines.size()), 1);
+        QCOMPARE(lines[0].state, state);
+        const QDate now = QDate::currentDate();
+        const bool spends = state == QStringLiteral("审批中") || state == QStringLiteral("审批完成");
+        QCOMPARE(ledger::GetBudgetBalance("6601", {}, now, "D01").balanceText,
+                 QStringLiteral("%1.00").arg(10000 * now.month() - (spends ? 1000 : 0)));
     }
 
     void paymentList_data()

@@ -780,6 +780,40 @@ private slots:
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
     }
 
+    // A claim the claims system left approved with its approval date '' (blanks, a full-width blank,
+    // Null) is one waiting, as the payment list shows it: it spends the budget, so that with 500
+    // left a payment of 1000 is refused, nothing written. One put forward on a date that cannot be
+    // read counts in every period, and the refusal names it with its date as stored.
+    void aClaimLeftByAnotherProgramSpendsTheBudget_data()
+    {
+        QTest::addColumn<Fields>("claim");
+        QTest::addColumn<QString>("named");
+        const QString over = QStringLiteral("支付金额超预算,预算余额是【500.00】，请调整部门预算！\n\n您暂时无法做支付处理！");
+        for (const auto &[name, date] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"''", QStringLiteral("")}, {"blanks", QStringLiteral("  ")}, {"full-width blank", QStringLiteral("　")}, {"Null", QVariant()}})
+            QTest::newRow(qPrintable(QStringLiteral("approved, its approval date %1").arg(name)))
+                << Fields{{"审批通过", 1}, {"审批日期", date}} << over;
+        QTest::newRow("put forward on 3/12/2025 9:30:00 AM")
+            << Fields{{"审批通过", 1}, {"审批日期", PaymentFixture::thisMonth()}, {"报批日期", "3/12/2025 9:30:00 AM"}}
+            << over + QStringLiteral("\n\n以下报销单的报批日期不能识别为日期，无法判断属于哪个期间，预算余额在每个期间都计入了这些报销单：\n"
+                                     "报销单【BX-9】的报批日期“3/12/2025 9:30:00 AM”");
+    }
+    void aClaimLeftByAnotherProgramSpendsTheBudget()
+    {
+        QFETCH(Fields, claim);
+        QFETCH(QString, named);
+        WindowFixture f;
+        PaymentFixture::claim("BX-9", 10000 * QDate::currentDate().month() - 500, PaymentFixture::thisMonth(), claim);
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(f.prompts.contains(named), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(w->txtMoney->text(), QStringLiteral("500.00"));
+        QCOMPARE(TestDb::count("报销单表"), 1);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
+    }
+
     // A claim for which no approval route is found says so in the status line, beside the route's
     // own message; a contract moved since the window read it reads as a check not passed. Nothing
     // is written.

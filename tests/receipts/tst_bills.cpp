@@ -160,6 +160,24 @@ ledger::InvoiceLine finishingLine(const QString &quantity, bool picked)
     l.picked = picked;
     return l;
 }
+// Bill 0007 of RK1 as the print window leaves it (issued, its 作废日期 as given), charge item 101,
+// and its finishing for HT-1 on 2025-04-01 by 张明 in cash; the caller gives lines, total and plans.
+ledger::FinishingInput printedBillFinishing(const QVariant &voided = {})
+{
+    TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0007")},
+                                           {QStringLiteral("开票日期"), QStringLiteral("2025-04-01 09:00:00")},
+                                           {QStringLiteral("作废日期"), voided}});
+    chargeItem(QStringLiteral("101"), QStringLiteral("广告位经营费"), QStringLiteral("6051"), QStringLiteral("13"));
+    ledger::FinishingInput in;
+    in.officeCode = QStringLiteral("GL01");
+    in.bill = {QStringLiteral("RK1"), QStringLiteral("0007"), numberId(QStringLiteral("RK1"), QStringLiteral("0007")), QStringLiteral("04400")};
+    in.contractNumber = QStringLiteral("HT-1");
+    in.invoiceDate = in.receiptDate = QDate(2025, 4, 1);
+    in.buyerName = QStringLiteral("星图传媒");
+    in.issuer = in.payee = QStringLiteral("张明");
+    in.paymentMethod = QStringLiteral("现金");
+    return in;
+}
 } // namespace
 
 class BillsTest : public QObject {
@@ -171,6 +189,8 @@ private slots:
     {
         TestDb db;
         fixture();
+        // Blank 0004, its issue date left blanks by another program: not issued, not listed.
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = ' ', 开票部门编号 = 'D01' WHERE 票据编号 = '0004'"));
         db::StatementCounter counter;
         const std::vector<receipts::ContractBill> bills = receipts::LoadContractBills(QStringLiteral("HT-1"), QStringLiteral("D01"));
         QCOMPARE(counter.count(), 1);
@@ -215,6 +235,54 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(w->Label2[9]->text(), shown);
         QCOMPARE(w->Command2->isEnabled(), offered);
+    }
+
+    // Bills another program left with no collection or no void in its own form ('', blanks, a
+    // full-width blank; Null as this program leaves them) are what the list shows them: 0002, issued
+    // ahead with neither date, is collected by 预开票据收款; 0001 and 0006, their 作废日期 so left,
+    // are voided by 作废 and taken back by 票据重开. None is refused as changed elsewhere.
+    void aDateLeftEmptyByAnotherProgramIsNoDate_data()
+    {
+        QTest::addColumn<QVariant>("empty");
+        QTest::newRow("''") << QVariant(QStringLiteral(""));
+        QTest::newRow("blanks") << QVariant(QStringLiteral(" \t"));
+        QTest::newRow("full-width blank") << QVariant(QStringLiteral("　"));
+        QTest::newRow("Null") << QVariant(QMetaType(QMetaType::QString));
+    }
+    void aDateLeftEmptyByAnotherProgramIsNoDate()
+    {
+        QFETCH(QVariant, empty);
+        TestDb db;
+        const int p = fixture();
+        bill(QStringLiteral("0006"));
+        recordOf(p, QStringLiteral("0006"));
+        db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 作废日期 = ? WHERE 票据编号 = '0002'"), {empty, empty});
+        db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ? WHERE 票据编号 IN ('0001', '0006')"), {empty});
+        platform::PromptRecorder prompts;
+        auto w = openQuery();
+        QCOMPARE(entries(w->List1), (QStringList{"0001", "0002 [预开]", "0005 [预开]", "0006"}));
+        const auto choose = [&](const QString &entry) {
+            QListWidget *list = w->List1;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(int(entries(list).indexOf(entry)))).center());
+        };
+        choose(QStringLiteral("0002 [预开]"));
+        w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("李华")));
+        w->DTPicker1->setDate(QDate(2025, 3, 5));
+        for (const auto &[entry, button] : {std::pair{QStringLiteral("0002 [预开]"), w->Command2}, {QStringLiteral("0001"), w->Command3},
+                                            {QStringLiteral("0006"), w->Command1}}) {
+            if (entry != QStringLiteral("0002 [预开]"))
+                choose(entry);
+            QVERIFY2(button->isEnabled(), qPrintable(entry));
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY2(!prompts.texts().join(QLatin1Char('|')).contains(QStringLiteral("其他工作站")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-05 00:00:00|李华|-|1"));
+        QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-02|张明|信息出错|0"));
+        QCOMPARE(billState(QStringLiteral("0006")), QStringLiteral("-|-|-|-|-|0"));
+        // The collection dates the record; the void and the reissue take the records back.
+        QCOMPARE((QList<int>{records(QStringLiteral("0002")), records(QStringLiteral("0001")), records(QStringLiteral("0006"))}),
+                 (QList<int>{1, 0, 0}));
     }
 
     void reissueFreesEverything()
@@ -815,19 +883,9 @@ private slots:
     {
         TestDb db;
         const int p = fixture();
-        // As the print window leaves it: issued.
-        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0007")},
-                                               {QStringLiteral("开票日期"), QStringLiteral("2025-04-01 09:00:00")}});
-        const int blank = numberId(QStringLiteral("RK1"), QStringLiteral("0007"));
-        chargeItem(QStringLiteral("101"), QStringLiteral("广告位经营费"), QStringLiteral("6051"), QStringLiteral("13"));
-        ledger::FinishingInput in;
-        in.officeCode = QStringLiteral("GL01");
-        in.bill = {QStringLiteral("RK1"), QStringLiteral("0007"), blank, QStringLiteral("04400")};
-        in.contractNumber = QStringLiteral("HT-1");
-        in.invoiceDate = in.receiptDate = QDate(2025, 4, 1);
+        ledger::FinishingInput in = printedBillFinishing();
+        const int blank = in.bill.billId;
         in.buyerName = QStringLiteral("O'Neil \"广告\"");
-        in.issuer = in.payee = QStringLiteral("张明");
-        in.paymentMethod = QStringLiteral("现金");
         in.totalText = QStringLiteral("226.00");
         in.lines = {finishingLine(QStringLiteral("1"), true), finishingLine(QStringLiteral("abc"), false)};
         in.plans = {{p, QStringLiteral("226.00")}};
@@ -868,6 +926,38 @@ private slots:
         in.bill.billId = 9999;
         QVERIFY(!testing_support::refusalText(ledger::SavePaperInvoiceData(in)).isEmpty());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = 9999")).toInt(), 0);
+    }
+
+    // A number another program left with no void in its own form ('', blanks, a full-width blank)
+    // is blank to the print windows, which issue it; its finishing then takes it as not voided: the
+    // receipt's data and records are stored, and a paper invoice's void of the print is recorded.
+    void aPrintedBillWithoutAVoidInAnotherFormIsFinished_data()
+    {
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<bool>("paper");
+        for (const char *empty : {"", "  ", "　"})
+            for (const bool paper : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("'%1', %2").arg(QString::fromUtf8(empty), paper ? "paper" : "receipt")))
+                    << QString::fromUtf8(empty) << paper;
+    }
+    void aPrintedBillWithoutAVoidInAnotherFormIsFinished()
+    {
+        QFETCH(QString, empty);
+        QFETCH(bool, paper);
+        TestDb db;
+        const int p = fixture();
+        ledger::FinishingInput in = printedBillFinishing(empty);
+        const int printed = in.bill.billId;
+        in.totalText = QStringLiteral("113.00");
+        in.lines = {finishingLine(QStringLiteral("1"), true)};
+        in.plans = {{p, QStringLiteral("113.00")}};
+        QCOMPARE(testing_support::refusalText(paper ? ledger::SavePaperInvoiceData(in) : ledger::SaveCustomReceiptData(in)), QString());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ?"), {printed}).toInt(), 1);
+        QCOMPARE(records(QStringLiteral("0007")), paper ? 0 : 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COALESCE(作废原因, '-') || '|' || (date_value(作废日期) IS NOT NULL) FROM 票据 WHERE ID = ?"),
+                               {printed})
+                     .toString(),
+                 paper ? QStringLiteral("纸质发票打印作废|1") : QStringLiteral("-|0"));
     }
 };
 

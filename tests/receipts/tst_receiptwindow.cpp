@@ -196,6 +196,11 @@ private slots:
             << "UPDATE 票据 SET 核销日期 = '12/1/2026 9:00:00 AM', 核销人 = '财务' WHERE 票据编号 = '0000101'" << "0000102";
         QTest::newRow("dates ''")
             << "UPDATE 票据 SET 核销日期 = '' WHERE 开票日期 IS NULL; UPDATE 票据领用清单 SET 核销日期 = '', 归还日期 = ''" << "0000101";
+        // Neither issued nor voided in the other program's form: blank, offered and taken.
+        for (const char *empty : {"''", "'  '", "'　'"})
+            QTest::newRow(qPrintable(QStringLiteral("0000101 with its issue and void dates %1").arg(QString::fromUtf8(empty))))
+                << QStringLiteral("UPDATE 票据 SET 开票日期 = %1, 作废日期 = %1 WHERE 票据编号 = '0000101'").arg(QString::fromUtf8(empty))
+                << "0000101";
     }
     void numbersAsAnotherProgramLeftThem()
     {

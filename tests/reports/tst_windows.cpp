@@ -987,6 +987,41 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
     }
 
+    // A declaration date another program left '' (blanks, a full-width blank) is none: the contract
+    // is listed among those 未申报 with 申报, and the press declares it today. One recorded in words
+    // no date reader takes is a declaration: listed under 已申报 as written, and nothing is written.
+    void stampDutyDeclarationDateOfAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("''") << "" << false;
+        QTest::newRow("blanks") << "  " << false;
+        QTest::newRow("full-width blank") << "　" << false;
+        QTest::newRow("3/12/2025 9:30:00 AM") << "3/12/2025 9:30:00 AM" << true;
+    }
+    void stampDutyDeclarationDateOfAnotherProgram()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, declared);
+        const int t1 = contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}, {"印花税申报日期", stored}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        if (declared) { // 已申报 ticked, 未申报 not
+            testing_support::clickButton(w->Check3);
+            testing_support::clickButton(w->Check2);
+        }
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({declared ? stored : QString(), ""}));
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({declared ? "已申报" : "申报", ""}));
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({declared ? stored : today, ""}));
+        QCOMPARE(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {t1}).toString().left(10),
+                 declared ? stored.left(10) : today);
+    }
+
     // A contract that left the list after it was shown (voided, suspended or deleted on another
     // workstation), or whose row was changed there, is not declared: the others are, the user is told which one was left and why, and
     // a second press writes nothing for it either.

@@ -222,9 +222,9 @@ private slots:
         QCOMPARE(s.passed.toInt(), 0);
     }
 
-    // A contract voided after its file was sent keeps its state and takes only the end of its
-    // approval: it is settled once and never named. A draft, or one approved without its end date,
-    // is refused and named in the log; the others of the run get theirs.
+    // A contract voided after its file was sent, or moved on to 审批通过 by another writer without
+    // its route's end, keeps its state and takes only the end of its approval: it is settled once
+    // and never named. A draft is refused and named in the log; the others of the run get theirs.
     void noOutcomeOntoAContractNoLongerInApproval()
     {
         TestDb tdb;
@@ -249,17 +249,20 @@ private slots:
         const ContractState draft = state(QStringLiteral("HT-3"));
         QCOMPARE(draft.status, QStringLiteral("未提交"));
         QVERIFY(draft.end.isNull());
-        QVERIFY(state(QStringLiteral("HT-4")).end.isNull());
+        const ContractState movedOn = state(QStringLiteral("HT-4"));
+        QCOMPARE(movedOn.status, QStringLiteral("审批通过"));
+        QCOMPARE(movedOn.end.toString(), QStringLiteral("2025-03-14 09:00:00"));
+        QCOMPARE(movedOn.passed.toInt(), 1);
         const QStringList logs = folder.entryList({QStringLiteral("行政合同审批同步*.Log")});
         QCOMPARE(logs.size(), 1);
         QFile log(folder.filePath(logs.first()));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString text = platform::fromGbk(log.readAll());
         QVERIFY2(text.contains(QStringLiteral("合同【HT-3】的审批结果（审批文件ID ")) &&
-                     text.contains(QStringLiteral("合同【HT-3】当前状态为【未提交】，不能记录审批结果！")) &&
-                     text.contains(QStringLiteral("合同【HT-4】当前状态为【审批通过】，不能记录审批结果！")),
+                     text.contains(QStringLiteral("合同【HT-3】当前状态为【未提交】，不能记录审批结果！")),
                  qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("HT-1")) && !text.contains(QStringLiteral("HT-2")));
+        for (const char *settled : {"HT-1", "HT-2", "HT-4"})
+            QVERIFY2(!text.contains(QString::fromUtf8(settled)), settled);
         log.close();
         QFile::remove(log.fileName());
     }

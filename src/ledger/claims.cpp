@@ -442,7 +442,7 @@ SavedClaim saveClaim(const ClaimInput &in)
         });
     }
     if (contract->open
-        && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND 合同状态 = ?"),
+        && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND LTRIM(RTRIM(合同状态)) = ?"),
                        {bindMoney(amount), in.contractNumber, contract->state})
                != 1)
         throw Refused(QStringLiteral("合同【%1】已不存在或状态已改变，不能付款！").arg(in.contractNumber));

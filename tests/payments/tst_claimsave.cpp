@@ -97,11 +97,20 @@ private slots:
         QCOMPARE(loadPaymentList("C1", false).at(0).state, QStringLiteral("审批中"));
     }
 
-    // An open contract: the plan line of the payment, its record, the amount raised.
+    // An open contract: the plan line of the payment, its record, the amount raised; its state as
+    // another program may store it, with blanks after it, is the state the window read.
+    void openContract_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("as this program stores it") << "履行中";
+        QTest::newRow("blanks after it") << "履行中  ";
+    }
     void openContract()
     {
+        QFETCH(QString, state);
         PaymentFixture f;
         PaymentFixture::contract("O1", 100, true);
+        QCOMPARE(TestDb::runElsewhere(f.database.file(), QStringLiteral("UPDATE 合同信息 SET 合同状态 = '%1' WHERE 合同编号 = 'O1'").arg(state)), QString());
         ledger::ClaimInput in = input("O1", "500", true);
         in.method = "现金";
         const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);

@@ -28,6 +28,16 @@ struct NumberPlaces {
     bool isNumber() const { return digits > 0; }
 };
 
+// The significant digits every number column holds exactly on both databases: the embedded
+// database stores a number that is not a whole one as a double, which gives back 15 significant
+// digits as they were written and no more (99999999999999.99 comes back as 99999999999999.98),
+// whatever places the server's column has (money, decimal(18,4), decimal(19,6)). A number column
+// takes no number of more.
+constexpr int kExactDigits = 15;
+
+// The places of a money column.
+NumberPlaces moneyPlaces();
+
 // What a column lets a box hold: a length for a text column (0: no bound), places for a number.
 struct ColumnBound {
     int length = 0;
@@ -56,8 +66,9 @@ QString leftWhole(const QString &text, qsizetype length);
 // column has no bound).
 QString lengthRefusal(const QString &field, const QString &text, int length);
 QString lengthRefusal(const QString &field, const QString &text, const QString &table, const QString &column);
-// The refusal for a number with more integer digits or decimals than its column holds; empty
-// when it fits (or the text is no number: other checks judge that).
+// The refusal for a number with more integer digits or decimals than its column holds, or more
+// significant digits than kExactDigits; empty when it fits (or the text is no number: other
+// checks judge that).
 QString placesRefusal(const QString &field, const QString &text, NumberPlaces places);
 
 // The dates a date column holds on both databases: a datetime column from 1753-01-01 (the server's

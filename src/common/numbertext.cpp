@@ -154,6 +154,17 @@ std::optional<DecimalText> readTypedNumber(QStringView text)
     return readLeadingNumber(t);
 }
 
+int significantDigits(const DecimalText &n)
+{
+    const QString digits = n.integerDigits + n.fractionDigits;
+    qsizetype first = 0, last = digits.size();
+    while (first < last && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    while (last > first && digits.at(last - 1) == QLatin1Char('0'))
+        --last;
+    return int(last - first);
+}
+
 std::optional<double> wholeNumber(QStringView text)
 {
     const QStringView t = text.trimmed();

@@ -35,6 +35,9 @@ double leadingNumber(QStringView text);
 // (nullopt), as does an empty text. Every save that takes a typed amount or rate reads it here, so
 // that garbage is refused instead of being stored as 0.
 std::optional<DecimalText> readTypedNumber(QStringView text);
+// The significant digits of a number: from its first digit that is not 0 to its last ("0.0500"
+// has 1, "120.5" has 4; 0 has none).
+int significantDigits(const DecimalText &n);
 
 // A text that is a number as a whole: blanks around it, a sign, thousands separators (a comma
 // followed by exactly three digits), decimals and an exponent allowed; nothing else. The grid uses

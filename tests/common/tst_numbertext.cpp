@@ -105,6 +105,22 @@ private slots:
             QCOMPARE(n->toString(), value);
     }
 
+    void significantDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("zero") << QStringLiteral("0") << 0;
+        QTest::newRow("zeros around") << QStringLiteral("0.0500") << 1;
+        QTest::newRow("integer and fraction") << QStringLiteral("120.5") << 4;
+        QTest::newRow("sixteen") << QStringLiteral("99999999999999.99") << 16;
+        QTest::newRow("trailing zeros of a whole number") << QStringLiteral("1000") << 1;
+    }
+    void significantDigits()
+    {
+        QFETCH(QString, text);
+        QTEST(common::significantDigits(common::readLeadingNumber(text)), "digits");
+    }
+
     void formats_data()
     {
         QTest::addColumn<QString>("text");

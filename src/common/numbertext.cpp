@@ -154,6 +154,14 @@ std::optional<DecimalText> readTypedNumber(QStringView text)
     return readLeadingNumber(t);
 }
 
+std::optional<DecimalText> readTypedPercent(QStringView text)
+{
+    QStringView t = text.trimmed();
+    if (t.endsWith(u'%'))
+        t.chop(1);
+    return readTypedNumber(t);
+}
+
 int significantDigits(const DecimalText &n)
 {
     const QString digits = n.integerDigits + n.fractionDigits;
@@ -214,6 +222,13 @@ std::optional<double> wholeNumber(QStringView text)
     if (r.ec != std::errc() || r.ptr != plain.data() + plain.size())
         return std::nullopt;
     return v;
+}
+
+std::optional<DecimalText> readWholeNumber(QStringView text)
+{
+    if (!wholeNumber(text))
+        return std::nullopt;
+    return readLeadingNumber(text.toString().remove(QLatin1Char(',')));
 }
 
 } // namespace common

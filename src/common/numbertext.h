@@ -35,6 +35,9 @@ double leadingNumber(QStringView text);
 // (nullopt), as does an empty text. Every save that takes a typed amount or rate reads it here, so
 // that garbage is refused instead of being stored as 0.
 std::optional<DecimalText> readTypedNumber(QStringView text);
+// A rate in percent typed into a box: a typed number as readTypedNumber reads it, which may be
+// followed by one percent sign ("13%" is 13); anything else is no rate (nullopt).
+std::optional<DecimalText> readTypedPercent(QStringView text);
 // The significant digits of a number: from its first digit that is not 0 to its last ("0.0500"
 // has 1, "120.5" has 4; 0 has none).
 int significantDigits(const DecimalText &n);
@@ -43,5 +46,8 @@ int significantDigits(const DecimalText &n);
 // followed by exactly three digits), decimals and an exponent allowed; nothing else. The grid uses
 // it to tell number cells from text cells.
 std::optional<double> wholeNumber(QStringView text);
+// The same number read exactly, as decimal digits ("1,200.5" is 1200.5, "1e3" 1000); nullopt for
+// a text that is no number as a whole.
+std::optional<DecimalText> readWholeNumber(QStringView text);
 
 } // namespace common

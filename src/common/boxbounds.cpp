@@ -223,6 +223,20 @@ DateRange columnDates(const QString &table, const QString &column)
 
 DateRange storableDates() { return {QDate(1753, 1, 1), QDate(9999, 12, 31)}; }
 
+std::optional<QDate> movedByDays(const QDate &from, const DecimalText &count, bool back)
+{
+    // More than nine digits of days lead past any date column's years.
+    if (count.integerDigits.size() > 9)
+        return std::nullopt;
+    const qint64 days = count.integerDigits.isEmpty() ? 0 : count.integerDigits.toLongLong();
+    const QDate moved = from.addDays(count.negative != back ? -days : days);
+    if (!storableDates().holds(moved))
+        return std::nullopt;
+    return moved;
+}
+
+QString dayRangeRefusal() { return QStringLiteral("天数范围超出了日期的范围，请重新输入！"); }
+
 QString dateRefusal(const QString &field, const QDate &date, const DateRange &range)
 {
     if (!range.isValid() || !date.isValid() || range.holds(date))

@@ -10,8 +10,11 @@
 //
 // Text that reaches a column by another road (a value composed from several boxes, a text the
 // program makes) is judged by `lengthRefusal` before anything is written.
+#include "common/numbertext.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -83,6 +86,11 @@ struct DateRange {
 DateRange columnDates(const QString &table, const QString &column);
 // The dates every date column holds: those of a datetime column. The date boxes take no other.
 DateRange storableDates();
+// `from` moved by a count of days typed into a filter (its whole part: forward, or back when
+// `back`), or nullopt when that is a date no date column holds: a filter refuses such a count in
+// the words of dayRangeRefusal().
+std::optional<QDate> movedByDays(const QDate &from, const DecimalText &count, bool back);
+QString dayRangeRefusal();
 // The refusal for a date its column cannot hold, naming the field and the range: empty when it
 // fits (or the column is no date column, or the date is none: other checks judge that).
 QString dateRefusal(const QString &field, const QDate &date, const QString &table, const QString &column);

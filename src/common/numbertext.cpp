@@ -71,7 +71,10 @@ QString DecimalText::toString() const
 
 double DecimalText::toDouble() const { return toString().toDouble(); }
 
-DecimalText readLeadingNumber(QStringView text)
+namespace {
+
+// The leading number and where its reading stopped (the first character it did not take).
+DecimalText readLeading(QStringView text, qsizetype &stop)
 {
     DecimalText n;
     bool signSeen = false;
@@ -111,6 +114,8 @@ DecimalText readLeadingNumber(QStringView text)
             expDigits = true;
             exponent = std::min(kMaxExponent, exponent * 10 + text[e].digitValue());
         }
+        if (expDigits)
+            at = e;
         if (expDigits && exponent != 0) {
             const QString digits = n.integerDigits + n.fractionDigits;
             const qsizetype point = n.integerDigits.size() + (minus ? -exponent : exponent);
@@ -129,6 +134,30 @@ DecimalText readLeadingNumber(QStringView text)
     n.integerDigits = withoutLeadingZeros(n.integerDigits);
     if (n.isZero())
         n.negative = false;
+    stop = at;
+    return n;
+}
+
+} // namespace
+
+DecimalText readLeadingNumber(QStringView text)
+{
+    qsizetype stop = 0;
+    return readLeading(text, stop);
+}
+
+std::optional<DecimalText> readLeadingNumberAsShown(QStringView text)
+{
+    qsizetype at = 0;
+    const DecimalText n = readLeading(text, at);
+    if (at >= text.size())
+        return n;
+    // Where a person reads on, the number shown is not the number read.
+    const QChar c = text[at];
+    const bool digitFollows = at + 1 < text.size() && text[at + 1].isDigit();
+    if (c.isDigit() || c == u'.' || c == u'．' || c == u'+' || c == u'-' || c == u'＋' || c == u'－'
+        || ((c == u',' || c == u'，') && digitFollows))
+        return std::nullopt;
     return n;
 }
 

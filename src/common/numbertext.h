@@ -26,6 +26,11 @@ struct DecimalText {
 // point and an optional exponent ("1e3"); reading stops at the first character that cannot
 // continue the number. A text that does not begin with a number reads as 0. "1,234.5" reads as 1.
 DecimalText readLeadingNumber(QStringView text);
+// The leading number where it is the number the text shows: nullopt where the reading stops at a
+// character a person reads on with, a digit it does not take (a full-width "１３" reads as 0), a
+// second point, a sign, or a thousands separator before a digit ("1,000" reads as 1). A text
+// without a number reads as 0, one with a unit after its number as that number ("7天" is 7).
+std::optional<DecimalText> readLeadingNumberAsShown(QStringView text);
 // The same reading as a double (the grid's numeric sort).
 double leadingNumber(QStringView text);
 

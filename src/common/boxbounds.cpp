@@ -38,13 +38,21 @@ void dropHalves(QString &text, int &pos)
     }
 }
 
+// The number a box's text holds as its column judges it; thousands separators are read as the
+// number's, as the saves that take them do.
+DecimalText boxNumber(const QString &text) { return readLeadingNumber(QString(text).remove(QLatin1Char(','))); }
+
+bool withinPlaces(const DecimalText &n, NumberPlaces places)
+{
+    return n.integerDigits.size() <= places.digits && n.fractionDigits.size() <= places.decimals;
+}
+
 bool placesFit(const QString &text, NumberPlaces places)
 {
     if (!places.isNumber())
         return true;
-    // Thousands separators are read as the number's, as the saves that take them do.
-    const DecimalText n = readLeadingNumber(QString(text).remove(QLatin1Char(',')));
-    return n.integerDigits.size() <= places.digits && n.fractionDigits.size() <= places.decimals;
+    const DecimalText n = boxNumber(text);
+    return withinPlaces(n, places) && significantDigits(n) <= kExactDigits;
 }
 
 // The bound of one line box: its max length cuts a typed or pasted text where the column ends,
@@ -132,13 +140,15 @@ ColumnBound columnBound(const QString &table, const QString &column)
     else if (const auto d = decimal.match(c->type); d.hasMatch())
         b.number = {d.captured(1).toInt() - d.captured(2).toInt(), d.captured(2).toInt()};
     else if (c->type == QStringLiteral("money"))
-        b.number = {15, 4};
+        b.number = moneyPlaces();
     else if (c->type == QStringLiteral("int"))
         b.number = {9, 0};
     else if (c->type == QStringLiteral("smallint"))
         b.number = {4, 0};
     return b;
 }
+
+NumberPlaces moneyPlaces() { return {15, 4}; }
 
 int columnLength(const QString &table, const QString &column) { return columnBound(table, column).length; }
 
@@ -193,7 +203,9 @@ QString placesRefusal(const QString &field, const QString &text, NumberPlaces pl
 {
     if (placesFit(text, places))
         return {};
-    return QStringLiteral("【%1】最多%2位整数、%3位小数，没有写入任何内容，请修改！").arg(field).arg(places.digits).arg(places.decimals);
+    if (!withinPlaces(boxNumber(text), places))
+        return QStringLiteral("【%1】最多%2位整数、%3位小数，没有写入任何内容，请修改！").arg(field).arg(places.digits).arg(places.decimals);
+    return QStringLiteral("【%1】的整数和小数合起来最多%2位数字，没有写入任何内容，请修改！").arg(field).arg(kExactDigits);
 }
 
 DateRange columnDates(const QString &table, const QString &column)
@@ -210,6 +222,20 @@ DateRange columnDates(const QString &table, const QString &column)
 }
 
 DateRange storableDates() { return {QDate(1753, 1, 1), QDate(9999, 12, 31)}; }
+
+std::optional<QDate> movedByDays(const QDate &from, const DecimalText &count, bool back)
+{
+    // More than nine digits of days lead past any date column's years.
+    if (count.integerDigits.size() > 9)
+        return std::nullopt;
+    const qint64 days = count.integerDigits.isEmpty() ? 0 : count.integerDigits.toLongLong();
+    const QDate moved = from.addDays(count.negative != back ? -days : days);
+    if (!storableDates().holds(moved))
+        return std::nullopt;
+    return moved;
+}
+
+QString dayRangeRefusal() { return QStringLiteral("天数范围超出了日期的范围，请重新输入！"); }
 
 QString dateRefusal(const QString &field, const QDate &date, const DateRange &range)
 {

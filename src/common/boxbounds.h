@@ -10,8 +10,11 @@
 //
 // Text that reaches a column by another road (a value composed from several boxes, a text the
 // program makes) is judged by `lengthRefusal` before anything is written.
+#include "common/numbertext.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,6 +30,16 @@ struct NumberPlaces {
     int decimals = 0;
     bool isNumber() const { return digits > 0; }
 };
+
+// The significant digits every number column holds exactly on both databases: the embedded
+// database stores a number that is not a whole one as a double, which gives back 15 significant
+// digits as they were written and no more (99999999999999.99 comes back as 99999999999999.98),
+// whatever places the server's column has (money, decimal(18,4), decimal(19,6)). A number column
+// takes no number of more.
+constexpr int kExactDigits = 15;
+
+// The places of a money column.
+NumberPlaces moneyPlaces();
 
 // What a column lets a box hold: a length for a text column (0: no bound), places for a number.
 struct ColumnBound {
@@ -56,8 +69,9 @@ QString leftWhole(const QString &text, qsizetype length);
 // column has no bound).
 QString lengthRefusal(const QString &field, const QString &text, int length);
 QString lengthRefusal(const QString &field, const QString &text, const QString &table, const QString &column);
-// The refusal for a number with more integer digits or decimals than its column holds; empty
-// when it fits (or the text is no number: other checks judge that).
+// The refusal for a number with more integer digits or decimals than its column holds, or more
+// significant digits than kExactDigits; empty when it fits (or the text is no number: other
+// checks judge that).
 QString placesRefusal(const QString &field, const QString &text, NumberPlaces places);
 
 // The dates a date column holds on both databases: a datetime column from 1753-01-01 (the server's
@@ -72,6 +86,11 @@ struct DateRange {
 DateRange columnDates(const QString &table, const QString &column);
 // The dates every date column holds: those of a datetime column. The date boxes take no other.
 DateRange storableDates();
+// `from` moved by a count of days typed into a filter (its whole part: forward, or back when
+// `back`), or nullopt when that is a date no date column holds: a filter refuses such a count in
+// the words of dayRangeRefusal().
+std::optional<QDate> movedByDays(const QDate &from, const DecimalText &count, bool back);
+QString dayRangeRefusal();
 // The refusal for a date its column cannot hold, naming the field and the range: empty when it
 // fits (or the column is no date column, or the date is none: other checks judge that).
 QString dateRefusal(const QString &field, const QDate &date, const QString &table, const QString &column);

@@ -71,7 +71,10 @@ QString DecimalText::toString() const
 
 double DecimalText::toDouble() const { return toString().toDouble(); }
 
-DecimalText readLeadingNumber(QStringView text)
+namespace {
+
+// The leading number and where its reading stopped (the first character it did not take).
+DecimalText readLeading(QStringView text, qsizetype &stop)
 {
     DecimalText n;
     bool signSeen = false;
@@ -111,6 +114,8 @@ DecimalText readLeadingNumber(QStringView text)
             expDigits = true;
             exponent = std::min(kMaxExponent, exponent * 10 + text[e].digitValue());
         }
+        if (expDigits)
+            at = e;
         if (expDigits && exponent != 0) {
             const QString digits = n.integerDigits + n.fractionDigits;
             const qsizetype point = n.integerDigits.size() + (minus ? -exponent : exponent);
@@ -129,6 +134,30 @@ DecimalText readLeadingNumber(QStringView text)
     n.integerDigits = withoutLeadingZeros(n.integerDigits);
     if (n.isZero())
         n.negative = false;
+    stop = at;
+    return n;
+}
+
+} // namespace
+
+DecimalText readLeadingNumber(QStringView text)
+{
+    qsizetype stop = 0;
+    return readLeading(text, stop);
+}
+
+std::optional<DecimalText> readLeadingNumberAsShown(QStringView text)
+{
+    qsizetype at = 0;
+    const DecimalText n = readLeading(text, at);
+    if (at >= text.size())
+        return n;
+    // Where a person reads on, the number shown is not the number read.
+    const QChar c = text[at];
+    const bool digitFollows = at + 1 < text.size() && text[at + 1].isDigit();
+    if (c.isDigit() || c == u'.' || c == u'．' || c == u'+' || c == u'-' || c == u'＋' || c == u'－'
+        || ((c == u',' || c == u'，') && digitFollows))
+        return std::nullopt;
     return n;
 }
 
@@ -152,6 +181,25 @@ std::optional<DecimalText> readTypedNumber(QStringView text)
     if (!digits)
         return std::nullopt;
     return readLeadingNumber(t);
+}
+
+std::optional<DecimalText> readTypedPercent(QStringView text)
+{
+    QStringView t = text.trimmed();
+    if (t.endsWith(u'%'))
+        t.chop(1);
+    return readTypedNumber(t);
+}
+
+int significantDigits(const DecimalText &n)
+{
+    const QString digits = n.integerDigits + n.fractionDigits;
+    qsizetype first = 0, last = digits.size();
+    while (first < last && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    while (last > first && digits.at(last - 1) == QLatin1Char('0'))
+        --last;
+    return int(last - first);
 }
 
 std::optional<double> wholeNumber(QStringView text)
@@ -203,6 +251,13 @@ std::optional<double> wholeNumber(QStringView text)
     if (r.ec != std::errc() || r.ptr != plain.data() + plain.size())
         return std::nullopt;
     return v;
+}
+
+std::optional<DecimalText> readWholeNumber(QStringView text)
+{
+    if (!wholeNumber(text))
+        return std::nullopt;
+    return readLeadingNumber(text.toString().remove(QLatin1Char(',')));
 }
 
 } // namespace common

@@ -26,6 +26,11 @@ struct DecimalText {
 // point and an optional exponent ("1e3"); reading stops at the first character that cannot
 // continue the number. A text that does not begin with a number reads as 0. "1,234.5" reads as 1.
 DecimalText readLeadingNumber(QStringView text);
+// The leading number where it is the number the text shows: nullopt where the reading stops at a
+// character a person reads on with, a digit it does not take (a full-width "１３" reads as 0), a
+// second point, a sign, or a thousands separator before a digit ("1,000" reads as 1). A text
+// without a number reads as 0, one with a unit after its number as that number ("7天" is 7).
+std::optional<DecimalText> readLeadingNumberAsShown(QStringView text);
 // The same reading as a double (the grid's numeric sort).
 double leadingNumber(QStringView text);
 
@@ -35,10 +40,19 @@ double leadingNumber(QStringView text);
 // (nullopt), as does an empty text. Every save that takes a typed amount or rate reads it here, so
 // that garbage is refused instead of being stored as 0.
 std::optional<DecimalText> readTypedNumber(QStringView text);
+// A rate in percent typed into a box: a typed number as readTypedNumber reads it, which may be
+// followed by one percent sign ("13%" is 13); anything else is no rate (nullopt).
+std::optional<DecimalText> readTypedPercent(QStringView text);
+// The significant digits of a number: from its first digit that is not 0 to its last ("0.0500"
+// has 1, "120.5" has 4; 0 has none).
+int significantDigits(const DecimalText &n);
 
 // A text that is a number as a whole: blanks around it, a sign, thousands separators (a comma
 // followed by exactly three digits), decimals and an exponent allowed; nothing else. The grid uses
 // it to tell number cells from text cells.
 std::optional<double> wholeNumber(QStringView text);
+// The same number read exactly, as decimal digits ("1,200.5" is 1200.5, "1e3" 1000); nullopt for
+// a text that is no number as a whole.
+std::optional<DecimalText> readWholeNumber(QStringView text);
 
 } // namespace common

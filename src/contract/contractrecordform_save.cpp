@@ -41,6 +41,14 @@ bool ContractRecordForm::checkFields()
     }
     if (Text1.text(3).isEmpty())
         return refuse(QStringLiteral("请选择合同类型！"), 3);
+    // A rate or a price is stored as typed or refused here, before the questions, never read as
+    // another number (a full-width "１３" as 0, "1,000" as 1); a rate may end with "%".
+    if (!Text1.text(15).trimmed().isEmpty() && !common::readTypedPercent(Text1.text(15))) {
+        Text1.setLocked(15, false);
+        return refuse(QStringLiteral("请输入正确的约定税率！"), 15);
+    }
+    if (m_profile.stampDuty && !Text1.text(20).trimmed().isEmpty() && !common::readTypedNumber(Text1.text(20)))
+        return refuse(QStringLiteral("请输入正确的合同价！"), 20);
 
     const bool closed = !Check9->isChecked();
     if (m_profile.stampDuty && !stampDutyChecked(closed))
@@ -133,7 +141,12 @@ ContractFields ContractRecordForm::typedFields() const
     f.theirSigner = Text1.text(8);
     f.ourSigner = Text1.text(9);
     f.includesTax = Check8->isChecked();
-    f.agreedTaxRate = Text1.text(15);
+    // The box shows whole percents: a stored rate it shows rounded (6.5 as "7") goes back as stored
+    // while the box still shows it so, never as the rounded figure.
+    const QString storedRate = Text1.tag(15);
+    f.agreedTaxRate = !storedRate.isEmpty() && Text1.text(15) == common::formatNumber(storedRate, QStringLiteral("0"))
+                          ? storedRate
+                          : Text1.text(15);
     f.theirPhone = Text1.text(16);
     f.ourPhone = Text1.text(17);
     f.openContract = Check9->isChecked();

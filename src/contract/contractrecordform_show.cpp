@@ -138,6 +138,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         Text1.setTag(4, storedMoney(c.amount));
         Check8->setChecked(storedFlag(c.includesTax));
         Text1.setText(15, formattedOrEmpty(c.agreedTaxRate, QStringLiteral("0")));
+        Text1.setTag(15, c.agreedTaxRate.isNull() ? QString() : common::decimalOf(c.agreedTaxRate).toString());
         Text1.setLocked(15, !Check8->isChecked());
         Check9->setChecked(storedFlag(c.openContract));
         Text1.setText(5, common::dateText(c.startDate));
@@ -284,6 +285,7 @@ void ContractRecordForm::clearShownContract()
             Text1.setText(i, QString());
     Text1.setTag(1, QString());
     Text1.setTag(4, QString());
+    Text1.setTag(15, QString());
     setStampDutyRate(QString(), QString());
     setTag(Command5, QString());
     setTag(Command41, QString());

@@ -1,8 +1,9 @@
 // The subject-line panel of the record form: the lines of the contract (or its type's default
 // lines), the in-place editor, add, delete, save and the total. A quantity, price or amount is the
 // figure its cell shows ("0.00", halves away from zero on the decimal digits; a text that is not a
-// number stays as typed and counts by its leading number, 0 for "abc"): the amount, the unit price
-// and the total are worked out from the shown figures in decimal, and the save stores them.
+// number stays as typed and counts by its leading number, 0 for "abc", and the save refuses it):
+// the amount, the unit price and the total are worked out from the shown figures in decimal, and
+// the save stores them.
 #include "contract/contract_actions.h"
 #include "contract/contractrecordform.h"
 
@@ -32,9 +33,8 @@ QString storedNumber(const QVariant &v) { return v.isNull() ? QString() : common
 // thousands separators dropped); any other text, an empty one too, as typed.
 QString typedFigureText(const QString &typed)
 {
-    if (!common::wholeNumber(typed))
-        return typed;
-    return common::formatNumber(QString(typed).remove(QLatin1Char(',')), QStringLiteral("0.00"));
+    const std::optional<common::DecimalText> n = common::readWholeNumber(typed);
+    return n ? common::formatNumber(*n, QStringLiteral("0.00")) : typed;
 }
 } // namespace
 
@@ -234,6 +234,19 @@ void ContractRecordForm::Command35_Click()
             Prompt::show(QStringLiteral("合同标的不能为零！"), kSystemTitle, PromptIcon::Information);
             g->setRow(r);
             g->setCol(5);
+            MSFlexGrid4_Click();
+            return;
+        }
+        // A figure cell that is no number is stored as typed by no one: told on its cell, never
+        // stored as 0 or as the number it begins with.
+        for (int c = 3; c <= 5; ++c) {
+            const QString cell = g->TextMatrix(r, c);
+            if (cell.trimmed().isEmpty() || common::readTypedNumber(cell))
+                continue;
+            Prompt::show(QStringLiteral("第%1行标的的%2【%3】不是有效的数字，请修改！").arg(r).arg(g->TextMatrix(0, c).trimmed(), cell), kSystemTitle,
+                         PromptIcon::Information);
+            g->setRow(r);
+            g->setCol(c);
             MSFlexGrid4_Click();
             return;
         }

@@ -1,4 +1,6 @@
 #include "contract_list/frm合同管理.h"
+
+#include "common/boxbounds.h"
 #include "contract_list/listprompts.h"
 
 #include "common/datefield.h"
@@ -1034,15 +1036,13 @@ void frm合同管理::loadOptionList(bool withMessages)
 
     // The day count: the whole number the text begins with (0 when it begins with none).
     const common::DecimalText n = common::readLeadingNumber(Text2->text());
-    bool ok = true;
-    const qint64 days = n.integerDigits.isEmpty() ? 0 : n.integerDigits.toLongLong(&ok);
-    const QDate limit = ok && days < 10000000 ? filter.today.addDays(n.negative ? -days : days) : QDate();
-    if (!limit.isValid() || limit.year() < 1753 || limit.year() > 9999) {
+    const std::optional<QDate> limit = common::movedByDays(filter.today, n, false);
+    if (!limit) {
         if (withMessages)
-            inform(QStringLiteral("天数范围超出了日期的范围，请重新输入！"));
+            inform(common::dayRangeRefusal());
         return;
     }
-    filter.days = int(n.negative ? -days : days);
+    filter.days = int(filter.today.daysTo(*limit));
 
     BusyPointer busy;
     Picture6->hide();

@@ -1,5 +1,6 @@
 #include "ledger/amounts.h"
 
+#include "common/boxbounds.h"
 #include "common/money.h"
 
 namespace ledger {
@@ -45,6 +46,9 @@ QString readMoney(const QString &text, const QString &what, common::DecimalText 
         return QStringLiteral("%1【%2】不能小于零，请检查！").arg(what, text);
     if (sign == AmountSign::Negative && (!n->negative || n->isZero()))
         return QStringLiteral("%1【%2】必须小于零，请检查！").arg(what, text);
+    // Every amount read here is stored in a money column.
+    if (const QString past = common::placesRefusal(what, n->toString(), common::moneyPlaces()); !past.isEmpty())
+        return past;
     out = *n;
     return {};
 }

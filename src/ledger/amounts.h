@@ -28,7 +28,8 @@ enum class AmountSign { Positive, NotNegative, Any, Negative };
 // Reads `text` as moneyOf does into `out`. Empty when it is a number of the required sign; else the
 // refusal, naming `what` ("第2行的付款金额", "收款计划【2026-01-31】的本次收款金额"):
 // "<what>【<text>】不是有效的金额，请检查！", "…必须大于零，请检查！", "…不能小于零，请检查！" or
-// "…必须小于零，请检查！".
+// "…必须小于零，请检查！"; one a money column cannot hold exactly, in the words of
+// common::placesRefusal.
 QString readMoney(const QString &text, const QString &what, common::DecimalText &out,
                   AmountSign sign = AmountSign::Positive);
 

@@ -495,8 +495,15 @@ Done checkTermination(const Termination &t)
         return Refusal{QStringLiteral("请确定合同中止类型")};
     if (!t.date.isValid() || t.date < earliestEnteredDate())
         return Refusal{QStringLiteral("请输入合法的中止日期")};
-    if (!t.penalty.trimmed().isEmpty() && !common::wholeNumber(t.penalty))
-        return Refusal{QStringLiteral("违约金必须是数字")};
+    if (!t.penalty.trimmed().isEmpty()) {
+        const std::optional<common::DecimalText> penalty = common::readWholeNumber(t.penalty);
+        if (!penalty)
+            return Refusal{QStringLiteral("违约金必须是数字")};
+        if (const QString past = common::placesRefusal(QStringLiteral("违约金"), penalty->toString(),
+                                                       common::columnBound(QStringLiteral("合同信息"), QStringLiteral("违约金")).number);
+            !past.isEmpty())
+            return Refusal{past};
+    }
     return {};
 }
 
@@ -597,7 +604,8 @@ Done terminateContract(const Termination &t)
         const bool penaltyDateKept = !penaltyDated && !t.shown.penaltyDateAsWritten.isEmpty();
         QVariantList values{statusAfterTermination(t.category), t.category, textOrNull(t.reason), bindDate(t.date),
                             t.penaltyHandling,
-                            penalty.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(*common::wholeNumber(penalty))};
+                            penalty.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
+                                              : QVariant(common::readWholeNumber(penalty)->toString())};
         if (!penaltyDateKept)
             values << (penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)));
         values << (t.writeOff ? 1 : 0) << (t.renewed ? 1 : 0) << c.id;

@@ -28,10 +28,21 @@ const QString kRecordNotSaved = QStringLiteral("本次修改没有保存！");
 // The Null of an empty number box (the columns are amounts and rates).
 QVariant noNumber() { return QVariant(QMetaType(QMetaType::Double)); }
 
-// A typed number as the database receives it: its plain decimal spelling.
-QVariant recordNumberParam(const QString &text)
+// The agreed rate as typed, in its plain decimal spelling (Null when blank): a number, which may
+// end with "%" ("13%" is 13), that its column holds; anything else is refused, never read as
+// another number (a full-width "１３" as 0).
+QVariant agreedRateParam(const QString &text)
 {
-    return text.trimmed().isEmpty() ? noNumber() : QVariant(common::readLeadingNumber(text).toString());
+    if (text.trimmed().isEmpty())
+        return noNumber();
+    const std::optional<common::DecimalText> rate = common::readTypedPercent(text);
+    if (!rate)
+        throw Refused(QStringLiteral("约定税率【%1】不是有效的数字，%2").arg(text, kRecordNotSaved));
+    if (const QString past = common::placesRefusal(QStringLiteral("约定税率"), rate->toString(),
+                                                   common::columnBound(QStringLiteral("合同信息"), QStringLiteral("约定税率")).number);
+        !past.isEmpty())
+        throw Refused(past);
+    return rate->toString();
 }
 
 // A subject line's quantity, unit price or amount as its cell shows it: two decimals, halves away
@@ -186,7 +197,7 @@ void recordColumns(const RecordSave &r, const std::optional<RecordParty> &firstP
     add(u"关联起草文件编号", recordText(f.linkedFile));
     add(u"签约人", recordText(f.ourSigner));
     add(u"是否含税", f.includesTax ? 1 : 0);
-    add(u"约定税率", recordNumberParam(f.agreedTaxRate));
+    add(u"约定税率", agreedRateParam(f.agreedTaxRate));
     add(u"对方电话", recordPhoneParam(f.theirPhone));
     add(u"本方电话", recordPhoneParam(f.ourPhone));
     add(u"CzyDH", recordText(r.userId));
@@ -205,7 +216,11 @@ void recordColumns(const RecordSave &r, const std::optional<RecordParty> &firstP
         !tooLong.isEmpty())
         throw Refused(tooLong);
     add(u"印花税额", duty.isZero() || duty.negative ? noNumber() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
-    const common::DecimalText price = common::readLeadingNumber(f.price);
+    // The price as typed, to cents, or refused (a text that is no amount, one its column cannot hold).
+    common::DecimalText price;
+    if (!f.price.trimmed().isEmpty())
+        if (const QString problem = readMoney(f.price.trimmed(), QStringLiteral("合同价"), price, AmountSign::Any); !problem.isEmpty())
+            throw Refused(problem);
     add(u"合同价", price.isZero() ? noNumber() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
 }
 
@@ -277,10 +292,11 @@ QString subjectNameOf(QString s)
     return s;
 }
 
-// A quantity, unit price or amount the window works out from the other two (数量 × 单价, 金额 ÷
-// 数量), as it is stored (to cents), is told before anything is written when its column cannot
-// hold it, naming the line and the field.
-void refuseSubjectFiguresPastTheirColumns(const std::vector<SubjectLineEntry> &lines)
+// A quantity, unit price or amount that is no number is told before anything is written, never
+// stored as 0 or as the number it begins with; one the window works out from the other two (数量 ×
+// 单价, 金额 ÷ 数量), as it is stored (to cents), likewise when its column cannot hold it, naming
+// the line and the field.
+void refuseSubjectFiguresItCannotStore(const std::vector<SubjectLineEntry> &lines)
 {
     for (const SubjectLineEntry &l : lines) {
         const QString name = subjectNameOf(l.name);
@@ -290,8 +306,11 @@ void refuseSubjectFiguresPastTheirColumns(const std::vector<SubjectLineEntry> &l
                                            std::pair{QStringLiteral("金额"), l.amount}}) {
             if (text.trimmed().isEmpty())
                 continue;
+            const std::optional<common::DecimalText> figure = common::readTypedNumber(text);
+            if (!figure)
+                throw Refused(QStringLiteral("标的“%1”的%2【%3】不是有效的数字，没有保存任何标的，请修改！").arg(name, column, text));
             if (const QString tooLong = common::placesRefusal(QStringLiteral("标的“%1”的%2").arg(name, column),
-                                                              cents(common::readLeadingNumber(text)).toString(),
+                                                              cents(*figure).toString(),
                                                               common::columnBound(QStringLiteral("合同标的表"), column).number);
                 !tooLong.isEmpty())
                 throw Refused(tooLong);
@@ -562,7 +581,7 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit, loadedColumns);
-        refuseSubjectFiguresPastTheirColumns(lines);
+        refuseSubjectFiguresItCannotStore(lines);
         const SeenVersions storedLines =
             readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同标的表"))), {c.number},
                          QStringLiteral("标的ID"));

@@ -66,10 +66,10 @@ struct RecordFields {
     QString startDate, endDate; // "yyyy-mm-dd"
     QString clauses, theirSigner, ourSigner;
     bool includesTax = false;
-    QString agreedTaxRate; // 约定税率 as typed (its leading number is stored; blank: Null)
+    QString agreedTaxRate; // 约定税率 as typed: a number, "%" after it allowed (blank: Null)
     QString theirPhone, ourPhone;
     bool openContract = false;
-    QString stampDutyRate, stampDuty, price;
+    QString stampDutyRate, stampDuty, price; // the price as typed: an amount (blank or 0: Null)
     bool withStampDuty = true; // false: 印花税率, 印花税额 and 合同价 stay as stored
     bool withOpenFlag = true;  // false: 开口合同 stays as stored
 };
@@ -104,7 +104,9 @@ struct SavedRecord {
 // typed number is taken), or the update of a row the table lets edit, still as the window loaded
 // it (Changed otherwise). The post must draw up the type (an update: the stored and the new type)
 // in the department; the amount must be a valid amount, not below zero but for a supplement (补充 of
-// the stored row: the change of its main contract's total, which may be negative); a closed
+// the stored row: the change of its main contract's total, which may be negative), the agreed rate
+// and the price numbers as typed that their columns hold (refused otherwise, never read as another
+// number); a closed
 // contract's amount is not below what its plan lines hold nor what its valid records paid or
 // received. Parties in the same write.
 Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceContract &place = {});

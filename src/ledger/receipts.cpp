@@ -203,6 +203,11 @@ InvoiceLine readInvoiceLine(InvoiceLine l, int row)
         const std::optional<DecimalText> n = common::readTypedNumber(*cell);
         if (!n)
             throw Refused(QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！").arg(row).arg(name, *cell));
+        // Stored as read or refused: never rounded by its column.
+        if (const QString past = common::placesRefusal(QStringLiteral("第%1行的%2").arg(row).arg(name), n->toString(),
+                                                       common::columnBound(QStringLiteral("票据开票数据"), name).number);
+            !past.isEmpty())
+            throw Refused(past);
         *cell = n->toString();
     }
     return l;

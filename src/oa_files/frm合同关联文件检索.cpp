@@ -1,5 +1,7 @@
 #include "oa_files/frm合同关联文件检索.h"
 
+#include "common/boxbounds.h"
+
 #include "common/dataservices.h"
 #include "common/datefield.h"
 #include "common/errors.h"
@@ -56,8 +58,6 @@ std::vector<QTreeWidgetItem *> allNodes(QTreeWidget *tree)
 }
 
 QString paddedToWidth(const QString &caption, int width) { return caption + QString(std::max(0, width - int(caption.size())), QLatin1Char(' ')); }
-
-int dayCount(const QLineEdit *box) { return int(common::leadingNumber(box->text())); }
 
 } // namespace
 
@@ -314,8 +314,24 @@ void frm合同关联文件检索::setPickers(int which)
     m_settingPickers = true;
     const QDate today = QDate::currentDate();
     DTPicker1[size_t(which * 2 + 1)]->setDate(today);
-    DTPicker1[size_t(which * 2)]->setDate(today.addDays(-dayCount(Text3[size_t(which)])));
+    // A count that reaches past the dates leaves the picker as it was (filtering and saving refuse it).
+    if (const auto from = common::movedByDays(today, common::readLeadingNumber(Text3[size_t(which)]->text()), true))
+        DTPicker1[size_t(which * 2)]->setDate(*from);
     m_settingPickers = false;
+}
+
+bool frm合同关联文件检索::dayCountsServe()
+{
+    const QDate today = QDate::currentDate();
+    for (QLineEdit *box : Text3) {
+        if (const QString refusal = dayCountRefusal(box->text(), today); !refusal.isEmpty()) {
+            Prompt::show(refusal, {}, platform::PromptIcon::Information);
+            box->setFocus();
+            box->selectAll();
+            return false;
+        }
+    }
+    return true;
 }
 
 void frm合同关联文件检索::DTPicker1_Change(int index)
@@ -526,6 +542,8 @@ void frm合同关联文件检索::Command3_Click()
 
 void frm合同关联文件检索::Command4_Click()
 {
+    if (!dayCountsServe())
+        return;
     // The filter file is GBK: a chosen type whose name GBK cannot hold is told, and nothing is saved.
     QList<platform::GbkField> types;
     for (const QString &type : Text2->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -547,6 +565,8 @@ void frm合同关联文件检索::Command4_Click()
 
 void frm合同关联文件检索::Command5_Click()
 {
+    if (!dayCountsServe())
+        return;
     setPickers(0);
     setPickers(1);
     发件箱刷新(获取筛选条件());

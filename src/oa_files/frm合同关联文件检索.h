@@ -84,6 +84,7 @@ private:
     void layoutControls();
     void restoreSavedFilter();
     void setPickers(int which); // 0: sending range, 1: end range
+    bool dayCountsServe();      // false: a day count was refused, its box has the focus
     void showPageLabel();
     void openViewer(int entryIndex);
     void chooseCurrentRow();

@@ -2,6 +2,7 @@
 
 #include "common/attachmentcopy.h"
 #include "common/blobfile.h"
+#include "common/boxbounds.h"
 #include "common/dataservices.h"
 #include "common/datetext.h"
 #include "common/numbertext.h"
@@ -27,7 +28,22 @@ namespace {
 
 using db::textOf;
 
-int leadingWhole(const QString &text) { return int(common::leadingNumber(text)); }
+// A day count's whole part; one past the dates' range counts as far as the range reaches (the
+// panel refuses such counts before they are used).
+qint64 leadingWhole(const QString &text)
+{
+    const common::DecimalText n = common::readLeadingNumber(text);
+    constexpr qint64 beyondDates = 10'000'000; // more days than lie between any two dates a column holds
+    const qint64 days = n.integerDigits.size() > 9 ? beyondDates : std::min(beyondDates, n.integerDigits.toLongLong());
+    return n.negative ? -days : days;
+}
+
+// Today moved back by a day count, kept within the dates a column holds.
+QDate daysBack(const QDate &today, qint64 days)
+{
+    const common::DateRange dates = common::storableDates();
+    return std::clamp(today.addDays(-days), dates.first, dates.last);
+}
 
 } // namespace
 
@@ -288,7 +304,7 @@ OaFilter parseFilterCondition(const QString &condition)
     const QStringList fields = condition.split(QStringLiteral("||"));
     for (const QString &t : fields.value(0).split(QLatin1Char(','), Qt::SkipEmptyParts))
         f.types << t;
-    auto range = [&](int index, bool &on, int &days) {
+    auto range = [&](int index, bool &on, qint64 &days) {
         const QString field = fields.value(index);
         if (field.isEmpty())
             return;
@@ -347,11 +363,11 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
     }
     // Whole days counted back from today, as a half-open range on the stored time (a date that
     // cannot be read is kept in it).
-    auto range = [&](const QString &column, bool on, int days) {
+    auto range = [&](const QString &column, bool on, qint64 days) {
         if (!on)
             return;
         sql += QStringLiteral(" AND %1 AND %2").arg(d.dateOnOrAfter(oaColumn(column)), d.dateBefore(oaColumn(column)));
-        params << d.bindValue(today.addDays(-days)) << d.bindValue(today.addDays(1));
+        params << d.bindValue(daysBack(today, days)) << d.bindValue(today.addDays(1));
     };
     range(QStringLiteral("发送日期"), filter.sendOn, filter.sendDays);
     range(QStringLiteral("结束日期"), filter.endOn, filter.endDays);
@@ -436,7 +452,7 @@ std::optional<QString> readConditionLine()
     return platform::fromGbk(line);
 }
 
-SavedFilter parseSavedFilter(const QString &line)
+SavedFilter parseSavedFilter(const QString &line, const QDate &today)
 {
     static const QRegularExpression days(QStringLiteral("^-?\\d+$"));
     SavedFilter s;
@@ -445,7 +461,7 @@ SavedFilter parseSavedFilter(const QString &line)
     auto range = [&](int index) -> std::optional<std::pair<bool, QString>> {
         const QStringList parts = fields.value(index).split(QStringLiteral("***"));
         if (parts.size() != 2 || (parts[0] != QStringLiteral("0") && parts[0] != QStringLiteral("1"))
-            || !days.match(parts[1].trimmed()).hasMatch())
+            || !days.match(parts[1].trimmed()).hasMatch() || !dayCountRefusal(parts[1], today).isEmpty())
             return std::nullopt;
         const QString count = parts[1].trimmed() == QStringLiteral("0") ? QStringLiteral("15") : parts[1].trimmed();
         return std::make_pair(parts[0] == QStringLiteral("1"), count);
@@ -453,6 +469,16 @@ SavedFilter parseSavedFilter(const QString &line)
     s.send = range(1);
     s.end = range(2);
     return s;
+}
+
+QString dayCountRefusal(const QString &text, const QDate &today)
+{
+    const std::optional<common::DecimalText> n = common::readLeadingNumberAsShown(text);
+    if (!n)
+        return QStringLiteral("请输入正确的天数！");
+    if (!common::movedByDays(today, *n, true))
+        return common::dayRangeRefusal();
+    return {};
 }
 
 QString savedFilterLine(const QString &kindText, bool sendOn, const QString &sendDays, bool endOn, const QString &endDays)

@@ -135,9 +135,9 @@ struct OaFileListEntry {
 struct OaFilter {
     QStringList types;
     bool sendOn = false;
-    int sendDays = 0;
+    qint64 sendDays = 0;
     bool endOn = false;
-    int endDays = 0;
+    qint64 endDays = 0;
 };
 // Reads the condition text "types||flag***days||flag***days" (fields may be missing).
 OaFilter parseFilterCondition(const QString &condition);
@@ -184,8 +184,14 @@ struct SavedFilter {
 QString conditionIniPath();
 // The first line of the saved file (GBK); nothing when the file is missing or unreadable.
 std::optional<QString> readConditionLine();
-// Reads a saved line; a malformed range field is passed over (left unset).
-SavedFilter parseSavedFilter(const QString &line);
+// Reads a saved line; a malformed range field is passed over (left unset), as is one whose day
+// count reaches past the dates from `today`.
+SavedFilter parseSavedFilter(const QString &line, const QDate &today = QDate::currentDate());
+// A day count of the panel as its box holds it is the number its text begins with (0 when it
+// begins with none, "7天" is 7), its whole part. The refusal when that is not the number the text
+// shows (a full-width "１５", "1,000") or today moved back by it is a date no date column holds;
+// empty when the count serves.
+QString dayCountRefusal(const QString &text, const QDate &today);
 QString savedFilterLine(const QString &kindText, bool sendOn, const QString &sendDays, bool endOn,
                         const QString &endDays);
 // Writes the line (GBK, CR LF) to screen/condition.Ini whole, creating the folder; or says why not.

@@ -55,14 +55,7 @@ constexpr int kIdCol = 6;
 QString money(const common::DecimalText &n) { return common::formatNumber(n, kMoney); }
 
 // An amount typed as a whole number ("1,200" is 1200); nullopt for anything else ("12abc").
-std::optional<common::DecimalText> typedAmount(const QString &text)
-{
-    if (!common::wholeNumber(text))
-        return std::nullopt;
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    return common::readLeadingNumber(plain);
-}
+std::optional<common::DecimalText> typedAmount(const QString &text) { return common::readWholeNumber(text); }
 
 QDate pickerDate(const QDateEdit *p) { return p->date(); }
 

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QValidator>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -196,17 +197,28 @@ private slots:
                 QCOMPARE(e->maxLength(), bound.length);
                 return;
             }
-            // The box's own judge of a typed text: a digit or a decimal more is refused.
+            // The box's own judge of a typed text: a digit or a decimal more than the column has is
+            // refused, and so is a digit more than both databases keep exactly (15 in all).
             QVERIFY(e->validator());
             int pos = 0;
-            const QString digits(bound.number.digits, QLatin1Char('9'));
+            const int exact = common::kExactDigits;
             const QString decimals(bound.number.decimals, QLatin1Char('1'));
-            QString fits = digits + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
-            QString oneDigitMore = QLatin1Char('9') + fits;
-            QString oneDecimalMore = digits + QStringLiteral(".1") + decimals;
+            const auto withDecimals = [&](int integerDigits) {
+                return QString(integerDigits, QLatin1Char('9')) + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
+            };
+            const int wholeDigits = std::min(bound.number.digits, exact - bound.number.decimals);
+            QString fits = withDecimals(wholeDigits);
+            QString allIntegerDigits(bound.number.digits, QLatin1Char('9'));
+            QString oneDigitMore(bound.number.digits + 1, QLatin1Char('9'));
+            QString oneDecimalMore = QStringLiteral("9.1") + decimals;
             QVERIFY(e->validator()->validate(fits, pos) != QValidator::Invalid);
+            QVERIFY(e->validator()->validate(allIntegerDigits, pos) != QValidator::Invalid);
             QCOMPARE(e->validator()->validate(oneDigitMore, pos), QValidator::Invalid);
             QCOMPARE(e->validator()->validate(oneDecimalMore, pos), QValidator::Invalid);
+            if (bound.number.digits + bound.number.decimals > exact) {
+                QString oneDigitPastExact = withDecimals(wholeDigits + 1);
+                QCOMPARE(e->validator()->validate(oneDigitPastExact, pos), QValidator::Invalid);
+            }
             return;
         }
         // A multi-line box: a paste of more keeps the column's length, whole characters only.
@@ -244,7 +256,7 @@ private slots:
     }
 
     // The subject-line editor takes in each cell what its column of 合同标的表 holds: 标的名称 100,
-    // 单位 20, 数量 fourteen digits and four decimals, 备注 500.
+    // 单位 20, 数量 fourteen digits and four decimals, fifteen digits in all, 备注 500.
     void subjectLineEditorTakesItsColumns()
     {
         contract::ContractRecordForm *form = openForm(QStringLiteral("FW-00000202"));
@@ -263,7 +275,7 @@ private slots:
         QCOMPARE(g->TextMatrix(row, 2), QString(20, QLatin1Char('m')));
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         testing_support::typeInto(editor, QString(16, QLatin1Char('9')) + QStringLiteral(".123456"));
-        QCOMPARE(editor->text(), QString(14, QLatin1Char('9')) + QStringLiteral(".1234"));
+        QCOMPARE(editor->text(), QString(14, QLatin1Char('9')) + QStringLiteral(".1"));
     }
 
     // The paper-invoice buyer editor takes what its row's column of the invoice request holds.

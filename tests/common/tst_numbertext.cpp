@@ -105,6 +105,52 @@ private slots:
             QCOMPARE(n->toString(), value);
     }
 
+    // The leading number where it is the number the text shows (a day count of the OA search), a
+    // rate that may end with "%" (the record form's agreed rate), and the digits a column keeps.
+    void shownReadings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("asShown");  // null: refused
+        QTest::addColumn<QString>("percent");  // null: refused
+        QTest::newRow("whole") << QStringLiteral("15") << QStringLiteral("15") << QStringLiteral("15");
+        QTest::newRow("unit after") << QStringLiteral("7天") << QStringLiteral("7") << QString();
+        QTest::newRow("percent after") << QStringLiteral("13%") << QStringLiteral("13") << QStringLiteral("13");
+        QTest::newRow("no number") << QStringLiteral("abc") << QStringLiteral("0") << QString();
+        QTest::newRow("full-width digits") << QStringLiteral("１５") << QString() << QString();
+        QTest::newRow("full-width digit after") << QStringLiteral("1５") << QString() << QString();
+        QTest::newRow("thousands separator") << QStringLiteral("1,000") << QString() << QString();
+        QTest::newRow("second point") << QStringLiteral("1.2.3") << QString() << QString();
+        QTest::newRow("sign inside") << QStringLiteral("1-2") << QString() << QString();
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QStringLiteral("1000") << QString();
+        QTest::newRow("percent alone") << QStringLiteral("%") << QStringLiteral("0") << QString();
+    }
+    void shownReadings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, asShown);
+        QFETCH(QString, percent);
+        const auto shown = common::readLeadingNumberAsShown(text);
+        QCOMPARE(shown ? shown->toString() : QString(), asShown);
+        const auto rate = common::readTypedPercent(text);
+        QCOMPARE(rate ? rate->toString() : QString(), percent);
+    }
+
+    void significantDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("zero") << QStringLiteral("0") << 0;
+        QTest::newRow("zeros around") << QStringLiteral("0.0500") << 1;
+        QTest::newRow("integer and fraction") << QStringLiteral("120.5") << 4;
+        QTest::newRow("sixteen") << QStringLiteral("99999999999999.99") << 16;
+        QTest::newRow("trailing zeros of a whole number") << QStringLiteral("1000") << 1;
+    }
+    void significantDigits()
+    {
+        QFETCH(QString, text);
+        QTEST(common::significantDigits(common::readLeadingNumber(text)), "digits");
+    }
+
     void formats_data()
     {
         QTest::addColumn<QString>("text");

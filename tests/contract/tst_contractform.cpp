@@ -1,6 +1,7 @@
 // The record form driven as a user drives it, offscreen: opening, showing a contract in its
 // states, the type choice, the save with its checks, the party editors and the pickers.
 #include "contractfixture.h"
+#include "common/money.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
 #include "ledger/rowversions.h"
@@ -594,6 +595,87 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
         QCOMPARE(form->Tag, QStringLiteral("新增"));
         QVERIFY(form->Command2->isEnabled());
+    }
+
+    // A figure typed into the agreed rate or the price of a draft is stored as typed, or refused in
+    // the form's words with the focus in its box and nothing written: never read as another number
+    // (a full-width "１３", as an input method types it, was stored as 0 and told saved; "5,000" as
+    // 5). A price holds no more digits than both databases keep exactly: the sixteenth is not
+    // taken, and what the box holds comes back as typed.
+    void typedFiguresStoredAsTypedOrRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        QTest::addColumn<QString>("stored");  // the column afterwards
+        QTest::addColumn<QString>("shown");   // the box after the save
+        QTest::newRow("rate in full-width digits") << 15 << QStringLiteral("１３") << QStringLiteral("请输入正确的约定税率！")
+                                                   << QStringLiteral("9") << QString();
+        QTest::newRow("rate with letters") << 15 << QStringLiteral("1a") << QStringLiteral("请输入正确的约定税率！")
+                                           << QStringLiteral("9") << QString();
+        QTest::newRow("rate with a percent sign") << 15 << QStringLiteral("6%") << QString() << QStringLiteral("6")
+                                                  << QStringLiteral("6");
+        QTest::newRow("price in full-width digits") << 20 << QStringLiteral("５０００") << QStringLiteral("请输入正确的合同价！")
+                                                    << QStringLiteral("1000") << QString();
+        QTest::newRow("price with a thousands separator") << 20 << QStringLiteral("5,000") << QStringLiteral("请输入正确的合同价！")
+                                                          << QStringLiteral("1000") << QString();
+        QTest::newRow("price of sixteen digits") << 20 << QStringLiteral("99999999999999.99") << QString()
+                                                 << QStringLiteral("99999999999999.9") << QStringLiteral("99999999999999.90");
+        QTest::newRow("price of fifteen digits") << 20 << QStringLiteral("9999999999999.99") << QString()
+                                                 << QStringLiteral("9999999999999.99") << QStringLiteral("9999999999999.99");
+    }
+    void typedFiguresStoredAsTypedOrRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("C-1"), {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 9},
+                                                          {QStringLiteral("合同价"), 1000}, {QStringLiteral("印花税率"), 0.03},
+                                                          {QStringLiteral("印花税额"), 0.3}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QLineEdit *edit = form->Text1.edit(box);
+        clickInto(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(edit, typed);
+        const QString column = box == 15 ? QStringLiteral("约定税率") : QStringLiteral("合同价");
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QVERIFY(!f.prompts.texts().isEmpty());
+        QCOMPARE(f.prompts.texts().last(), refusal.isEmpty() ? QStringLiteral("修改合同已保存！") : refusal);
+        QCOMPARE(common::decimalOf(TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息").arg(column))).toString(), stored);
+        if (refusal.isEmpty()) {
+            QCOMPARE(form->Text1.text(box), shown);
+        } else {
+            QCOMPARE(form->Text1.text(box), typed);
+            QCOMPARE(QApplication::focusWidget(), edit);
+        }
+    }
+
+    // The rate box shows whole percents: a rate another program stored as 6.5 shows "7" and, while
+    // the box shows it so, a save of the draft keeps 6.5; typed over, the typed rate is stored.
+    void aStoredRateShownRoundedIsKept()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("C-1"), {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6.5},
+                                                          {QStringLiteral("合同价"), 1000}, {QStringLiteral("印花税率"), 0.03},
+                                                          {QStringLiteral("印花税额"), 0.3}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QCOMPARE(form->Text1.text(15), QStringLiteral("7"));
+        const auto save = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            return f.prompts.texts().value(f.prompts.texts().size() - 1) + QLatin1Char('|')
+                   + common::decimalOf(TestDb::value(QStringLiteral("SELECT 约定税率 FROM 合同信息"))).toString();
+        };
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("改过的名称"));
+        QCOMPARE(save(), QStringLiteral("修改合同已保存！|6.5"));
+        testing_support::retype(form->Text1.edit(15), QStringLiteral("9"));
+        QCOMPARE(save(), QStringLiteral("修改合同已保存！|9"));
     }
 
     // A draft whose 合同起始日期 another program recorded in words the form cannot read: 确定 after

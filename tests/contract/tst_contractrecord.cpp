@@ -324,13 +324,44 @@ private slots:
         zero.fields.amount.clear();
         zero.fields.stampDutyRate = QStringLiteral("0");
         zero.fields.stampDuty = QStringLiteral("0.00");
-        zero.fields.price = QStringLiteral("abc");
+        zero.fields.price = QStringLiteral("0.00");
         zero.fields.agreedTaxRate = QStringLiteral("  ");
         db::StatementCounter save;
         const int id = saved(zero).id;
         QCOMPARE(TestDb::untypedNulls(save), QStringList{}); // each Null with its column's type
         for (const char *c : {"合同金额", "印花税率", "印花税额", "合同价", "约定税率", "对方单位"})
             QVERIFY2(TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE ID = ?").arg(QString::fromUtf8(c)), {id}).isNull(), c);
+    }
+
+    // A rate or a price that is no number, or one its column cannot hold exactly, is refused in
+    // words naming it, and nothing is written: never stored as 0, Null or another number.
+    void figuresItCannotStoreAreRefused_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("rate in full-width digits") << QStringLiteral("１３") << QString()
+                                                   << QStringLiteral("约定税率【１３】不是有效的数字，本次修改没有保存！");
+        QTest::newRow("rate past its decimals") << QStringLiteral("13.00001") << QString()
+                                                << QStringLiteral("【约定税率】最多5位整数、4位小数，没有写入任何内容，请修改！");
+        QTest::newRow("price that is no amount") << QString() << QStringLiteral("abc")
+                                                 << QStringLiteral("合同价【abc】不是有效的金额，请检查！");
+        QTest::newRow("price of sixteen digits") << QString() << QStringLiteral("99999999999999.99")
+                                                 << QStringLiteral("【合同价】的整数和小数合起来最多15位数字，没有写入任何内容，请修改！");
+    }
+    void figuresItCannotStoreAreRefused()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, price);
+        QFETCH(QString, refusal);
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.fields.agreedTaxRate = rate;
+        r.fields.price = price;
+        const ledger::Result<SaveResult> result = saveContract(r, NextContractNumber);
+        QVERIFY(!result);
+        QCOMPARE(result.message(), refusal);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
     }
 
     void updateKeepsNumberStatusAndDepartment()

@@ -74,6 +74,17 @@ void enter(Frm合同信息 *form, int row, int col, const QString &text)
     QTest::keyClick(form->Text6, Qt::Key_Return);
 }
 
+// Contract C-1 open in the record form, its subject panel adding a line named 钢材.
+Frm合同信息 *addingSteel(ContractFixture &f)
+{
+    f.contract(QStringLiteral("C-1"));
+    Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+    QTest::mouseClick(form->Command32, Qt::LeftButton);
+    QTest::mouseClick(form->Command34, Qt::LeftButton);
+    enter(form, 1, 1, QStringLiteral("钢材"));
+    return form;
+}
+
 } // namespace
 
 class SubjectLinesTest : public QObject {
@@ -282,9 +293,9 @@ private slots:
         QTest::newRow("单价 abc, Enter, Tab") << "3|3.33|10" << 4 << "abc" << true << "Tab" << "3.00|abc|0.00" << "100.00" << "";
         QTest::newRow("单价 abc, Enter, 保存") << "3|3.33|10" << 4 << "abc" << true << "保存" << "3.00|abc|0.00" << "100.00"
                                            << "合同标的不能为零！";
-        // (The save stores "abc" by its leading number, 0, and shows the lines as stored.)
-        QTest::newRow("单价 abc, 保存") << "3|2000|6000" << 4 << "abc" << false << "保存" << "3.00|0.00|6000.00" << "6100.00"
-                                     << "3/0/6000";
+        // (The save refuses "abc", which is no number, on its cell; nothing is stored.)
+        QTest::newRow("单价 abc, 保存") << "3|2000|6000" << 4 << "abc" << false << "保存" << "3.00|abc|6000.00" << "6100.00"
+                                     << "第1行标的的单价【abc】不是有效的数字，请修改！";
         QTest::newRow("单价 typed, Tab") << "3|3.33|10" << 4 << "5" << false << "Tab" << "3.00|5.00|10.00" << "110.00" << "";
         QTest::newRow("金额 typed, Tab") << "3|3.33|10" << 5 << "20" << false << "Tab" << "3.00|3.33|20.00" << "120.00" << "";
         QTest::newRow("金额 typed, 备注") << "3|3.33|10" << 5 << "20" << false << "备注" << "3.00|3.33|20.00" << "120.00" << "";
@@ -400,6 +411,38 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }
 
+    // A quantity or an amount typed as no number (a full-width "１３" as an input method types it,
+    // "12abc") is told on its cell at 保存, never stored as 0 or as the number it begins with;
+    // nothing is written.
+    void aFigureThatIsNoNumberIsTold_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("数量 in full-width digits") << 3 << QStringLiteral("１３");
+        QTest::newRow("金额 with letters after it") << 5 << QStringLiteral("12abc");
+    }
+    void aFigureThatIsNoNumberIsTold()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        ContractFixture f;
+        Frm合同信息 *form = addingSteel(f);
+        enter(form, 1, 5, QStringLiteral("100"));
+        testing_support::clickCell(form->MSFlexGrid4, 1, col);
+        QVERIFY(form->Text6->isVisible());
+        QTest::keyClick(form->Text6, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(form->Text6, typed);
+        QTest::keyClick(form->Text6, Qt::Key_Return);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        const QString name = col == 3 ? QStringLiteral("数量") : QStringLiteral("金额");
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("第1行标的的%1【%2】不是有效的数字，请修改！").arg(name, typed)});
+        QCOMPARE(form->MSFlexGrid4->Row(), 1);
+        QCOMPARE(form->MSFlexGrid4->Col(), col);
+        QVERIFY(form->Text6->isVisible());
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
+    }
+
     // 金额 = 数量 × 单价 and 单价 = 金额 ÷ 数量 are worked out by the panel: one its column cannot
     // hold (money: 15 integer digits; 单价 decimal(19,6): 13) is told at 保存, naming the line and the
     // field, and nothing is written; one that fills its column is stored.
@@ -420,11 +463,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        QTest::mouseClick(form->Command32, Qt::LeftButton);
-        QTest::mouseClick(form->Command34, Qt::LeftButton);
-        enter(form, 1, 1, QStringLiteral("钢材"));
+        Frm合同信息 *form = addingSteel(f);
         enter(form, 1, 3, quantity);
         enter(form, 1, typedCol, typed);
         f.prompts.clear();
@@ -625,16 +664,25 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表")).toString(), QStringLiteral("别的合同"));
     }
 
-    // The command stores a line's figures as the grid shows them, whatever text it is given: two
-    // decimals, halves away from zero on the decimal digits (3.835 is 3.84, not the double's 3.83).
+    // The command stores a line's figures as the grid shows them: two decimals, halves away from
+    // zero on the decimal digits (3.835 is 3.84, not the double's 3.83); a figure that is no number
+    // is refused, naming the line, and no line is written.
     void theCommandStoresTheShownFigures()
     {
         ContractFixture f;
         f.contract(QStringLiteral("C-1"));
-        const ledger::Result<int> saved = ledger::saveSubjectLines(
-            QStringLiteral("C-1"), contract::loadContract(QStringLiteral("C-1"))->version,
+        const QString version = contract::loadContract(QStringLiteral("C-1"))->version;
+        const ledger::Result<int> refused = ledger::saveSubjectLines(
+            QStringLiteral("C-1"), version,
             {{{}, QStringLiteral("钢材"), {}, QStringLiteral("2.005"), QStringLiteral("3.835"), QStringLiteral("-7.665"), {}},
              {{}, QStringLiteral("水泥"), {}, {}, QStringLiteral(" "), QStringLiteral("7.5abc"), {}}});
+        QVERIFY(!refused);
+        QCOMPARE(refused.refusal().text, QStringLiteral("标的“水泥”的金额【7.5abc】不是有效的数字，没有保存任何标的，请修改！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
+        const ledger::Result<int> saved = ledger::saveSubjectLines(
+            QStringLiteral("C-1"), version,
+            {{{}, QStringLiteral("钢材"), {}, QStringLiteral("2.005"), QStringLiteral("3.835"), QStringLiteral("-7.665"), {}},
+             {{}, QStringLiteral("水泥"), {}, {}, QStringLiteral(" "), QStringLiteral("7.5"), {}}});
         QVERIFY(saved && *saved == 2);
         QStringList stored;
         QSqlQuery q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 ORDER BY 标的ID"));
@@ -687,11 +735,7 @@ private slots:
     void savedThenNotReadAgain()
     {
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        QTest::mouseClick(form->Command32, Qt::LeftButton);
-        QTest::mouseClick(form->Command34, Qt::LeftButton);
-        enter(form, 1, 1, QStringLiteral("钢材"));
+        Frm合同信息 *form = addingSteel(f);
         enter(form, 1, 3, QStringLiteral("3"));
         enter(form, 1, 4, QStringLiteral("10"));
         {

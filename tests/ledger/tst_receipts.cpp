@@ -559,6 +559,10 @@ private slots:
                                     << "第1行的税额【3x】不是有效的金额，请检查！";
             row("a negative line tax") << path << QStringList{"600.00"} << QStringList{"-1"} << QStringList{"1:600.00"} << ""
                                        << "第1行的税额【-1】不能小于零，请检查！";
+            row("a line amount of sixteen digits") << path << QStringList{"99999999999999.99"} << QStringList{} << QStringList{"1:600.00"}
+                                                   << "600.00" << "【第1行的金额】的整数和小数合起来最多15位数字，没有写入任何内容，请修改！";
+            row("a total of sixteen digits") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00"}
+                                             << "99999999999999.99" << "【价税合计】的整数和小数合起来最多15位数字，没有写入任何内容，请修改！";
             row("a line amount of 0.004") << path << QStringList{"600.00", "0.004"} << QStringList{} << QStringList{"1:600.00"}
                                           << "600.00" << "第2行的金额【0.004】必须大于零，请检查！";
             row("a share of 0.004") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00", "2:0.004"} << ""

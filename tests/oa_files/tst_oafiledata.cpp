@@ -335,6 +335,9 @@ private slots:
         QTest::newRow("zero restores 15") << QStringLiteral("||0***0||0***0") << QString() << QStringLiteral("0/15") << QStringLiteral("0/15");
         QTest::newRow("missing fields") << QStringLiteral("报告(多级)") << QStringLiteral("报告(多级)") << QStringLiteral("-") << QStringLiteral("-");
         QTest::newRow("garbage ranges") << QStringLiteral("||x***y||1***") << QString() << QStringLiteral("-") << QStringLiteral("-");
+        // As an earlier build wrote a count of 99999999999: no range of dates.
+        QTest::newRow("counts past the dates") << QStringLiteral("||1***-2147483648||0***99999999999") << QString()
+                                               << QStringLiteral("-") << QStringLiteral("-");
         QTest::newRow("empty") << QString() << QString() << QStringLiteral("-") << QStringLiteral("-");
     }
     void savedLines()

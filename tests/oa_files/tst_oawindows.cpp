@@ -814,6 +814,56 @@ private slots:
         QCOMPARE(listed(), (QStringList{QStringLiteral("new"), QStringLiteral("mid")}));
     }
 
+    // A day count that is not the number its box shows, or whose range reaches past the dates, is
+    // refused by 保存条件 and by 文件筛选 in the words the contract list's filter uses for a range
+    // past the dates: the saved filter stays as it was, the list as it was, the focus in the box.
+    void dayCountsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString pastTheDates = QStringLiteral("天数范围超出了日期的范围，请重新输入！");
+        QTest::newRow("past every date") << QStringLiteral("99999999999") << pastTheDates;
+        QTest::newRow("before 1753") << QString::number(QDate(1753, 1, 1).daysTo(QDate::currentDate()) + 1) << pastTheDates;
+        QTest::newRow("after 9999 (a count below zero)") << QStringLiteral("-3000000") << pastTheDates;
+        QTest::newRow("full-width digits") << QStringLiteral("１５") << QStringLiteral("请输入正确的天数！");
+        QTest::newRow("thousands separator") << QStringLiteral("1,000") << QStringLiteral("请输入正确的天数！");
+    }
+    void dayCountsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        OaFixture::file({.number = QStringLiteral("one")});
+        const QByteArray saved = "||1***7||0***30\r\n";
+        {
+            QDir().mkpath(QFileInfo(conditionIniPath()).path());
+            QFile file(conditionIniPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(saved);
+        }
+        frm合同关联文件检索 w;
+        w.Form_Load();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Form_Activate();
+        const size_t listed = w.entries.size();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        testing_support::retype(w.Text3[0], typed);
+        for (QPushButton *button : {w.Command4, w.Command5}) {
+            prompts.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{refusal});
+            QCOMPARE(w.focusWidget(), w.Text3[0]);
+            QVERIFY(w.Picture2->isVisible());
+            QCOMPARE(w.entries.size(), listed);
+            QFile file(conditionIniPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), saved);
+        }
+    }
+
     // A chosen file kind whose name GBK cannot hold is named when the filter is saved; the filter
     // file is not written.
     void savedFilterGbkLacks()

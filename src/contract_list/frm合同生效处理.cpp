@@ -171,8 +171,11 @@ frm合同生效处理::frm合同生效处理()
             rowHandling(false);
     });
     platform::installEnterKey(MSFlexGrid1, [this] { MSFlexGrid1_Click(); }, platform::EnterKeys::EnterAndSpace);
-    connect(MSFlexGrid1, &grid::FlexGrid::MouseDown, this,
-            [this](int, int, double x, double y) { contract_list::sortByHeader(*MSFlexGrid1, x, y); });
+    connect(MSFlexGrid1, &grid::FlexGrid::MouseDown, this, [this](int, int, double x, double y) {
+        // The sort put another contract under the current row: the buttons follow that contract.
+        if (contract_list::sortByHeader(*MSFlexGrid1, x, y))
+            rowHandling(false);
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Picture2->hide(); });
     // The filter panel keeps the keys: Tab stays in it, Escape closes it as 关闭 does, and closed

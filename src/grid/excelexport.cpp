@@ -270,17 +270,21 @@ void OlderExcelGridExport(FlexGrid &grid, const QString &path, const QString &sh
 
 void attachColumnChooser(FlexGrid &chooser)
 {
-    QObject::connect(&chooser, &FlexGrid::Click, &chooser, [&chooser] {
-        if (chooser.Rows() < 2 || chooser.Cols() == 0)
+    const auto tick = [&chooser](int col) {
+        if (chooser.Rows() < 2 || col < 0 || col >= chooser.Cols())
             return;
-        chooser.setTextMatrix(1, chooser.Col(), QStringLiteral("√"));
-        chooser.setColAlignment(chooser.Col(), 4);
-    });
-    QObject::connect(&chooser, &FlexGrid::DblClick, &chooser, [&chooser] {
-        if (chooser.Rows() < 2 || chooser.Cols() == 0)
+        chooser.setTextMatrix(1, col, QStringLiteral("√"));
+        chooser.setColAlignment(col, 4);
+    };
+    const auto untick = [&chooser](int col) {
+        if (chooser.Rows() < 2 || col < 0 || col >= chooser.Cols())
             return;
-        chooser.setTextMatrix(1, chooser.Col(), QString());
-    });
+        chooser.setTextMatrix(1, col, QString());
+    };
+    QObject::connect(&chooser, &FlexGrid::Click, &chooser, [&chooser, tick] { tick(chooser.Col()); });
+    QObject::connect(&chooser, &FlexGrid::HeadingClick, &chooser, tick);
+    QObject::connect(&chooser, &FlexGrid::DblClick, &chooser, [&chooser, untick] { untick(chooser.Col()); });
+    QObject::connect(&chooser, &FlexGrid::HeadingDblClick, &chooser, untick);
 }
 
 QString browseWorkbook(QWidget *parent, const QString &filter)

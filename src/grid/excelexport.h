@@ -54,8 +54,8 @@ void ExcelGridExport(const FlexGrid &grid, const QList<int> &columns, const QStr
 void OlderExcelGridExport(FlexGrid &grid, const QString &path, const QString &sheet, const QString &title,
                           const QString &title2, bool markColumn1);
 
-// The column chooser of the export windows: a click ticks ("√") the current column and centres it,
-// a double-click unticks it.
+// The column chooser of the export windows: a click on a column, its heading or its tick, ticks
+// ("√") the column and centres it; a double-click unticks it.
 void attachColumnChooser(FlexGrid &chooser);
 
 // The controls both export windows lay out alike: a captioned box per caption, named Label1_i and

@@ -1234,24 +1234,22 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     m_afterDoubleClick = false;
     // Only a left press on a cell makes a click: one where no cell is (below the rows, right of the
     // columns) or with another button makes no cell current, so the windows' click, which acts on
-    // the current row, would act on a row the user never chose.
-    m_pressed = m_pressChose = event->button() == Qt::LeftButton && m_mouseRow >= 0;
+    // the current row, would act on a row the user never chose. A press on a heading (a fixed row)
+    // chooses no row either: it makes a heading click, and what that means is the window's.
+    m_press = event->button() != Qt::LeftButton || m_mouseRow < 0 ? Press::None
+              : m_mouseRow < m_fixedRows                            ? Press::Heading
+                                                                    : Press::Cell;
+    m_pressed = m_press != Press::None;
+    m_pressCol = m_mouseCol;
     emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), pos.x() * twipsX(), pos.y() * twipsY());
-    if (!m_pressed || m_mouseRow < 0)
+    if (m_press != Press::Cell)
         return;
     const int r = m_mouseRow, c = m_mouseCol;
-    const int lastRow = m_model.rows - 1, lastCol = m_model.cols - 1;
-    const int bodyRow = std::min(m_fixedRows, lastRow), bodyCol = std::min(m_fixedCols, lastCol);
+    const int lastCol = m_model.cols - 1;
     const bool extend = event->modifiers() & Qt::ShiftModifier;
-    if (r < m_fixedRows && c < m_fixedCols) {
+    if (c < m_fixedCols) {
         if (m_allowBigSelection)
-            setCurrent(bodyRow, bodyCol, lastRow, lastCol, false);
-    } else if (r < m_fixedRows) {
-        if (m_allowBigSelection)
-            setCurrent(bodyRow, extend ? m_col : c, lastRow, c, false);
-    } else if (c < m_fixedCols) {
-        if (m_allowBigSelection)
-            setCurrent(extend ? m_row : r, bodyCol, r, lastCol, false);
+            setCurrent(extend ? m_row : r, std::min(m_fixedCols, lastCol), r, lastCol, false);
     } else if (extend) {
         setCurrent(m_row, m_col, r, c, true);
     } else {
@@ -1262,7 +1260,9 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
 void FlexGrid::mouseMoveEvent(QMouseEvent *event)
 {
     updateMouseCell(event->position().toPoint());
-    if (!(event->buttons() & Qt::LeftButton) || m_mouseRow < m_fixedRows || m_mouseCol < m_fixedCols)
+    // Only a drag from a cell chooses the cells it passes over.
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressed || m_press != Press::Cell || m_mouseRow < m_fixedRows
+        || m_mouseCol < m_fixedCols)
         return;
     if (m_row >= m_fixedRows && m_col >= m_fixedCols)
         setCurrent(m_row, m_col, m_mouseRow, m_mouseCol, true);
@@ -1275,7 +1275,9 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && !m_afterDoubleClick;
     m_pressed = false;
     m_afterDoubleClick = false;
-    if (click)
+    if (click && m_press == Press::Heading)
+        emit HeadingClick(m_pressCol);
+    else if (click)
         emit Click();
 }
 
@@ -1284,10 +1286,12 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
     updateMouseCell(event->position().toPoint());
     // A double click acts on the cell its first press made current (that press may have scrolled
     // the cell fully into view, away from under the pointer); it chooses nothing where that press
-    // chose nothing.
-    m_pressed = event->button() == Qt::LeftButton && m_pressChose;
+    // chose nothing, and is a heading's where that press was on a heading.
+    m_pressed = event->button() == Qt::LeftButton && m_press != Press::None;
     m_afterDoubleClick = true;
-    if (m_pressed)
+    if (m_pressed && m_press == Press::Heading)
+        emit HeadingDblClick(m_pressCol);
+    else if (m_pressed)
         emit DblClick();
 }
 

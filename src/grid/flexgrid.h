@@ -286,10 +286,15 @@ public:
     int defaultRowHeight() const;
 
 signals:
-    // A left press on a cell (a heading cell included) and its release; a double click whose first
-    // press was one. A press where no cell is, or with another button, gives neither.
+    // A left press on a cell below the headings and its release; a double click whose first press
+    // was one. A press where no cell is, or with another button, gives neither.
     void Click();
     void DblClick();
+    // The same on a heading cell (a fixed row), with the column pressed. Such a press chooses no
+    // row and leaves the current cell and the selection as they are: a window that gives a heading
+    // click a meaning (a sort, a column ticked) takes it from here.
+    void HeadingClick(int col);
+    void HeadingDblClick(int col);
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips from the
     // top-left corner of the cells' area.
     void MouseDown(int button, int shift, double x, double y);
@@ -372,7 +377,9 @@ private:
     QColor m_backColor, m_foreColor, m_backColorFixed, m_foreColorFixed, m_backColorSel, m_foreColorSel, m_gridColor;
     int m_mouseRow = -1, m_mouseCol = -1;
     bool m_pressed = false;
-    bool m_pressChose = false; // the last press was a left press on a cell
+    enum class Press { None, Cell, Heading };
+    Press m_press = Press::None; // what the last press was a left press on
+    int m_pressCol = -1; // the column of the last press
     bool m_afterDoubleClick = false;
     bool m_settingScroll = false;
     CompareFunction m_compare;

@@ -265,6 +265,7 @@ void frm合同付款处理::buildLayout()
     // leaving the editor otherwise does not.
     PlanEditor->setNext([this](int, int) { Command3->hide(); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::HeadingClick, this, [this] { toldOpenContract(); });
     // Space on a plan line ticks or unticks it by the click's own road.
     grid::tickBySpace(MSFlexGrid1, 选, [this] { MSFlexGrid1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });

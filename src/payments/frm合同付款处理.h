@@ -55,6 +55,9 @@ public:
     void showPayeeAccount(const payments::BankAccount &account);
     void LoadPaymentPlans();
     void MSFlexGrid1_Click();
+    // An open contract has no plan to tick: a click on its plan grid, a heading's too, says so and
+    // hands the focus to the amount. False for a closed contract.
+    bool toldOpenContract();
     void Text2_Commit(); // Return in Text2: its amount to the line it was opened on
     bool commitPlanAmount(int row, const QString &typed);
     void Text19_LostFocus();

@@ -161,15 +161,21 @@ void frm合同付款处理::LoadPaymentPlans()
     g.setEnabled(true);
 }
 
+bool frm合同付款处理::toldOpenContract()
+{
+    if (Label5->text() != QStringLiteral("开口合同"))
+        return false;
+    inform(QStringLiteral("开口合同无付款计划，请直接付款！"));
+    Text1->setFocus();
+    return true;
+}
+
 void frm合同付款处理::MSFlexGrid1_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
     PlanEditor->close();
-    if (Label5->text() == QStringLiteral("开口合同")) {
-        inform(QStringLiteral("开口合同无付款计划，请直接付款！"));
-        Text1->setFocus();
+    if (toldOpenContract())
         return;
-    }
     const int r = g.Row();
     if (r < 1 || cell(g, r, 余额).isZero())
         return;

@@ -730,6 +730,8 @@ void frm合同收款::connectHandlers()
     connect(Command4, &QPushButton::clicked, this, guard(&frm合同收款::Command4_Click));
     connect(MSFlexGrid3, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid3_Click));
     connect(MSFlexGrid3, &grid::FlexGrid::DblClick, this, guard(&frm合同收款::MSFlexGrid3_DblClick));
+    // The bill query it opens is the whole contract's, whichever row: the heading opens it too.
+    connect(MSFlexGrid3, &grid::FlexGrid::HeadingDblClick, this, guard(&frm合同收款::MSFlexGrid3_DblClick));
     connect(Command6, &QPushButton::clicked, this, guard(&frm合同收款::Command6_Click));
     connect(Command7, &QPushButton::clicked, this, guard(&frm合同收款::Command7_Click));
     connect(Command9, &QPushButton::clicked, this, guard(&frm合同收款::Command9_Click));

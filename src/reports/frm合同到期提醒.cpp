@@ -139,6 +139,14 @@ Frm合同到期提醒::Frm合同到期提醒()
         ReceivableSortColumns.Sort();
         openContract(MSFlexGrid2);
     });
+    // A double click on a heading sorts by its column and opens no contract: it chose none.
+    connect(MSFlexGrid2, &FlexGrid::HeadingDblClick, this, [this](int col) {
+        if (col >= MSFlexGrid2->FixedCols()) {
+            MSFlexGrid2->setRow(MSFlexGrid2->Row()); // the sort takes every row
+            MSFlexGrid2->setCol(col);
+        }
+        ReceivableSortColumns.Sort();
+    });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { openContract(MSFlexGrid3); });
     shell::ChildActivation::watch(this, [this] { shell::ChildWindows::maximize(this); });
 

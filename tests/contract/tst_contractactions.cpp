@@ -422,11 +422,21 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ?"), {id}), 1);
     }
 
-    // A click below the file chooses none: nothing is handed to the desktop and 删除资料 stays as
-    // the file chosen before left it: off after the list loads (its row current, on 浏览), on once
-    // the file is chosen.
-    void aClickBelowTheFilesOpensNone()
+    // A click below the files, or on a heading, chooses none: nothing is handed to the desktop,
+    // and 删除资料 stays as the file chosen before left it: off after the list loads (its row
+    // current, on 浏览), on once the file is chosen.
+    void aClickWhereNoFileIsOpensNone_data()
     {
+        QTest::addColumn<int>("row"); // -1: below the rows
+        QTest::addColumn<int>("col");
+        QTest::newRow("below the files") << -1 << 0;
+        QTest::newRow("the heading 操作") << 0 << 2;
+        QTest::newRow("the heading 附件文件名称") << 0 << 1;
+    }
+    void aClickWhereNoFileIsOpensNone()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
         ContractFixture f;
         const int id = f.contract(QStringLiteral("C-1"));
         TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
@@ -435,12 +445,12 @@ private slots:
         grid::FlexGrid *g = form->MSFlexGrid2;
         QCOMPARE(g->Col(), 2);
         OpenRecorder opener;
-        const QPoint below = testing_support::belowRows(g);
-        QVERIFY(!below.isNull());
+        const QPoint at = row < 0 ? testing_support::belowRows(g) : testing_support::cellCentre(g, row, col);
+        QVERIFY(!at.isNull());
         for (const bool chosen : {false, true}) {
             if (chosen)
                 testing_support::clickCell(g, 1, 1);
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, below);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
             QVERIFY2(opener.opened.isEmpty(), qPrintable(opener.opened.join(QLatin1Char('|'))));
             QCOMPARE(form->Command8->isEnabled(), chosen);
         }

@@ -351,8 +351,8 @@ private slots:
     }
 
     // A sort by any column, either way, with a row other than the first current: the header's press
-    // makes the first row current (the column is selected from it), and the buttons, the department
-    // and 生效处理 follow the contract now there; the keys move on from it as from a clicked row.
+    // chooses no row, so the current row stays, and the buttons, the department and 生效处理 follow
+    // the contract the sort put there; the keys move on from it as from a clicked row.
     void everyColumnsSortLeavesTheButtonsOnTheCurrentRow()
     {
         Worklist t;
@@ -385,10 +385,10 @@ private slots:
                 if (g->cellRect(0, column).right() > g->viewport()->width())
                     g->setLeftCol(column);
                 testing_support::clickCell(g, 0, column);
-                QCOMPARE(g->Row(), 1);
+                QCOMPARE(g->Row(), 2);
                 followsTheCurrentRow("clicked", column);
                 QTest::keyClick(g, Qt::Key_Down);
-                QCOMPARE(g->Row(), 2);
+                QCOMPARE(g->Row(), 3);
                 followsTheCurrentRow("moved down", column);
                 g->setLeftCol(1);
             }

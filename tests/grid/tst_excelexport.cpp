@@ -156,6 +156,8 @@ private slots:
         testing_support::clickCell(g, 0, 2);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("√"));
         QCOMPARE(g->ColAlignment(2), 4);
+        testing_support::doubleClickCell(g, 0, 3); // on a heading too
+        QCOMPARE(g->TextMatrix(1, 3), QString());
     }
 
     void missingTextsAreReported()

@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(g.mergedArea(1, 1), QRect(1, 1, 1, 1));
     }
 
-    void mouseSelectsCellsAndHeadingsAndReportsEvents()
+    void mouseSelectsCellsNotHeadingsAndReportsEvents()
     {
         FlexGrid g;
         g.resize(400, 300);
@@ -362,12 +362,13 @@ private slots:
         QCOMPARE(downs.at(0).at(2).toDouble(), p.x() * platform::twipsPerPixelX());
         QCOMPARE(downs.at(0).at(3).toDouble(), p.y() * platform::twipsPerPixelY());
 
-        // A heading cell selects its column over every body row.
+        // A heading cell is no cell chosen: the current cell stays.
         testing_support::clickCell(&g, 0, 1);
-        QCOMPARE(g.Col(), 1);
-        QCOMPARE(g.ColSel(), 1);
-        QCOMPARE(g.Row(), 1);
-        QCOMPARE(g.RowSel(), 3);
+        QCOMPARE(g.Col(), 2);
+        QCOMPARE(g.ColSel(), 2);
+        QCOMPARE(g.Row(), 2);
+        QCOMPARE(g.RowSel(), 2);
+        QCOMPARE(clicks.size(), 1);
 
         // A double-click: one Click for the first press, then DblClick.
         clicks.clear();
@@ -385,8 +386,8 @@ private slots:
     }
 
     // Only a left press on a cell is a click: the windows' click acts on the current row, and a
-    // press where no cell is, or with another button, makes none current. A heading cell clicks (a
-    // window sorts or ticks by it) and selects its column, the first body row current.
+    // press where no cell is, or with another button, makes none current. A left press on a heading
+    // cell is a heading click (a window sorts or ticks by it) and chooses no row.
     void onlyAPressOnACellClicks_data()
     {
         QTest::addColumn<int>("bodyRows");
@@ -394,21 +395,25 @@ private slots:
         QTest::addColumn<QString>("press");
         QTest::addColumn<int>("clicks");
         QTest::addColumn<int>("doubles");
+        QTest::addColumn<int>("headingClicks"); // heading clicks and double clicks, on column 2
         QTest::addColumn<int>("row"); // the current row after it
-        QTest::newRow("a cell") << 3 << "cell" << "left" << 1 << 0 << 1;
-        QTest::newRow("a cell, double") << 3 << "cell" << "double" << 1 << 1 << 1;
-        QTest::newRow("a cell, right button") << 3 << "cell" << "right" << 0 << 0 << 3;
+        QTest::newRow("a cell") << 3 << "cell" << "left" << 1 << 0 << 0 << 1;
+        QTest::newRow("a cell, double") << 3 << "cell" << "double" << 1 << 1 << 0 << 1;
+        QTest::newRow("a cell, right button") << 3 << "cell" << "right" << 0 << 0 << 0 << 3;
         // The first press scrolls the row into view, away from under the pointer: the double click
         // is still on the row it made current.
-        QTest::newRow("a half-shown last row, double") << 5 << "half-shown row" << "double" << 1 << 1 << 5;
-        QTest::newRow("a heading") << 3 << "heading" << "left" << 1 << 0 << 1;
-        QTest::newRow("below the rows") << 3 << "below" << "left" << 0 << 0 << 3;
-        QTest::newRow("below the rows, double") << 3 << "below" << "double" << 0 << 0 << 3;
-        QTest::newRow("right of the columns") << 3 << "right" << "left" << 0 << 0 << 3;
-        QTest::newRow("right of the heading") << 3 << "right of heading" << "left" << 0 << 0 << 3;
-        QTest::newRow("no rows, the heading") << 0 << "heading" << "left" << 1 << 0 << 0;
-        QTest::newRow("no rows, below the heading") << 0 << "below" << "left" << 0 << 0 << 0;
-        QTest::newRow("no rows, below the heading, double") << 0 << "below" << "double" << 0 << 0 << 0;
+        QTest::newRow("a half-shown last row, double") << 5 << "half-shown row" << "double" << 1 << 1 << 0 << 5;
+        // A heading chooses no row: the current one stays, with its column and selection.
+        QTest::newRow("a heading") << 3 << "heading" << "left" << 0 << 0 << 1 << 3;
+        QTest::newRow("a heading, double") << 3 << "heading" << "double" << 0 << 0 << 2 << 3;
+        QTest::newRow("a heading, right button") << 3 << "heading" << "right" << 0 << 0 << 0 << 3;
+        QTest::newRow("below the rows") << 3 << "below" << "left" << 0 << 0 << 0 << 3;
+        QTest::newRow("below the rows, double") << 3 << "below" << "double" << 0 << 0 << 0 << 3;
+        QTest::newRow("right of the columns") << 3 << "right" << "left" << 0 << 0 << 0 << 3;
+        QTest::newRow("right of the heading") << 3 << "right of heading" << "left" << 0 << 0 << 0 << 3;
+        QTest::newRow("no rows, the heading") << 0 << "heading" << "left" << 0 << 0 << 1 << 0;
+        QTest::newRow("no rows, below the heading") << 0 << "below" << "left" << 0 << 0 << 0 << 0;
+        QTest::newRow("no rows, below the heading, double") << 0 << "below" << "double" << 0 << 0 << 0 << 0;
     }
     void onlyAPressOnACellClicks()
     {
@@ -417,6 +422,7 @@ private slots:
         QFETCH(QString, press);
         QFETCH(int, clicks);
         QFETCH(int, doubles);
+        QFETCH(int, headingClicks);
         QFETCH(int, row);
         FlexGrid g;
         g.resize(400, 300);
@@ -449,14 +455,22 @@ private slots:
         else
             at = QPoint(last.right() + 20, testing_support::cellCentre(&g, 0, 1).y());
         QVERIFY(!at.isNull() && g.viewport()->rect().contains(at));
+        const QList<int> before{g.Row(), g.Col(), g.RowSel(), g.ColSel()};
         QSignalSpy clicked(&g, &FlexGrid::Click), doubled(&g, &FlexGrid::DblClick), downs(&g, &FlexGrid::MouseDown);
+        QSignalSpy headingClicked(&g, &FlexGrid::HeadingClick), headingDoubled(&g, &FlexGrid::HeadingDblClick);
         if (press == QStringLiteral("double"))
             testing_support::doubleClick(g.viewport(), at);
         else
             QTest::mouseClick(g.viewport(), press == QStringLiteral("right") ? Qt::RightButton : Qt::LeftButton, {}, at);
         QCOMPARE(clicked.size(), clicks);
         QCOMPARE(doubled.size(), doubles);
+        QCOMPARE(headingClicked.size() + headingDoubled.size(), headingClicks);
+        for (const QSignalSpy *heading : {&headingClicked, &headingDoubled})
+            for (const QList<QVariant> &signal : *heading)
+                QCOMPARE(signal.at(0).toInt(), 2);
         QCOMPARE(g.Row(), row);
+        if (clicks == 0) // a press that chose nothing moved nothing
+            QCOMPARE((QList<int>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), before);
         QVERIFY(!downs.isEmpty()); // the press itself is reported wherever it lands
     }
 

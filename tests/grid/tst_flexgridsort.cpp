@@ -97,7 +97,10 @@ private slots:
     {
         ReminderList l;
         QObject::connect(&l.grid, &FlexGrid::MouseDown, &l.grid, [&l](int, int, double x, double y) { l.sorter.MouseDown(float(x), float(y)); });
-        QObject::connect(&l.grid, &FlexGrid::DblClick, &l.grid, [&l] { l.sorter.Sort(); });
+        QObject::connect(&l.grid, &FlexGrid::HeadingDblClick, &l.grid, [&l](int col) {
+            l.grid.setCol(col);
+            l.sorter.Sort();
+        });
         l.grid.resize(400, 200);
         l.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&l.grid));

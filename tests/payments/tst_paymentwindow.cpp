@@ -987,7 +987,8 @@ private slots:
         QCOMPARE(ledger::GetBudgetBalance("6601", {}, QDate(last, 12, 31), "D01").balanceText, QStringLiteral("200.00"));
     }
 
-    // An open contract: the payment adds its plan line and raises the amount.
+    // An open contract: a click on its plan's heading says it has no plan to tick; the payment
+    // adds its plan line and raises the amount.
     void openContract()
     {
         WindowFixture f;
@@ -996,6 +997,12 @@ private slots:
         frm合同付款处理 *w = f.open();
         QCOMPARE(w->Label5->text(), QStringLiteral("开口合同"));
         QVERIFY(!w->Command4->isEnabled());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f.prompts.clear();
+        testing_support::clickCell(w->MSFlexGrid1, 0, 2);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("开口合同无付款计划，请直接付款！")});
+        QCOMPARE(QApplication::focusWidget(), w->Text1);
         w->Text1->setText("300");
         f.fillClaim(w, "300");
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});

@@ -5,6 +5,7 @@
 #include "ledger/bills.h"
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
+#include "receipts/frm票据查询.h"
 #include "shell/childwindows.h"
 #include "shell/receiptsopener.h"
 #include "platform/dialogrunner.h"
@@ -178,6 +179,14 @@ private slots:
         QCOMPARE(counter.count(), 1);
         QCOMPARE(w->MSFlexGrid3->Rows(), 4);
         QCOMPARE(w->MSFlexGrid3->TextMatrix(3, 4), QStringLiteral("0000101"));
+        // A double click on the list, its heading too, opens the bill query of the whole contract.
+        int queries = 0;
+        const platform::ScopedDialogHandler runner([&queries](QDialog &d) {
+            queries += dynamic_cast<frm票据查询 *>(&d) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        testing_support::doubleClickCell(w->MSFlexGrid3, 0, 4);
+        QCOMPARE(queries, 1);
     }
 
     // A blank number another program wrote off is never offered: the book's next blank one is

@@ -227,6 +227,27 @@ private slots:
         QVERIFY(m_requests[0].contractId > 0);
     }
 
+    // A double click on a heading of the receivable list sorts by its column, ascending first,
+    // then descending, and opens no contract: it chose none. One on a row opens that row's.
+    void expiryHeadingSortsAndOpensNothing()
+    {
+        for (const auto &[number, days] : {std::pair{"R2", 3}, std::pair{"R1", 4}, std::pair{"R3", 5}})
+            contract(number, "D01", "SK1", {{"合同终止日期", day(days)}});
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        grid::FlexGrid *g = Frm合同到期提醒::instance()->MSFlexGrid2;
+        QCOMPARE(column(g, 2).size(), 3);
+        testing_support::doubleClickCell(g, 0, 2);
+        QCOMPARE(column(g, 2), QStringList({"R1", "R2", "R3"}));
+        testing_support::doubleClickCell(g, 0, 2);
+        QCOMPARE(column(g, 2), QStringList({"R3", "R2", "R1"}));
+        QCOMPARE(m_requests.size(), 0);
+        testing_support::doubleClickCell(g, 2, 3);
+        QCOMPARE(column(g, 2), QStringList({"R3", "R2", "R1"})); // a row's double click sorts nothing
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].contractNumber, QString("R2"));
+        QCOMPARE(m_prompts->texts(), QStringList());
+    }
+
     void reminderSaveHonouredAtNextSignIn()
     {
         contract("R1", "D01", "SK1", {{"合同终止日期", day(3)}});

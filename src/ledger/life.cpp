@@ -67,6 +67,16 @@ bool awaitingEffect(const LifeState &ls, const QString &s)
 // (planMendable) until it adds up; then it is frozen as every other's there.
 bool planToMendHere(const LifeState &ls) { return ls.planToMend && planMendable(ls); }
 
+// Whether the plan of a contract where it may be mended keeps it from going on. A closed contract
+// in force whose amount is nothing and which has no line is complete as it stands: no line (each
+// above zero) could bring its plan to its amount.
+bool planToMendOf(const LifeState &ls, const ContractFacts &c)
+{
+    if (ls.state.trimmed() == QStringLiteral("履行中") && c.amount.isZero() && storedPlan(c).lines.empty())
+        return false;
+    return planHoldsItBack(c);
+}
+
 // The route ended approved, on the approval roads: its status frame is open in the record form.
 bool approvedRoad(const LifeState &ls, const QString &s) { return ls.approved && onApprovalRoads(s); }
 
@@ -114,7 +124,7 @@ std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, 
     q.finish();
     if (planMendable(ls))
         if (const std::optional<ContractFacts> c = readContract(number); c && (!contractId || c->id == *contractId))
-            ls.planToMend = planHoldsItBack(*c);
+            ls.planToMend = planToMendOf(ls, *c);
     return ls;
 }
 
@@ -201,7 +211,7 @@ LifeState lifeOf(const ContractFacts &c)
     LifeState ls = lifeFromColumns(q, 0);
     q.finish();
     if (planMendable(ls))
-        ls.planToMend = planHoldsItBack(c);
+        ls.planToMend = planToMendOf(ls, c);
     return ls;
 }
 

@@ -309,6 +309,20 @@ private slots:
         goesOn();
     }
 
+    // A closed contract in force whose amount is nothing and which has no plan is complete as it
+    // stands: its plan is frozen, as no line could bring it to its amount; with an amount it is
+    // planned until it adds up.
+    void anAmountOfNothingInForceIsNotPlanned()
+    {
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "0", {{"合同状态", "履行中"}});
+        LedgerFixture::contract("C2", "500", {{"合同状态", "履行中"}});
+        QVERIFY(!ledger::readLife("C1")->planToMend);
+        QCOMPARE(ledger::planOpened("C1", TestDb::contractId("C1")).refusal, QStringLiteral("合同【C1】当前状态为【履行中】，不能修改计划！"));
+        QVERIFY(ledger::readLife("C2")->planToMend);
+        QCOMPARE(ledger::planOpened("C2", TestDb::contractId("C2")).refusal, QString());
+    }
+
     // A save sees every stored line: two dialogs opened on one closed contract of 2000 with no
     // plan; the first stores 1000 + 1000, the second's 1500 + 500 would leave 4000 planned and is
     // refused, naming the lines added meanwhile. Replacing what it loaded is not refused.

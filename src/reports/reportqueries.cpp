@@ -6,8 +6,10 @@
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/query.h"
+#include "db/rowreader.h"
 #include "ledger/contractwrite.h"
 #include "ledger/rowversions.h"
+#include "ledger/stampduty.h"
 
 #include <QHash>
 #include <QMap>
@@ -30,6 +32,21 @@ QString text(const QSqlQuery &q, int i) { return q.value(i).isNull() ? QString()
 QString money(const QVariant &v, const QString &pattern = QStringLiteral("0.00"))
 {
     return v.isNull() ? QString() : common::formatNumber(common::decimalOf(v), pattern);
+}
+
+// money() of a value read straight, a stored number without a text in between.
+QString money(const db::RowReader &row, int column)
+{
+    switch (row.kind(column)) {
+    case db::RowReader::Kind::Null:
+        return {};
+    case db::RowReader::Kind::Integer:
+        return QString::number(row.integer(column)) + QStringLiteral(".00");
+    case db::RowReader::Kind::Real:
+        return common::centsText(row.real(column));
+    default:
+        return money(row.value(column));
+    }
 }
 
 // " AND column >= ? AND column < ?" over whole days from first to last, the column read as a date
@@ -546,29 +563,29 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
             sql += QStringLiteral(" AND 合同信息.合同类型 = ?");
             params << filter.typeCode;
         }
-        // The version of each contract's row is read before the rows shown: a write in between leaves
-        // it older than what is shown, so that the declaration leaves that contract out.
-        const ledger::SeenVersions versions = ledger::readVersions(QStringLiteral("SELECT 合同信息.*") + sql, params, QStringLiteral("ID"));
-        sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
-                             " 合同类型.合同类型 AS 类型名称, 合同信息.合同金额, 合同信息.约定税率, 合同信息.合同价, 合同信息.印花税率,"
-                             " 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型 AS 类型编号")
+        sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同类型.合同类型 AS 类型名称, ") + ledger::stampDutyColumns()
               + sql + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID").arg(dialect.length(QStringLiteral("合同信息.对应部门")));
         QSqlQuery q = db::exec(sql, params);
-        while (q.next()) {
+        db::RowReader row(q);
+        // After the ID, the department's and the type's names, the contract's columns.
+        enum : int { number = 3, name, counterparty, amount, vatRate, taxable, dutyRate, duty, declaredOn };
+        while (row.next()) {
             StampDutyRow r;
-            r.id = q.value(0).toLongLong();
-            r.version = versions.value(db::textOf(q.value(0)));
-            r.department = text(q, 1);
-            r.number = text(q, 2);
-            r.name = text(q, 3);
-            r.counterparty = text(q, 4);
-            r.typeName = text(q, 5);
-            r.amount = money(q.value(6));
-            r.vatRate = money(q.value(7));
-            r.taxable = money(q.value(8));
-            r.dutyRate = money(q.value(9));
-            r.duty = money(q.value(10));
-            r.declaredOn = common::dateText(q.value(11));
+            r.id = row.integer(0);
+            r.department = row.text(1);
+            r.typeName = row.text(2);
+            r.number = row.text(number);
+            r.name = row.text(name);
+            r.counterparty = row.text(counterparty);
+            r.amount = money(row, amount);
+            r.vatRate = money(row, vatRate);
+            r.taxable = money(row, taxable);
+            r.dutyRate = money(row, dutyRate);
+            r.duty = money(row, duty);
+            r.declaredOn = common::dateText(row.value(declaredOn));
+            // The picture of an undeclared contract, which its declaration compares with the stored row.
+            if (r.declaredOn.isEmpty())
+                r.version = ledger::stampDutyVersion(row, number);
             out.push_back(std::move(r));
         }
     });

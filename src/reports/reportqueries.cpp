@@ -49,6 +49,39 @@ QString money(const db::RowReader &row, int column)
     }
 }
 
+// The text a column of a long list gave for the row before, given again where the row stores the
+// same value (a department of a list by department, a rate most contracts share): made once a run
+// of equal values, and held once.
+class Repeated {
+public:
+    template <class Make>
+    QString text(const db::RowReader &row, int column, Make make)
+    {
+        const db::RowReader::Stored stored = row.stored(column);
+        double real = 0;
+        QByteArrayView value = stored.utf8;
+        if (stored.kind == db::RowReader::Kind::Real) {
+            real = row.real(column);
+            value = QByteArrayView(reinterpret_cast<const char *>(&real), sizeof real);
+        } else if (stored.kind != db::RowReader::Kind::Text && stored.kind != db::RowReader::Kind::Integer) {
+            return make(row, column); // Null, a blob, a value read through the query
+        }
+        if (m_made && stored.kind == m_kind && value == QByteArrayView(m_value))
+            return m_text;
+        m_made = true;
+        m_kind = stored.kind;
+        m_value = value.toByteArray();
+        m_text = make(row, column);
+        return m_text;
+    }
+
+private:
+    bool m_made = false;
+    db::RowReader::Kind m_kind = db::RowReader::Kind::Null;
+    QByteArray m_value;
+    QString m_text;
+};
+
 // " AND column >= ? AND column < ?" over whole days from first to last, the column read as a date
 // whatever form its writer gave it; a date recorded in a form that cannot be read is in every range.
 QString dayRange(const QString &column, const QDate &first, const QDate &last, QVariantList &params)
@@ -569,18 +602,21 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         db::RowReader row(q);
         // After the ID, the department's and the type's names, the contract's columns.
         enum : int { number = 3, name, counterparty, amount, vatRate, taxable, dutyRate, duty, declaredOn };
+        const auto asText = [](const db::RowReader &row, int column) { return row.text(column); };
+        const auto asMoney = [](const db::RowReader &row, int column) { return money(row, column); };
+        Repeated department, typeName, rate, dutyRateText;
         while (row.next()) {
             StampDutyRow r;
             r.id = row.integer(0);
-            r.department = row.text(1);
-            r.typeName = row.text(2);
+            r.department = department.text(row, 1, asText);
+            r.typeName = typeName.text(row, 2, asText);
             r.number = row.text(number);
             r.name = row.text(name);
             r.counterparty = row.text(counterparty);
             r.amount = money(row, amount);
-            r.vatRate = money(row, vatRate);
+            r.vatRate = rate.text(row, vatRate, asMoney);
             r.taxable = money(row, taxable);
-            r.dutyRate = money(row, dutyRate);
+            r.dutyRate = dutyRateText.text(row, dutyRate, asMoney);
             r.duty = money(row, duty);
             r.declaredOn = common::dateText(row.value(declaredOn));
             // The picture of an undeclared contract, which its declaration compares with the stored row.

@@ -195,20 +195,10 @@ size_t textHash(const QString &text)
     return size_t(h ^ (h >> 29));
 }
 
-// The same kind of hash of stored bytes, eight at a time, for a cell form.
+// The same kind of hash of stored bytes, for a cell form.
 size_t bytesHash(QByteArrayView bytes, unsigned form)
 {
-    quint64 h = 0x9E3779B97F4A7C15ull ^ (quint64(bytes.size()) << 8) ^ form;
-    const char *p = bytes.data();
-    qsizetype n = bytes.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 32;
-    }
-    for (; n > 0; ++p, --n)
-        h = (h ^ quint8(*p)) * 0x100000001B3ull;
+    const quint64 h = db::hashBytes(bytes, 0x9E3779B97F4A7C15ull ^ (quint64(bytes.size()) << 8) ^ form);
     return size_t(h ^ (h >> 29));
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
+
 class QSqlQuery;
 struct sqlite3_stmt;
 
@@ -54,5 +56,23 @@ private:
     bool m_first = true;
     bool m_done = false;
 };
+
+// A cheap hash of stored characters or numbers, eight bytes at a time, carried on from `h`: for the
+// tables of the values a list meets and the versions of what it read (the values are the stored
+// ones, not chosen against the hash).
+inline quint64 hashBytes(QByteArrayView bytes, quint64 h = 0xcbf29ce484222325ull)
+{
+    const char *p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 32;
+    }
+    for (; n > 0; ++p, --n)
+        h = (h ^ quint8(*p)) * 0x100000001b3ull;
+    return h;
+}
 
 } // namespace db

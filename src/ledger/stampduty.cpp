@@ -10,7 +10,6 @@
 
 #include <QSqlQuery>
 #include <algorithm>
-#include <cstring>
 
 namespace ledger {
 
@@ -33,18 +32,9 @@ QString stampDutyColumns()
 
 QString stampDutyVersion(const db::RowReader &row, int first)
 {
-    // A hash of each value's kind and its stored characters or number, eight bytes at a time.
+    // A hash of each value's kind and its stored characters or number.
     quint64 h = 0xcbf29ce484222325ull;
-    const auto mix = [&h](const char *bytes, qsizetype n) {
-        for (; n >= 8; bytes += 8, n -= 8) {
-            quint64 w;
-            std::memcpy(&w, bytes, 8);
-            h = (h ^ w) * 0x100000001b3ull;
-            h ^= h >> 32;
-        }
-        for (; n > 0; ++bytes, --n)
-            h = (h ^ quint8(*bytes)) * 0x100000001b3ull;
-    };
+    const auto mix = [&h](const char *bytes, qsizetype n) { h = db::hashBytes(QByteArrayView(bytes, n), h); };
     for (int c = first; c < first + StampDutyColumnCount; ++c) {
         const auto [kind, utf8] = row.stored(c);
         const char tag = char(kind);

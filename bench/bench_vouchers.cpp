@@ -69,7 +69,7 @@ frm财务科目浏览 *newTree(const QString &category)
     return p;
 }
 
-// The tree's build and its statements run bare, the best of five rounds each, the two sides' rounds
+// The tree's build and its statements run bare, the best of seven rounds each, the two sides' rounds
 // taken in turn (bench::bestOfEach): both meet the machine alike.
 void treeTime(const QString &category, int &nodes, double &windowMs, double &bareMs)
 {
@@ -80,7 +80,7 @@ void treeTime(const QString &category, int &nodes, double &windowMs, double &bar
     // tree's load.
     frm财务科目浏览 *p = nullptr;
     std::tie(windowMs, bareMs) = bench::bestOfEach(
-        5,
+        7,
         [&] {
             delete p;
             p = newTree(category);

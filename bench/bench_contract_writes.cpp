@@ -1,5 +1,5 @@
-// The ledger's writes on a large contract, measured in one run (the best of three rounds each), on a
-// generated embedded database:
+// The ledger's writes on a large contract, measured in one run (the best of five rounds each, the
+// command's and its bare statements' taken in turn), on a generated embedded database:
 //   bench_contract_writes [plan lines] [records]      (defaults 1,000 and 10,000; a Release build gives the figures)
 // A claim on one plan line of a payable contract and a receipt without printing on one line of a
 // receivable contract, each contract with the plan lines and the records spread over them, and the
@@ -128,8 +128,8 @@ bench::Statements ownStatements(const std::function<void()> &empty, const std::f
 void report(const char *what, const std::function<void()> &empty, const bench::Statements &own, const std::function<void()> &run,
             int allStatements)
 {
-    const double bareMs = bench::bestOf3([&] { undone([&] { bench::runBare(own); }); });
-    const double ms = bench::bestOf3([&] { undone(run); });
+    // The command's and its bare statements' rounds in turn: both meet the machine alike.
+    const auto [ms, bareMs] = bench::bestOfEach(5, [&] { undone(run); }, [&] { undone([&] { bench::runBare(own); }); });
     const double emptyMs = bench::bestOf3([&] { undone(empty); });
     std::printf("%s: command %.2f ms (%d statements; an empty write on the contract %.2f ms), its own %d statements bare %.2f ms;"
                 " ratio %.2f (goal <= 2)\n",

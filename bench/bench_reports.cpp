@@ -3,8 +3,10 @@
 //   bench_reports [contracts]        (default 100,000; a Release build gives the figures)
 // A window's load is what its button runs: the statements, the grid fill and the column fitting.
 // The bare equivalent runs the same statements and reads every row to its end into plain rows.
-// Goal: at most 2x. Then the declaration of every undeclared listed contract, one transaction.
+// Goal: at most 2x; the stamp-duty list, against the statements its load ran (bench/barestatements.h),
+// at most 1.5x. Then the declaration of every undeclared listed contract.
 #include <QPushButton>
+#include "barestatements.h"
 #include "benchtiming.h"
 #include "contractgenerator.h"
 
@@ -34,10 +36,10 @@
 
 namespace {
 
-void line(const char *what, int rows, double windowMs, double bareMs)
+void line(const char *what, int rows, double windowMs, double bareMs, double goal = 2)
 {
-    std::printf("%-44s %7d rows: window %8.1f ms, bare %8.1f ms, ratio %.2f (goal <= 2)\n", what, rows, windowMs, bareMs,
-                windowMs / bareMs);
+    std::printf("%-44s %7d rows: window %8.1f ms, bare %8.1f ms, ratio %.2f (goal <= %g)\n", what, rows, windowMs, bareMs,
+                windowMs / bareMs, goal);
 }
 
 } // namespace
@@ -159,10 +161,14 @@ int main(int argc, char **argv)
         reports::StampDutyFilter f;
         f.departments = depts;
         f.declared = true;
-        const double windowMs = bench::bestOf3([&] { w->QueryStampDuty(depts); });
+        const bench::Statements seen = bench::recordStatements([&] { w->QueryStampDuty(depts); });
         int rows = 0;
-        const double bareMs = bench::bestOf3([&] { rows = int(reports::QueryStampDuty(f).size()); });
-        line("stamp-duty query (every department)", rows, windowMs, bareMs);
+        const auto [windowMs, bareMs] = bench::bestOfEach(3, [&] { w->QueryStampDuty(depts); }, [&] { rows = bench::runBare(seen); });
+        if (w->MSFlexGrid1->Rows() - 2 != rows) { // the rows and their 合计 row
+            std::printf("the stamp-duty list shows %d rows, its statements read %d\n", w->MSFlexGrid1->Rows() - 2, rows);
+            return 1;
+        }
+        line("stamp-duty query (every department)", rows, windowMs, bareMs, 1.5);
 
         std::vector<ledger::ListedDuty> listed; // as the window lists them: the undeclared rows
         for (const reports::StampDutyRow &r : reports::QueryStampDuty(f))

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
+#include <tuple>
 #include <cstdio>
 
 namespace {
@@ -68,24 +69,29 @@ frm财务科目浏览 *newTree(const QString &category)
     return p;
 }
 
-// The tree's build and its statements run bare, each the best of three.
+// The tree's build and its statements run bare, the best of seven rounds each, the two sides' rounds
+// taken in turn (bench::bestOfEach): both meet the machine alike.
 void treeTime(const QString &category, int &nodes, double &windowMs, double &bareMs)
 {
     frm财务科目浏览 *first = newTree(category);
     const bench::Statements seen = bench::recordStatements([&] { first->LoadBudgetAccountTree(); });
     delete first;
-    bareMs = bench::bestOf3([&] { bench::runBare(seen); });
-    // The window is built before the clock starts: the figure is the tree's load.
-    windowMs = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        frm财务科目浏览 *p = newTree(category);
-        QElapsedTimer t;
-        t.start();
-        p->LoadBudgetAccountTree();
-        windowMs = std::min(windowMs, t.nsecsElapsed() / 1e6);
-        nodes = int(p->TreeView1->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive).size());
-        delete p;
-    }
+    // The window is built before the clock starts and deleted after it stops: the figure is the
+    // tree's load.
+    frm财务科目浏览 *p = nullptr;
+    std::tie(windowMs, bareMs) = bench::bestOfEach(
+        7,
+        [&] {
+            delete p;
+            p = newTree(category);
+            QElapsedTimer t;
+            t.start();
+            p->LoadBudgetAccountTree();
+            return t.nsecsElapsed() / 1e6;
+        },
+        [&] { bench::runBare(seen); });
+    nodes = int(p->TreeView1->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive).size());
+    delete p;
     std::printf("budget subject tree of %d subjects: window %.1f ms, its %d statements bare %.1f ms, ratio %.2f (goal <= 2)\n",
                 nodes, windowMs, seen.count(), bareMs, windowMs / std::max(bareMs, 0.001));
 }

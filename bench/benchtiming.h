@@ -3,6 +3,7 @@
 // milliseconds.
 #include <QElapsedTimer>
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace bench {
@@ -25,6 +26,17 @@ double bestOf3(F &&run)
     return best;
 }
 
+// The time of one round: what run() returns where it times the part that counts itself (a round
+// that prepares and clears away around it), else the whole call.
+template <class F>
+double roundTime(F &&run)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<F &>, double>)
+        return run();
+    else
+        return timed(run);
+}
+
 // The best round of each of two runs, the rounds taken in turn (a, b, a, b, ...): both meet the
 // machine alike, also when it is slower for a while (a build beside it).
 template <class A, class B>
@@ -32,8 +44,8 @@ std::pair<double, double> bestOfEach(int rounds, A &&a, B &&b)
 {
     std::pair<double, double> best{1e300, 1e300};
     for (int i = 0; i < rounds; ++i) {
-        best.first = std::min(best.first, timed(a));
-        best.second = std::min(best.second, timed(b));
+        best.first = std::min(best.first, roundTime(a));
+        best.second = std::min(best.second, roundTime(b));
     }
     return best;
 }

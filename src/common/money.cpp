@@ -2,6 +2,10 @@
 
 #include <optional>
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 #include <QLocale>
 #include <vector>
 
@@ -175,6 +179,87 @@ DecimalText scaled(const DecimalText &n, int power)
         fraction = 0;
     }
     return fromDigits(d, fraction, n.negative);
+}
+
+namespace {
+
+// "[-]d…d.dd" of a plain decimal spelling "[-]d…d[.d…]", rounded half away from zero on its digits;
+// a result of zero has no sign.
+QString centsOfDecimal(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    std::string digits(whole);
+    digits += fraction.size() > 0 ? fraction[0] : '0';
+    digits += fraction.size() > 1 ? fraction[1] : '0';
+    if (fraction.size() > 2 && fraction[2] >= '5') {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 3);
+    QString out = QString::fromLatin1(digits.data() + first, qsizetype(digits.size() - 2 - first));
+    out += QLatin1Char('.');
+    out += QLatin1String(digits.data() + digits.size() - 2, 2);
+    if (negative && digits.find_first_not_of('0') != std::string::npos)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+} // namespace
+
+QString centsText(double value)
+{
+    // Below 10^15 (integers stand exactly up to 2^53), the shortest spelling in plain notation has
+    // the digits of the shortest spelling in any notation, which decimalOf reads.
+    if (std::fabs(value) < 1e15) {
+        char text[64];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+        if (error == std::errc())
+            return centsOfDecimal(std::string_view(text, size_t(end - text)));
+    }
+    return formatNumber(decimalOf(value), QStringLiteral("0.00"));
+}
+
+void CentsTotal::add(const QString &amount)
+{
+    // "[-]d….dd" with at most sixteen integer digits: its cents fit in 64 bits.
+    const qsizetype n = amount.size();
+    const bool negative = n > 0 && amount.at(0) == QLatin1Char('-');
+    const qsizetype first = negative ? 1 : 0;
+    bool plain = n - first >= 4 && n - first <= 19 && amount.at(n - 3) == QLatin1Char('.');
+    qint64 cents = 0;
+    for (qsizetype i = first; plain && i < n; ++i) {
+        if (i == n - 3)
+            continue;
+        const char16_t c = amount.at(i).unicode();
+        plain = c >= u'0' && c <= u'9';
+        cents = cents * 10 + (c - u'0');
+    }
+    qint64 sum = 0;
+    if (plain && !__builtin_add_overflow(m_cents, negative ? -cents : cents, &sum)) {
+        m_cents = sum;
+        return;
+    }
+    m_rest = common::add(m_rest, decimalOf(amount));
+}
+
+DecimalText CentsTotal::value() const
+{
+    DecimalText cents;
+    cents.negative = m_cents < 0;
+    const quint64 magnitude = m_cents < 0 ? quint64(0) - quint64(m_cents) : quint64(m_cents);
+    cents.integerDigits = magnitude >= 100 ? QString::number(magnitude / 100) : QString();
+    cents.fractionDigits = QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
+    return common::add(cents, m_rest);
 }
 
 } // namespace common

@@ -22,6 +22,23 @@ QString formatNumber(const QString &text, const QString &pattern);
 // stored 0.015 stays 0.015). Null and non-numbers give 0.
 DecimalText decimalOf(const QVariant &value);
 
+// formatNumber(decimalOf(value), "0.00") of a stored double, made from the digits of its shortest
+// spelling without the decimal texts in between: the amounts of a long list.
+QString centsText(double value);
+
+// A total of amounts in the "0.00" form (formatNumber's), kept in whole cents while they fit, and
+// exactly as add() keeps it beyond them and for any other text (read as decimalOf reads it): the
+// totals of a long list.
+class CentsTotal {
+public:
+    void add(const QString &amount);
+    DecimalText value() const;
+
+private:
+    qint64 m_cents = 0;
+    DecimalText m_rest;
+};
+
 // a × b, exactly.
 DecimalText multiply(const DecimalText &a, const DecimalText &b);
 // a + b, exactly.

@@ -1,16 +1,17 @@
 #include "contract_list/contractgrid.h"
 
 #include "common/numbertext.h"
+#include "db/rowreader.h"
 #include "grid/flexgrid.h"
 #include "platform/screenunits.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QSqlQuery>
 #include <array>
 #include <cmath>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace contract_list {
@@ -194,72 +195,134 @@ size_t textHash(const QString &text)
     return size_t(h ^ (h >> 29));
 }
 
+// The same kind of hash of stored bytes, for a cell form.
+size_t bytesHash(QByteArrayView bytes, unsigned form)
+{
+    const quint64 h = db::hashBytes(bytes, 0x9E3779B97F4A7C15ull ^ (quint64(bytes.size()) << 8) ^ form);
+    return size_t(h ^ (h >> 29));
+}
+
+// The entry of an open-addressed table (a power of two long) that `matches` the hash, or the free
+// place where it goes; the table is grown to twice its length, its entries placed anew, before it
+// is more than half full.
+template <class Entry, class Free, class Matches>
+Entry &placeIn(std::vector<Entry> &table, size_t hash, Free isFree, Matches matches)
+{
+    const size_t mask = table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Entry &e = table[i];
+        if (isFree(e) || (e.hash == hash && matches(e)))
+            return e;
+    }
+}
+
+template <class Entry, class Free>
+void makeRoom(std::vector<Entry> &table, size_t count, Free isFree)
+{
+    if (2 * (count + 1) <= table.size())
+        return;
+    std::vector<Entry> old(table.size() * 2);
+    old.swap(table);
+    for (Entry &e : old)
+        if (!isFree(e))
+            placeIn(table, e.hash, isFree, [](const Entry &) { return false; }) = std::move(e);
+}
+
 } // namespace
+
+QString ContractRowReader::formed(const QVariant &value, Form form)
+{
+    switch (form) {
+    case Form::Trimmed: return value.toString().trimmed();
+    case Form::WithoutLineBreaks: return value.toString().remove(QStringLiteral("\r\n"));
+    case Form::Date: return dateText(value);
+    case Form::DateTime: return dateTimeText(value);
+    case Form::AsIs: break;
+    }
+    return value.toString();
+}
 
 QString ContractRowReader::shared(const QString &text)
 {
     if (text.isEmpty())
         return text;
+    const auto isFree = [](const Held &h) { return h.text.isEmpty(); };
     const size_t hash = textHash(text);
-    // The text's place, or the free place where it goes.
-    const auto place = [this](size_t hash, const QString &text) -> Held & {
-        const size_t mask = m_held.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Held &h = m_held[i];
-            if (h.text.isEmpty() || (h.hash == hash && h.text == text))
-                return h;
-        }
-    };
-    if (const Held &h = place(hash, text); !h.text.isEmpty())
+    const auto same = [&](const Held &h) { return h.text == text; };
+    if (const Held &h = placeIn(m_held, hash, isFree, same); !h.text.isEmpty())
         return h.text;
-    if (2 * (m_count + 1) > m_held.size()) {
-        std::vector<Held> old(m_held.size() * 2);
-        old.swap(m_held);
-        for (Held &h : old)
-            if (!h.text.isEmpty())
-                place(h.hash, h.text) = std::move(h);
-    }
-    place(hash, text) = {hash, text};
+    makeRoom(m_held, m_count, isFree);
+    placeIn(m_held, hash, isFree, same) = {hash, text};
     ++m_count;
     return text;
 }
 
-void ContractRowReader::append(const QSqlQuery &q, ContractRows &rows)
+QString ContractRowReader::cell(const db::RowReader &row, int column, Form form)
 {
-    QString *c = rows.m_cells.addRow();
-    c[col::合同编号] = q.value(f合同编号).toString().trimmed();
-    c[col::行政审批编号] = q.value(f行政审批编号).toString();
-    c[col::合同名称] = shared(q.value(f合同名称).toString().trimmed());
-    c[col::所属部门] = shared(q.value(f职能部门名称).toString());
-    c[col::合同类别] = shared(q.value(f合同类型名称).toString());
-    c[col::合同性质] = shared(q.value(f合同类别).toString());
-    c[col::合同金额] = moneyText(q.value(f合同金额));
-    c[col::对方单位] = shared(q.value(f对方单位).toString().remove(QStringLiteral("\r\n")));
-    c[col::合同起始日期] = shared(dateText(q.value(f合同起始日期)));
-    c[col::合同终止日期] = shared(dateText(q.value(f合同终止日期)));
-    c[col::合同签订日期] = shared(dateText(q.value(f合同签订日期)));
-    c[col::合同生效日期] = shared(dateText(q.value(f合同生效日期)));
-    c[col::合同期限] = shared(q.value(f合同期限).toString());
-    c[col::合同中止日期] = shared(dateText(q.value(f合同中止日期)));
-    c[col::合同状态] = shared(q.value(f合同状态).toString());
-    c[col::主合同编号] = q.value(f主合同编号).toString();
-    c[col::对应续约合同编号] = q.value(f对应续约合同编号).toString();
-    c[col::提交日期] = dateTimeText(q.value(f提交日期));
-    c[col::流转结束日期] = dateTimeText(q.value(f流转结束日期));
-    c[col::流转通过] = flagText(q.value(f流转通过));
-    c[21] = shared(q.value(f合同类型).toString());
-    c[22] = shared(q.value(f对应部门).toString());
-    c[23] = shared(q.value(f对应科目).toString());
-    c[24] = q.value(fID).toString();
-    const QVariant open = q.value(f开口合同);
-    rows.m_open.append(!open.isNull() && open.toInt() != 0);
+    const db::RowReader::Stored stored = row.stored(column);
+    const db::RowReader::Kind kind = stored.kind;
+    const QByteArrayView utf8 = stored.utf8;
+    if (kind == db::RowReader::Kind::Null)
+        return {};
+    if (utf8.isEmpty() || (kind != db::RowReader::Kind::Text && kind != db::RowReader::Kind::Integer))
+        return shared(formed(row.value(column), form));
+    // A stored text or number the list met before gives the same cell text again.
+    const auto isFree = [](const Met &m) { return !m.used; };
+    const size_t hash = bytesHash(utf8, unsigned(form));
+    const auto same = [&](const Met &m) {
+        return m.form == form && m.utf8().size() == utf8.size() && std::memcmp(m.utf8().data(), utf8.data(), size_t(utf8.size())) == 0;
+    };
+    if (const Met &m = placeIn(m_met, hash, isFree, same); m.used)
+        return m.text;
+    const QString text = shared(formed(QString::fromUtf8(utf8), form));
+    makeRoom(m_met, m_metCount, isFree);
+    Met &m = placeIn(m_met, hash, isFree, same);
+    m.hash = hash;
+    m.form = form;
+    m.used = true;
+    if (utf8.size() <= qsizetype(m.bytes.size())) {
+        m.size = quint8(utf8.size());
+        std::memcpy(m.bytes.data(), utf8.data(), size_t(utf8.size()));
+    } else {
+        m.size = quint8(m.bytes.size() + 1);
+        m.longer = utf8.toByteArray();
+    }
+    m.text = text;
+    ++m_metCount;
+    return text;
 }
 
-bool amountIsTotal(const QSqlQuery &q)
+void ContractRowReader::append(const db::RowReader &row, ContractRows &rows)
 {
-    const QVariant open = q.value(f开口合同);
-    return open.isNull() || open.toInt() != 0;
+    QString *c = rows.m_cells.addRow();
+    c[col::合同编号] = row.text(f合同编号).trimmed();
+    c[col::行政审批编号] = row.text(f行政审批编号);
+    c[col::合同名称] = cell(row, f合同名称, Form::Trimmed);
+    c[col::所属部门] = cell(row, f职能部门名称, Form::AsIs);
+    c[col::合同类别] = cell(row, f合同类型名称, Form::AsIs);
+    c[col::合同性质] = cell(row, f合同类别, Form::AsIs);
+    c[col::合同金额] = moneyText(row.value(f合同金额));
+    c[col::对方单位] = cell(row, f对方单位, Form::WithoutLineBreaks);
+    c[col::合同起始日期] = cell(row, f合同起始日期, Form::Date);
+    c[col::合同终止日期] = cell(row, f合同终止日期, Form::Date);
+    c[col::合同签订日期] = cell(row, f合同签订日期, Form::Date);
+    c[col::合同生效日期] = cell(row, f合同生效日期, Form::Date);
+    c[col::合同期限] = cell(row, f合同期限, Form::AsIs);
+    c[col::合同中止日期] = cell(row, f合同中止日期, Form::Date);
+    c[col::合同状态] = cell(row, f合同状态, Form::AsIs);
+    c[col::主合同编号] = row.text(f主合同编号);
+    c[col::对应续约合同编号] = row.text(f对应续约合同编号);
+    c[col::提交日期] = cell(row, f提交日期, Form::DateTime);
+    c[col::流转结束日期] = cell(row, f流转结束日期, Form::DateTime);
+    c[col::流转通过] = flagText(row.value(f流转通过));
+    c[21] = cell(row, f合同类型, Form::AsIs);
+    c[22] = cell(row, f对应部门, Form::AsIs);
+    c[23] = cell(row, f对应科目, Form::AsIs);
+    c[24] = row.text(fID);
+    rows.m_open.append(!row.isNull(f开口合同) && row.integer(f开口合同) != 0);
 }
+
+bool amountIsTotal(const db::RowReader &row) { return row.isNull(f开口合同) || row.integer(f开口合同) != 0; }
 
 void setUpContractGrid(grid::FlexGrid &g)
 {

@@ -9,10 +9,14 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <vector>
 
 class QFont;
-class QSqlQuery;
+
+namespace db {
+class RowReader;
+}
 
 namespace contract_list {
 
@@ -79,27 +83,49 @@ QVariantList contractJoinParams();
 // Reads the rows of a statement that selects contractColumns(); the amount column holds 合同金额.
 // The texts that recur from row to row (names, departments, types, states, dates,
 // counterparties, terms, codes) are held once and shared by every row of the list that shows
-// them: a list of a hundred thousand contracts then keeps such a text once, not once a row.
+// them: a list of a hundred thousand contracts then keeps such a text once, not once a row. On the
+// embedded database such a text is found by the UTF-8 SQLite keeps of it, so that it is decoded
+// and put in its cell's form only the first time the list meets it.
 class ContractRowReader {
 public:
-    // Adds the statement's current record to the rows.
-    void append(const QSqlQuery &q, ContractRows &rows);
+    // Adds the reader's current row to the rows.
+    void append(const db::RowReader &row, ContractRows &rows);
 
 private:
+    // How a column's value becomes its cell's text.
+    enum class Form : quint8 { AsIs, Trimmed, WithoutLineBreaks, Date, DateTime };
+    // A value (Null: empty) in a form.
+    static QString formed(const QVariant &value, Form form);
+    // The cell text of a column's value in a form, held once for the list.
+    QString cell(const db::RowReader &row, int column, Form form);
     QString shared(const QString &text);
-    // An open-addressed table of the texts held, found by a hash of their characters that is
-    // cheap to take (the texts are the stored ones of one list, not chosen against the table).
+    // Open-addressed tables found by a hash of the characters that is cheap to take (the texts are
+    // the stored ones of one list, not chosen against the table): the texts held, and the stored
+    // texts met with the cell text each gave.
     struct Held {
         size_t hash = 0;
         QString text; // empty: a free place
     };
+    struct Met {
+        size_t hash = 0;
+        Form form = Form::AsIs;
+        bool used = false;
+        // The stored characters: a short text in place (most are), a longer one apart.
+        quint8 size = 0;
+        std::array<char, 30> bytes{};
+        QByteArray longer;
+        QString text;
+        QByteArrayView utf8() const { return size <= bytes.size() ? QByteArrayView(bytes.data(), size) : QByteArrayView(longer); }
+    };
     std::vector<Held> m_held = std::vector<Held>(1024);
     size_t m_count = 0;
+    std::vector<Met> m_met = std::vector<Met>(1024);
+    size_t m_metCount = 0;
 };
 
-// Whether the current record's 开口合同 is other than false (true or Null): the main list then
+// Whether the current row's 开口合同 is other than false (true or Null): the main list then
 // shows the contract's received or paid total instead of 合同金额.
-bool amountIsTotal(const QSqlQuery &q);
+bool amountIsTotal(const db::RowReader &row);
 
 // "0.00", rounded half away from zero, of a number the database returned; empty for Null.
 QString moneyText(const QVariant &value);

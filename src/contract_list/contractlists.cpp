@@ -5,6 +5,7 @@
 #include "ledger/planmoney.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/rowreader.h"
 
 #include <QSqlQuery>
 
@@ -157,10 +158,12 @@ ContractList readList(const ListStatement &s)
     if (s.noRight)
         return list;
     QSqlQuery q = db::exec(s.sql, s.params);
+    // A list whose rule reads the query's own values reads its rows through the query.
+    db::RowReader row(q, bool(s.keeps));
     ContractRowReader reader;
-    while (q.next())
+    while (row.next())
         if (!s.keeps || s.keeps(q))
-            reader.append(q, list.rows);
+            reader.append(row, list.rows);
     return list;
 }
 
@@ -201,11 +204,11 @@ QString mainListColumns()
 QVariantList mainListParams() { return QVariantList{QStringLiteral("收款合同")} + contractJoinParams(); }
 
 // A row of the main list: an open-ended contract shows its total in place of its amount.
-void appendMainListRow(const QSqlQuery &q, ContractRowReader &reader, ContractRows &rows)
+void appendMainListRow(const db::RowReader &row, ContractRowReader &reader, ContractRows &rows)
 {
-    reader.append(q, rows);
-    if (amountIsTotal(q)) {
-        const QVariant t = q.value(ContractFieldCount);
+    reader.append(row, rows);
+    if (amountIsTotal(row)) {
+        const QVariant t = row.value(ContractFieldCount);
         rows.setCell(rows.size() - 1, col::合同金额, t.isNull() ? QStringLiteral("0.00") : moneyText(t));
     }
 }
@@ -218,7 +221,12 @@ ListStatement mainListStatement(const MainListFilter &filter)
     const SqlCondition where = mainListWhere(filter, s.noRight);
     if (s.noRight)
         return s;
-    s.sql = mainListColumns() + where.sql + QStringLiteral(" ORDER BY 合同信息.对应部门, 合同信息.合同起始日期 DESC");
+    // Ordered by department, but not read in the order of the department's index: over many
+    // departments SQLite would then fetch each row apart, where reading the table through and
+    // sorting takes half the time.
+    s.sql = mainListColumns() + where.sql
+            + QStringLiteral(" ORDER BY %1, 合同信息.合同起始日期 DESC")
+                  .arg(db::DbConnection::dialect().withoutIndex(QStringLiteral("合同信息.对应部门")));
     s.params = mainListParams() + where.params;
     return s;
 }
@@ -230,23 +238,25 @@ ContractList loadMainList(const MainListFilter &filter)
         return readList(s);
     ContractList list;
     QSqlQuery q = db::exec(s.sql, s.params);
+    db::RowReader row(q);
     ContractRowReader reader;
-    while (q.next())
-        appendMainListRow(q, reader, list.rows);
+    while (row.next())
+        appendMainListRow(row, reader, list.rows);
     return list;
 }
 
 std::optional<QStringList> listedCells(int contractId, bool mainList)
 {
     QSqlQuery q = db::exec(mainListColumns() + QStringLiteral(" AND 合同信息.ID = ?"), mainListParams() + QVariantList{contractId});
-    if (!q.next())
+    db::RowReader row(q);
+    if (!row.next())
         return std::nullopt;
     ContractRows rows;
     ContractRowReader reader;
     if (mainList)
-        appendMainListRow(q, reader, rows);
+        appendMainListRow(row, reader, rows);
     else
-        reader.append(q, rows);
+        reader.append(row, rows);
     QStringList cells;
     for (int c = 0; c < col::Count; ++c)
         cells << rows.cell(0, c);

@@ -8,6 +8,7 @@
 #include "contract_list/handlerrights.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QStringList>
 #include <functional>
 #include <optional>

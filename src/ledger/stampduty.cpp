@@ -3,16 +3,65 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "db/rowreader.h"
 #include "db/sqlitedates.h"
 #include "ledger/contractrecord.h"
 #include "ledger/contractwrite.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace ledger {
+
+namespace {
+
+// Positions in stampDutyColumns().
+enum DutyColumn : int {
+    d合同编号, d合同名称, d对方单位, d合同金额, d约定税率, d合同价, d印花税率, d印花税额, d印花税申报日期, d合同类型,
+    d对应部门, d合同状态, d开口合同
+};
+
+} // namespace
+
+QString stampDutyColumns()
+{
+    return QStringLiteral("合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, 合同信息.合同金额, 合同信息.约定税率,"
+                          " 合同信息.合同价, 合同信息.印花税率, 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型,"
+                          " 合同信息.对应部门, 合同信息.合同状态, 合同信息.开口合同");
+}
+
+QString stampDutyVersion(const db::RowReader &row, int first)
+{
+    // A hash of each value's kind and its stored characters or number.
+    quint64 h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](const char *bytes, qsizetype n) { h = db::hashBytes(QByteArrayView(bytes, n), h); };
+    for (int c = first; c < first + StampDutyColumnCount; ++c) {
+        const auto [kind, utf8] = row.stored(c);
+        const char tag = char(kind);
+        mix(&tag, 1);
+        switch (kind) {
+        case db::RowReader::Kind::Null:
+            break;
+        case db::RowReader::Kind::Integer:
+        case db::RowReader::Kind::Text:
+            mix(utf8.data(), utf8.size());
+            break;
+        case db::RowReader::Kind::Real: {
+            const double v = row.real(c);
+            mix(reinterpret_cast<const char *>(&v), sizeof v);
+            break;
+        }
+        default: {
+            const QByteArray bytes = kind == db::RowReader::Kind::Blob ? row.value(c).toByteArray() : row.text(c).toUtf8();
+            mix(bytes.constData(), bytes.size());
+            break;
+        }
+        }
+        mix("\x1f", 1);
+    }
+    return QString::number(h, 16);
+}
 
 namespace {
 
@@ -38,25 +87,25 @@ struct DeclaredInWrite {
 // why it was left out, or an empty text when it is declared (now or before).
 QString declareLocked(qint64 id, const QString &number, const QString &seenVersion, const QDate &day, DeclaredInWrite &out)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(db::heldTable(QStringLiteral("合同信息"))), {id});
-    if (!q.next() || q.value(QStringLiteral("合同编号")).toString() != number)
+    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(stampDutyColumns(), db::heldTable(QStringLiteral("合同信息"))), {id});
+    db::RowReader row(q);
+    if (!row.next() || row.text(d合同编号) != number)
         return QStringLiteral("合同【%1】已在其他工作站被删除或改号，没有申报印花税。").arg(number);
-    const QSqlRecord row = q.record();
-    const QString state = row.value(QStringLiteral("合同状态")).toString().trimmed();
+    const QString state = row.text(d合同状态).trimmed();
     if (state != QStringLiteral("履行中"))
         return QStringLiteral("合同【%1】当前状态为【%2】，没有申报印花税。").arg(number, state.isEmpty() ? QStringLiteral("无") : state);
-    const QVariant dutyValue = row.value(QStringLiteral("印花税额"));
-    const QVariant open = row.value(QStringLiteral("开口合同"));
+    const QVariant dutyValue = row.value(d印花税额);
+    const QVariant open = row.value(d开口合同);
     const common::DecimalText duty = common::decimalOf(dutyValue); // only a duty above zero is owed
     if (dutyValue.isNull() || open.isNull() || open.toInt() != 0 || duty.negative || duty.isZero())
         return QStringLiteral("合同【%1】已没有印花税额或已改为开口合同，没有申报印花税。").arg(number);
     // Declared before: its date recorded in whatever form ('' and blanks are none), shown as the list shows it.
-    if (const QVariant declared = row.value(QStringLiteral("印花税申报日期")); db::dateRecorded(declared)) {
+    if (const QVariant declared = row.value(d印花税申报日期); db::dateRecorded(declared)) {
         out.declaredOn.insert(id, common::recordedDateText(declared)); // another workstation came first
         return {};
     }
     // The figures declared are the ones the report showed: a row changed since is left to a new list.
-    if (rowVersion(row) != seenVersion)
+    if (stampDutyVersion(row, 0) != seenVersion)
         return QStringLiteral("合同【%1】已在其他工作站被修改，没有申报印花税，请重新统计。").arg(number);
     q.finish();
     db::execute(QStringLiteral("UPDATE 合同信息 SET 印花税结算 = 1, 印花税申报日期 = ? WHERE ID = ?"), {bindDate(day), id});

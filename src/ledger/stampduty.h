@@ -9,6 +9,10 @@
 #include <exception>
 #include <vector>
 
+namespace db {
+class RowReader;
+}
+
 namespace ledger {
 
 struct StampDutyDeclaration {
@@ -21,8 +25,17 @@ struct StampDutyDeclaration {
     std::exception_ptr stoppedBy;
 };
 
-// A contract as the report listed it: its ID and the version of its 合同信息 row as read
-// (rowVersion, ledger/rowversions.h).
+// The columns of a contract's 合同信息 row that the stamp-duty report reads, shows or selects its
+// rows by, in this order (the report's own statement selects them, from its column `first` on, as
+// the declaration reads the stored row): the report's picture of the contract.
+QString stampDutyColumns();
+constexpr int StampDutyColumnCount = 13;
+// The version of those columns of the row the reader stands on, from column `first` on: a digest
+// of each value as stored (its kind and its characters or number), which the report takes as it
+// lists an undeclared contract and the declaration takes again from the stored row.
+QString stampDutyVersion(const db::RowReader &row, int first);
+
+// A contract as the report listed it: its ID and the version of its row as read (stampDutyVersion).
 struct ListedDuty {
     qint64 id = 0;
     QString version;

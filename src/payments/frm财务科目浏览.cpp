@@ -96,28 +96,35 @@ QTreeWidgetItem *frm财务科目浏览::placeRow(const payments::SubjectRow &row
     return addNode(row, parent);
 }
 
-QString frm财务科目浏览::AddShangJi(const QString &code)
+bool frm财务科目浏览::chainTo(const QString &code, QList<payments::SubjectRow> &chain) const
 {
-    if (m_nodes.contains(code))
-        return code;
-    if (!m_chartLoaded) {
-        // One statement for every missing ancestor of the tree.
-        m_chartLoaded = true;
-        for (const payments::SubjectRow &r : payments::loadAllSubjects())
-            m_chart.insert(r.code, r);
-    }
-    // The chain up to a subject in the tree or a root; a missing code or a loop places nothing.
-    QList<payments::SubjectRow> chain;
     QSet<QString> seen;
     QString c = code;
     while (!c.isEmpty() && !m_nodes.contains(c)) {
         const auto it = m_chart.constFind(c);
         if (it == m_chart.constEnd() || seen.contains(c))
-            return {};
+            return false;
         seen.insert(c);
         chain.prepend(*it);
         c = it->parent;
     }
+    return true;
+}
+
+QString frm财务科目浏览::AddShangJi(const QString &code)
+{
+    if (m_nodes.contains(code))
+        return code;
+    if (!m_chartLoaded) {
+        // One statement for every missing ancestor of the tree: the subjects that are some
+        // subject's parent, not the whole chart.
+        m_chartLoaded = true;
+        for (const payments::SubjectRow &r : payments::loadParentSubjects())
+            m_chart.insert(r.code, r);
+    }
+    QList<payments::SubjectRow> chain;
+    if (!chainTo(code, chain))
+        return {};
     for (const payments::SubjectRow &r : chain)
         addNode(r, r.parent.isEmpty() ? nullptr : m_nodes.value(r.parent));
     return code;

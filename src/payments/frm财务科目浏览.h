@@ -48,7 +48,11 @@ private:
     QTreeWidgetItem *placeRow(const payments::SubjectRow &row);
     QHash<QString, QTreeWidgetItem *> m_nodes;           // by code
     QList<QTreeWidgetItem *> m_newRoots;                 // built apart, handed to the tree at once
-    QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
+    // The chain of `code` up to a subject in the tree or a root, from m_chart, root first; false when
+    // a code is missing or the chain loops.
+    bool chainTo(const QString &code, QList<payments::SubjectRow> &chain) const;
+    // The subjects ancestors are placed from: the chart's parents, read once an ancestor is missing.
+    QHash<QString, payments::SubjectRow> m_chart;
     bool m_chartLoaded = false;
     bool m_loaded = false;
     bool m_preselecting = false;

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/rowreader.h"
 #include "ledger/rowversions.h"
 
 #include <QSqlQuery>
@@ -16,13 +17,12 @@ QString valueText(const QVariant &v) { return v.isNull() ? QString() : v.toStrin
 std::vector<SubjectRow> subjectRows(QSqlQuery &q)
 {
     std::vector<SubjectRow> rows;
-    QString last;
-    while (q.next()) {
-        const QString code = valueText(q.value(0));
-        if (!rows.empty() && code == last)
+    db::RowReader row(q);
+    while (row.next()) {
+        QString code = row.text(0);
+        if (!rows.empty() && code == rows.back().code)
             continue; // the joins may return a subject more than once
-        last = code;
-        rows.push_back({code, valueText(q.value(1)), valueText(q.value(2)).trimmed()});
+        rows.push_back({std::move(code), row.text(1), row.text(2).trimmed()});
     }
     return rows;
 }
@@ -72,6 +72,13 @@ std::vector<SubjectRow> loadAllSubjects()
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY %1, 科目代号")
                                .arg(dialect().length(QStringLiteral("科目代号"))));
+    return subjectRows(q);
+}
+
+std::vector<SubjectRow> loadParentSubjects()
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目"
+                                          " WHERE 科目代号 IN (SELECT LTRIM(RTRIM(上级科目代号)) FROM 财务科目)"));
     return subjectRows(q);
 }
 

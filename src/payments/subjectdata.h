@@ -24,6 +24,9 @@ std::vector<SubjectRow> loadBudgetSubjects(const QString &family, const QString 
                                            const QString &deptCode);
 // The whole chart of accounts, shorter codes first.
 std::vector<SubjectRow> loadAllSubjects();
+// The subjects that stand as another subject's parent, blanks around it aside (in no particular
+// order): every ancestor a subject of the chart can have.
+std::vector<SubjectRow> loadParentSubjects();
 
 // ---- the conversion table 票据科目转换
 struct ConversionRow {

@@ -307,7 +307,7 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
     g->setRedraw(false);
     g->setRows(1);
     g->setRows(int(rows.size()) + 1);
-    common::DecimalText amount, taxable, duty;
+    common::CentsTotal amount, taxable, duty;
     int r = 0;
     for (const reports::StampDutyRow &row : rows) {
         ++r;
@@ -320,17 +320,17 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
         g->setRow(r);
         g->setCol(12);
         g->setCellForeColor(QColor(0, 0, 255));
-        amount = common::add(amount, common::decimalOf(row.amount));
-        taxable = common::add(taxable, common::decimalOf(row.taxable));
-        duty = common::add(duty, common::decimalOf(row.duty));
+        amount.add(row.amount);
+        taxable.add(row.taxable);
+        duty.add(row.duty);
     }
     if (!rows.empty()) {
         g->setRows(g->Rows() + 1);
         const int t = g->Rows() - 1;
         g->setTextMatrix(t, 1, QStringLiteral("合计"));
-        g->setTextMatrix(t, 6, common::formatNumber(amount, QStringLiteral("0.00")));
-        g->setTextMatrix(t, 8, common::formatNumber(taxable, QStringLiteral("0.00")));
-        g->setTextMatrix(t, 10, common::formatNumber(duty, QStringLiteral("0.00")));
+        g->setTextMatrix(t, 6, common::formatNumber(amount.value(), QStringLiteral("0.00")));
+        g->setTextMatrix(t, 8, common::formatNumber(taxable.value(), QStringLiteral("0.00")));
+        g->setTextMatrix(t, 10, common::formatNumber(duty.value(), QStringLiteral("0.00")));
     }
     // The widths only grow (the hidden ID column stays hidden): every written cell measured once.
     reports::growColumns(*g, this, 13);

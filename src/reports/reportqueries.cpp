@@ -6,8 +6,10 @@
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/query.h"
+#include "db/rowreader.h"
 #include "ledger/contractwrite.h"
 #include "ledger/rowversions.h"
+#include "ledger/stampduty.h"
 
 #include <QHash>
 #include <QMap>
@@ -31,6 +33,54 @@ QString money(const QVariant &v, const QString &pattern = QStringLiteral("0.00")
 {
     return v.isNull() ? QString() : common::formatNumber(common::decimalOf(v), pattern);
 }
+
+// money() of a value read straight, a stored number without a text in between.
+QString money(const db::RowReader &row, int column)
+{
+    switch (row.kind(column)) {
+    case db::RowReader::Kind::Null:
+        return {};
+    case db::RowReader::Kind::Integer:
+        return QString::number(row.integer(column)) + QStringLiteral(".00");
+    case db::RowReader::Kind::Real:
+        return common::centsText(row.real(column));
+    default:
+        return money(row.value(column));
+    }
+}
+
+// The text a column of a long list gave for the row before, given again where the row stores the
+// same value (a department of a list by department, a rate most contracts share): made once a run
+// of equal values, and held once.
+class Repeated {
+public:
+    template <class Make>
+    QString text(const db::RowReader &row, int column, Make make)
+    {
+        const db::RowReader::Stored stored = row.stored(column);
+        double real = 0;
+        QByteArrayView value = stored.utf8;
+        if (stored.kind == db::RowReader::Kind::Real) {
+            real = row.real(column);
+            value = QByteArrayView(reinterpret_cast<const char *>(&real), sizeof real);
+        } else if (stored.kind != db::RowReader::Kind::Text && stored.kind != db::RowReader::Kind::Integer) {
+            return make(row, column); // Null, a blob, a value read through the query
+        }
+        if (m_made && stored.kind == m_kind && value == QByteArrayView(m_value))
+            return m_text;
+        m_made = true;
+        m_kind = stored.kind;
+        m_value = value.toByteArray();
+        m_text = make(row, column);
+        return m_text;
+    }
+
+private:
+    bool m_made = false;
+    db::RowReader::Kind m_kind = db::RowReader::Kind::Null;
+    QByteArray m_value;
+    QString m_text;
+};
 
 // " AND column >= ? AND column < ?" over whole days from first to last, the column read as a date
 // whatever form its writer gave it; a date recorded in a form that cannot be read is in every range.
@@ -548,29 +598,32 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
             sql += QStringLiteral(" AND 合同信息.合同类型 = ?");
             params << filter.typeCode;
         }
-        // The version of each contract's row is read before the rows shown: a write in between leaves
-        // it older than what is shown, so that the declaration leaves that contract out.
-        const ledger::SeenVersions versions = ledger::readVersions(QStringLiteral("SELECT 合同信息.*") + sql, params, QStringLiteral("ID"));
-        sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
-                             " 合同类型.合同类型 AS 类型名称, 合同信息.合同金额, 合同信息.约定税率, 合同信息.合同价, 合同信息.印花税率,"
-                             " 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型 AS 类型编号")
+        sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同类型.合同类型 AS 类型名称, ") + ledger::stampDutyColumns()
               + sql + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID").arg(dialect.length(QStringLiteral("合同信息.对应部门")));
         QSqlQuery q = db::exec(sql, params);
-        while (q.next()) {
+        db::RowReader row(q);
+        // After the ID, the department's and the type's names, the contract's columns.
+        enum : int { number = 3, name, counterparty, amount, vatRate, taxable, dutyRate, duty, declaredOn };
+        const auto asText = [](const db::RowReader &row, int column) { return row.text(column); };
+        const auto asMoney = [](const db::RowReader &row, int column) { return money(row, column); };
+        Repeated department, typeName, rate, dutyRateText;
+        while (row.next()) {
             StampDutyRow r;
-            r.id = q.value(0).toLongLong();
-            r.version = versions.value(db::textOf(q.value(0)));
-            r.department = text(q, 1);
-            r.number = text(q, 2);
-            r.name = text(q, 3);
-            r.counterparty = text(q, 4);
-            r.typeName = text(q, 5);
-            r.amount = money(q.value(6));
-            r.vatRate = money(q.value(7));
-            r.taxable = money(q.value(8));
-            r.dutyRate = money(q.value(9));
-            r.duty = money(q.value(10));
-            r.declaredOn = common::recordedDateText(q.value(11));
+            r.id = row.integer(0);
+            r.department = department.text(row, 1, asText);
+            r.typeName = typeName.text(row, 2, asText);
+            r.number = row.text(number);
+            r.name = row.text(name);
+            r.counterparty = row.text(counterparty);
+            r.amount = money(row, amount);
+            r.vatRate = rate.text(row, vatRate, asMoney);
+            r.taxable = money(row, taxable);
+            r.dutyRate = dutyRateText.text(row, dutyRate, asMoney);
+            r.duty = money(row, duty);
+            r.declaredOn = common::recordedDateText(row.value(declaredOn));
+            // The picture of an undeclared contract, which its declaration compares with the stored row.
+            if (r.declaredOn.isEmpty())
+                r.version = ledger::stampDutyVersion(row, number);
             out.push_back(std::move(r));
         }
     });

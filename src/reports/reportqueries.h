@@ -161,7 +161,7 @@ struct StampDutyFilter {
 struct StampDutyRow {
     qint64 id = 0;
     QString department, number, name, counterparty, typeName, amount, vatRate, taxable, dutyRate, duty, declaredOn;
-    QString version; // of the contract's 合同信息 row as read (ledger::rowVersion), for the declaration
+    QString version; // of an undeclared contract's row as read (ledger::stampDutyVersion), for its declaration
 };
 std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter);
 // Every contract type, shorter codes first ("code name").

@@ -4,7 +4,13 @@
 #include "common/numbertext.h"
 #include "support/testmain.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 using common::DecimalText;
 
@@ -191,6 +197,50 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, money);
         QCOMPARE(common::formatNumber(common::decimalOf(stored), QStringLiteral("0.00")), money);
+    }
+
+    // A long list's amounts: the shortcut of a stored double gives what the decimal reading gives,
+    // for chosen doubles (halves, binary noise, signs, the edges of the shortcut) and for many more
+    // drawn at random, amounts and any bit pattern alike.
+    void centsOfStoredDoubles()
+    {
+        const auto generic = [](double v) { return common::formatNumber(common::decimalOf(v), QStringLiteral("0.00")); };
+        std::vector<double> values{0.015, 1.005, 2.675, -0.005, -0.004, -0.0, 0.0, 1e-5, 5e-324, 0.1 + 0.2, 38.4,
+                                   99999999999999.99, 999999999999999.9, 1e15, -1e15, 123456789012.345, 9.995, -9.995,
+                                   4503599627370495.5, 1e20, std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+        QRandomGenerator random(2025);
+        for (int i = 0; i < 20000; ++i) {
+            values.push_back(double(random.bounded(1000000000)) / 100.0 * (i % 2 ? 1 : -1));
+            values.push_back(random.generateDouble() * std::pow(10.0, random.bounded(-8, 17)));
+            const quint64 bits = random.generate64();
+            double any;
+            std::memcpy(&any, &bits, sizeof any);
+            values.push_back(any);
+        }
+        for (const double v : values)
+            QCOMPARE(common::centsText(v), generic(v));
+    }
+
+    // Totals of amounts in the "0.00" form, in cents and beyond: as add() makes them.
+    void centsTotals_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::newRow("amounts") << QStringList{"1.05", "-0.10", "", "12345678.90", "0.00"};
+        QTest::newRow("beyond 64 bits") << QStringList(12, QStringLiteral("9999999999999999.99")) + QStringList{"-0.01", "1.00"};
+        QTest::newRow("other forms") << QStringList{"1.005", " 7", "abc", "-3.5", "1e3", "１２"};
+        QTest::newRow("past the cents' edge") << QStringList{"92233720368547758.07", "0.01", "-92233720368547758.08"};
+    }
+    void centsTotals()
+    {
+        QFETCH(QStringList, amounts);
+        common::CentsTotal total;
+        DecimalText exact;
+        for (const QString &a : amounts) {
+            total.add(a);
+            exact = common::add(exact, common::decimalOf(a));
+        }
+        QCOMPARE(common::formatNumber(total.value(), QStringLiteral("0.000")), common::formatNumber(exact, QStringLiteral("0.000")));
     }
 
     void arithmetic_data()

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/rowreader.h"
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
 #include "platform/screenunits.h"
@@ -93,9 +94,10 @@ private slots:
                                {"合同名称", QStringLiteral(" 绿化养护 ")}});
         QSqlQuery q = db::exec(QStringLiteral("SELECT ") + contract_list::contractColumns() + contract_list::contractJoins(),
                                contract_list::contractJoinParams());
-        QVERIFY(q.next());
+        db::RowReader row(q);
+        QVERIFY(row.next());
         contract_list::ContractRows rows;
-        contract_list::ContractRowReader().append(q, rows);
+        contract_list::ContractRowReader().append(row, rows);
         QCOMPARE(rows.size(), qsizetype(1));
         const QStringList expected{QString(), "HT-1", "", "绿化养护", "合同管理部", "工程维修合同", "付款合同", "1000.00",
                                    "甲公司乙公司\r丙\n丁", "2024-01-01", "2030-12-31", "2024-02-03", "", "12", "",
@@ -103,6 +105,32 @@ private slots:
         for (int c = 1; c < contract_list::col::Count; ++c)
             QCOMPARE(rows.cell(0, c), expected[c]);
         QVERIFY(!rows.openEnded(0));
+    }
+
+    // A text stored again, in another row or another column, is read in each column's own form
+    // (the name trimmed, the counterparty without its line breaks, a date or a date and time), and
+    // a number stored as a number or as its text reads alike.
+    void recurringTexts()
+    {
+        testing_support::TestDb tdb;
+        ListFixture::organisation();
+        const QString both = QStringLiteral(" 青禾园林工程有限公司\r\n乙 "); // longer than a short text
+        const QString when = QStringLiteral("2024-02-03 10:00:00");
+        for (const QVariant &term : {QVariant(12), QVariant(QStringLiteral("12"))})
+            ListFixture::contract(QStringLiteral("HT-%1").arg(term.typeId()), D01, T1, "签约中",
+                                  {{"合同名称", both}, {"对方单位", both}, {"合同签订日期", when}, {"提交日期", when}, {"合同期限", term}});
+        contract_list::ListStatement s;
+        s.sql = QStringLiteral("SELECT ") + contract_list::contractColumns() + contract_list::contractJoins();
+        s.params = contract_list::contractJoinParams();
+        const contract_list::ContractList list = contract_list::readList(s);
+        QCOMPARE(list.rows.size(), qsizetype(2));
+        for (qsizetype r = 0; r < 2; ++r) {
+            QCOMPARE(list.rows.cell(r, contract_list::col::合同名称), QStringLiteral("青禾园林工程有限公司\r\n乙"));
+            QCOMPARE(list.rows.cell(r, contract_list::col::对方单位), QStringLiteral(" 青禾园林工程有限公司乙 "));
+            QCOMPARE(list.rows.cell(r, contract_list::col::合同签订日期), QStringLiteral("2024-02-03"));
+            QCOMPARE(list.rows.cell(r, contract_list::col::提交日期), when);
+            QCOMPARE(list.rows.cell(r, contract_list::col::合同期限), QStringLiteral("12"));
+        }
     }
 };
 REGISTER_TEST(ContractRowTest);

@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(w->Text9->text(), chosenName);
     }
 
-    // Ancestors come from one read of the chart, whatever the number of subjects.
+    // Ancestors come from one read of the chart's parents, whatever the number of subjects.
     void budgetTreeIsBounded()
     {
         PickerFixture f;
@@ -356,6 +356,16 @@ private slots:
         frm财务科目浏览 *p = PickerFixture::picker("非预算", "管理费用");
         QVERIFY2(counter.count() <= 2, qPrintable(counter.statements().join('\n')));
         QCOMPARE(node(p->TreeView1, "P29901")->parent(), node(p->TreeView1, "P299"));
+    }
+
+    // A parent's code written with blanks around it names that parent all the same.
+    void budgetTreeParentWithBlanks()
+    {
+        PickerFixture f;
+        db::execute("UPDATE 财务科目 SET 上级科目代号 = ' 66 ' WHERE 科目代号 = '6601'");
+        frm财务科目浏览 *p = PickerFixture::picker("预算", "管理费用");
+        QVERIFY(node(p->TreeView1, "66"));
+        QCOMPARE(node(p->TreeView1, "6601")->parent(), node(p->TreeView1, "66"));
     }
 
     // The account tree: parents found after their children; a loop or a missing parent is reported.

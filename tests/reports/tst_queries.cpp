@@ -409,7 +409,13 @@ private slots:
         f.typeCode = "FK1";
         QVERIFY(reports::QueryStampDuty(f).empty());
 
-        const auto listed = [](qint64 id) { return ledger::ListedDuty{id, ledger::storedRowVersion("合同信息", "ID", id)}; };
+        // As the report lists them.
+        const auto listed = [](qint64 id) {
+            for (const reports::StampDutyRow &r : reports::QueryStampDuty(reports::StampDutyFilter{{"D01"}, true, true}))
+                if (r.id == id)
+                    return ledger::ListedDuty{id, r.version};
+            return ledger::ListedDuty{id, {}};
+        };
         const auto first = ledger::declareStampDuty({listed(a), listed(b)}, QDate(2026, 3, 1));
         QVERIFY(first.ok());
         QCOMPARE(first->declared, 1);

@@ -1059,6 +1059,8 @@ private slots:
         QTest::newRow("deleted") << "DELETE FROM 合同信息 WHERE 合同编号 = 'T2'" << "已在其他工作站被删除";
         QTest::newRow("duty changed") << "UPDATE 合同信息 SET 印花税额 = 5 WHERE 合同编号 = 'T2'"
                                       << "合同【T2】已在其他工作站被修改，没有申报印花税，请重新统计。";
+        QTest::newRow("counterparty changed") << "UPDATE 合同信息 SET 对方单位 = '丙公司' WHERE 合同编号 = 'T2'"
+                                              << "合同【T2】已在其他工作站被修改，没有申报印花税，请重新统计。";
     }
     void stampDutyLeavesAContractThatLeftTheList()
     {
@@ -1085,6 +1087,24 @@ private slots:
             QVERIFY(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {t2}).isNull());
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL").toInt(), 1);
         }
+    }
+
+    // What the report neither shows nor lists by (the end date, the clauses) may change elsewhere
+    // after the list was shown: the contract is declared with the figures shown.
+    void stampDutyDeclaresWhatTheReportShowed()
+    {
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        db::execute("UPDATE 合同信息 SET 合同终止日期 = '2031-12-31', 主要条款 = '新条款' WHERE 合同编号 = 'T1'");
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList({"您确定要做印花税申报处理？", "印花税申报处理完毕！"}));
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", ""}));
+        QCOMPARE(TestDb::value("SELECT 印花税结算 FROM 合同信息 WHERE 合同编号 = 'T1'").toInt(), 1);
     }
 
 private:

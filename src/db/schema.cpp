@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <stdexcept>
@@ -265,21 +266,26 @@ bool embeddedNeedsChange(const std::vector<SchemaTable> &tables, bool withDemo)
 {
     if (withDemo)
         return true;
-    QSet<QString> tableNames, indexNames;
+    // Every table's columns and every index in two statements, whatever the number of tables.
+    QHash<QString, QSet<QString>> columnsOf;
+    QSet<QString> indexNames;
     {
-        QSqlQuery q = exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"));
+        QSqlQuery q = exec(QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c"
+                                          " WHERE m.type = 'table'"));
         while (q.next())
-            (q.value(0).toString() == QLatin1String("table") ? tableNames : indexNames).insert(q.value(1).toString().toLower());
+            columnsOf[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    }
+    {
+        QSqlQuery q = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        while (q.next())
+            indexNames.insert(q.value(0).toString().toLower());
     }
     for (const auto &t : tables) {
-        if (!tableNames.contains(t.name.toLower()))
+        const auto have = columnsOf.constFind(t.name.toLower());
+        if (have == columnsOf.constEnd())
             return true;
-        QSet<QString> have;
-        QSqlQuery q = exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name));
-        while (q.next())
-            have.insert(q.value(1).toString().toLower());
         for (const auto &c : t.columns)
-            if (!have.contains(c.name.toLower()))
+            if (!have->contains(c.name.toLower()))
                 return true;
         for (const auto &ix : t.indexes)
             if (!indexNames.contains(indexName(t.name, ix).toLower()))

@@ -270,8 +270,8 @@ private slots:
             QStringList tables{QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)"), QStringLiteral("INSERT INTO 笔记 VALUES (zeroblob(100000))")};
             for (int t = 0; t < 60; ++t)
                 tables << QStringLiteral("CREATE TABLE 笔记%1 (内容 TEXT, 说明 TEXT DEFAULT '表的定义长一些，目录就占好几页')").arg(t);
-            QCOMPARE(TestDb::runElsewhere(file, tables.join(QLatin1Char(';')))
-                         + TestDb::stopHalfWay(file, QStringLiteral("CREATE TABLE 合同信息 (ID INTEGER);UPDATE 笔记 SET 内容 = randomblob(100000)")),
+            QCOMPARE(TestDb::runElsewhere(file, tables.join(QLatin1Char(';'))), QString());
+            QCOMPARE(TestDb::stopHalfWay(file, QStringLiteral("CREATE TABLE 合同信息 (ID INTEGER);UPDATE 笔记 SET 内容 = randomblob(100000)")),
                      QString());
         }
         else if (kind == QLatin1String("no database"))

@@ -6,6 +6,32 @@ option(CONTRACTS_UNITY_BUILD "Compile each library a few sources at a time as on
 set(CONTRACTS_UNITY_BATCH 0 CACHE STRING "Sources compiled together as one unit, 0 for a whole folder")
 set(CONTRACTS_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport Qt6::Xml)
 
+# The Qt and standard headers most sources read are compiled once, as a precompiled header every
+# library reuses, and once more with Qt Test's for every test program: reading them was most of a
+# unit's compile. A header precompiled is read only with the definitions it was made with, so the
+# test programs go without the two Qt6::Test gives each program (the folders it is built in and
+# from, for QFINDTESTDATA, which then finds a test's data beside its source file).
+option(CONTRACTS_PRECOMPILED_HEADERS "Share one precompiled header between the libraries, one between the test programs" ON)
+if(CONTRACTS_PRECOMPILED_HEADERS)
+  add_library(contracts_headers STATIC ${CMAKE_SOURCE_DIR}/cmake/precompiled/headers.cpp)
+  target_link_libraries(contracts_headers PRIVATE ${CONTRACTS_QT_LIBS})
+  target_precompile_headers(contracts_headers PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled/programheaders.h)
+  get_target_property(test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${test_definitions}")
+  add_library(contracts_test_headers STATIC ${CMAKE_SOURCE_DIR}/cmake/precompiled/headers.cpp)
+  target_link_libraries(contracts_test_headers PRIVATE ${CONTRACTS_QT_LIBS} Qt6::Test)
+  target_precompile_headers(contracts_test_headers PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled/testheaders.h)
+  set_target_properties(contracts_headers contracts_test_headers PROPERTIES AUTOMOC OFF)
+endif()
+
+# A library or a test program reads the precompiled headers of its kind.
+function(contracts_reuse_headers target owner)
+  if(CONTRACTS_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
+endfunction()
+
 function(contracts_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -16,6 +42,7 @@ function(contracts_library name)
   # A folder's sources are compiled together as one unit: the Qt headers are read once per unit
   # instead of once per file. Names local to a file must therefore be unique in its folder.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${CONTRACTS_UNITY_BATCH})
+  contracts_reuse_headers(${name} contracts_headers)
 endfunction()
 
 # A test executable per folder of tests/: every *.cpp in it, with the shared support code. Like a
@@ -57,6 +84,7 @@ function(contracts_test name)
   add_dependencies(tst_${name} tst_${name}_moc)
   target_include_directories(tst_${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/moc)
   set_target_properties(tst_${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${CONTRACTS_UNITY_BATCH})
+  contracts_reuse_headers(tst_${name} contracts_test_headers)
   add_dependencies(contracts_tests tst_${name})
   set(classes ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_classes.cmake)
   add_custom_command(TARGET tst_${name} POST_BUILD

@@ -1,0 +1,1 @@
+// The unit that carries a shared precompiled header (cmake/ContractsTargets.cmake).

@@ -183,8 +183,10 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
         m_grid->setTextMatrix(row, col, text);
         return true;
     });
-    // Each cell takes what its column of 税控盘收费项目设置 holds.
-    const std::pair<int, const char16_t *> cellColumns[] = {{ColAccount, u"应税科目"}, {ColSkdh, u"SKDH"},
+    // Each cell takes what its column of 税控盘收费项目设置 holds. The account's cell shows code and
+    // name, of which 应税科目 stores the code alone: its editor, which takes no typing, shows the
+    // cell whole, and the account picker judges the code (confirmAccount).
+    const std::pair<int, const char16_t *> cellColumns[] = {{ColSkdh, u"SKDH"},
                                                             {ColSkxm, u"SKXM"},        {ColRate, u"税率"},
                                                             {ColSpecial, u"增值税特殊管理"}, {ColConstraint, u"特定约束类型代码"},
                                                             {ColZeroRate, u"零税率标识"}};
@@ -680,8 +682,14 @@ void frm开票项目设置New::pickerButton()
     m_treeView2->addItems(entries);
     placePicker(m_picture2);
     m_text2->clear();
-    if (col == ColSpecial)
+    // 已选择 goes whole into 增值税特殊管理, and takes no more than that column holds; of a code's
+    // choice only the first two characters reach the cell.
+    if (col == ColSpecial) {
+        common::boundByColumn(m_text2, QStringLiteral("税控盘收费项目设置"), QStringLiteral("增值税特殊管理"));
         m_text2->setText(cell);
+    } else {
+        common::boundLength(m_text2, 0);
+    }
     if (cell.isEmpty())
         return;
     for (int i = 0; i < m_treeView2->count(); ++i) {
@@ -721,6 +729,16 @@ void frm开票项目设置New::confirmAttribute()
 
 void frm开票项目设置New::confirmAccount()
 {
+    // 应税科目 stores the account's code, up to the first blank: a code longer than it holds is
+    // told, and the choice stays in the picker to be mended.
+    const QString code = m_text6->text().section(QLatin1Char(' '), 0, 0);
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("应税科目的科目代号"), code, QStringLiteral("税控盘收费项目设置"),
+                                                      QStringLiteral("应税科目"));
+        !tooLong.isEmpty()) {
+        inform(tooLong);
+        m_text6->setFocus();
+        return;
+    }
     m_text1->setText(m_text6->text());
     editorEnter();
 }

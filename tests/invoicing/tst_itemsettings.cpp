@@ -134,6 +134,10 @@ void storeSetting(const QString &office, const QString &dh, const QString &skdh,
                     {QStringLiteral("SKDH"), skdh}, {QStringLiteral("SKXM"), QStringLiteral("项目") + dh}, {QStringLiteral("税率"), 13}});
 }
 
+// Two accounts whose code and name together pass what 应税科目 (30) holds.
+const QString kLongAccount1 = QStringLiteral("660201 管理费用-职工薪酬-工资奖金津贴和补贴-行政管理部门人员");
+const QString kLongAccount2 = QStringLiteral("660202 管理费用-职工薪酬-社会保险费-基本养老保险及失业保险费");
+
 // An office's stored settings, one line per row by item: "DH 应税科目 SKDH SKXM 税率 特殊 约束 零税率" (Null: "-").
 QStringList storedSettings(const QString &office)
 {
@@ -565,6 +569,87 @@ private slots:
         QCOMPARE(w.grid()->TextMatrix(2, W::ColAccount), QStringLiteral("100101 人民币"));
         QCOMPARE(w.grid()->Col(), int(W::ColSkdh));
         QVERIFY(w.accountPanel()->isHidden());
+    }
+
+    // What a picker's 确定 hands to its cell reaches it whole, and 保存 stores it, or it is told and
+    // nothing is written: 已选择 of 增值税特殊管理 takes no more than its column (a paste of more
+    // keeps the first 50); an account whose code and name pass 应税科目's 30 reaches the cell whole,
+    // as its cell read from the database shows in the editor, and its code is stored; a typed code
+    // longer than 应税科目 is refused naming it, the picker left open.
+    void pickedTextReachesItsCellWhole_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("chosen"); // what 已选择 holds before 确定
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("storedText");
+        const QString han62(62, QChar(0x7532));
+        QTest::newRow("special pasted past its column") << int(W::ColSpecial) << "paste" << han62 << han62.left(50)
+                                                        << han62.left(50) << QString() << han62.left(50);
+        QTest::newRow("account of a long name") << int(W::ColAccount) << "node" << kLongAccount2 << kLongAccount2
+                                                << kLongAccount2 << QString() << QStringLiteral("660202");
+        const QString code31(31, QLatin1Char('6'));
+        QTest::newRow("account code typed past its column")
+            << int(W::ColAccount) << "type" << code31 << code31 << kLongAccount1
+            << QStringLiteral("【应税科目的科目代号】最多30个字符（汉字算一个字符，个别生僻字和表情符号算两个），输入的内容有31个字符，没有写入任何内容，请修改！")
+            << QStringLiteral("660201");
+    }
+    void pickedTextReachesItsCellWhole()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, chosen);
+        QFETCH(QString, cell);
+        QFETCH(QString, refusal);
+        QFETCH(QString, storedText);
+        TestDb db;
+        fill();
+        for (const QString &account : {kLongAccount1, kLongAccount2})
+            TestDb::insert(QStringLiteral("财务科目"), {{QStringLiteral("科目代号"), account.section(QLatin1Char(' '), 0, 0)},
+                                                        {QStringLiteral("科目名称"), account.section(QLatin1Char(' '), 1)}});
+        storeParking();
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = '660201', 增值税特殊管理 = '免税'"));
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        QCOMPARE(g->TextMatrix(1, W::ColAccount), kLongAccount1);
+        clickCell(g, 1, col);
+        QCOMPARE(w.editor()->text(), g->TextMatrix(1, col)); // the cell shown whole
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        const bool account = col == W::ColAccount;
+        QLineEdit *box = account ? w.accountChoice() : w.attributeChoice();
+        if (road == QStringLiteral("node")) {
+            const QList<QTreeWidgetItem *> found = w.accountTree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!found.isEmpty() && testing_support::clickItem(w.accountTree(), found.first()));
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            if (road == QStringLiteral("paste")) {
+                QApplication::clipboard()->setText(text);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                testing_support::pressKeyTyping(box, text);
+            }
+        }
+        QCOMPARE(box->text(), chosen);
+        QFrame *panel = account ? w.accountPanel() : w.attributePanel();
+        QTest::mouseClick(panel->findChild<QPushButton *>(account ? QStringLiteral("Command11") : QStringLiteral("Command6")),
+                          Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, col), cell);
+        QCOMPARE(prompts.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(panel->isVisible(), !refusal.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), box); // to be mended
+        if (refusal.isEmpty()) {
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        }
+        const QString column = account ? QStringLiteral("应税科目") : QStringLiteral("增值税特殊管理");
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), column).toString(), storedText);
     }
 
     // The editor belongs to its cell, with the mouse and the keys: a click on another cell commits

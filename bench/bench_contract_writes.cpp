@@ -90,15 +90,16 @@ void undone(const std::function<void()> &run)
     run();
 }
 
-// An empty write on the contract that reads what the command's commit check reads: its lock, what
-// it reads when locking and at its commit, and the lines the command changes before it changes them.
+// An empty write on the contract that reads what the command's commit check reads: its lock (a money
+// command's with the look at its plan owner, locked first when it is another), what it reads when
+// locking and at its commit, and the lines the command changes before it changes them.
 // A command that names the lines it changes (a claim, a receipt) has the check read those lines
 // alone; one that does not (the plan save, which also adds and removes lines) has it read every line
 // of the contract, as a statement on the plan outside such a scope does.
-std::function<void()> emptyWrite(const QString &contract, ledger::PlanKind kind, int line)
+std::function<void()> emptyWrite(const QString &contract, ledger::PlanKind kind, int line, ledger::ContractWrite::Lock lock)
 {
-    return [contract, kind, line] {
-        ledger::ContractWrite w(contract);
+    return [contract, kind, line, lock] {
+        ledger::ContractWrite w(contract, lock);
         if (line != 0)
             const ledger::TouchingLines touching(kind, {line});
         else
@@ -235,7 +236,7 @@ int main(int argc, char **argv)
             statements = c.count();
         };
     };
-    const auto emptyClaim = emptyWrite(QStringLiteral("FK-BENCH"), ledger::PlanKind::Payment, payLine);
+    const auto emptyClaim = emptyWrite(QStringLiteral("FK-BENCH"), ledger::PlanKind::Payment, payLine, ledger::ContractWrite::Lock::WithPlanOwner);
     bench::Statements own = ownStatements(emptyClaim, counted(claim));
     report("a claim on one of the lines", emptyClaim, own, claim, statements);
 
@@ -267,7 +268,7 @@ int main(int argc, char **argv)
         if (!r)
             refusedStop("receipt", r.message());
     };
-    const auto emptyReceipt = emptyWrite(QStringLiteral("SK-BENCH"), ledger::PlanKind::Receipt, receiveLine);
+    const auto emptyReceipt = emptyWrite(QStringLiteral("SK-BENCH"), ledger::PlanKind::Receipt, receiveLine, ledger::ContractWrite::Lock::WithPlanOwner);
     own = ownStatements(emptyReceipt, counted(receive));
     report("a receipt without printing on one of the lines", emptyReceipt, own, receive, statements);
 
@@ -284,7 +285,7 @@ int main(int argc, char **argv)
         if (!saved)
             refusedStop("plan save", saved.message());
     };
-    const auto emptyDraft = emptyWrite(QStringLiteral("FK-DRAFT"), ledger::PlanKind::Payment, 0);
+    const auto emptyDraft = emptyWrite(QStringLiteral("FK-DRAFT"), ledger::PlanKind::Payment, 0, ledger::ContractWrite::Lock::Contract);
     own = ownStatements(emptyDraft, counted(savePlan));
     report("the plan save of the draft's lines", emptyDraft, own, savePlan, statements);
     return prompts.texts().isEmpty() ? 0 : 1;

@@ -29,9 +29,11 @@ NewNumber insertUnderNextNumber(qint64 first, const Numbering &numbering,
         try {
             free.row = insert(free.number, free.serial);
             return free;
-        } catch (const db::DbError &) {
-            // Another workstation took the number between the look-up and the insert.
-            if (attempt >= numbering.attempts || !takenNow(free.number))
+        } catch (const db::DbError &e) {
+            // Another workstation took the number between the look-up and the insert. A write the
+            // server ended as a deadlock's victim is gone as a whole: nothing goes on after it.
+            if (e.description() == db::failureText(db::Failure::Deadlock) || attempt >= numbering.attempts
+                || !takenNow(free.number))
                 throw;
             serial = free.serial + 1;
         }

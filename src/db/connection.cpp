@@ -126,7 +126,7 @@ namespace {
 // busy or gone): such a failure is what it says, not a setting refused.
 bool toldInOwnWords(const DbError &e)
 {
-    for (const Failure f : {Failure::Busy, Failure::DiskFull, Failure::CannotWrite, Failure::FileGone, Failure::ConnectionLost})
+    for (const Failure f : {Failure::Busy, Failure::Deadlock, Failure::DiskFull, Failure::CannotWrite, Failure::FileGone, Failure::ConnectionLost})
         if (e.description() == failureText(f))
             return true;
     return false;

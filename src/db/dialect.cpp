@@ -34,12 +34,15 @@ QString Dialect::exclusiveLock() const
     // second one, which the driver's commit leaves open). NOCOUNT keeps the row counts before the
     // refusal from holding its error back; it is set off again for the statements that count rows.
     // The lock waits as long as the session's LOCK_TIMEOUT (sp_getapplock's default), the busy wait.
+    // A request the server ends as a deadlock's victim (-3) is told as one, any other refusal as
+    // the lock not granted in time.
     return isSqlite() ? QStringLiteral("UPDATE SystemSetup SET Code = Code WHERE Code = ? AND 1 = 0")
                       : QStringLiteral("SET NOCOUNT ON; DECLARE @r int, @n int; "
                                        "IF @@TRANCOUNT = 0 SELECT @n = COUNT(*) FROM SystemSetup; "
                                        "EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
                                        "@LockOwner = 'Transaction'; "
-                                       "IF @r < 0 RAISERROR('lock not granted', 16, 1); "
+                                       "IF @r = -3 RAISERROR('lock request chosen as deadlock victim', 16, 1) "
+                                       "ELSE IF @r < 0 RAISERROR('lock not granted', 16, 1); "
                                        "SET NOCOUNT OFF");
 }
 

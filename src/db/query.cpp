@@ -94,6 +94,13 @@ Failure sqlServerFailure(const QSqlError &e)
         || errorMentions(e, {"Communication link failure", "Connection not open", "TCP Provider",
                         "Read from the server failed", "Write to the server failed", "DBPROCESS is dead"}))
         return Failure::ConnectionLost;
+    // Chosen as a deadlock's victim (error 1205, state 40001; the contract's lock refused so,
+    // Dialect::exclusiveLock): the server rolled the transaction back for the other to go on.
+    for (const QString &c : codes)
+        if (c == QLatin1String("1205") || c == QLatin1String("40001"))
+            return Failure::Deadlock;
+    if (errorMentions(e, {"deadlock victim"}))
+        return Failure::Deadlock;
     // A lock time-out, a query time-out, an application lock not granted.
     for (const QString &c : codes)
         if (c == QLatin1String("1222") || c.compare(QLatin1String("HYT00"), Qt::CaseInsensitive) == 0)
@@ -239,6 +246,8 @@ QString failureWords(Failure failure)
     switch (failure) {
     case Failure::Busy:
         return QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。");
+    case Failure::Deadlock:
+        return QStringLiteral("本次写入与另一个工作站或程序的写入互相等待，已被数据库撤销，本次没有写入任何内容，请再试一次。");
     case Failure::DiskFull:
         return QStringLiteral("磁盘已满，数据库无法写入，本次没有写入任何内容。请腾出磁盘空间后再试。");
     case Failure::CannotWrite:

@@ -34,6 +34,7 @@ private:
 enum class Failure {
     Other,          // told in the database's own words
     Busy,           // another workstation or program holds what the statement needs, past the wait
+    Deadlock,       // SQL Server ended the transaction (or its lock) as a deadlock's victim: nothing of it stands
     DiskFull,       // the disk of the embedded database is full
     CannotWrite,    // the embedded database file or its folder cannot be opened or written
     FileGone,       // the embedded database file was removed or moved away while open

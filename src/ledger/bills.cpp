@@ -82,9 +82,9 @@ QStringList recordsOfBill(const QString &book, const QString &number)
     return keys;
 }
 
-// Inside the ContractWrite of the contract the window showed: the bill read again, still naming
-// that contract and the records the window showed, with the contract's facts; the plan owner's lock
-// is taken too, since a merged supplement's records stand on its lines.
+// Inside the ContractWrite of the contract the window showed (with its plan owner's lock, taken
+// first, since a merged supplement's records stand on its lines): the bill read again, still naming
+// that contract and the records the window showed, with the contract's facts.
 struct BillInWrite {
     BillRow bill;
     ContractFacts contract;
@@ -120,7 +120,7 @@ BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen, const QStrin
 {
     BillInWrite r = readBillAsSeen(seen, removal);
     if (r.contract.planOwner() != r.contract.number)
-        w.alsoLock(r.contract.planOwner());
+        w.alsoLock(r.contract.planOwner()); // merged since the look before the lock
     return r;
 }
 
@@ -266,7 +266,7 @@ BillSeen billAsStored(int billId)
 Done reissueBill(const BillSeen &seen)
 {
     return attempt([&] {
-        ContractWrite w(contractSeen(seen));
+        ContractWrite w(contractSeen(seen), ContractWrite::Lock::WithPlanOwner);
         const BillInWrite r = readBillInWrite(w, seen, removalOf(BillAction::Reissue));
         requireBillStateFor(BillAction::Reissue, r);
         // The number is blank again: its issue, collection and people cleared, not pre-issued.
@@ -293,7 +293,7 @@ Done reissueBill(const BillSeen &seen)
 Done voidBill(const BillSeen &seen, const QString &userId)
 {
     return attempt([&] {
-        ContractWrite w(contractSeen(seen));
+        ContractWrite w(contractSeen(seen), ContractWrite::Lock::WithPlanOwner);
         const BillInWrite r = readBillInWrite(w, seen, removalOf(BillAction::Void));
         requireBillStateFor(BillAction::Void, r);
         if (r.bill.voided) {
@@ -326,7 +326,7 @@ Done judgeBillAction(BillAction action, const BillSeen &seen)
 Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, const QString &method)
 {
     return attempt([&] {
-        ContractWrite w(contractSeen(seen));
+        ContractWrite w(contractSeen(seen), ContractWrite::Lock::WithPlanOwner);
         const BillInWrite r = readBillInWrite(w, seen, removalOf(BillAction::Collect));
         requireBillStateFor(BillAction::Collect, r);
         const BillRow &b = r.bill;
@@ -351,14 +351,6 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
 // ---- The all-electronic bill waiting for its invoice ----
 
 namespace {
-
-// The contract whose plan lines a contract's window shows, as ContractFacts::planOwner() reads it,
-// for the row aliased `alias`.
-QString planOwnerOfRow(const QString &alias)
-{
-    return QStringLiteral("(CASE WHEN %2 AND %1.主合同编号 <> '' THEN %1.主合同编号 ELSE %1.合同编号 END)")
-        .arg(alias, mergedSupplement(alias));
-}
 
 // A waiting bill of the book "PC小票" that is still issued, not voided and not written off: one
 // another program voided, reissued or wrote off waits no more.
@@ -389,7 +381,7 @@ std::optional<PendingInvoice> firstWaiting(const QString &contractNumber)
                                + QStringLiteral(" INNER JOIN 合同信息 bc ON bc.合同编号 = b.合同编号"
                                                 " INNER JOIN 合同信息 wc ON wc.合同编号 = ?"
                                                 " WHERE %1 = %2 ORDER BY p.ID")
-                                     .arg(planOwnerOfRow(QStringLiteral("bc")), planOwnerOfRow(QStringLiteral("wc"))),
+                                     .arg(planOwnerSql(QStringLiteral("bc")), planOwnerSql(QStringLiteral("wc"))),
                            {PcTicketBook, contractNumber});
     return readWaiting(q);
 }

@@ -342,10 +342,12 @@ SavedClaim saveClaim(const ClaimInput &in)
     const Invoice invoice = readInvoice(in);
     refuseIf(invoice.refusal);
 
-    ContractWrite write(in.contractNumber);
+    // A merged supplement's payment books on its main contract's lines: the main contract is locked
+    // first (the lock order of every write).
+    ContractWrite write(in.contractNumber, ContractWrite::Lock::WithPlanOwner);
     const std::optional<ContractFacts> contract = payableContract(in);
     if (contract->planOwner() != contract->number)
-        write.alsoLock(contract->planOwner());
+        write.alsoLock(contract->planOwner()); // merged since the look before the lock
     const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);
     ClaimFacts facts;
     facts.dept = dept;

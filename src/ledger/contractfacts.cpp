@@ -107,6 +107,12 @@ QString mergedInForce(const QString &alias)
     return QStringLiteral("%1 AND RTRIM(%2.合同状态) IN ('履行中', '已中止', '中止', '履行完成')").arg(mergedSupplement(alias), alias);
 }
 
+QString planOwnerSql(const QString &alias)
+{
+    return QStringLiteral("(CASE WHEN %2 AND %1.主合同编号 <> '' THEN %1.主合同编号 ELSE %1.合同编号 END)")
+        .arg(alias, mergedSupplement(alias));
+}
+
 QString lineFits(PlanKind kind, const QString &alias)
 {
     const bool payment = kind == PlanKind::Payment;

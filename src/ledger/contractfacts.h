@@ -101,6 +101,11 @@ QString mergedSupplement(const QString &alias);
 // waiting to be signed or voided counts nowhere in its main contract's windows, remainder or checks.
 QString mergedInForce(const QString &alias);
 
+// The contract whose plan lines a contract's window shows, as ContractFacts::planOwner() reads it,
+// for the row aliased `alias` of 合同信息 (SQL): its main contract for a supplement merged into it,
+// else its own number.
+QString planOwnerSql(const QString &alias);
+
 // The two kinds of plan line: 合同付款计划表 with 合同付款记录, 合同收款计划表 with 合同收款记录.
 enum class PlanKind { Payment, Receipt };
 

@@ -645,8 +645,8 @@ void deleteContractRow(int contractId, ContractAction action, const QString &gon
         throw Refused::changed(gone);
     const QString number = storedNumber.toString();
     std::optional<ContractWrite> write;
-    if (step == DeleteStep::Remove)
-        write.emplace(number);
+    if (step == DeleteStep::Remove) // with the contracts whose renewal link it takes away
+        write.emplace(number, renewedBy(number, contractId));
     const std::optional<ContractFacts> c = readContract(number);
     if (!c || c->id != contractId)
         throw Refused::changed(gone);
@@ -689,8 +689,8 @@ void deleteShownContract(const QString &contractNumber, int shownId, const QStri
                          DeleteStep step)
 {
     std::optional<ContractWrite> write;
-    if (step == DeleteStep::Remove)
-        write.emplace(contractNumber);
+    if (step == DeleteStep::Remove) // with the contracts whose renewal link it takes away
+        write.emplace(contractNumber, renewedBy(contractNumber, shownId));
     const std::optional<ContractFacts> stored = readContract(contractNumber);
     if (!stored)
         throw Refused::changed(contractDeletedText(contractNumber));

@@ -30,15 +30,15 @@ void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber)
         db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"), {oldNumber, newNumber});
 }
 
+QStringList renewedBy(const QString &number, int contractId)
+{
+    return db::textColumn(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = ? AND ID < ?"), {number, contractId});
+}
+
 void unlinkDeletedRenewal(const QString &number, int contractId)
 {
     ContractWrite &write = requireWrite("ledger::unlinkDeletedRenewal", number);
-    QStringList linked;
-    {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = ? AND ID < ?"), {number, contractId});
-        while (q.next())
-            linked << q.value(0).toString();
-    }
+    const QStringList linked = renewedBy(number, contractId);
     if (linked.isEmpty())
         return;
     for (const QString &old : linked)

@@ -29,9 +29,14 @@ RenewalClaim claimRenewal(const QString &oldNumber);
 // deleted since, or one voided or refused, which no longer counts) is overwritten.
 void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber);
 
+// The contracts whose link names the contract (its number and row ID) as their renewal, in the
+// record form's form, on a row added before it: those its delete unlinks. The delete's write locks
+// them with it (ContractWrite's lock order), read before the lock.
+QStringList renewedBy(const QString &number, int contractId);
+
 // Inside the delete of a contract, in the write that holds its lock: the contracts whose link names
-// it as their renewal (the record form's form, on a row added before it) no longer do, so that no
-// contract given its number later counts as their renewal. Each is locked in the write first.
+// it as their renewal (renewedBy) no longer do, so that no contract given its number later counts
+// as their renewal. Each is locked in the write first (one linked since the write's look, here).
 void unlinkDeletedRenewal(const QString &number, int contractId);
 
 // ---------------------------------------------------------------- a number that rows still name

@@ -48,6 +48,65 @@ void takeLock(const QString &resource)
     db::exec(db::DbConnection::dialect().exclusiveLock(), {resource});
 }
 
+// Each contract's plan owner as its row stands (ContractFacts::planOwner), read without holding
+// it: itself for a contract that is no merged supplement or is not stored. One statement a batch.
+std::map<QString, QString> planOwnersOf(const QStringList &contracts)
+{
+    std::map<QString, QString> owners;
+    db::forEachBatch(contracts, [&](const QVariantList &batch, const QString &marks) {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号, %1 FROM 合同信息 C WHERE C.合同编号 IN (%2)")
+                                   .arg(planOwnerSql(QStringLiteral("C")), marks),
+                               batch);
+        while (q.next())
+            owners.emplace(q.value(0).toString(), q.value(1).toString());
+    });
+    for (const QString &n : contracts)
+        owners.try_emplace(n, n);
+    return owners;
+}
+
+// The owners of `owners`' contracts read up the merges, till every owner named is read.
+void readOwnersUp(std::map<QString, QString> &owners)
+{
+    for (;;) {
+        QStringList unread;
+        for (const auto &[number, owner] : owners)
+            if (owners.count(owner) == 0 && !unread.contains(owner))
+                unread << owner;
+        if (unread.isEmpty())
+            return;
+        owners.merge(planOwnersOf(unread));
+    }
+}
+
+// How many merges lie between the contract and one that is no merged supplement (a loop of
+// supplements merged into each other ends where it comes back).
+int mergesBelowOwner(const QString &contract, const std::map<QString, QString> &owners)
+{
+    int merges = 0;
+    std::set<QString> seen{contract};
+    for (QString at = contract;;) {
+        const auto owner = owners.find(at);
+        if (owner == owners.end() || owner->second == at || !seen.insert(owner->second).second)
+            return merges;
+        at = owner->second;
+        ++merges;
+    }
+}
+
+// The contracts in the order every write takes their locks: by how many merges a contract lies
+// below one that is no merged supplement, then by number; so a main contract comes before the
+// supplements merged into it, and contracts of their own in the order of their numbers.
+QStringList inLockOrder(QStringList contracts, const std::map<QString, QString> &owners)
+{
+    std::map<QString, int> depth;
+    for (const QString &n : contracts)
+        depth[n] = mergesBelowOwner(n, owners);
+    std::sort(contracts.begin(), contracts.end(),
+              [&](const QString &a, const QString &b) { return std::pair(depth[a], a) < std::pair(depth[b], b); });
+    return contracts;
+}
+
 } // namespace
 
 
@@ -104,13 +163,56 @@ ContractWrite::ContractWrite(Resource, const QString &resource, const PostRight 
     }
 }
 
-// Once the lock is held the write stands (a failure after it runs the destructor).
-ContractWrite::ContractWrite(const QString &contractNumber, const PostRight &right)
-    : ContractWrite(Resource{}, contractLockName(contractNumber), right)
+ContractWrite::ContractWrite(const PostRight &right) : m_right(right.kind())
 {
-    takeStock(contractNumber);
-    if (right.kind() == PostRight::Kind::Handler)
-        requireRight(right, contractNumber);
+    db::setStatementWatcher(&ContractWrite::watch);
+    openWrites().push_back(this);
+}
+
+// Once the write is open it stands (a failure after it runs the destructor).
+ContractWrite::ContractWrite(const QString &contractNumber, const PostRight &right)
+    : ContractWrite(contractNumber, Lock::Contract, right)
+{
+}
+
+ContractWrite::ContractWrite(const QString &contractNumber, Lock lock, const PostRight &right) : ContractWrite(right)
+{
+    m_own = contractNumber;
+    lockInOrder({contractNumber}, lock == Lock::WithPlanOwner);
+    requireRight(right, contractNumber);
+}
+
+ContractWrite::ContractWrite(const QString &contractNumber, const QStringList &alsoLocked, const PostRight &right)
+    : ContractWrite(right)
+{
+    m_own = contractNumber;
+    lockInOrder(QStringList{contractNumber} + alsoLocked, false);
+    requireRight(right, contractNumber);
+}
+
+void ContractWrite::lockInOrder(const QStringList &contracts, bool planOwners)
+{
+    QStringList locking;
+    for (const QString &n : contracts)
+        if (!m_locked.contains(n) && !locking.contains(n))
+            locking << n;
+    if (locking.isEmpty())
+        return;
+    if (locking.size() > 1 || planOwners) {
+        std::map<QString, QString> owners = planOwnersOf(locking);
+        if (planOwners)
+            for (const QString &n : QStringList(locking))
+                if (const QString &owner = owners.at(n); !m_locked.contains(owner) && !locking.contains(owner))
+                    locking << owner;
+        if (locking.size() > 1) {
+            readOwnersUp(owners);
+            locking = inLockOrder(locking, owners);
+        }
+    }
+    for (const QString &n : locking)
+        takeLock(contractLockName(n));
+    for (const QString &n : locking)
+        takeStock(n);
 }
 
 void ContractWrite::requireRight(const PostRight &right, const QString &contractNumber) const
@@ -149,6 +251,10 @@ ContractWrite::~ContractWrite()
 
 void ContractWrite::alsoLock(const QString &contractNumber)
 {
+    if (m_locked.contains(contractNumber))
+        return;
+    if (m_own.isEmpty())
+        m_own = contractNumber; // the first contract of a write on another resource
     takeLock(contractLockName(contractNumber));
     takeStock(contractNumber);
 }

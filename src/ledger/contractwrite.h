@@ -97,9 +97,27 @@ private:
 // through which those windows are reached.
 inline PostRight contractsMenuRight() { return PostRight::menuItem(contractsMenuItem()); }
 
+// The order of the locks. A write that locks more than one contract takes every contract's lock
+// before it reads any of their rows, in one order: a contract before the supplements merged into
+// it (by how many merges lie between a contract and one that is no merged supplement, read from
+// the rows before the first lock), then by number; it then holds their rows (Ledger::heads) in the
+// same order. So two writes never wait for each other in a circle, on the application locks or on
+// the rows held behind them (a write on a main contract holds its merged supplements' rows too):
+// a supplement's money command locks its main contract first (Lock::WithPlanOwner), a stamp-duty
+// declaration its contracts in that order. What a command locks besides contracts (a receipt
+// book, a serial, the renewal of a contract, a budget) it locks after them.
 class ContractWrite {
 public:
+    // What a write on one contract locks: the contract alone, or (a money command, which books on
+    // the lines its window shows) its plan owner too, before it: a supplement merged into its main
+    // contract locks the main contract first.
+    enum class Lock { Contract, WithPlanOwner };
     explicit ContractWrite(const QString &contractNumber, const PostRight &right = PostRight::handler());
+    ContractWrite(const QString &contractNumber, Lock lock, const PostRight &right = PostRight::handler());
+    // A write on the contract that locks the others too (the contracts that name a deleted renewal,
+    // a stamp-duty declaration's contracts), all in the order of the locks before any row is read.
+    // The handler right is asked of `contractNumber`, as of a write on it alone.
+    ContractWrite(const QString &contractNumber, const QStringList &alsoLocked, const PostRight &right = PostRight::handler());
     // A write that locks a resource other than a contract (bookLockName, officeLockName), for a
     // command that checks the post's right as `right` names it (not the handler right: there is no
     // contract to ask it of).
@@ -112,7 +130,10 @@ public:
     ~ContractWrite();
     // Takes the lock of a further contract too, till the end of the write, and checks its
     // invariants at the commit: a supplement's command also holds its plan owner's lock, so that it
-    // waits for the commands on the lines it shares.
+    // waits for the commands on the lines it shares. Nothing when the write holds it already. The
+    // lock comes after the rows the write holds, out of the order of the locks: only for a contract
+    // the write could not know before its first lock (a plan owner that changed between the look
+    // and the lock, a new contract's number); the constructors lock the others.
     void alsoLock(const QString &contractNumber);
     // Checks the invariants, then commits; Refused, Kind::Broken (nothing committed), when one does not hold.
     void commit();
@@ -137,6 +158,11 @@ private:
     // Takes the lock, then asks the post for a right other than the handler right (that one is
     // asked of a contract's stored row, once it is read).
     ContractWrite(Resource, const QString &resource, const PostRight &right);
+    // Opens the write without a lock yet.
+    explicit ContractWrite(const PostRight &right);
+    // Locks the contracts (and their plan owners, with `planOwners`) that the write does not hold
+    // yet, in the order of the locks, then notes each one's rows in that order.
+    void lockInOrder(const QStringList &contracts, bool planOwners);
     // Notes a contract locked and what its rows (and its merged supplements') hold now.
     void takeStock(const QString &contractNumber);
     // Refuses the signed-in post without the right (see PostRight); a contract that is not stored
@@ -163,6 +189,7 @@ private:
 
     db::Transaction m_tx;
     QStringList m_locked;               // the contracts locked, in order
+    QString m_own;                      // the contract whose right the write asked at its lock
     std::map<std::pair<QString, QString>, qint64> m_billsNoted; // records on each when noted
     std::unique_ptr<Ledger> m_before;   // the contracts at their lock; the lines before the write changed them
     std::unique_ptr<Unhandled> m_unhandled; // the covered contracts the post may not handle, as they stood

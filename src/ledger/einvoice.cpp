@@ -35,7 +35,7 @@ Done checkElectronicInvoice(const ElectronicInvoice &e)
 {
     return attempt([&] {
         // Judged under the contract's lock as the record will be; the write ends without a commit.
-        ContractWrite w(e.contractNumber);
+        ContractWrite w(e.contractNumber, ContractWrite::Lock::WithPlanOwner);
         judgedInvoice(e);
     });
 }
@@ -54,7 +54,7 @@ Done saveElectronicInvoice(const ElectronicInvoice &e)
               std::tuple{QStringLiteral("电子发票的查验地址"), e.spUrl, QStringLiteral("SPURL")}})
             if (const QString tooLong = common::lengthRefusal(field, text, QStringLiteral("票据"), column); !tooLong.isEmpty())
                 throw Refused(tooLong);
-        ContractWrite w(e.contractNumber);
+        ContractWrite w(e.contractNumber, ContractWrite::Lock::WithPlanOwner);
         const ReceiptStart s = judgedInvoice(e);
         if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {e.code, e.number}))
             throw Refused(QStringLiteral("电子发票“%1 %2”已经保存过，不能重复保存！").arg(e.code, e.number));

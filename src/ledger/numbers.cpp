@@ -335,7 +335,8 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
     if (r.contractNumber.isEmpty()) {
         s.contract.department = r.department;
     } else {
-        write.emplace(r.contractNumber, contractsMenuRight()); // the receipt desk's right, as without a contract
+        // The receipt desk's right, as without a contract.
+        write.emplace(r.contractNumber, ContractWrite::Lock::WithPlanOwner, contractsMenuRight());
         s.contract = receivingContract(r.contractNumber);
     }
     s.total = s.lineSum = read.total;

@@ -164,7 +164,7 @@ ContractFacts receivingContract(const QString &contractNumber)
     requireWrite("receivingContract", contractNumber);
     const ContractFacts c = receivableContract(contractNumber);
     if (c.planOwner() != c.number)
-        openWrite("receivingContract").alsoLock(c.planOwner());
+        openWrite("receivingContract").alsoLock(c.planOwner()); // merged since the look before the lock
     return c;
 }
 
@@ -572,7 +572,7 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
     if (in.bookNumber.isEmpty())
         return Refusal{QStringLiteral("请选择票据簿！")};
     return attempt([&] {
-        ContractWrite w(in.contractNumber);
+        ContractWrite w(in.contractNumber, ContractWrite::Lock::WithPlanOwner);
         ReceiptStart s = startReceipt(in);
         settleLines(s, in);
         const ContractFacts &c = s.contract;
@@ -624,7 +624,7 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
     return attempt([&] {
         const db::Dialect &dialect = db::DbConnection::dialect();
         const QVariant now = dialect.bindValue(QDateTime::currentDateTime());
-        ContractWrite w(r.contractNumber);
+        ContractWrite w(r.contractNumber, ContractWrite::Lock::WithPlanOwner);
         ReceiptStart s = startReceipt(r);
         settleLines(s, r);
         const ContractFacts &c = s.contract;
@@ -705,7 +705,8 @@ Done saveFinished(const FinishingInput &in, bool paper)
 {
     const PrintedBill &b = in.bill;
     return attempt([&] {
-        ContractWrite w(in.contractNumber);
+        // A paper invoice books nothing: its contract's lock alone.
+        ContractWrite w(in.contractNumber, paper ? ContractWrite::Lock::Contract : ContractWrite::Lock::WithPlanOwner);
         ReceiptStart s = startReceipt(in, !paper);
         const ContractFacts &c = s.contract;
         requireFinishableBill(b.billId, b.book, b.number, c.number, paper);

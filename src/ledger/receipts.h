@@ -57,8 +57,9 @@ std::vector<ReceiptPlanLine> receiptPlanLines(const QString &contractNumber);
 common::DecimalText receiptRemainder(const QString &contractNumber);
 
 // The contract of a receipt, read in the caller's ContractWrite: refused when it is missing, pays
-// instead of receiving, or is not in force. A supplement whose plans are merged also takes its
-// main contract's lock, whose lines it books on.
+// instead of receiving, or is not in force. A supplement whose plans are merged books on its main
+// contract's lines: the caller's write locks the main contract first
+// (ContractWrite::Lock::WithPlanOwner); one merged since that write looked is locked here.
 ContractFacts receivingContract(const QString &contractNumber);
 // The same refusals from the stored rows, and a receipt of the contract still waiting for its
 // all-electronic invoice, writing nothing: a window judges them before its question.

@@ -119,15 +119,17 @@ struct DutyEntry {
     QString number, version;
 };
 
-// One write for a group of contracts, holding each one's lock (taken in the order of their
-// numbers, as every workstation takes them); what it declared counts once it committed.
+// One write for a group of contracts, holding each one's lock (all taken before any of their rows
+// is read, in the order every write takes a contract's locks: contractwrite.h); what it declared
+// counts once it committed.
 void declareGroup(const std::vector<DutyEntry> &group, const QDate &day, StampDutyDeclaration &out)
 {
     DeclaredInWrite done;
     QStringList skipped;
-    ContractWrite write(group.front().number, PostRight::menuItem(stampDutyMenuItem()));
+    QStringList others;
     for (size_t i = 1; i < group.size(); ++i)
-        write.alsoLock(group[i].number);
+        others << group[i].number;
+    ContractWrite write(group.front().number, others, PostRight::menuItem(stampDutyMenuItem()));
     for (const DutyEntry &e : group) {
         const QString why = declareLocked(e.id, e.number, e.version, day, done);
         if (!why.isEmpty())

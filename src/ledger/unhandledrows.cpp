@@ -141,7 +141,7 @@ void ContractWrite::noteUnhandled(const Ledger &stock)
         m_unhandled = std::make_unique<Unhandled>();
     QStringList added;
     for (const auto &[number, s] : stock.contracts)
-        if (number != m_locked.front() && m_unhandled->asked.insert(number).second
+        if (number != m_own && m_unhandled->asked.insert(number).second
             && !m_handler.handles(s.department, s.typeCode))
             added << number;
     if (added.isEmpty())
@@ -210,7 +210,7 @@ void ContractWrite::requireRightOfChanged(const Ledger &now) const
             }
         }
     }
-    changed.erase(m_locked.front()); // asked at the lock
+    changed.erase(m_own); // asked at the lock
     for (const QString &number : changed) {
         const auto stored = now.contracts.find(number);
         if (stored == now.contracts.end())

@@ -3,11 +3,13 @@
 // contract's department and type (nothing written, the post and the contract named), and done for
 // the post the README's table names. The commands of windows a menu item opens ask for that item;
 // the OA outcome copied at start asks nothing. The same commands, and the settings' saves, hold the
-// rows they compare with what their window showed till they commit (HeldComparisonsTest).
+// rows they compare with what their window showed till they commit (HeldComparisonsTest), and
+// every write on more than one contract takes their locks in one order (LockOrderTest).
 #include "common/money.h"
 #include "common/receiptbooks.h"
 #include "invoicing/printmargins.h"
 #include "invoicing/taxitems.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/bills.h"
@@ -215,16 +217,16 @@ ledger::BillSeen billOf(const QString &book, const QString &number)
 
 // A main contract of 东湖管理处 of a type 1004 does not handle and a supplement of a type he
 // handles, merged into it, both in force with one line of 800 each: the plan lines' IDs, the
-// main contract's first.
+// main contract's first. Numbered as given, or GG-/FW-00000901 and TC-/WX-00000902.
 struct MergedPair {
     QString main, supplement;
     int line[2] = {};
 };
-MergedPair mergedPair(bool receipt)
+MergedPair mergedPair(bool receipt, const QString &main = {}, const QString &supplement = {})
 {
     MergedPair pair;
-    pair.main = receipt ? QStringLiteral("GG-00000901") : QStringLiteral("FW-00000901");
-    pair.supplement = receipt ? QStringLiteral("TC-00000902") : QStringLiteral("WX-00000902");
+    pair.main = !main.isEmpty() ? main : receipt ? QStringLiteral("GG-00000901") : QStringLiteral("FW-00000901");
+    pair.supplement = !supplement.isEmpty() ? supplement : receipt ? QStringLiteral("TC-00000902") : QStringLiteral("WX-00000902");
     const QString planTable = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
     const QString k = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
     for (int i = 0; i < 2; ++i) {
@@ -771,5 +773,196 @@ private slots:
     }
 };
 REGISTER_TEST(HeldComparisonsTest);
+
+namespace {
+
+// What a write locked and held, in the order it ran them: each lock as first taken ("锁 <name>"),
+// each contract's rows as first held at a lock ("行 <number>": the statement that takes stock of
+// them and holds them till the commit, Ledger::heads). A lock taken again inside the write, by a
+// write nested in it, waits for nothing and is not repeated.
+struct LockTrace {
+    QStringList contracts; // the contracts' locks and rows
+    QStringList others;    // the other locks (a receipt book, the budget), each with the contract events before it
+    int stockTaken = 0;    // the statements that took stock of the rows
+};
+LockTrace traceOf(const db::StatementCounter &statements)
+{
+    const QString lock = db::DbConnection::dialect().exclusiveLock();
+    LockTrace t;
+    QStringList seen;
+    for (qsizetype i = 0; i < statements.statements().size(); ++i) {
+        const QString &sql = statements.statements().at(i);
+        const QString first = statements.values().at(i).value(0).toString();
+        QString event;
+        if (sql == lock) {
+            event = QStringLiteral("锁 ") + first;
+        } else if (sql.contains(QStringLiteral("FROM 合同信息 WHERE 合同编号 IN (SELECT ?"))) {
+            ++t.stockTaken;
+            event = QStringLiteral("行 ") + first;
+        }
+        if (event.isEmpty() || seen.contains(event))
+            continue;
+        seen << event;
+        if (event.startsWith(QStringLiteral("锁 合同|")) || event.startsWith(QStringLiteral("行 ")))
+            t.contracts << event;
+        else
+            t.others << QStringLiteral("%1 after %2").arg(event).arg(t.contracts.size());
+    }
+    return t;
+}
+
+// The writes on more than one contract, each made ready on the demo data with the pairs of
+// LockOrderTest (the rows it acts on added first) and returned to run.
+using Write = std::function<Outcome()>;
+std::map<QString, std::function<Write()>> multiContractWrites()
+{
+    const auto paying = [] { return mergedPair(false, QStringLiteral("FW-00000912"), QStringLiteral("FW-00000911")); };
+    const auto receiving = [] { return mergedPair(true, QStringLiteral("GG-00000912"), QStringLiteral("GG-00000911")); };
+    // The receipt of the supplement's window on both lines.
+    const auto onBoth = [receiving] {
+        const MergedPair pair = receiving();
+        return receiptOnLines(pair.supplement, {pair.line[0], pair.line[1]});
+    };
+    // The supplement's bill over both lines, pre-issued.
+    const auto bill = [onBoth] {
+        ledger::ReceiptInput in = onBoth();
+        in.preIssued = true;
+        const auto receipt = ledger::recordReceiptWithoutPrinting(in);
+        return receipt ? billOf(receipt->bookNumber, receipt->number.number) : ledger::BillSeen{};
+    };
+    // A renewal drawn up (WX-00000914) of a contract in force (FW-00000913) whose row names it.
+    const auto renewal = [] {
+        for (const auto &[number, state, renewedBy] : {std::tuple{"FW-00000913", "履行中", "WX-00000914"}, std::tuple{"WX-00000914", "未提交", ""}})
+            TestDb::insert(QStringLiteral("合同信息"), {{"合同编号", QString::fromUtf8(number)}, {"合同名称", QString::fromUtf8(number)},
+                                                        {"合同类型", "FK01"}, {"对应部门", "D10"}, {"合同状态", QString::fromUtf8(state)},
+                                                        {"合同金额", 800}, {"开口合同", 0}, {"对应续约合同编号", QString::fromUtf8(renewedBy)}});
+        return QStringLiteral("WX-00000914");
+    };
+    return {
+        {"付款 (报销单)", [paying]() -> Write {
+             const MergedPair pair = paying();
+             ledger::ClaimInput in = claimDraft(pair.supplement);
+             in.lines = {{pair.line[0], QStringLiteral("800.00")}, {pair.line[1], QStringLiteral("800.00")}};
+             in.invoiceAmountText = in.amountText = QStringLiteral("1600.00");
+             return [in] { return outcome(ledger::SaveExpenseClaim(in)); };
+         }},
+        {"收款 (不打印票据)", [onBoth]() -> Write {
+             const ledger::ReceiptInput in = onBoth();
+             return [in] { return outcome(ledger::recordReceiptWithoutPrinting(in)); };
+         }},
+        {"收款 (全电发票)", [onBoth]() -> Write {
+             ledger::AllElectricReceipt r;
+             static_cast<ledger::BillDraft &>(r) = onBoth();
+             r.ticket = QStringLiteral("T-20261215");
+             r.buyerCategory = QStringLiteral("单位");
+             return [r] { return outcome(ledger::SaveAllElectricReceipt(r)); };
+         }},
+        {"收款 (电子发票)", [onBoth]() -> Write {
+             ledger::ElectronicInvoice e;
+             static_cast<ledger::BillDraft &>(e) = onBoth();
+             e.code = QStringLiteral("031001900111");
+             e.number = QStringLiteral("20261215");
+             return [e] { return outcome(ledger::saveElectronicInvoice(e)); };
+         }},
+        {"收款 (电子发票开具前的检查)", [onBoth]() -> Write {
+             ledger::ElectronicInvoice e;
+             static_cast<ledger::BillDraft &>(e) = onBoth();
+             return [e] { return outcome(ledger::checkElectronicInvoice(e)); };
+         }},
+        {"收款 (自定义票据)", [onBoth]() -> Write {
+             ledger::CustomReceipt r;
+             static_cast<ledger::ReceiptInput &>(r) = onBoth();
+             return [r] { return outcome(ledger::saveOnBlankNumber(r)); };
+         }},
+        {"收款 (自定义票据打印后)", [onBoth]() -> Write {
+             const ledger::ReceiptInput in = onBoth();
+             db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-15', 开票部门编号 = 'D10' WHERE ID = ?"), {in.number.id});
+             ledger::FinishingInput f;
+             static_cast<ledger::BillDraft &>(f) = in;
+             f.bill = {in.bookNumber, in.number.number, in.number.id, {}};
+             return [f] { return outcome(ledger::SaveCustomReceiptData(f)); };
+         }},
+        {"票据作废", [bill]() -> Write {
+             const ledger::BillSeen seen = bill();
+             return [seen] { return outcome(ledger::voidBill(seen, QStringLiteral("1001"))); };
+         }},
+        {"票据重开", [bill]() -> Write {
+             const ledger::BillSeen seen = bill();
+             return [seen] { return outcome(ledger::reissueBill(seen)); };
+         }},
+        {"票据收款", [bill]() -> Write {
+             const ledger::BillSeen seen = bill();
+             return [seen] { return outcome(ledger::collectBill(seen, QDate(2026, 12, 16), QStringLiteral("张明"), QStringLiteral("银行转账"))); };
+         }},
+        {"印花税申报", [receiving]() -> Write {
+             const MergedPair pair = receiving();
+             db::execute(QStringLiteral("UPDATE 合同信息 SET 印花税率 = '0.0003', 印花税额 = 0.24 WHERE 合同编号 IN (?, ?)"), {pair.main, pair.supplement});
+             std::vector<ledger::ListedDuty> listed;
+             for (const reports::StampDutyRow &r : reports::QueryStampDuty({{QStringLiteral("D10")}}))
+                 if (r.number == pair.main || r.number == pair.supplement)
+                     listed.push_back({r.id, r.version});
+             return [listed] { return outcome(ledger::declareStampDuty(listed, QDate(2026, 12, 15))); };
+         }},
+        {"删除 (list)", [renewal]() -> Write {
+             const QString c = renewal();
+             return [c] { return outcome(ledger::deleteContractById(contractId(c), c, ledger::readContractAsShown(contractId(c)))); };
+         }},
+        {"删除 (record form)", [renewal]() -> Write {
+             const QString c = renewal();
+             return [c] {
+                 return outcome(ledger::deleteContract(c, contractId(c), QStringLiteral("未提交"), ledger::readContractAsShown(contractId(c))));
+             };
+         }},
+    };
+}
+
+} // namespace
+
+// On SQL Server two workstations wait for each other for ever (till the server ends one as the
+// victim of a deadlock) where they take the same locks in opposite orders: the contracts'
+// application locks, and the rows a write holds behind them (a write on a main contract holds its
+// merged supplements' rows too). Every write on more than one contract takes all their locks
+// before it holds any of their rows, a main contract's before its supplements' and contracts of
+// their own by number, then holds their rows in the same order; the lock of anything else it
+// numbers or spends (a receipt book, the budget) comes after. The supplements here are numbered
+// before their main contracts (…911 of …912), the renewal after the contract it renews.
+class LockOrderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aWriteLocksItsContractsInOneOrder_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("order"); // the contracts' locks as first taken and their rows as first held
+        const auto mainFirst = [](const char *main, const char *supplement) {
+            return QStringLiteral("锁 合同|%1 锁 合同|%2 行 %1 行 %2").arg(QString::fromUtf8(main), QString::fromUtf8(supplement));
+        };
+        QTest::newRow("付款 (报销单)") << QStringLiteral("付款 (报销单)") << mainFirst("FW-00000912", "FW-00000911");
+        for (const char *write : {"收款 (不打印票据)", "收款 (全电发票)", "收款 (电子发票)", "收款 (电子发票开具前的检查)",
+                                  "收款 (自定义票据)", "收款 (自定义票据打印后)", "票据作废", "票据重开", "票据收款", "印花税申报"})
+            QTest::newRow(write) << QString::fromUtf8(write) << mainFirst("GG-00000912", "GG-00000911");
+        // The contract whose row names the renewal deleted is unlocked from it: by number.
+        for (const char *write : {"删除 (list)", "删除 (record form)"})
+            QTest::newRow(write) << QString::fromUtf8(write) << mainFirst("FW-00000913", "WX-00000914");
+    }
+    void aWriteLocksItsContractsInOneOrder()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, order);
+        TestDb demo(true);
+        HeldPost as(kFinancePost.dept, kFinancePost.post); // every department and menu item
+        const Write run = multiContractWrites().at(write)();
+        db::StatementCounter statements;
+        const Outcome done = run();
+        QVERIFY2(!done, qPrintable(done ? done->text : QString()));
+        const LockTrace trace = traceOf(statements);
+        QCOMPARE(trace.contracts.join(QLatin1Char(' ')), order);
+        // Anything else is locked once the contracts are.
+        for (const QString &other : trace.others)
+            QVERIFY2(other.endsWith(QStringLiteral(" after %1").arg(trace.contracts.size())), qPrintable(other));
+        // Each taking of stock holds its rows (WITH (UPDLOCK, HOLDLOCK) on SQL Server).
+        QVERIFY(statements.heldTables().count(QStringLiteral("合同信息")) >= trace.stockTaken);
+    }
+};
+REGISTER_TEST(LockOrderTest);
 
 #include "tst_postrights.moc"

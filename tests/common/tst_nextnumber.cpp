@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QSqlError>
 #include <QtTest>
 
 using testing_support::TestDb;
@@ -27,22 +28,24 @@ private slots:
     {
         QTest::addColumn<QStringList>("before");    // numbers stored before the look-up
         QTest::addColumn<QStringList>("meanwhile"); // stored by another workstation just before our insert
-        QTest::addColumn<bool>("otherFailure");     // the insert fails for another reason
+        QTest::addColumn<QString>("failure");       // the insert fails for another reason: "other", or as a deadlock's victim
         QTest::addColumn<int>("attempts");
         QTest::addColumn<QString>("written");       // empty: the failure is thrown on
         QTest::addColumn<int>("inserts");
-        QTest::newRow("free") << QStringList{} << QStringList{} << false << 20 << "N-7" << 1;
-        QTest::newRow("taken numbers passed over") << QStringList{"N-7", "N-8"} << QStringList{} << false << 20 << "N-9" << 1;
-        QTest::newRow("taken meanwhile: the next") << QStringList{} << QStringList{"N-7"} << false << 20 << "N-8" << 2;
-        QTest::newRow("taken before and meanwhile") << QStringList{"N-7"} << QStringList{"N-8", "N-10"} << false << 20 << "N-9" << 2;
-        QTest::newRow("another failure is thrown on") << QStringList{} << QStringList{} << true << 20 << "" << 1;
-        QTest::newRow("the attempts run out") << QStringList{} << QStringList{"N-7", "N-8", "N-9"} << false << 3 << "" << 3;
+        QTest::newRow("free") << QStringList{} << QStringList{} << "" << 20 << "N-7" << 1;
+        QTest::newRow("taken numbers passed over") << QStringList{"N-7", "N-8"} << QStringList{} << "" << 20 << "N-9" << 1;
+        QTest::newRow("taken meanwhile: the next") << QStringList{} << QStringList{"N-7"} << "" << 20 << "N-8" << 2;
+        QTest::newRow("taken before and meanwhile") << QStringList{"N-7"} << QStringList{"N-8", "N-10"} << "" << 20 << "N-9" << 2;
+        QTest::newRow("another failure is thrown on") << QStringList{} << QStringList{} << "other" << 20 << "" << 1;
+        // The server rolled the whole write back: nothing may go on in it, whoever took the number.
+        QTest::newRow("a deadlock's victim is thrown on") << QStringList{} << QStringList{"N-7"} << "deadlock" << 20 << "" << 1;
+        QTest::newRow("the attempts run out") << QStringList{} << QStringList{"N-7", "N-8", "N-9"} << "" << 3 << "" << 3;
     }
     void theFirstFreeNumberIsWritten()
     {
         QFETCH(QStringList, before);
         QFETCH(QStringList, meanwhile);
-        QFETCH(bool, otherFailure);
+        QFETCH(QString, failure);
         QFETCH(int, attempts);
         QFETCH(QString, written);
         QFETCH(int, inserts);
@@ -52,9 +55,16 @@ private slots:
                                           [&](const QString &n) { return stored.contains(n); }, {}, attempts};
         const auto insert = [&](const QString &number, qint64 serial) {
             ++tried;
-            if (otherFailure)
+            if (failure == QStringLiteral("other"))
                 throw db::DbError(QStringLiteral("1"), QStringLiteral("disk full"));
             stored << number;
+            if (failure == QStringLiteral("deadlock"))
+                throw db::errorFor(QSqlError(QStringLiteral("QODBC: Unable to execute statement"),
+                                             QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]Transaction (Process ID 57) was "
+                                                            "deadlocked on lock resources with another process and has been chosen as the "
+                                                            "deadlock victim. Rerun the transaction."),
+                                             QSqlError::StatementError, QStringLiteral("1205")),
+                                   db::Engine::SqlServer);
             if (meanwhile.contains(number)) // the other workstation's row: ours is refused
                 throw db::DbError(QStringLiteral("2067"), QStringLiteral("UNIQUE constraint failed"));
             return QVariant(serial * 10);

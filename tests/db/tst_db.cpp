@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "db/sqlitedates.h"
 #include "ledger/contractrecord.h"
+#include "platform/prompt.h"
 #include "platform/settingsstore.h"
 #include "support/fulldisk.h"
 #include "support/testdb.h"
@@ -1085,6 +1086,14 @@ private slots:
         row("sqlite constraint", true, "2067", "UNIQUE constraint failed: t.a", F::Other);
         row("server lock time-out", false, "1222", "[FreeTDS][SQL Server]Lock request time out period exceeded.", F::Busy);
         row("server query time-out", false, "0", "[FreeTDS][SQL Server]Query timeout expired", F::Busy);
+        row("server application lock not granted", false, "50000", "[FreeTDS][SQL Server]lock not granted", F::Busy);
+        row("server deadlock victim, FreeTDS", false, "1205",
+            "[FreeTDS][SQL Server]Transaction (Process ID 61) was deadlocked on lock resources with another process and has been "
+            "chosen as the deadlock victim. Rerun the transaction.",
+            F::Deadlock);
+        row("server deadlock victim, the state alone", false, "40001", "[unixODBC]Serialization failure", F::Deadlock);
+        row("server application lock refused as a deadlock's victim", false, "50000",
+            "[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]lock request chosen as deadlock victim", F::Deadlock);
         row("server link, Microsoft", false, "10054",
             "[Microsoft][ODBC Driver 17 for SQL Server]TCP Provider: An existing connection was forcibly closed by the remote host.",
             F::ConnectionLost);
@@ -1310,6 +1319,27 @@ private slots:
                                  QSqlError::StatementError, QStringLiteral("1222"));
         QCOMPARE(db::errorFor(timedOut, db::Engine::SqlServer).description(),
                  QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。"));
+    }
+
+    // Two writes that wait for each other: the server ends one as the deadlock's victim and rolls
+    // its transaction back, at once, not after the wait. Told in the program's words of its own,
+    // with the server's number, titled as every failure of the database is.
+    void aDeadlockVictimIsToldInTheProgramsWords()
+    {
+        const QSqlError victim(QStringLiteral("QODBC: Unable to execute statement"),
+                               QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]Transaction (Process ID 57) was deadlocked "
+                                              "on lock resources with another process and has been chosen as the deadlock victim. "
+                                              "Rerun the transaction."),
+                               QSqlError::StatementError, QStringLiteral("1205"));
+        const db::DbError e = db::errorFor(victim, db::Engine::SqlServer);
+        QCOMPARE(e.description(), QStringLiteral("本次写入与另一个工作站或程序的写入互相等待，已被数据库撤销，本次没有写入任何内容，请再试一次。"));
+        QCOMPARE(e.number(), QStringLiteral("1205"));
+        platform::PromptRecorder prompts;
+        platform::Prompt::show(QStringLiteral("错误号：%1\n错误描述：%2").arg(e.number(), e.description()), QStringLiteral("错误"));
+        QCOMPARE(prompts.messages().value(0).title, QStringLiteral("系统提示"));
+        // The contract's lock refused as the victim says so too, not that it waited out its time.
+        const QString lock = db::Dialect(db::Engine::SqlServer).exclusiveLock();
+        QVERIFY(lock.contains(QStringLiteral("IF @r = -3 RAISERROR('lock request chosen as deadlock victim', 16, 1) ELSE IF @r < 0")));
     }
 
     // A new connection sends its settings as plain batches and reads each back: a server or driver

@@ -252,8 +252,9 @@ private slots:
     }
 
     // The bill's row names its contract: reissue, void and collection act on that contract, under
-    // its lock (a merged supplement's also under its main contract's, whose lines hold its records),
-    // with its department as the issuing one, whatever window asked.
+    // its lock (a merged supplement's also under its main contract's, whose lines hold its records,
+    // taken first as every write takes a main contract's), with its department as the issuing one,
+    // whatever window asked.
     void aBillIsChangedUnderItsOwnContract_data()
     {
         QTest::addColumn<QString>("action");
@@ -262,7 +263,7 @@ private slots:
         for (const char *action : {"reissue", "void", "collect"}) {
             QTest::addRow("%s: B's bill by B's department", action) << action << "D02" << "合同|B";
             QTest::addRow("%s: B's bill by A's department", action) << action << "D01" << "";
-            QTest::addRow("%s: the merged supplement's bill", action) << action << "S" << "合同|S 合同|A";
+            QTest::addRow("%s: the merged supplement's bill", action) << action << "S" << "合同|A 合同|S";
         }
     }
     void aBillIsChangedUnderItsOwnContract()

@@ -78,8 +78,10 @@ private slots:
         db::StatementCounter counter;
         const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         QVERIFY2(r.ok(), qPrintable(r.message()));
-        // The lock comes first: the lines and the budget are read again under it.
-        QCOMPARE(counter.statements().first(), db::DbConnection::dialect().exclusiveLock());
+        // The lock comes first, after one look at whose lines the contract books on (a merged
+        // supplement's main contract is locked before it): the lines and the budget are read again
+        // under it.
+        QCOMPARE(counter.statements().indexOf(db::DbConnection::dialect().exclusiveLock()), 1);
         QCOMPARE(r->claimNumber, ledger::claimNumber(QDate::currentDate().year(), "D01", 1));
         QCOMPARE(r->claimNumber, QString::number(QDate::currentDate().year()) + "-D01-000001");
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款记录 WHERE 凭证编号 = ?", {r->claimNumber}).toInt(), 2);

@@ -365,7 +365,8 @@ private slots:
         db::StatementCounter counter;
         const auto r = ledger::recordReceiptWithoutPrinting(in);
         QVERIFY2(r, qPrintable(r.message()));
-        // A bounded number of statements: the lock, the post's right to the contract, the contract, the book's kind, the number, the
+        // A bounded number of statements: the look at whose lines the contract books on (a merged supplement locks its main
+        // contract first), the lock, the post's right to the contract, the contract, the book's kind, the number, the
         // lines with their items' settings, the plan lines with their records, what moved on the contract (its share), the
         // records; and the invariants (the contract's row when locked and at the commit, the line booked on before its record
         // and at the commit, what moved on the contract at the commit, the bill noted before its records and read again at the
@@ -376,7 +377,7 @@ private slots:
 #else
         constexpr int everyLine = 2;
 #endif
-        QVERIFY2(counter.count() <= 20 + everyLine, qPrintable(QString::number(counter.count()) + QLatin1Char(' ')
+        QVERIFY2(counter.count() <= 21 + everyLine, qPrintable(QString::number(counter.count()) + QLatin1Char(' ')
                                                    + counter.statements().join(QStringLiteral("\n")).left(300)));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 税率 FROM 票据开票数据")).toDouble(), 0.015);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QStringLiteral("O'Brien \"%\""));

@@ -8,6 +8,7 @@
 #include "contract_list/termination.h"
 #include "ledger/contractlife.h"
 #include "ledger/rowversions.h"
+#include "platform/focushandover.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/widgetnames.h"
@@ -159,7 +160,7 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
 bool frm合同到期处理::openFor(const QString &contractNumber, int contractId, const QString &contractName,
                               const std::function<void()> &stored)
 {
-    frm合同到期处理 dialog(QApplication::activeWindow());
+    frm合同到期处理 dialog(platform::windowInUse());
     dialog.m_onStored = stored;
     const bool read = dialog.load(contractNumber, contractId, contractName);
     // A contract the termination is not allowed on: the dialog says why as it opens; so it does

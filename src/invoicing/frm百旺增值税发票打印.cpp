@@ -18,6 +18,7 @@
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenfit.h"
+#include "platform/textentry.h"
 #include "shell/childactivation.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -205,9 +206,11 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     m_text5->setObjectName(QStringLiteral("Text5"));
     m_text6 = new QLineEdit(m_picture1);
     m_text6->setObjectName(QStringLiteral("Text6"));
+    // An editor selects its whole text as it is entered, by a click as by Tab.
     for (QLineEdit *e : {m_text5, m_text6}) {
         e->hide();
         e->installEventFilter(this);
+        platform::selectWholeTextOnEntry(e);
     }
 
     // The margin panel, hidden until 打印页边距设置 opens it.

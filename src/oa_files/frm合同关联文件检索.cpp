@@ -11,6 +11,7 @@
 #include "oa_files/busycursor.h"
 #include "oa_files/frm行政文件浏览.h"
 #include "oa_files/twips.h"
+#include "platform/focushandover.h"
 #include "platform/codepage.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -624,7 +625,7 @@ void frm合同关联文件检索::LoadFileTypeTree()
 void registerOaFileSearch()
 {
     shell::setOaFileSearcher([]() -> std::optional<shell::OaFileChoice> {
-        frm合同关联文件检索 w(QApplication::activeWindow());
+        frm合同关联文件检索 w(platform::windowInUse());
         return w.run();
     });
 }

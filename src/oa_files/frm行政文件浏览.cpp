@@ -8,6 +8,7 @@
 #include "oa_files/busycursor.h"
 #include "oa_files/oabodyview.h"
 #include "oa_files/twips.h"
+#include "platform/focushandover.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -628,7 +629,7 @@ void frm行政文件浏览::Label1_Click(int index)
 void registerOaFileViewer()
 {
     shell::setOaFileViewerOpener([](const shell::OaFileViewRequest &request) {
-        frm行政文件浏览 viewer(QApplication::activeWindow());
+        frm行政文件浏览 viewer(platform::windowInUse());
         viewer.setRequest(request);
         viewer.showModal();
     });

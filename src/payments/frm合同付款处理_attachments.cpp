@@ -7,6 +7,7 @@
 #include "common/picture.h"
 #include "ledger/claims.h"
 #include "grid/flexgrid.h"
+#include "platform/focushandover.h"
 #include "platform/filenames.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -46,7 +47,7 @@ struct BusyPointer {
 std::function<QString(const QString &)> &frm合同付款处理::fileChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &filter) {
-        QFileDialog dialog;
+        QFileDialog dialog(platform::windowInUse());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         platform::startFileDialog(dialog, platform::FileDialogStart::Documents);

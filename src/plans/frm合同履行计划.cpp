@@ -105,7 +105,7 @@ QGroupBox *frame(const QString &title, const QString &name, QWidget *parent)
 std::function<QString()> &frm合同履行计划::fileChooser()
 {
     static std::function<QString()> chooser = [] {
-        QFileDialog dialog;
+        QFileDialog dialog(platform::windowInUse());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         platform::startFileDialog(dialog, platform::FileDialogStart::Documents);
@@ -130,7 +130,7 @@ frm合同履行计划::frm合同履行计划(QWidget *parent) : QDialog(parent)
 void frm合同履行计划::registerOpener()
 {
     shell::setPerformancePlanOpener([](const shell::PerformancePlanRequest &r) {
-        frm合同履行计划 dialog(QApplication::activeWindow());
+        frm合同履行计划 dialog(platform::windowInUse());
         dialog.apply(r);
         dialog.Form_Activate();
         platform::DialogRunner::exec(dialog);

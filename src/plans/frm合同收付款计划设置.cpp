@@ -11,6 +11,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/screenfit.h"
 #include "platform/windowkeys.h"
+#include "platform/focushandover.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
 #include "plans/performanceplan.h"
@@ -74,7 +75,7 @@ frm合同收付款计划设置::frm合同收付款计划设置(QWidget *parent) 
 void frm合同收付款计划设置::registerOpener()
 {
     shell::setPlanDialogOpener([](const shell::PlanDialogRequest &r) {
-        frm合同收付款计划设置 dialog(QApplication::activeWindow());
+        frm合同收付款计划设置 dialog(platform::windowInUse());
         dialog.apply(r);
         dialog.Form_Activate();
         platform::DialogRunner::exec(dialog);

@@ -32,6 +32,17 @@ QWidget *nextControl(QWidget *focus, const QWidget *leaving, QWidget *window)
     return nullptr;
 }
 
+// The windows that were active, the last last; a closed one drops out as it goes.
+QList<QPointer<QWidget>> g_activated;
+
+void activated(QWidget *window)
+{
+    g_activated.removeIf([window](const QPointer<QWidget> &w) { return !w || w == window; });
+    g_activated.append(window);
+    if (g_activated.size() > 16)
+        g_activated.removeFirst();
+}
+
 class FocusHandOverRule : public QObject {
 public:
     using QObject::QObject;
@@ -39,6 +50,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            activated(static_cast<QWidget *>(watched));
         // Once hidden by its window (not with it), after its own filters have handed the focus back
         // where they choose (a pop-up to its opener).
         if (event->type() == QEvent::HideToParent && watched->isWidgetType())
@@ -112,6 +125,26 @@ FocusParked::~FocusParked()
             return;
         }
     }
+}
+
+QWidget *windowInUse()
+{
+    // A window a modal dialog blocks is not in use, whatever the desktop says is active (a dialog
+    // the desktop did not make active as it opened).
+    QWidget *modal = QApplication::activeModalWidget();
+    if (QWidget *active = QApplication::activeWindow()) {
+        QWidget *w = active;
+        while (modal && w && w != modal)
+            w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        if (!modal || w)
+            return active;
+    }
+    if (modal)
+        return modal;
+    for (qsizetype i = g_activated.size() - 1; i >= 0; --i)
+        if (QWidget *w = g_activated.at(i); w && w->isVisible())
+            return w;
+    return nullptr;
 }
 
 void installFocusHandOver()

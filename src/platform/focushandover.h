@@ -17,7 +17,14 @@
 //
 // installFocusHandOver (once for the application, with the window keys): a control hidden while
 // its window is not active, with that window's focus on it or inside it, hands the focus on to the
-// next control of its own child window (or dialog), as Qt does in the active window.
+// next control of its own child window (or dialog), as Qt does in the active window; and the
+// windows are followed as they become active, for windowInUse.
+//
+// windowInUse: the window a box or a dialog opened now belongs over. The active window, unless a
+// modal dialog blocks it (the desktop did not make the dialog active as it opened); while none is
+// active (right after a box or a dialog closed), the modal dialog in use, else the window active
+// last that still shows. A box or a dialog without it would open wherever the desktop puts a window of
+// its own (a corner of the screen), not centred over the window the user works in.
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -58,5 +65,7 @@ private:
 };
 
 void installFocusHandOver();
+
+QWidget *windowInUse();
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/prompt.h"
+#include "platform/focushandover.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,7 +40,9 @@ class MessageBoxBackend : public PromptBackend {
 public:
     PromptAnswer ask(const PromptMessage &m) override
     {
-        std::unique_ptr<QMessageBox> box(Prompt::messageBox(m, QApplication::activeWindow()));
+        // Over the window the user works in, also right after another box closed, when no window
+        // is active yet.
+        std::unique_ptr<QMessageBox> box(Prompt::messageBox(m, windowInUse()));
         switch (box->exec()) {
         case QMessageBox::Cancel: return PromptAnswer::Cancel;
         case QMessageBox::Yes: return PromptAnswer::Yes;

@@ -15,6 +15,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/textentry.h"
 #include "platform/windowkeys.h"
 #include "ledger/receipts.h"
 #include "receipts/receiptplans.h"
@@ -719,6 +720,9 @@ void frm合同收款::connectHandlers()
             LineEditor->open(row, 2, MSFlexGrid2->TextMatrix(row, 2));
     });
     connect(Text10, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text10_Enter));
+    // The locate box selects its whole number as it is entered, by a click as by Tab: a number
+    // typed next replaces it.
+    platform::selectWholeTextOnEntry(Text10);
     connect(Command1, &QPushButton::clicked, this, guard(&frm合同收款::Command1_Click));
     connect(Command11, &QPushButton::clicked, this, guard(&frm合同收款::Command11_Click));
     connect(Command12, &QPushButton::clicked, this, guard(&frm合同收款::Command12_Click));

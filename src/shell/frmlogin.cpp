@@ -4,6 +4,7 @@
 #include "ledger/signedinpost.h"
 #include "platform/desktop.h"
 #include "platform/prompt.h"
+#include "platform/textentry.h"
 #include "shell/connection.h"
 #include "shell/mdiform1.h"
 #include "shell/signin.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 using platform::Prompt;
 using platform::PromptIcon;
@@ -106,8 +106,10 @@ frmLogin::frmLogin()
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     connect(TxtUser, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(txtPassword, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // Entering either box selects its whole text, by a click as by Tab.
+    platform::selectWholeTextOnEntry(TxtUser);
+    platform::selectWholeTextOnEntry(txtPassword);
     TxtUser->installEventFilter(this);
-    txtPassword->installEventFilter(this);
     List1->installEventFilter(this);
     setMinimumWidth(420);
 }
@@ -298,13 +300,8 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn) {
-        auto *box = qobject_cast<QLineEdit *>(watched);
-        if (box)
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        if (watched == TxtUser)
-            showPostList(false);
-    }
+    if (watched == TxtUser && event->type() == QEvent::FocusIn)
+        showPostList(false);
     return QDialog::eventFilter(watched, event);
 }
 

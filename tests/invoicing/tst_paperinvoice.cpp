@@ -377,6 +377,38 @@ private slots:
                  QStringLiteral("甲公司/91440101X//工行 9"));
     }
 
+    // An editor a click beside it leaves open selects its whole text when clicked into again, as
+    // when it opens: what is typed then replaces the cell's text instead of going into it.
+    void editorClickedIntoSelectsItsText_data()
+    {
+        QTest::addColumn<bool>("buyer");
+        QTest::addColumn<int>("row");
+        QTest::newRow("buyer's name") << true << 0;
+        QTest::newRow("seller's address") << false << 2;
+    }
+    void editorClickedIntoSelectsItsText()
+    {
+        QFETCH(bool, buyer);
+        QFETCH(int, row);
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid::FlexGrid *g = buyer ? w->buyerGrid() : w->sellerGrid();
+        auto *editor = w->findChild<QLineEdit *>(buyer ? QStringLiteral("Text5") : QStringLiteral("Text6"));
+        QVERIFY(g->TextMatrix(row, 2).size() > 2);
+        testing_support::clickCell(g, row, 2);
+        testing_support::clickCell(g, row, 1);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(QApplication::focusWidget(), g);
+        QVERIFY(testing_support::clickThroughWindow(editor, testing_support::textPoint(editor, 1)));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        testing_support::typeInto(editor, QStringLiteral("乙公司"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(row, 2), QStringLiteral("乙公司"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+    }
+
     void refusals()
     {
         DeviceFixture f;

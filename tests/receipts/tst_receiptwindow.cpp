@@ -248,6 +248,17 @@ private slots:
         QTest::keyClick(w->Text10, Qt::Key_Return);
         QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+
+        // Back into the find box by a click within its number, from another box: the number
+        // typed next replaces the one found, as after Tab.
+        QVERIFY(testing_support::clickThroughWindow(w->Text5[4]));
+        QVERIFY(testing_support::clickThroughWindow(w->Text10, testing_support::textPoint(w->Text10, 4)));
+        QCOMPARE(QApplication::focusWidget(), w->Text10);
+        QTest::keyClicks(w->Text10, QStringLiteral("0000101"));
+        QCOMPARE(w->Text10->text(), QStringLiteral("0000101"));
+        QTest::keyClick(w->Text10, Qt::Key_Return);
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
     // A merged supplement's line is listed in its main contract's window, and takes its share of a

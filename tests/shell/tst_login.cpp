@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using platform::PromptRecorder;
 using shell::frmLogin;
@@ -347,6 +348,35 @@ private slots:
         QCOMPARE(pressed.count(), 1);
         QVERIFY(w->List1->isVisible()); // 确定 asked for the post again
         QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join('|')));
+    }
+
+    // Entering either box by a click selects its whole text: a password refused is typed over after
+    // a click into it. A drag over part of the user's number selects that part, as in any box.
+    void clickIntoABoxSelectsItsText()
+    {
+        ShellFixture f;
+        PromptRecorder rec;
+        frmLogin *w = signIn(QStringLiteral("1001"), QStringLiteral("124"));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("用户名或密码不正确,请重新输入!")});
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWindow *window = w->windowHandle();
+        const auto at = [w](QLineEdit *box, int position) { return box->mapTo(w, testing_support::textPoint(box, position)); };
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(w->txtPassword, 1));
+        QCOMPARE(QApplication::focusWidget(), w->txtPassword);
+        QTest::keyClicks(w->txtPassword, QStringLiteral("123"));
+        QCOMPARE(w->txtPassword->text(), QStringLiteral("123"));
+
+        QTest::mousePress(window, Qt::LeftButton, {}, at(w->TxtUser, 1));
+        QTest::mouseMove(window, at(w->TxtUser, 3));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(w->TxtUser, 3));
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), w->TxtUser);
+        QCOMPARE(w->TxtUser->selectedText(), QStringLiteral("00"));
+
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QVERIFY(w->List1->isVisible());
+        QCOMPARE(rec.texts().size(), 1);
     }
 
     void severalPostsWaitForTheChoice()

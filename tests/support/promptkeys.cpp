@@ -34,6 +34,8 @@ platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &
             return;
         if (QApplication::activeWindow() == box) {
             poll.stop();
+            if (whileUp)
+                whileUp(*box);
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, m_key);
         } else if (waited.elapsed() > 5000) {

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <Qt>
+#include <functional>
 
+class QMessageBox;
 class QTimer;
 class QWidget;
 
@@ -26,6 +28,10 @@ public:
     explicit PromptsAnsweredByKey(Qt::Key key, BackInFront back = BackInFront::AtOnce) : m_key(key), m_back(back) {}
     ~PromptsAnsweredByKey() override;
     platform::PromptAnswer ask(const platform::PromptMessage &message) override;
+
+    // Called with each box once it is up and active, before the key: what a test reads of the box
+    // while it shows (where it stands).
+    std::function<void(QMessageBox &)> whileUp;
 
 private:
     Qt::Key m_key;

@@ -99,6 +99,17 @@ void retype(QLineEdit *box, const QString &text)
     typeInto(box, text);
 }
 
+QPoint textPoint(QLineEdit *box, int position)
+{
+    // The first place from the left whose click lands on that position: the characters' own
+    // widths and the box's margins are the box's to know.
+    const int y = box->height() / 2;
+    for (int x = 0; x < box->width(); ++x)
+        if (box->cursorPositionAt(QPoint(x, y)) >= position)
+            return {x + 1, y};
+    return {box->width() - 2, y};
+}
+
 bool clickThroughWindow(QWidget *widget, QPoint pos)
 {
     if (pos.isNull())

@@ -47,6 +47,9 @@ void pressDelete(QWidget *widget);
 void pressKeyTyping(QWidget *widget, const QString &text);
 // Replaces what a text box holds as a user does: a click into it, Ctrl+A, then the text typed.
 void retype(QLineEdit *box, const QString &text);
+// The place in a text box where a click puts the cursor before the character at `position` of its
+// text (after the last one for the text's length), half way down the box.
+QPoint textPoint(QLineEdit *box, int position);
 
 // A left click at a place of the widget (its middle by default) as the mouse makes it: the
 // press and the release reach the widget's window, which hands them to whatever lies there (a

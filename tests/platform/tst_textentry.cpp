@@ -1,0 +1,120 @@
+// A box that selects its whole text as it is entered: by a click as by Tab, while a drag, a double
+// click, a click into the box that has the focus and a return to its window keep what any box does.
+#include "platform/textentry.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+const QString kNumbers = QStringLiteral("0000098 0000102");
+
+// A window with a box before the one that selects on entry; the focus starts in the first.
+struct EntryWindow {
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    QLineEdit *box = new QLineEdit(kNumbers, &window);
+
+    explicit EntryWindow(bool focusInBox = false)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(box);
+        platform::selectWholeTextOnEntry(box);
+        window.resize(300, 100);
+        (focusInBox ? box : before)->setFocus();
+        window.show();
+        window.activateWindow();
+    }
+    QWindow *handle() const { return window.windowHandle(); }
+    // A place of the box in its window, before the character at `position`.
+    QPoint at(int position) const { return box->mapTo(&window, testing_support::textPoint(box, position)); }
+};
+
+} // namespace
+
+class TextEntryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void entering_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("selected"); // the box's selected text afterwards
+        QTest::addColumn<int>("cursor");       // where the cursor stands, with nothing selected
+        // Every way in selects the whole text, so that what is typed next replaces it.
+        QTest::newRow("click") << "click" << kNumbers << -1;
+        QTest::newRow("Tab") << "Tab" << kNumbers << -1;
+        QTest::newRow("by the program") << "program" << kNumbers << -1;
+        QTest::newRow("the window opens in it") << "opens" << kNumbers << -1;
+        QTest::newRow("right click") << "right click" << kNumbers << -1;
+        // What a box does otherwise stays.
+        QTest::newRow("drag over part") << "drag" << QStringLiteral("00098") << -1;
+        QTest::newRow("double click on a word") << "double click" << QStringLiteral("0000102") << -1;
+        QTest::newRow("click into the box in use") << "second click" << QString() << 4;
+        QTest::newRow("back from another window") << "back" << QString() << 4;
+    }
+    void entering()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, selected);
+        QFETCH(int, cursor);
+        EntryWindow w(how == QLatin1String("opens"));
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QWindow *window = w.handle();
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, w.at(4));
+        } else if (how == QLatin1String("Tab")) {
+            QTest::keyClick(w.before, Qt::Key_Tab);
+        } else if (how == QLatin1String("program")) {
+            w.box->setFocus();
+        } else if (how == QLatin1String("right click")) {
+            QTest::mouseClick(window, Qt::RightButton, {}, w.at(4));
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            // Read while the box's menu is up: its paste replaces the whole text.
+            QCOMPARE(w.box->selectedText(), selected);
+            QApplication::activePopupWidget()->close();
+        } else if (how == QLatin1String("drag")) {
+            QTest::mousePress(window, Qt::LeftButton, {}, w.at(2));
+            QTest::mouseMove(window, w.at(5));
+            QTest::mouseMove(window, w.at(7));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, w.at(7));
+        } else if (how == QLatin1String("double click")) {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, w.at(11));
+        } else if (how == QLatin1String("second click")) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, w.at(1));
+            QTest::mouseClick(window, Qt::LeftButton, {}, w.at(4));
+        } else if (how == QLatin1String("back")) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, w.at(1));
+            QTest::mouseClick(window, Qt::LeftButton, {}, w.at(4));
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.hide();
+            w.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        }
+        QCOMPARE(QApplication::focusWidget(), w.box);
+        QCOMPARE(w.box->selectedText(), selected);
+        if (cursor >= 0)
+            QCOMPARE(w.box->cursorPosition(), cursor);
+        // What is typed next goes where the box shows it will.
+        testing_support::typeInto(w.box, QStringLiteral("7"));
+        QString expected = kNumbers;
+        if (!selected.isEmpty())
+            expected.replace(kNumbers.indexOf(selected), selected.size(), QStringLiteral("7"));
+        else
+            expected.insert(cursor, QLatin1Char('7'));
+        QCOMPARE(w.box->text(), expected);
+    }
+};
+REGISTER_TEST(TextEntryTest);
+
+#include "tst_textentry.moc"

@@ -8,6 +8,7 @@
 #include "support/fulldisk.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/writerincommit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -888,6 +890,61 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
         db::DbConnection::close();
+    }
+
+    // Another workstation in the middle of a long commit: the file's header already counts the pages
+    // its write adds, the file does not hold them yet, and it holds the writer's lock. A look that
+    // cannot lock the file judges nothing of it: a window opening the connection again, the opening
+    // after a failed statement and the first open each wait the busy time-out and say the database
+    // is held (never that it is gone or another program's), and nothing is written in the file or
+    // beside it. Once the commit has ended each of them opens it, the other workstation's row there.
+    void aFileInAnotherWorkstationsCommitIsHeld()
+    {
+        TestDb tdb;
+        const QString file = tdb.file();
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200")));
+        const auto wait = qScopeGuard([] { (void)platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString()); });
+        db::DbConnection::openEmbedded(file, false);
+        const std::function<void()> roads[] = {
+            [] { db::DbConnection::reopen(); },
+            [] {
+                db::DbConnection::markBroken();
+                TestDb::count(QStringLiteral("员工档案"));
+            },
+            [&file] { db::DbConnection::openEmbedded(file, true); },
+        };
+        const QDir folder = QFileInfo(file).dir();
+        const auto everyFile = [&folder] {
+            QMap<QString, QByteArray> files;
+            for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(folder.filePath(name));
+                files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+            return files;
+        };
+        {
+            testing_support::WriterInItsCommit writer(file, QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('W1', '另一个工作站');"
+                                                                           "INSERT INTO 合同信息附件 (合同ID, 名称, 附件) VALUES (1, 'a', zeroblob(400000))"));
+            QVERIFY2(writer.committing(), qPrintable(writer.said()));
+            QVERIFY(testing_support::shorterThanItsHeader(file));
+            const QMap<QString, QByteArray> before = everyFile();
+            QVERIFY(before.contains(QFileInfo(file).fileName() + QStringLiteral("-journal")));
+            for (const auto &road : roads) {
+                try {
+                    road();
+                    QFAIL("opened a file another workstation holds in its commit");
+                } catch (const db::DbError &e) {
+                    QCOMPARE(e.description(), db::failureText(db::Failure::Busy));
+                }
+                QVERIFY(!db::DbConnection::isOpen());
+            }
+            QVERIFY(everyFile() == before);
+            QVERIFY2(writer.finish(), qPrintable(writer.said()));
+        }
+        for (const auto &road : roads) {
+            road();
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = 'W1'")).toString(), QStringLiteral("另一个工作站"));
+        }
     }
 
     // A file put at the database's path while the database is away (a copy back just begun: empty,

@@ -5,9 +5,11 @@
 #include "platform/prompt.h"
 #include "shell/connection.h"
 #include "support/fulldisk.h"
+#include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
+#include "support/writerincommit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -546,6 +548,36 @@ private slots:
         QVERIFY(mainWindowShown());
         QCOMPARE(testing_support::TestDb::count(QStringLiteral("员工档案")), employees);
         QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+    }
+
+    // Another workstation in the middle of a long commit (the file's header already counts the
+    // pages it adds, the file does not hold them yet): the sign-in waits the busy time-out and says
+    // the database is held, never that it is another program's, and nothing is written; once the
+    // commit has ended a new start signs in.
+    void aDatabaseInAnotherWorkstationsCommitIsHeldAtTheSignIn()
+    {
+        ShellFixture f;
+        const QString file = db::DbConnection::defaultEmbeddedFile();
+        db::DbConnection::openEmbedded(file, true); // as the first start made it
+        db::DbConnection::close();
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200")));
+        {
+            testing_support::WriterInItsCommit writer(file, QStringLiteral("INSERT INTO 合同信息附件 (合同ID, 名称, 附件) VALUES (1, 'a', zeroblob(400000))"));
+            QVERIFY2(writer.committing(), qPrintable(writer.said()));
+            QVERIFY(testing_support::shorterThanItsHeader(file));
+            PromptRecorder rec;
+            signIn(QStringLiteral("1002"), QStringLiteral("123"));
+            QCOMPARE(rec.texts(), (QStringList{QStringLiteral("错误信息：") + testing_support::busyText(), QStringLiteral("数据库连接失败!")}));
+            QCOMPARE(f.ends, 1);
+            QVERIFY(!MDIForm1::exists());
+            QVERIFY(testing_support::shorterThanItsHeader(file));
+            QVERIFY2(writer.finish(), qPrintable(writer.said()));
+        }
+        delete frmLogin::instance();
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), QStringList());
+        QVERIFY(mainWindowShown());
     }
 
     // Enter on a focused button presses it, as Space does: 确定 signs in, 取消 ends the program.

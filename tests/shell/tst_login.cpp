@@ -18,9 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using platform::PromptRecorder;
 using shell::frmLogin;
@@ -617,5 +622,53 @@ private slots:
     }
 };
 REGISTER_TEST(DialogSignInTest);
+
+// Workstations that sign in at the same moment, each a process of its own (signin_worker): a class
+// of its own, so that its processes' starts run beside the other sign-in tests.
+class WorkstationsSignInTest : public QObject {
+    Q_OBJECT
+private slots:
+    // An office's first start on a shared folder: workstations starting at once on a database file
+    // that is not there yet each sign in. One makes the database with the demo data; the others,
+    // having looked before it was made, find it made in the transaction that would have made it,
+    // and nothing of the demo is made twice. Two rounds of four processes that press 确定 at the
+    // same moment (their starts take most of its second).
+    void workstationsStartingTogetherOnANewDatabaseSignIn()
+    {
+        int demoFiles = 0, employees = 0;
+        {
+            testing_support::TestDb demo(true);
+            demoFiles = testing_support::TestDb::count(QStringLiteral("_demo_data"));
+            employees = testing_support::TestDb::count(QStringLiteral("员工档案"));
+        }
+        for (int round = 0; round < 2; ++round) {
+            QTemporaryDir folder;
+            std::vector<std::unique_ptr<QProcess>> workstations;
+            for (int i = 0; i < 4; ++i) {
+                workstations.push_back(std::make_unique<QProcess>());
+                workstations.back()->start(QCoreApplication::applicationDirPath() + QStringLiteral("/signin_worker"),
+                                           {folder.path(), QStringLiteral("1002"), QStringLiteral("123")});
+            }
+            for (auto &w : workstations) {
+                QVERIFY(w->waitForReadyRead(60000));
+                QVERIFY(w->canReadLine());
+                QCOMPARE(w->readLine(), QByteArray("ready\n"));
+            }
+            for (auto &w : workstations) {
+                w->write("\n");
+                QVERIFY(w->waitForBytesWritten(60000)); // sent now, not when its end is awaited
+            }
+            for (auto &w : workstations) {
+                QVERIFY(w->waitForFinished(60000));
+                QCOMPARE(QString::fromUtf8(w->readAllStandardOutput()), QStringLiteral("signed in\n"));
+            }
+            db::DbConnection::openEmbedded(QDir(folder.path()).filePath(QStringLiteral("data/contracts.sqlite")), false);
+            QCOMPARE(testing_support::TestDb::count(QStringLiteral("_demo_data")), demoFiles);
+            QCOMPARE(testing_support::TestDb::count(QStringLiteral("员工档案")), employees);
+            db::DbConnection::close();
+        }
+    }
+};
+REGISTER_TEST(WorkstationsSignInTest);
 
 #include "tst_login.moc"

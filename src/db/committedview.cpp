@@ -426,47 +426,54 @@ const char *committedViewVfs()
 namespace {
 
 // The file's start through the VFS: opened read-only as a main database, read, closed.
-std::optional<CommittedStart> startThrough(sqlite3_vfs *vfs, const QString &file, int length,
-                                           std::vector<const char *> parameters)
+CommittedStart startThrough(sqlite3_vfs *vfs, const QString &file, int length, std::vector<const char *> parameters)
 {
     std::string path(size_t(vfs->mxPathname) + 1, '\0');
-    if (vfs->xFullPathname(vfs, file.toUtf8().constData(), vfs->mxPathname + 1, path.data()) != SQLITE_OK)
-        return std::nullopt;
+    CommittedStart start;
+    start.result = vfs->xFullPathname(vfs, file.toUtf8().constData(), vfs->mxPathname + 1, path.data());
+    if (start.result != SQLITE_OK)
+        return start;
     const sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", int(parameters.size() / 2),
                                                           parameters.empty() ? nullptr : parameters.data());
-    if (!name)
-        return std::nullopt;
-    std::optional<CommittedStart> start;
-    auto *f = static_cast<sqlite3_file *>(sqlite3_malloc(vfs->szOsFile));
-    if (f) {
-        std::memset(f, 0, size_t(vfs->szOsFile));
-        int flags = 0;
-        if (vfs->xOpen(vfs, name, f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK) {
-            sqlite3_int64 size = 0;
-            QByteArray bytes(length, Qt::Uninitialized);
-            if (f->pMethods->xFileSize(f, &size) == SQLITE_OK) {
-                const int rc = f->pMethods->xRead(f, bytes.data(), length, 0);
-                if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ)
-                    start = CommittedStart{bytes.left(int(std::min<sqlite3_int64>(length, size))), size};
-            }
-        }
-        if (f->pMethods)
-            f->pMethods->xClose(f);
-        sqlite3_free(f);
+    auto *f = name ? static_cast<sqlite3_file *>(sqlite3_malloc(vfs->szOsFile)) : nullptr;
+    if (!f) {
+        sqlite3_free_filename(name);
+        start.result = SQLITE_NOMEM;
+        return start;
     }
+    std::memset(f, 0, size_t(vfs->szOsFile));
+    int flags = 0;
+    start.result = vfs->xOpen(vfs, name, f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+    if (start.result == SQLITE_OK) {
+        sqlite3_int64 size = 0;
+        QByteArray bytes(length, Qt::Uninitialized);
+        start.result = f->pMethods->xFileSize(f, &size);
+        if (start.result == SQLITE_OK) {
+            start.result = f->pMethods->xRead(f, bytes.data(), length, 0);
+            if (start.result == SQLITE_IOERR_SHORT_READ)
+                start.result = SQLITE_OK;
+        }
+        if (start.result == SQLITE_OK) {
+            start.bytes = bytes.left(int(std::min<sqlite3_int64>(length, size)));
+            start.size = size;
+        }
+    }
+    if (f->pMethods)
+        f->pMethods->xClose(f);
+    sqlite3_free(f);
     sqlite3_free_filename(name);
     return start;
 }
 
 } // namespace
 
-std::optional<CommittedStart> committedStart(const QString &file, int length, int waitMs)
+CommittedStart committedStart(const QString &file, int length, int waitMs)
 {
     const std::string wait = std::to_string(waitMs);
     return startThrough(sqlite3_vfs_find(committedViewVfs()), file, length, {"waitms", wait.c_str()});
 }
 
-std::optional<CommittedStart> fileStart(const QString &file, int length)
+CommittedStart fileStart(const QString &file, int length)
 {
     return startThrough(committed_view::underlying(), file, length, {});
 }

@@ -19,26 +19,27 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 namespace db {
 
 // The name of the VFS, registered with SQLite at the first call.
 const char *committedViewVfs();
 
-// The first `length` bytes of the file as last committed (fewer where it is shorter), and its size
-// then, read as a connection through the VFS reads them; nothing where the file cannot be read or a
-// writer holds it past waitMs.
+// The first `length` bytes of a file (fewer where it is shorter) and its size, as read; or, where it
+// could not be read, why: SQLite's result code (SQLITE_BUSY where a writer held it past the wait).
 struct CommittedStart {
+    int result = 0; // SQLITE_OK: read
     QByteArray bytes;
     qint64 size = 0;
+    bool read() const { return result == 0; }
 };
-std::optional<CommittedStart> committedStart(const QString &file, int length, int waitMs);
 
-// The first `length` bytes of the file as it stands, and its size, read through SQLite's own file
-// layer without a lock: a file of ours that a connection of this process holds open keeps that
-// connection's locks (closing a descriptor of the file any other way would drop every lock the
-// process holds on it). Nothing where the file cannot be read.
-std::optional<CommittedStart> fileStart(const QString &file, int length);
+// The start of the file as last committed, read as a connection through the VFS reads it, under
+// its shared lock, waiting up to waitMs for a writer's lock to go.
+CommittedStart committedStart(const QString &file, int length, int waitMs);
+
+// The start of the file as it stands, read through SQLite's own file layer without a lock: a file
+// of ours that a connection of this process holds open keeps that connection's locks (closing a
+// descriptor of the file any other way would drop every lock the process holds on it).
+CommittedStart fileStart(const QString &file, int length);
 
 } // namespace db

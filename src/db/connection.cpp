@@ -18,6 +18,8 @@
 
 #include <optional>
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -211,32 +213,51 @@ bool wholeDatabase(const QByteArray &header, quint64 size)
     return pages > 0 ? size >= pages * pageSize : size >= pageSize && size % pageSize == 0;
 }
 
-// Whether the file as it stands is a whole SQLite database.
+// Whether the file as it stands is a whole SQLite database, read without a lock: false also where
+// it could not be read, or a writer is in its commit (committedAs tells which).
 bool wholeDatabaseFile(const QString &file)
 {
-    const std::optional<CommittedStart> start = fileStart(file, 100);
-    return start && wholeDatabase(start->bytes, quint64(start->size));
+    const CommittedStart start = fileStart(file, 100);
+    return start.read() && wholeDatabase(start.bytes, quint64(start.size));
 }
 
-// Whether the file is a whole SQLite database as it was last committed: a writer that stopped
-// half-way in its commit (or a checkpoint of its log) may have written the header's new page count
-// and not yet every page, and its journal or log beside the file holds what was committed then.
-bool wholeDatabaseAsCommitted(const QString &file, int busyTimeoutMs)
+// The error of a look that could not read the file: a writer holding it past the wait is a database
+// held by another workstation; a file that cannot be opened or read is told as SQLite tells it.
+DbError unread(int result)
+{
+    const QString number = QString::number(result);
+    return errorFor(QSqlError(QString(), QString::fromUtf8(sqlite3_errstr(result)), QSqlError::ConnectionError, number), Engine::Sqlite);
+}
+
+// What the file is as it was last committed, judged only from what was read: a whole database, not
+// one (a file not there, no database, a copy not yet whole), or nothing (a first start stopped while
+// it made the database: its journal beside the file takes it back to no page). What stands there is
+// read first without a lock; where that is not a whole database (or was not read), the file is read
+// again under a shared lock as last committed: a writer in its commit writes the header's new page
+// count before the pages it counts, and one that stopped there left its journal or log beside the
+// file. Throws DbError where the file could not be read (held by a writer past waitMs: as held by
+// another workstation), never judging it.
+enum class Committed { Whole, NotWhole, Nothing };
+Committed committedAs(const QString &file, int waitMs)
 {
     if (wholeDatabaseFile(file))
-        return true;
-    if (!QFileInfo::exists(file + QStringLiteral("-journal")) && !QFileInfo::exists(file + QStringLiteral("-wal")))
-        return false;
-    const std::optional<CommittedStart> start = committedStart(file, 100, busyTimeoutMs);
-    return start && wholeDatabase(start->bytes, quint64(start->size));
+        return Committed::Whole;
+    if (!QFileInfo::exists(file))
+        return Committed::NotWhole;
+    const CommittedStart start = committedStart(file, 100, waitMs);
+    if (!start.read())
+        throw unread(start.result);
+    if (start.size == 0)
+        return Committed::Nothing;
+    return wholeDatabase(start.bytes, quint64(start.size)) ? Committed::Whole : Committed::NotWhole;
 }
 
 // Whether the database's header says it keeps its changes in a write-ahead log beside it (its
 // read and write versions 2).
 bool keepsWriteAheadLog(const QString &file)
 {
-    const std::optional<CommittedStart> start = fileStart(file, 20);
-    const QByteArray header = start ? start->bytes : QByteArray();
+    const CommittedStart start = fileStart(file, 20);
+    const QByteArray &header = start.bytes;
     return header.size() == 20 && header.at(18) == 2 && header.at(19) == 2;
 }
 
@@ -259,11 +280,12 @@ QString fileUri(const QString &file, const QString &parameters)
            + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:")) + QLatin1Char('?') + parameters;
 }
 
-// What a connection of its own finds in a whole database file: the program's tables, none (another
-// program's database, or no database at all), or Unknown where a reader could not read it as it
-// stands (a journal left by a writer that stopped half-way). Throws DbError in the program's words
-// where the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
-enum class Holds { OurTables, NotOurs, Unknown };
+// What a connection of its own finds in a whole database file: a database of this program
+// (DatabaseShape::ours), not (another program's database, or no database at all), or Unknown where a
+// reader could not read it as it stands (a journal left by a writer that stopped half-way). Throws
+// DbError in the program's words where the file cannot be read (busy past busyTimeoutMs, not
+// readable, damaged).
+enum class Holds { Ours, NotOurs, Unknown };
 Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
 {
     const QString name = kName + QStringLiteral("-look");
@@ -284,16 +306,17 @@ Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
         if (!d.open()) {
             error = d.lastError();
         } else {
+            // One statement: what it reads is one read of the file.
             QSqlQuery q(d);
             q.setForwardOnly(true);
-            if (!q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"))) {
-                error = q.lastError();
-            } else {
-                q.addBindValue(QStringLiteral("合同信息"));
-                if (q.exec())
-                    holds = q.next() ? Holds::OurTables : Holds::NotOurs;
-                else
+            if (q.exec(Schema::shapeStatement())) {
+                const DatabaseShape shape = Schema::shapeOf(q);
+                if (q.lastError().isValid())
                     error = q.lastError();
+                else
+                    holds = shape.ours() ? Holds::Ours : Holds::NotOurs;
+            } else {
+                error = q.lastError();
             }
         }
         d.close();
@@ -356,13 +379,17 @@ DbError notOurs(const QString &file)
     return DbError(QStringLiteral("26"), DbConnection::notOurDatabaseText(file));
 }
 
-// Opens the embedded file. Only a missing or empty file is a new database, made with the schema
-// (and the demo data when demoOnCreate), and only at the first open: opened again (`again`) the
-// file must be there already. Any other file must be a whole database of this program, holding its
-// tables, before anything is written in it; only then does the schema add what it lacks. A file
-// that is not (another program's database, a file that is no database, a copy not yet whole) is
-// left as it is: opened again, a file not whole is told as the file not back, as is a missing one;
-// any other is told as not this program's database, naming its path.
+// Opens the embedded file. Only a missing or empty file (or one that holds nothing as last
+// committed: a first start stopped while it made the database) may be a new database, made with the
+// schema (and the demo data when demoOnCreate), and only at the first open: opened again (`again`)
+// the file must be there already. Whether it is new is decided in the transaction that makes it
+// (Schema::ensureEmbedded), as another workstation may make it meanwhile. Any other file must be a
+// whole database of this program before anything is written in it; only then does the schema add
+// what it lacks. A file that is not (another program's database, a file that is no database, a copy
+// not yet whole) is left as it is: opened again, a file not whole is told as the file not back, as
+// is a missing one; any other is told as not this program's database, naming its path. A file the
+// look could not read (held by a writer past the busy time-out, or not readable) is told so, and
+// judged neither way.
 void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
 {
     dropConnection();
@@ -373,11 +400,14 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
     s.connectionString = QStringLiteral("SQLite;Database=") + file;
     s.commandTimeout = -1;
     const bool memory = file == QLatin1String(":memory:");
-    const bool created = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
-    if (!memory && !created) {
-        if (!wholeDatabaseAsCommitted(file, DbConnection::busyTimeoutMs()))
+    bool mayMake = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
+    if (!memory && !mayMake) {
+        const Committed committed = committedAs(file, DbConnection::busyTimeoutMs());
+        if (committed == Committed::Nothing && !again)
+            mayMake = true;
+        else if (committed != Committed::Whole)
             throw again ? fileNotBack() : notOurs(file);
-        if (tablesIn(file, DbConnection::busyTimeoutMs()) == Holds::NotOurs)
+        else if (tablesIn(file, DbConnection::busyTimeoutMs()) == Holds::NotOurs)
             throw notOurs(file);
     }
     if (!memory)
@@ -405,10 +435,8 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
         runSessionSetup();
         // A damaged file is found here, by the first statement; a file read only now (its journal
         // played back) is looked at again before the schema writes in it.
-        if (!created && !exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                {QStringLiteral("合同信息")}))
-            throw notOurs(file);
-        Schema::ensureEmbedded(created && demoOnCreate);
+        Schema::ensureEmbedded(!mayMake ? EmbeddedOpen::Existing
+                                        : demoOnCreate ? EmbeddedOpen::MakeIfNewWithDemo : EmbeddedOpen::MakeIfNew);
     } catch (...) {
         dropConnection();
         throw;
@@ -463,7 +491,14 @@ void DbConnection::markBroken() { state().broken = true; }
 bool DbConnection::embeddedFileAway()
 {
     const QString &file = state().embeddedFile;
-    return !file.isEmpty() && file != QLatin1String(":memory:") && !wholeDatabaseFile(file);
+    if (file.isEmpty() || file == QLatin1String(":memory:") || wholeDatabaseFile(file))
+        return false;
+    if (!QFileInfo::exists(file))
+        return true;
+    // Judged only from what is read under a shared lock: a look that cannot have it at once (a
+    // writer in its commit, this connection's own write) knows nothing of the file.
+    const CommittedStart start = committedStart(file, 100, 0);
+    return start.read() && !wholeDatabase(start.bytes, quint64(start.size));
 }
 
 bool DbConnection::embeddedFileNotOurs()

@@ -26,13 +26,16 @@ public:
     static bool isOpen();
 
     // Opens (replacing the shared connection) the embedded database file. A missing or empty file
-    // is created with the schema and, when demoOnCreate, the demo data. Any other file must be a
-    // whole database of this program (holding 合同信息) before anything is written in it (read
-    // where it stands, as last committed, with nothing written in it, beside it or in the temporary
-    // folder); its schema is then brought up to date, a journal a writer left half-way played back
-    // first. A file that is not (another program's database, a file that is no database or not
-    // whole) is left byte for byte as it is, and DbError tells it in notOurDatabaseText's words.
-    // Throws DbError.
+    // is made a new database (the program's application id, the schema and, when demoOnCreate, the
+    // demo data), decided in the transaction that makes it: a file another workstation made
+    // meanwhile is opened as made. Any other file must be a whole database of this program
+    // (DatabaseShape::ours: its application id, or every table and column the earlier builds made)
+    // before anything is written in it (read where it stands, as last committed, with nothing
+    // written in it, beside it or in the temporary folder); its schema is then brought up to date, a
+    // journal a writer left half-way played back first. A file that is not (another program's
+    // database, a file that is no database or not whole) is left byte for byte as it is, and
+    // DbError tells it in notOurDatabaseText's words; a file the look could not read (held by a
+    // writer past the busy time-out) is told as held, judged neither way. Throws DbError.
     static void openEmbedded(const QString &file, bool demoOnCreate);
     // Opens (replacing the shared connection) SQL Server through ODBC. connectTimeoutSeconds is
     // the log-in time-out. Throws DbError; the connection text is kept even then.
@@ -40,8 +43,9 @@ public:
     // Builds a new connection from the last connection text (statements without time limit). An
     // embedded file that is no longer there is not made anew, nor is a file at its path opened that
     // is not a whole database of this program (an empty file or a copy still being put back: told as
-    // the file gone; another program's database: notOurDatabaseText); a server that cannot be
-    // reached is told without the driver's words: DbError in the program's words.
+    // the file gone; another program's database: notOurDatabaseText; a file held by a writer past
+    // the busy time-out: as held); a server that cannot be reached is told without the driver's
+    // words: DbError in the program's words.
     static void reopen();
     // A failure that leaves the connection unusable (the embedded file removed, moved or not
     // writable, the server's connection dropped) marks it; the next statement outside a
@@ -50,10 +54,12 @@ public:
     static bool isBroken();
     // Whether the embedded database is open and the file at its path is no longer the whole
     // database (removed, emptied, or being copied over where it stands): a statement that then
-    // fails failed for that, whatever the open connection says of it.
+    // fails failed for that, whatever the open connection says of it. Judged only from what was
+    // read: a file a writer holds in its commit, which cannot be read as committed at once, is not.
     static bool embeddedFileAway();
-    // Whether the embedded database is open and the file at its path is a whole database without
-    // the program's tables (another program's database copied over it where it stands).
+    // Whether the embedded database is open and the file at its path is a whole database that is not
+    // this program's (another program's database copied over it where it stands); not where it
+    // could not be read.
     static bool embeddedFileNotOurs();
     // The error, and its words, for a file at the embedded database's path that is not this
     // program's database: they name the file, and say that nothing was written in it.

@@ -260,62 +260,124 @@ void Schema::runScript(const QString &text)
 
 namespace {
 
-// Whether the embedded file lacks a table, a column or an index: read only, so that a workstation
-// starting while another writes a long transaction does not wait for the write lock.
-bool embeddedNeedsChange(const std::vector<SchemaTable> &tables, bool withDemo)
+// Every table and column each earlier build made (schema/earlier_builds.columns), in lower case.
+const QHash<QString, QSet<QString>> &earlierBuildsColumns()
 {
-    if (withDemo)
-        return true;
-    // Every table's columns and every index in two statements, whatever the number of tables.
-    QHash<QString, QSet<QString>> columnsOf;
-    QSet<QString> indexNames;
-    {
-        QSqlQuery q = exec(QStringLiteral("SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c"
-                                          " WHERE m.type = 'table'"));
-        while (q.next())
-            columnsOf[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
-    }
-    {
-        QSqlQuery q = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-        while (q.next())
-            indexNames.insert(q.value(0).toString().toLower());
-    }
+    static const QHash<QString, QSet<QString>> columns = [] {
+        QHash<QString, QSet<QString>> all;
+        QSet<QString> *table = nullptr;
+        static const QRegularExpression ws(QStringLiteral("\\s+"));
+        for (const QString &raw : readResource(QStringLiteral(":/db/schema/earlier_builds.columns")).split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            if (line.startsWith(QLatin1String("table "))) {
+                table = &all[line.mid(6).trimmed().toLower()];
+                continue;
+            }
+            if (!table)
+                throw std::runtime_error("earlier_builds.columns: table expected");
+            for (const QString &c : line.split(ws, Qt::SkipEmptyParts))
+                table->insert(c.toLower());
+        }
+        return all;
+    }();
+    return columns;
+}
+
+// Whether the database lacks a table, a column or an index of the schema.
+bool lacksSchema(const DatabaseShape &shape, const std::vector<SchemaTable> &tables)
+{
     for (const auto &t : tables) {
-        const auto have = columnsOf.constFind(t.name.toLower());
-        if (have == columnsOf.constEnd())
+        const auto have = shape.columnsOf.constFind(t.name.toLower());
+        if (have == shape.columnsOf.constEnd())
             return true;
         for (const auto &c : t.columns)
             if (!have->contains(c.name.toLower()))
                 return true;
         for (const auto &ix : t.indexes)
-            if (!indexNames.contains(indexName(t.name, ix).toLower()))
+            if (!shape.indexes.contains(indexName(t.name, ix).toLower()))
                 return true;
     }
     return false;
 }
 
+// The shape of the database on the shared connection.
+DatabaseShape embeddedShape()
+{
+    QSqlQuery q = exec(Schema::shapeStatement());
+    return Schema::shapeOf(q);
+}
+
 } // namespace
 
-void Schema::ensureEmbedded(bool withDemo)
+bool DatabaseShape::ours() const
 {
-    // The write lock only when something is to be written.
-    if (!embeddedNeedsChange(tables(), withDemo))
-        return;
+    if (applicationId != 0)
+        return applicationId == Schema::kApplicationId;
+    for (auto t = earlierBuildsColumns().cbegin(); t != earlierBuildsColumns().cend(); ++t) {
+        const auto have = columnsOf.constFind(t.key());
+        if (have == columnsOf.constEnd() || !have->contains(t.value()))
+            return false;
+    }
+    return true;
+}
+
+QString Schema::shapeStatement()
+{
+    // A virtual table's columns are not read: its module may be one SQLite here does not have.
+    return QStringLiteral("SELECT 0, application_id, (SELECT COUNT(*) FROM sqlite_master) FROM pragma_application_id"
+                          " UNION ALL SELECT 1, m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c"
+                          " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'"
+                          " UNION ALL SELECT 2, name, NULL FROM sqlite_master WHERE type = 'index'");
+}
+
+DatabaseShape Schema::shapeOf(QSqlQuery &rows)
+{
+    DatabaseShape shape;
+    while (rows.next()) {
+        switch (rows.value(0).toInt()) {
+        case 0:
+            shape.applicationId = rows.value(1).toLongLong();
+            shape.objects = rows.value(2).toLongLong();
+            break;
+        case 1:
+            shape.columnsOf[rows.value(1).toString().toLower()].insert(rows.value(2).toString().toLower());
+            break;
+        default:
+            shape.indexes.insert(rows.value(1).toString().toLower());
+            break;
+        }
+    }
+    return shape;
+}
+
+void Schema::ensureEmbedded(EmbeddedOpen open)
+{
+    const bool mayMake = open != EmbeddedOpen::Existing;
+    // Read first, without the write lock: a database of ours that lacks nothing is opened without
+    // it, so that a workstation starting while another writes a long transaction does not wait.
+    const DatabaseShape seen = embeddedShape();
+    if (!mayMake || !seen.holdsNothing()) {
+        if (!seen.ours())
+            throw DbConnection::notOurDatabase();
+        if (!lacksSchema(seen, tables()))
+            return;
+    }
     Transaction tx;
-    QSet<QString> existing;
-    {
-        QSqlQuery q = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        while (q.next())
-            existing.insert(q.value(0).toString().toLower());
+    // Under the write lock: new only if no workstation made it meanwhile.
+    const DatabaseShape shape = embeddedShape();
+    const bool making = mayMake && shape.holdsNothing();
+    if (!making && !shape.ours())
+        throw DbConnection::notOurDatabase();
+    if (!making && !lacksSchema(shape, tables())) {
+        tx.commit();
+        return;
     }
     for (const auto &t : tables()) {
-        if (existing.contains(t.name.toLower())) {
-            QSet<QString> have;
-            QSqlQuery q = exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name));
-            while (q.next())
-                have.insert(q.value(1).toString().toLower());
+        if (const auto have = shape.columnsOf.constFind(t.name.toLower()); have != shape.columnsOf.constEnd()) {
             for (const auto &c : t.columns) {
-                if (have.contains(c.name.toLower()))
+                if (have->contains(c.name.toLower()))
                     continue;
                 QString d = c.name + QLatin1Char(' ') + (c.type == QLatin1String("identity") ? QStringLiteral("INTEGER") : sqliteType(c));
                 if (!c.defaultValue.isEmpty())
@@ -326,13 +388,16 @@ void Schema::ensureEmbedded(bool withDemo)
         for (const QString &st : sqliteStatements(t))
             exec(st);
     }
-    // The demo is made only with a new database: a database worked in, demo or not, gets the
-    // schema alone, never demo rows a later build added to the demo.
-    if (withDemo) {
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY)").arg(kDemoTable));
-        for (const QString &f : resourceFiles(QStringLiteral(":/db/demo"), QStringLiteral("*.sql"))) {
-            runScript(readResource(f));
-            exec(QStringLiteral("INSERT INTO %1 (name) VALUES (?)").arg(kDemoTable), {QFileInfo(f).fileName()});
+    if (making) {
+        exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        // The demo is made only with a new database: a database worked in, demo or not, gets the
+        // schema alone, never demo rows a later build added to the demo.
+        if (open == EmbeddedOpen::MakeIfNewWithDemo) {
+            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY)").arg(kDemoTable));
+            for (const QString &f : resourceFiles(QStringLiteral(":/db/demo"), QStringLiteral("*.sql"))) {
+                runScript(readResource(f));
+                exec(QStringLiteral("INSERT INTO %1 (name) VALUES (?)").arg(kDemoTable), {QFileInfo(f).fileName()});
+            }
         }
     }
     tx.commit();

@@ -11,9 +11,13 @@
 //     unique (列, ...)
 // Types: identity, int, smallint, bit, money, decimal(p,s), date, datetime, text(n), long text,
 // blob. Lines starting with "#" are comments.
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+class QSqlQuery;
 
 namespace db {
 
@@ -37,6 +41,28 @@ struct SchemaTable {
     const SchemaColumn *column(const QString &name) const;
 };
 
+// What an SQLite database holds that tells whose it is and what of the schema it lacks, read in one
+// statement (Schema::shapeStatement, so in one read of the database): its application id, the number
+// of its tables, indexes, views and triggers, every table's columns and every index's name (names in
+// lower case).
+struct DatabaseShape {
+    qint64 applicationId = 0;
+    qint64 objects = 0;
+    QHash<QString, QSet<QString>> columnsOf;
+    QSet<QString> indexes;
+    // Whether it is a database of this program: marked with the program's application id, or, with
+    // none (an earlier build's, which marked none), holding every table and column each earlier
+    // build made. Another program's database is not, whatever tables it names as ours.
+    bool ours() const;
+    // Whether it holds nothing: no application id and no table, index, view or trigger (a file just
+    // made, or empty).
+    bool holdsNothing() const { return applicationId == 0 && objects == 0; }
+};
+
+// How the embedded database is opened: a file that must be a database of this program already, or
+// a missing or empty file that may be made a new database (with the demo data or without).
+enum class EmbeddedOpen { Existing, MakeIfNew, MakeIfNewWithDemo };
+
 class Schema {
 public:
     // Every table of the compiled-in schema, in file and then table order.
@@ -52,11 +78,21 @@ public:
     // The whole SQL Server script.
     static QString sqlServerScript();
 
-    // On the shared (embedded) connection: creates missing tables, columns and indexes, and, when
-    // withDemo (a database being made), fills it with every demo data file and records them as run.
-    // A database opened again gets the schema alone: no demo file runs there, whatever its record
-    // holds. One transaction. Throws DbError.
-    static void ensureEmbedded(bool withDemo);
+    // The application id written into every embedded database the program makes ("HTGL").
+    static constexpr qint64 kApplicationId = 0x4854474c;
+    // The statement that reads a database's shape, and the shape its rows give.
+    static QString shapeStatement();
+    static DatabaseShape shapeOf(QSqlQuery &rows);
+
+    // On the shared (embedded) connection: a database of this program gets the tables, columns and
+    // indexes it lacks. Whether the database is new is decided under the write lock, in the
+    // transaction that makes it: only a database that holds nothing is made (the application id, the schema,
+    // and with MakeIfNewWithDemo every demo data file, recorded as run), so that of workstations
+    // opening a new file at once one makes it and the others find it made. A database opened again
+    // gets the schema alone: no demo file runs there, whatever its record holds. Any other database
+    // (another program's) gets nothing: DbConnection::notOurDatabase(). One transaction, and none
+    // where nothing lacks. Throws DbError.
+    static void ensureEmbedded(EmbeddedOpen open);
     // Runs a script of statements separated by ";" at line ends ("--" comment lines skipped).
     static void runScript(const QString &text);
 };

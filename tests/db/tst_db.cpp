@@ -9,6 +9,7 @@
 #include "support/fulldisk.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/writerincommit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -193,6 +195,17 @@ private slots:
         db::DbConnection::openEmbedded(empty, true);
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
         db::DbConnection::close();
+
+        // So is a file a first start left while it made it (its pages partly written, its journal
+        // beside it): as last committed it holds nothing.
+        const QString stopped = dir.filePath(QStringLiteral("stopped.sqlite"));
+        QVERIFY(QFile(stopped).open(QIODevice::WriteOnly));
+        QCOMPARE(TestDb::stopHalfWay(stopped, QStringLiteral("CREATE TABLE 员工档案 (工号 TEXT);INSERT INTO 员工档案 VALUES (zeroblob(100000))")),
+                 QString());
+        QVERIFY(QFileInfo(stopped).size() > 0);
+        db::DbConnection::openEmbedded(stopped, true);
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
+        db::DbConnection::close();
     }
 
     // Only a missing or empty file is a new database. Any other file at the path is opened only as
@@ -232,6 +245,8 @@ private slots:
         QTest::addColumn<bool>("withDemo");
         for (const bool demo : {true, false})
             for (const char *kind : {"another program's database", "another program's, a table named as ours",
+                                     "another program's, its own 合同信息 beside another table",
+                                     "another program's application id, every table of ours",
                                      "another program's, with its own _demo_data", "another program's, in WAL mode",
                                      "another program's, in WAL mode with its log beside it",
                                      "another program's, in WAL mode, another workstation reading",
@@ -257,7 +272,18 @@ private slots:
             QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT);INSERT INTO 笔记 VALUES ('x')")), QString());
         else if (kind == QLatin1String("another program's, a table named as ours"))
             QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 员工档案 (工号 TEXT, 姓名 TEXT)")), QString());
-        else if (kind == QLatin1String("another program's, with its own _demo_data"))
+        else if (kind == QStringLiteral("another program's, its own 合同信息 beside another table"))
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 合同信息 (编号 TEXT, 名称 TEXT, 金额 NUMERIC);"
+                                                               "CREATE TABLE 客户 (编号 TEXT, 名称 TEXT);"
+                                                               "INSERT INTO 合同信息 VALUES ('H-1', '租赁', 1200)")),
+                     QString());
+        else if (kind == QLatin1String("another program's application id, every table of ours")) {
+            {
+                TestDb tdb;
+                QVERIFY(QFile::copy(tdb.file(), file));
+            }
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("PRAGMA application_id = 1196444487")), QString()); // "GPKG"
+        } else if (kind == QLatin1String("another program's, with its own _demo_data"))
             QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE _demo_data (name TEXT PRIMARY KEY)")), QString());
         else if (kind == QLatin1String("another program's, in WAL mode"))
             QVERIFY(putInWalMode(file, notes()));
@@ -891,11 +917,143 @@ private slots:
         db::DbConnection::close();
     }
 
+    // Another workstation in the middle of a long commit: the file's header already counts the pages
+    // its write adds, the file does not hold them yet, and it holds the writer's lock. A look that
+    // cannot lock the file judges nothing of it: a window opening the connection again, the opening
+    // after a failed statement and the first open each wait the busy time-out and say the database
+    // is held (never that it is gone or another program's), and nothing is written in the file or
+    // beside it. Once the commit has ended each of them opens it, the other workstation's row there.
+    void aFileInAnotherWorkstationsCommitIsHeld()
+    {
+        TestDb tdb;
+        const QString file = tdb.file();
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200")));
+        const auto wait = qScopeGuard([] { (void)platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString()); });
+        db::DbConnection::openEmbedded(file, false);
+        const std::function<void()> roads[] = {
+            [] { db::DbConnection::reopen(); },
+            [] {
+                db::DbConnection::markBroken();
+                TestDb::count(QStringLiteral("员工档案"));
+            },
+            [&file] { db::DbConnection::openEmbedded(file, true); },
+        };
+        const QDir folder = QFileInfo(file).dir();
+        const auto everyFile = [&folder] {
+            QMap<QString, QByteArray> files;
+            for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(folder.filePath(name));
+                files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+            return files;
+        };
+        {
+            testing_support::WriterInItsCommit writer(file, QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('W1', '另一个工作站');"
+                                                                           "INSERT INTO 合同信息附件 (合同ID, 名称, 附件) VALUES (1, 'a', zeroblob(400000))"));
+            QVERIFY2(writer.committing(), qPrintable(writer.said()));
+            QVERIFY(testing_support::shorterThanItsHeader(file));
+            const QMap<QString, QByteArray> before = everyFile();
+            QVERIFY(before.contains(QFileInfo(file).fileName() + QStringLiteral("-journal")));
+            for (const auto &road : roads) {
+                try {
+                    road();
+                    QFAIL("opened a file another workstation holds in its commit");
+                } catch (const db::DbError &e) {
+                    QCOMPARE(e.description(), db::failureText(db::Failure::Busy));
+                }
+                QVERIFY(!db::DbConnection::isOpen());
+            }
+            QVERIFY(everyFile() == before);
+            QVERIFY2(writer.finish(), qPrintable(writer.said()));
+        }
+        for (const auto &road : roads) {
+            road();
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = 'W1'")).toString(), QStringLiteral("另一个工作站"));
+        }
+    }
+
+    // The databases the earlier builds made carry no application id: each opens as it did, told by
+    // the tables and columns those builds made (as their schema sources made them). The builds of
+    // 8d179bb, 916ef55, b162d27 and 5960a38 made today's tables and columns, and their databases open
+    // byte for byte, again and again; 72fa538's made every table but 合同生效记录, with an ID of its
+    // own in the custom receipt layouts' three tables and FWXZK's FWXZ_MC, which later builds no
+    // longer made: it gains 合同生效记录 and its index alone. Neither is given the application id.
+    void everyEarlierBuildsDatabaseOpens_data()
+    {
+        QTest::addColumn<bool>("of72fa538");
+        QTest::newRow("72fa538") << true;
+        QTest::newRow("8d179bb, 916ef55, b162d27, 5960a38") << false;
+    }
+    void everyEarlierBuildsDatabaseOpens()
+    {
+        QFETCH(bool, of72fa538);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("earlier.sqlite"));
+        QStringList schema{QStringLiteral("BEGIN")};
+        const QStringList layouts{QStringLiteral("票据自定义格式线"), QStringLiteral("票据自定义格式文字"), QStringLiteral("票据自定义格式内容")};
+        for (db::SchemaTable t : db::Schema::tables()) {
+            if (of72fa538 && t.name == QStringLiteral("合同生效记录"))
+                continue;
+            if (of72fa538 && layouts.contains(t.name))
+                t.columns.insert(t.columns.begin(), db::SchemaColumn{QStringLiteral("ID"), QStringLiteral("identity")});
+            if (of72fa538 && t.name == QLatin1String("FWXZK"))
+                t.columns.push_back(db::SchemaColumn{QStringLiteral("FWXZ_MC"), QStringLiteral("text(100)")});
+            schema += db::Schema::sqliteStatements(t);
+        }
+        schema << QStringLiteral("CREATE TABLE _demo_data (name TEXT PRIMARY KEY)")
+               << QStringLiteral("INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('1001', '张明', '123')") << QStringLiteral("COMMIT");
+        QCOMPARE(TestDb::runElsewhere(file, schema.join(QLatin1Char(';'))), QString());
+        const auto bytes = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        // What the file holds, read by a connection of its own.
+        const auto objects = [&file] {
+            QStringList names;
+            {
+                QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier-look"));
+                d.setDatabaseName(file);
+                QSqlQuery q(d);
+                if (d.open() && q.exec(QStringLiteral("SELECT type || ' ' || name FROM sqlite_master")))
+                    while (q.next())
+                        names << q.value(0).toString();
+                q = QSqlQuery();
+                d.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("earlier-look"));
+            names.sort();
+            return names;
+        };
+        const QStringList made = objects();
+        QByteArray opened = bytes();
+        for (int open = 0; open < 3; ++open) {
+            try {
+                if (open < 2)
+                    db::DbConnection::openEmbedded(file, open == 0);
+                else
+                    db::DbConnection::reopen();
+            } catch (const db::DbError &e) {
+                QFAIL(qPrintable(e.description()));
+            }
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = '1001'")).toString(), QStringLiteral("张明"));
+            QCOMPARE(TestDb::value(QStringLiteral("PRAGMA application_id")).toInt(), 0);
+            if (open == 0 && of72fa538) {
+                QStringList added = objects();
+                for (const QString &name : made)
+                    QVERIFY(added.removeOne(name));
+                QCOMPARE(added, (QStringList{QStringLiteral("index UX_合同生效记录_合同ID"), QStringLiteral("table 合同生效记录")}));
+                opened = bytes();
+            }
+            QVERIFY(bytes() == opened);
+        }
+        db::DbConnection::close();
+    }
+
     // A file put at the database's path while the database is away (a copy back just begun: empty,
-    // then partly written; another program's database) is not the database: a command says the file
-    // is not back, or that the file at the path is not this program's database, as long as it is
-    // not, and nothing is made or written in that file. Once the whole file is back the same command
-    // writes.
+    // then partly written; another program's database, one whose own table is named as ours too) is
+    // not the database: a command says the file is not back, or that the file at the path is not
+    // this program's database, as long as it is not, and nothing is made or written in that file.
+    // Once the whole file is back the same command writes.
     void onlyTheDatabaseOpenedIsWritten()
     {
         TestDb tdb(true);
@@ -914,15 +1072,21 @@ private slots:
         QVERIFY(whole.size() > 8192);
         const QString foreign = other.filePath(QStringLiteral("foreign.sqlite"));
         QCOMPARE(TestDb::runElsewhere(foreign, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT)")), QString());
-        for (const QByteArray &put : {QByteArray(), whole.left(60), whole.left(whole.size() / 2), bytesOf(foreign)}) {
+        // Another program's, whose own table is named as ours.
+        const QString namingOurs = other.filePath(QStringLiteral("naming-ours.sqlite"));
+        QCOMPARE(TestDb::runElsewhere(namingOurs, QStringLiteral("CREATE TABLE 合同信息 (编号 TEXT, 名称 TEXT, 金额 NUMERIC);"
+                                                                 "CREATE TABLE 客户 (编号 TEXT, 名称 TEXT)")),
+                 QString());
+        const QList<QByteArray> notOurs{bytesOf(foreign), bytesOf(namingOurs)};
+        for (const QByteArray &put : {QByteArray(), whole.left(60), whole.left(whole.size() / 2), notOurs.at(0), notOurs.at(1)}) {
             QFile::remove(file);
             {
                 QFile f(file);
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 QCOMPARE(f.write(put), put.size());
             }
-            const QString told = put == bytesOf(foreign) ? db::DbConnection::notOurDatabaseText(file)
-                                                                  : db::failureText(db::Failure::FileGone);
+            const QString told = notOurs.contains(put) ? db::DbConnection::notOurDatabaseText(file)
+                                                       : db::failureText(db::Failure::FileGone);
             for (int press = 0; press < 2; ++press)
                 QCOMPARE(attach(), told);
             // A window that opens the connection again itself is told the same.

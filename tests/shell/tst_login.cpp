@@ -5,9 +5,11 @@
 #include "platform/prompt.h"
 #include "shell/connection.h"
 #include "support/fulldisk.h"
+#include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
+#include "support/writerincommit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,10 +18,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
+#include <vector>
 
 using platform::PromptRecorder;
 using shell::frmLogin;
@@ -578,6 +585,36 @@ private slots:
         QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
     }
 
+    // Another workstation in the middle of a long commit (the file's header already counts the
+    // pages it adds, the file does not hold them yet): the sign-in waits the busy time-out and says
+    // the database is held, never that it is another program's, and nothing is written; once the
+    // commit has ended a new start signs in.
+    void aDatabaseInAnotherWorkstationsCommitIsHeldAtTheSignIn()
+    {
+        ShellFixture f;
+        const QString file = db::DbConnection::defaultEmbeddedFile();
+        db::DbConnection::openEmbedded(file, true); // as the first start made it
+        db::DbConnection::close();
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200")));
+        {
+            testing_support::WriterInItsCommit writer(file, QStringLiteral("INSERT INTO 合同信息附件 (合同ID, 名称, 附件) VALUES (1, 'a', zeroblob(400000))"));
+            QVERIFY2(writer.committing(), qPrintable(writer.said()));
+            QVERIFY(testing_support::shorterThanItsHeader(file));
+            PromptRecorder rec;
+            signIn(QStringLiteral("1002"), QStringLiteral("123"));
+            QCOMPARE(rec.texts(), (QStringList{QStringLiteral("错误信息：") + testing_support::busyText(), QStringLiteral("数据库连接失败!")}));
+            QCOMPARE(f.ends, 1);
+            QVERIFY(!MDIForm1::exists());
+            QVERIFY(testing_support::shorterThanItsHeader(file));
+            QVERIFY2(writer.finish(), qPrintable(writer.said()));
+        }
+        delete frmLogin::instance();
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), QStringList());
+        QVERIFY(mainWindowShown());
+    }
+
     // Enter on a focused button presses it, as Space does: 确定 signs in, 取消 ends the program.
     void enterPressesTheFocusedButton()
     {
@@ -615,5 +652,53 @@ private slots:
     }
 };
 REGISTER_TEST(DialogSignInTest);
+
+// Workstations that sign in at the same moment, each a process of its own (signin_worker): a class
+// of its own, so that its processes' starts run beside the other sign-in tests.
+class WorkstationsSignInTest : public QObject {
+    Q_OBJECT
+private slots:
+    // An office's first start on a shared folder: workstations starting at once on a database file
+    // that is not there yet each sign in. One makes the database with the demo data; the others,
+    // having looked before it was made, find it made in the transaction that would have made it,
+    // and nothing of the demo is made twice. Two rounds of four processes that press 确定 at the
+    // same moment (their starts take most of its second).
+    void workstationsStartingTogetherOnANewDatabaseSignIn()
+    {
+        int demoFiles = 0, employees = 0;
+        {
+            testing_support::TestDb demo(true);
+            demoFiles = testing_support::TestDb::count(QStringLiteral("_demo_data"));
+            employees = testing_support::TestDb::count(QStringLiteral("员工档案"));
+        }
+        for (int round = 0; round < 2; ++round) {
+            QTemporaryDir folder;
+            std::vector<std::unique_ptr<QProcess>> workstations;
+            for (int i = 0; i < 4; ++i) {
+                workstations.push_back(std::make_unique<QProcess>());
+                workstations.back()->start(QCoreApplication::applicationDirPath() + QStringLiteral("/signin_worker"),
+                                           {folder.path(), QStringLiteral("1002"), QStringLiteral("123")});
+            }
+            for (auto &w : workstations) {
+                QVERIFY(w->waitForReadyRead(60000));
+                QVERIFY(w->canReadLine());
+                QCOMPARE(w->readLine(), QByteArray("ready\n"));
+            }
+            for (auto &w : workstations) {
+                w->write("\n");
+                QVERIFY(w->waitForBytesWritten(60000)); // sent now, not when its end is awaited
+            }
+            for (auto &w : workstations) {
+                QVERIFY(w->waitForFinished(60000));
+                QCOMPARE(QString::fromUtf8(w->readAllStandardOutput()), QStringLiteral("signed in\n"));
+            }
+            db::DbConnection::openEmbedded(QDir(folder.path()).filePath(QStringLiteral("data/contracts.sqlite")), false);
+            QCOMPARE(testing_support::TestDb::count(QStringLiteral("_demo_data")), demoFiles);
+            QCOMPARE(testing_support::TestDb::count(QStringLiteral("员工档案")), employees);
+            db::DbConnection::close();
+        }
+    }
+};
+REGISTER_TEST(WorkstationsSignInTest);
 
 #include "tst_login.moc"

@@ -417,6 +417,18 @@ void FlexGrid::setRowData(int row, qint64 value)
     m_model.rowInfo[size_t(row)].data = value;
 }
 
+bool FlexGrid::rowChoosable(int row) const
+{
+    checkRow(row);
+    return row >= m_fixedRows && m_model.rowInfo[size_t(row)].choosable;
+}
+
+void FlexGrid::setRowChoosable(int row, bool choosable)
+{
+    checkRow(row);
+    m_model.rowInfo[size_t(row)].choosable = choosable;
+}
+
 void FlexGrid::setMergeCells(int mode)
 {
     if (mode < 0 || mode > 4)
@@ -1236,9 +1248,11 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     // columns) or with another button makes no cell current, so the windows' click, which acts on
     // the current row, would act on a row the user never chose. A press on a heading (a fixed row)
     // chooses no row either: it makes a heading click, and what that means is the window's.
+    // A row the user cannot choose (a total row) is pressed as where no cell is.
     m_press = event->button() != Qt::LeftButton || m_mouseRow < 0 ? Press::None
               : m_mouseRow < m_fixedRows                            ? Press::Heading
-                                                                    : Press::Cell;
+              : rowChoosable(m_mouseRow)                            ? Press::Cell
+                                                                    : Press::None;
     m_pressed = m_press != Press::None;
     m_pressCol = m_mouseCol;
     emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), pos.x() * twipsX(), pos.y() * twipsY());
@@ -1262,7 +1276,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent *event)
     updateMouseCell(event->position().toPoint());
     // Only a drag from a cell chooses the cells it passes over.
     if (!(event->buttons() & Qt::LeftButton) || !m_pressed || m_press != Press::Cell || m_mouseRow < m_fixedRows
-        || m_mouseCol < m_fixedCols)
+        || m_mouseCol < m_fixedCols || !rowChoosable(m_mouseRow))
         return;
     if (m_row >= m_fixedRows && m_col >= m_fixedCols)
         setCurrent(m_row, m_col, m_mouseRow, m_mouseCol, true);
@@ -1295,6 +1309,23 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
         emit DblClick();
 }
 
+// The row a key moving from `from` to `target` lands on: the target when it may be chosen, else the
+// next one that may be chosen further on in the key's direction, else the nearest one back towards
+// `from`, else `from` itself.
+int FlexGrid::keyRow(int target, int from) const
+{
+    if (rowChoosable(target))
+        return target;
+    const int step = target >= from ? 1 : -1;
+    for (int r = target + step; r >= m_fixedRows && r < m_model.rows; r += step)
+        if (rowChoosable(r))
+            return r;
+    for (int r = target - step; step > 0 ? r > from : r < from; r -= step)
+        if (rowChoosable(r))
+            return r;
+    return from;
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent *event)
 {
     if (m_model.rows <= m_fixedRows || m_model.cols <= m_fixedCols) {
@@ -1325,7 +1356,7 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    r = std::max(r, m_fixedRows);
+    r = keyRow(std::max(r, m_fixedRows), extend ? m_rowSel : m_row);
     c = std::max(c, m_fixedCols);
     if (extend)
         setCurrent(m_row, m_col, r, c, true);

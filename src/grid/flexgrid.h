@@ -63,6 +63,7 @@ public:
         int height = -1; // twips; -1 the default height
         qint64 data = 0;
         bool merge = false;
+        bool choosable = true; // setRowChoosable
     };
     struct ColInfo {
         int width = -1; // twips; -1 the default width
@@ -177,6 +178,14 @@ public:
     void setRowHeightMin(int twips);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
+    // A row below the headings that the user cannot choose, as a total row the window adds up: a
+    // press on it moves neither the current cell nor the selection and gives no Click or DblClick
+    // (MouseDown and MouseUp still come), a drag chooses no cell of it, and the keys pass over it
+    // (stopping on the last row that may be chosen). The window itself may still make it current.
+    // The mark goes with the row when rows are sorted, inserted or removed; a row added is one
+    // that may be chosen. A heading (a fixed row) is never one that may be chosen.
+    bool rowChoosable(int row) const;
+    void setRowChoosable(int row, bool choosable);
     int MergeCells() const { return m_mergeCells; }
     void setMergeCells(int mode);
     bool MergeCol(int col) const;
@@ -349,6 +358,7 @@ private:
     bool joinsAbove(int row, int col) const;
     bool joinsLeft(int row, int col) const;
     void scrollTo(int row, int col);
+    int keyRow(int target, int from) const;
     void setCurrent(int row, int col, int rowSel, int colSel, bool ensureVisible);
     void paintArea(QPainter &p, const QRect &clip, int firstRow, int lastRow, int firstCol, int lastCol);
     void updateMouseCell(const QPoint &viewportPos);

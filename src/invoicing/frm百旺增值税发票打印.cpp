@@ -161,6 +161,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
         m_grid2->setColAlignment(c, aligns[c]);
         m_grid2->setFixedAlignment(c, 4);
     }
+    m_grid2->setRowChoosable(6, false); // the total row
     fitGrid(m_grid2);
     panel->addWidget(m_grid2);
 

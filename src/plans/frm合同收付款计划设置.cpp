@@ -657,6 +657,8 @@ void frm合同收付款计划设置::addTotalRow()
     const int last = g.Rows() - 1;
     g.setTextMatrix(last, 1, kTotal);
     g.setTextMatrix(last, 3, money(total));
+    // A press or a key on the total row leaves the line the editor shows current: 计划确定 writes there.
+    g.setRowChoosable(last, false);
     g.setRow(last);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// The entry chosen in a list or a tree stays chosen on a click where no entry is (below the
-// entries, right of them), with any button, as on a Windows desktop. Qt takes the choice away
-// there while the current entry stays: a window that shows the chosen entry and acts on it would
-// keep showing it with its buttons on, and act on nothing, or on an entry no longer shown as
-// chosen. Such a click still gives the list the focus.
+// Only a left press on an entry of a list or a tree chooses it, as on a Windows desktop. A press
+// where no entry is (below the entries, right of them), or with another button (a right or a
+// middle press, a right double click), leaves the chosen entry chosen and the current entry
+// current: Qt would take the choice away there, or move it to the entry under a right press
+// without the click the windows act on, leaving a window that shows one entry as chosen and acts
+// on another, or on none. Such a press still gives the list the focus. In a list of one choice, a
+// left press chooses the entry it lands on, whatever the pointer does before the button comes up:
+// a drag does not carry the choice on to other entries, and the release is that entry's click
+// wherever it comes (Qt would move the highlight along and click nothing).
 //
-// installWindowKeys() keeps the choice of every QListWidget and QTreeWidget of the program's
-// windows; keepListChoice does it for one view.
+// installWindowKeys() does this for every QListWidget and QTreeWidget of the program's windows;
+// keepListChoice does it for one view.
 class QAbstractItemView;
 
 namespace platform {

@@ -88,6 +88,7 @@ void frm票据查询::buildLayout()
 
     caption(this, QStringLiteral("票据编号"), 8, 4, 150, true);
     List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(8, 28, 150, height() - 28 - 24 - 40);
 
     caption(this, QStringLiteral("票据明细"), 168, 4, 150, true);

@@ -328,6 +328,7 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
         g->setRows(g->Rows() + 1);
         const int t = g->Rows() - 1;
         g->setTextMatrix(t, 1, QStringLiteral("合计"));
+        g->setRowChoosable(t, false);
         g->setTextMatrix(t, 6, common::formatNumber(amount.value(), QStringLiteral("0.00")));
         g->setTextMatrix(t, 8, common::formatNumber(taxable.value(), QStringLiteral("0.00")));
         g->setTextMatrix(t, 10, common::formatNumber(duty.value(), QStringLiteral("0.00")));

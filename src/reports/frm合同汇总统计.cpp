@@ -659,6 +659,7 @@ void frm合同汇总统计::Command5_Click()
             const int t = g->Rows();
             g->setRows(t + 1);
             g->setTextMatrix(t, 10, QStringLiteral("合计 "));
+            g->setRowChoosable(t, false); // (the summary's 合计 rows are chosen: their 明细 lists the category)
             g->setTextMatrix(t, 11, common::formatNumber(total, QStringLiteral("#0.00")));
             shade(*g, t, 0, 12, kTotalBack);
         }

@@ -6,14 +6,18 @@
 // opens it with the focus in it, Up and Down move without choosing, Escape closes it with the
 // focus back in the box, and Enter chooses the current entry. A panel inside a panel (a tree a
 // panel's button drops, a picker in a filter panel) keeps the keys as a single one does. A panel
-// that only a click opens (a link, a grid cell) is opened by that click. The windows open as the
-// program opens them, on the demo data.
+// that only a click opens (a link, a grid cell) is opened by that click. A press that chooses
+// nothing in any list or tree (a right or middle click, a right double click on another entry)
+// moves nothing the window shows as chosen, and Enter in a drop-down then takes the entry it took
+// before. The windows open as the program opens them, on the demo data.
 #include "app/windows.h"
 #include "openwindows.h"
 #include "contract/contractrecordform.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "invoicing/frm开票项目设置New.h"
+#include "payments/frm会计科目浏览.h"
 #include "payments/frm合同付款处理.h"
 #include "platform/codepage.h"
 #include "platform/dialogrunner.h"
@@ -22,6 +26,7 @@
 #include "receipt_books/frm打印文件导出.h"
 #include "receipt_books/frm自定义票据打印.h"
 #include "receipts/frm合同收款.h"
+#include "receipts/frm票据查询.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "shell/invoicingopener.h"
@@ -36,6 +41,7 @@
 #include "support/widgetinput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -46,6 +52,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -269,6 +276,93 @@ QStringList walkDropDown(QWidget *box, QWidget *popup, const std::function<QStri
     return problems;
 }
 
+// What a window shows as chosen and acts on: its boxes, its labels (the status bars' clocks
+// aside), its buttons, the current and chosen entries of its lists and trees, the current cells of
+// its grids.
+QStringList shownChoice(const QWidget *window)
+{
+    QStringList shown;
+    for (const QLineEdit *e : window->findChildren<QLineEdit *>())
+        shown << nameOf(e) + QStringLiteral(" reads \"") + e->text() + QLatin1Char('"');
+    for (const QLabel *l : window->findChildren<QLabel *>()) {
+        bool clock = l->findChild<QObject *>(QStringLiteral("statusClock"), Qt::FindDirectChildrenOnly);
+        for (const QWidget *w = l; w && !clock; w = w->parentWidget())
+            clock = w->inherits("QStatusBar");
+        if (!clock && !l->text().isEmpty())
+            shown << nameOf(l) + QStringLiteral(" reads \"") + l->text() + QLatin1Char('"');
+    }
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        shown << nameOf(b) + (b->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"))
+                     + (b->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"))
+                     + (b->isChecked() ? QStringLiteral(" ticked") : QString());
+    for (const QAbstractItemView *v : window->findChildren<QAbstractItemView *>()) {
+        if (!qobject_cast<const QListWidget *>(v) && !qobject_cast<const QTreeWidget *>(v))
+            continue;
+        QStringList chosen;
+        for (const QModelIndex &i : v->selectionModel()->selectedIndexes())
+            chosen << i.data().toString();
+        shown << nameOf(v) + QStringLiteral(" on \"") + v->currentIndex().data().toString() + QStringLiteral("\", chosen: ")
+                     + chosen.join(QStringLiteral(", "));
+    }
+    for (const grid::FlexGrid *g : window->findChildren<grid::FlexGrid *>())
+        shown << nameOf(g) + QStringLiteral(" at %1,%2 to %3,%4 of %5 rows").arg(g->Row()).arg(g->Col()).arg(g->RowSel()).arg(g->ColSel()).arg(g->Rows());
+    return shown;
+}
+
+// An entry of a list or a tree that the user sees and that is neither current nor chosen; the
+// last one shown (a tree's deepest).
+QModelIndex anotherEntry(const QAbstractItemView *view)
+{
+    QModelIndex found;
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        const QAbstractItemModel *m = view->model();
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            const QRect shown = view->visualRect(i);
+            if (shown.isValid() && view->viewport()->rect().contains(shown.center()) && i != view->currentIndex()
+                && !view->selectionModel()->isSelected(i))
+                found = i;
+            walk(i);
+        }
+    };
+    walk({});
+    return found;
+}
+
+// The presses that choose nothing, on another entry of the list or tree: what each changed of
+// what the window shows, nothing when none changed anything.
+QStringList pressWithoutChoosing(QWidget *window, QAbstractItemView *view, const platform::PromptRecorder &prompts)
+{
+    const QModelIndex target = anotherEntry(view);
+    if (!target.isValid())
+        return {nameOf(view) + QStringLiteral(" shows no entry besides its chosen one")};
+    const QString entry = target.data().toString();
+    const QPoint at = view->visualRect(target).center();
+    const QList<std::pair<QString, std::function<void()>>> presses{
+        {QStringLiteral("a right click"), [&] { QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at); }},
+        {QStringLiteral("a middle click"), [&] { QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, at); }},
+        {QStringLiteral("a right double click"), [&] { testing_support::doubleClick(view->viewport(), at, Qt::RightButton); }},
+    };
+    QStringList problems;
+    for (const auto &[what, press] : presses) {
+        const QStringList before = shownChoice(window);
+        const qsizetype told = prompts.texts().size();
+        press();
+        settle();
+        const QStringList after = shownChoice(window);
+        for (const QString &line : after)
+            if (!before.contains(line))
+                problems << what + QStringLiteral(" on \"") + entry + QStringLiteral("\" in ") + nameOf(view)
+                                + QStringLiteral(": now ") + line;
+        if (prompts.texts().size() != told)
+            problems << what + QStringLiteral(" on \"") + entry + QStringLiteral("\" in ") + nameOf(view) + QStringLiteral(" says ")
+                            + prompts.texts().mid(told).join(QLatin1Char('|'));
+        if (!view->isVisible())
+            return problems << what + QStringLiteral(" on \"") + entry + QStringLiteral("\" closes ") + nameOf(view);
+    }
+    return problems;
+}
+
 } // namespace
 
 class PopupKeysTest : public QObject {
@@ -371,6 +465,22 @@ class PopupKeysTest : public QObject {
                         click(w, QString::fromLatin1(name));
                 }
             });
+        } else if (window == QStringLiteral("frm合同收付款统计") || window == QStringLiteral("frm合同印花税明细表")
+                   || window == QStringLiteral("frm会计科目转换")) {
+            QVERIFY(shell::WindowRegistry::open(window));
+            walker.child();
+        } else if (window == QStringLiteral("frm会计科目浏览")) { // a window of its own
+            QVERIFY(shell::WindowRegistry::open(window));
+            frm会计科目浏览 *w = frm会计科目浏览::instance();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            walk(w);
+            w->close();
+        } else if (window == QStringLiteral("frm票据查询")) {
+            walker.dialog();
+            frm票据查询 w(shell::MDIForm1::instance());
+            w.Tag = QStringLiteral("GG-00000102");
+            w.List1Tag = QStringLiteral("D01");
+            platform::DialogRunner::exec(w);
         } else if (window == QStringLiteral("frm合同收付款计划设置")) {
             walker.dialog();
             QVERIFY(shell::openPlanDialog(app_test::demoPlanRequest()));
@@ -590,6 +700,116 @@ private slots:
                 QVERIFY(supplement && supplement->isChecked());
             }
             problems = walkDropDown(b, p, value);
+        });
+        QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Every list and tree of the windows, shown as a user shows it (by its button, by Alt+Down in
+    // its box, or open in the window): a right click, a middle click and a right double click on
+    // an entry besides the chosen one move neither the highlight nor the current entry, and change
+    // no box, label or button of the window (合同管理's department box and the tree's highlight
+    // keep one department); in a drop-down, Enter then takes the entry the keys were on before.
+    void aPressThatChoosesNothingMovesNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("openers"); // in turn: a button clicked, "link <label>", "Alt+Down in <box>", "<box> typed <text>"
+        QTest::addColumn<QStringList>("views");
+        QTest::addColumn<QString>("box"); // the drop-down's box, which Enter in the list fills
+        const auto row = [](const char *tag, const char *window, const QStringList &openers, const QStringList &views,
+                            const char *box = "") {
+            QTest::newRow(tag) << QString::fromUtf8(window) << openers << views << QString::fromLatin1(box);
+        };
+        row("合同管理 部门", "frm合同管理", {"Command12"}, {"TreeView1"}, "Text1");
+        row("合同管理 合同类别", "frm合同管理", {"Command6"}, {"List2"});
+        row("合同管理 定位查找", "frm合同管理", {"Command13", "Text3 typed 公司"}, {"List1"});
+        row("合同生效处理 部门", "frm合同生效处理", {"Command12"}, {"TreeView1"}, "Text1");
+        row("合同查询 部门", "frm合同查询", {"Alt+Down in Text4"}, {"TreeView1"}, "Text4");
+        row("合同查询 合同类型", "frm合同查询, condition", {"Command12"}, {"List1"});
+        row("合同收付款统计 部门", "frm合同收付款统计", {}, {"TreeView1"});
+        row("合同汇总统计 部门和类型", "frm合同汇总统计, condition panel", {}, {"TreeView1", "TreeView2"});
+        row("合同汇总统计 合同状态", "frm合同汇总统计, states", {"Command14"}, {"List1"});
+        row("合同汇总统计 对方单位", "frm合同汇总统计, counterparties", {"Command12"}, {"List2"});
+        row("合同印花税明细表 部门", "frm合同印花税明细表", {}, {"TreeView1"});
+        row("会计科目浏览", "frm会计科目浏览", {}, {"TreeView1"});
+        row("会计科目转换", "frm会计科目转换", {}, {"List1"});
+        row("票据查询", "frm票据查询", {}, {"List1"});
+        row("record form 合同类型", "Frm合同信息, new", {"Alt+Down in Text1_3"}, {"List1"}, "Text1_3");
+        row("record form 补合同类型", "Frm合同信息, 补充 panel", {"Alt+Down in Text5_5"}, {"List2"}, "Text5_5");
+        row("付款处理 对方单位", "frm合同付款处理, cash", {"Alt+Down in Text5"}, {"List1"}, "Text5");
+        row("付款处理 收款账户", "frm合同付款处理", {"Command13"}, {"List2"});
+        row("收款 收费项目", "frm合同收款, bill", {"Command8"}, {"TreeView3"});
+        row("收款 发票抬头库", "frm合同收款, bill", {"Command6"}, {"List1"});
+        row("关联文件检索 筛选条件", "frm合同关联文件检索", {"Command2"}, {"TreeView2"});
+        row("开票项目设置 属性", "frm开票项目设置New, attribute", {"Command3"}, {"TreeView2"});
+        row("开票项目设置 对应科目", "frm开票项目设置New, account", {"Command3"}, {"TreeView1"});
+        row("开票项目设置 应用到其他管理处", "frm开票项目设置New", {"link Label2_0"}, {"List1"});
+        row("打印文件导出 发票种类", "frm打印文件导出", {"Alt+Down in Text4"}, {"List1"}, "Text4");
+        row("打印文件导出 项目", "frm打印文件导出", {"Alt+Down in Text3"}, {"List2"}, "Text3");
+    }
+    void aPressThatChoosesNothingMovesNothing()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, openers);
+        QFETCH(QStringList, views);
+        QFETCH(QString, box);
+        // A second entry where the demo has one: a conversion, a party of FW-00000101.
+        if (window == QStringLiteral("frm会计科目转换"))
+            TestDb::insert(QStringLiteral("票据科目转换"), {{QStringLiteral("发票科目代号"), QStringLiteral("9901")},
+                                                          {QStringLiteral("发票科目名称"), QStringLiteral("测试科目")}});
+        if (window.startsWith(QStringLiteral("frm合同付款处理")))
+            TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), TestDb::contractId(QStringLiteral("FW-00000101"))},
+                                                          {QStringLiteral("单位属性"), QStringLiteral("乙方")},
+                                                          {QStringLiteral("单位名称"), QStringLiteral("测试收款单位")}});
+        const auto removeFixtures = qScopeGuard([] {
+            db::execute(QStringLiteral("DELETE FROM 票据科目转换 WHERE 发票科目代号 = '9901'"));
+            db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE 单位名称 = '测试收款单位'"));
+        });
+        QStringList problems;
+        bool walked = false;
+        open(window, [&](QWidget *w) {
+            walked = true;
+            if (m_opening.showOpener)
+                m_opening.showOpener(w);
+            settle();
+            for (const QString &opener : openers) {
+                if (opener.startsWith(QStringLiteral("Alt+Down in "))) {
+                    auto *b = w->findChild<QWidget *>(opener.section(QLatin1Char(' '), 2));
+                    QVERIFY2(b && b->isVisible(), qPrintable(opener));
+                    b->setFocus(Qt::TabFocusReason);
+                    key(Qt::Key_Down, Qt::AltModifier);
+                } else if (opener.startsWith(QStringLiteral("link "))) {
+                    auto *link = w->findChild<QWidget *>(opener.section(QLatin1Char(' '), 1));
+                    QVERIFY2(link && link->isVisible(), qPrintable(opener));
+                    QTest::mouseClick(link, Qt::LeftButton);
+                    settle();
+                } else if (opener.contains(QStringLiteral(" typed "))) {
+                    auto *b = w->findChild<QLineEdit *>(opener.section(QLatin1Char(' '), 0, 0));
+                    QVERIFY2(b && b->isVisible(), qPrintable(opener));
+                    b->setFocus(Qt::TabFocusReason);
+                    testing_support::typeInto(b, opener.section(QLatin1Char(' '), 2));
+                    settle();
+                } else {
+                    click(w, opener);
+                }
+            }
+            for (const QString &name : views) {
+                auto *view = w->findChild<QAbstractItemView *>(name);
+                QVERIFY2(view && view->isVisible() && view->isEnabled(), qPrintable(name + QStringLiteral(" is not shown enabled")));
+                const QString keysOn = currentEntry(view);
+                problems << pressWithoutChoosing(w, view, *m_demo.prompts);
+                if (box.isEmpty())
+                    continue;
+                auto *b = w->findChild<QLineEdit *>(box);
+                QVERIFY(b);
+                const QString before = b->text();
+                view->setFocus(Qt::OtherFocusReason);
+                key(Qt::Key_Return);
+                const QString expected = keysOn.isEmpty() ? before : keysOn.section(QLatin1Char(' '), 0, 0);
+                if (!b->text().startsWith(expected))
+                    problems << QStringLiteral("Enter in ") + name + QStringLiteral(" puts \"") + b->text() + QStringLiteral("\" in ") + box
+                                    + QStringLiteral(", not \"") + expected + QLatin1Char('"');
+            }
         });
         QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

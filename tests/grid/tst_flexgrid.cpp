@@ -83,12 +83,15 @@ private slots:
         FlexGrid g;
         fill(g, {{QStringLiteral("h"), QStringLiteral("h")}, {QStringLiteral("a"), QString()}, {QStringLiteral("b"), QString()}});
         g.setRowData(2, 42);
+        g.setRowChoosable(2, false);
         g.setRow(2);
         g.setCol(0);
         g.setCellBackColor(Qt::red);
         g.setCellFontItalic(true);
         g.AddItem(QStringLiteral("new"), 1);
         QCOMPARE(g.RowData(3), 42);
+        QVERIFY(!g.rowChoosable(3));
+        QVERIFY(g.rowChoosable(1) && g.rowChoosable(2));
         QCOMPARE(g.cellBackColor(3, 0), QColor(Qt::red));
         QVERIFY(g.cellFontItalic(3, 0));
         QVERIFY(!g.cellBackColor(2, 0).isValid());
@@ -472,6 +475,87 @@ private slots:
         if (clicks == 0) // a press that chose nothing moved nothing
             QCOMPARE((QList<int>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), before);
         QVERIFY(!downs.isEmpty()); // the press itself is reported wherever it lands
+    }
+
+    // A row the user cannot choose (a total row) is chosen by no press and passed over by the keys:
+    // the current row and the selection stay where they were, or go to the nearest row that may be
+    // chosen. The window may still make it current itself.
+    void aRowNoPressChoosesIsPassedOver_data()
+    {
+        QTest::addColumn<QList<int>>("totals"); // the rows that may not be chosen, of rows 1..4
+        QTest::addColumn<int>("start");         // the current row before
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("row");    // the current row after
+        QTest::addColumn<int>("rowSel"); // the selection's other end after
+        QTest::addColumn<int>("clicks");
+        const QList<int> last{4}, middle{2, 4};
+        QTest::newRow("a press on it") << last << 1 << "press" << 1 << 1 << 0;
+        QTest::newRow("a double click on it") << last << 1 << "double" << 1 << 1 << 0;
+        QTest::newRow("a press on its fixed cell") << last << 1 << "fixed" << 1 << 1 << 0;
+        QTest::newRow("a drag from the row above on to it") << last << 1 << "drag" << 3 << 3 << 1;
+        QTest::newRow("Down from the row above") << last << 3 << "Down" << 3 << 3 << 0;
+        QTest::newRow("Shift+Down from the row above") << last << 3 << "Shift+Down" << 3 << 3 << 0;
+        QTest::newRow("Page Down") << last << 1 << "PageDown" << 3 << 3 << 0;
+        QTest::newRow("Ctrl+End") << last << 1 << "Ctrl+End" << 3 << 3 << 0;
+        QTest::newRow("Up from it, made current by the window") << last << 4 << "Up" << 3 << 3 << 0;
+        QTest::newRow("Down from it, made current by the window") << last << 4 << "Down" << 4 << 4 << 0;
+        QTest::newRow("Down over one among the rows") << middle << 1 << "Down" << 3 << 3 << 0;
+        QTest::newRow("Up over one among the rows") << middle << 3 << "Up" << 1 << 1 << 0;
+        QTest::newRow("Ctrl+Home on to the first row") << QList<int>{1} << 3 << "Ctrl+Home" << 2 << 2 << 0;
+        QTest::newRow("a press on a row beside it") << last << 1 << "press 3" << 3 << 3 << 1;
+    }
+    void aRowNoPressChoosesIsPassedOver()
+    {
+        QFETCH(QList<int>, totals);
+        QFETCH(int, start);
+        QFETCH(QString, input);
+        QFETCH(int, row);
+        QFETCH(int, rowSel);
+        QFETCH(int, clicks);
+        FlexGrid g;
+        g.resize(400, 300);
+        fill(g, {{QStringLiteral("#"), QStringLiteral("a"), QStringLiteral("b")},
+                 {QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("1")},
+                 {QStringLiteral("2"), QStringLiteral("x"), QStringLiteral("2")},
+                 {QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("3")},
+                 {QString(), QStringLiteral("合计"), QStringLiteral("6")}});
+        for (const int r : totals)
+            g.setRowChoosable(r, false);
+        g.setSelectionMode(1);
+        g.setRow(start);
+        QCOMPARE(g.Row(), start);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setFocus();
+        QSignalSpy clicked(&g, &FlexGrid::Click), doubled(&g, &FlexGrid::DblClick), downs(&g, &FlexGrid::MouseDown);
+        if (input == QStringLiteral("press"))
+            testing_support::clickCell(&g, 4, 2);
+        else if (input == QStringLiteral("press 3"))
+            testing_support::clickCell(&g, 3, 2);
+        else if (input == QStringLiteral("double"))
+            testing_support::doubleClickCell(&g, 4, 2);
+        else if (input == QStringLiteral("fixed"))
+            testing_support::clickCell(&g, 4, 0);
+        else if (input == QStringLiteral("drag"))
+            testing_support::drag(g.viewport(), testing_support::cellCentre(&g, 3, 2), testing_support::cellCentre(&g, 4, 2));
+        else if (input == QStringLiteral("Down"))
+            QTest::keyClick(&g, Qt::Key_Down);
+        else if (input == QStringLiteral("Shift+Down"))
+            QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
+        else if (input == QStringLiteral("Up"))
+            QTest::keyClick(&g, Qt::Key_Up);
+        else if (input == QStringLiteral("PageDown"))
+            QTest::keyClick(&g, Qt::Key_PageDown);
+        else if (input == QStringLiteral("Ctrl+End"))
+            QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier);
+        else if (input == QStringLiteral("Ctrl+Home"))
+            QTest::keyClick(&g, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(g.Row(), row);
+        QCOMPARE(g.RowSel(), rowSel);
+        QCOMPARE(clicked.size(), clicks);
+        QVERIFY(doubled.isEmpty());
+        if (input.startsWith(QStringLiteral("press")) || input == QStringLiteral("double") || input == QStringLiteral("fixed"))
+            QVERIFY(!downs.isEmpty()); // the press itself is reported wherever it lands
     }
 
     void readingTheCellPlaceScrollsItIntoView()

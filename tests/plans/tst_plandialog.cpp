@@ -431,6 +431,53 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // An amount retyped in the editor stays with the line the editor shows, whatever press or key
+    // would make the total row current: a click or a double click on 合计 leaves that line current
+    // (the grid's highlight on it), Down on the last line stays there, and 计划确定 writes the
+    // amount into it, with the new total.
+    void typedAmountStaysOnItsLine_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("a click on the total row") << 1 << "click";
+        QTest::newRow("a double click on the total row") << 1 << "double";
+        QTest::newRow("Down from the last line") << 2 << "Down";
+        QTest::newRow("Ctrl+End from the last line") << 2 << "Ctrl+End";
+    }
+    void typedAmountStaysOnItsLine()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, input);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 9000, "首付");
+        planRow("2009-06-01", 9000, "尾款");
+        Dialog d(QStringLiteral("18000.00"));
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        grid::FlexGrid &g = d.g();
+        d.click(line);
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("9000.00"));
+        testing_support::retype(d.w.Text1, QStringLiteral("8000"));
+        if (input == QStringLiteral("click")) {
+            d.click(3);
+        } else if (input == QStringLiteral("double")) {
+            testing_support::doubleClickCell(&g, 3, 2);
+        } else {
+            g.setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(&g, input == QStringLiteral("Down") ? Qt::Key_Down : Qt::Key_End,
+                            input == QStringLiteral("Down") ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QCOMPARE(g.Row(), line);
+        QCOMPARE(g.RowSel(), line);
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("8000"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QStringList expected{"2009-02-01 9000.00 9000.00", "2009-06-01 9000.00 9000.00", "17000.00"};
+        expected[line - 1].replace(QStringLiteral("9000.00 9000.00"), QStringLiteral("8000.00 8000.00"));
+        QCOMPARE(d.rows(), expected);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+    }
+
     // The dialog opens with the date editor showing the current row's date (not today's); Tab in 付款条件
     // moves on and stores no tab; Escape in the generator panel closes the panel, not the dialog.
     void editorByTheKeys()

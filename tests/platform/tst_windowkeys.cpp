@@ -320,30 +320,40 @@ private slots:
     }
 
     // A list or a tree of the program's windows keeps its chosen entry, shown and acted on, on a
-    // click below its entries (with either button), which gives it the focus; a click on another
-    // entry chooses that one.
+    // press that chooses nothing: a click below its entries (with either button), a right or a
+    // middle click or a right double click on another entry. Each gives it the focus. A left click
+    // on another entry chooses that one; a left press dragged on to a third entry chooses the
+    // entry pressed, and its release is that entry's click. In a list of ticks a right click
+    // ticks nothing.
     void aListKeepsItsChoiceWhereNoEntryIs_data()
     {
-        QTest::addColumn<bool>("tree");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("input");
-        QTest::addColumn<int>("chosen"); // the entry chosen and current after it
-        for (const bool tree : {false, true}) {
-            const char *kind = tree ? "tree" : "list";
-            QTest::addRow("%s: below the entries", kind) << tree << "below" << 1;
-            QTest::addRow("%s: below the entries, right button", kind) << tree << "right below" << 1;
-            QTest::addRow("%s: another entry", kind) << tree << "other" << 2;
+        QTest::addColumn<QList<int>>("chosen"); // the entries chosen after it; the first is current
+        QTest::addColumn<int>("clicked");       // the entry the window's click handler is given, or -1
+        for (const char *kind : {"list", "tree"}) {
+            QTest::addRow("%s: below the entries", kind) << kind << "below" << QList<int>{1} << -1;
+            QTest::addRow("%s: below the entries, right button", kind) << kind << "right below" << QList<int>{1} << -1;
+            QTest::addRow("%s: right click on another entry", kind) << kind << "right" << QList<int>{1} << -1;
+            QTest::addRow("%s: middle click on another entry", kind) << kind << "middle" << QList<int>{1} << -1;
+            QTest::addRow("%s: right double click on another entry", kind) << kind << "right double" << QList<int>{1} << -1;
+            QTest::addRow("%s: another entry", kind) << kind << "other" << QList<int>{2} << 2;
+            QTest::addRow("%s: a press dragged on to another entry", kind) << kind << "drag" << QList<int>{0} << 0;
         }
+        QTest::addRow("ticks: right click on another entry") << "ticks" << "right" << QList<int>{1} << -1;
+        QTest::addRow("ticks: another entry") << "ticks" << "other" << QList<int>{2, 1} << 2;
     }
     void aListKeepsItsChoiceWhereNoEntryIs()
     {
-        QFETCH(bool, tree);
+        QFETCH(QString, kind);
         QFETCH(QString, input);
-        QFETCH(int, chosen);
+        QFETCH(QList<int>, chosen);
+        QFETCH(int, clicked);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *box = new QLineEdit(&window);
         QAbstractItemView *view = nullptr;
-        if (tree) {
+        if (kind == QStringLiteral("tree")) {
             auto *t = new QTreeWidget(&window);
             t->setHeaderHidden(true);
             for (const char *text : {"甲", "乙", "丙"})
@@ -352,6 +362,8 @@ private slots:
         } else {
             auto *l = new QListWidget(&window);
             l->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+            if (kind == QStringLiteral("ticks"))
+                l->setSelectionMode(QAbstractItemView::MultiSelection);
             view = l;
         }
         layout->addWidget(box);
@@ -364,17 +376,37 @@ private slots:
         view->setCurrentIndex(model->index(1, 0));
         box->setFocus();
         QSignalSpy changes(view->selectionModel(), &QItemSelectionModel::selectionChanged);
+        QSignalSpy clicks(view, &QAbstractItemView::clicked), doubles(view, &QAbstractItemView::doubleClicked);
         const QPoint below = testing_support::belowEntries(view);
         QVERIFY(!below.isNull());
+        const auto entry = [&](int row) { return view->visualRect(model->index(row, 0)).center(); };
         if (input == QStringLiteral("below"))
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
         else if (input == QStringLiteral("right below"))
             QTest::mouseClick(view->viewport(), Qt::RightButton, {}, below);
+        else if (input == QStringLiteral("right"))
+            QTest::mouseClick(view->viewport(), Qt::RightButton, {}, entry(2));
+        else if (input == QStringLiteral("middle"))
+            QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, entry(2));
+        else if (input == QStringLiteral("right double"))
+            testing_support::doubleClick(view->viewport(), entry(2), Qt::RightButton);
         else if (input == QStringLiteral("other"))
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(2, 0)).center());
-        QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{model->index(chosen, 0)});
-        QCOMPARE(view->currentIndex().row(), chosen);
-        QCOMPARE(changes.size(), chosen == 1 ? 0 : 1);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry(2));
+        else if (input == QStringLiteral("drag"))
+            testing_support::drag(view->viewport(), entry(0), entry(2));
+        QModelIndexList expected;
+        for (const int row : chosen)
+            expected << model->index(row, 0);
+        QModelIndexList selected = view->selectionModel()->selectedRows();
+        std::sort(selected.begin(), selected.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(selected, expected);
+        QCOMPARE(view->currentIndex().row(), chosen.first());
+        QCOMPARE(changes.isEmpty(), chosen == QList<int>{1});
+        QCOMPARE(clicks.size(), clicked < 0 ? 0 : 1);
+        if (clicked >= 0)
+            QCOMPARE(clicks.first().first().value<QModelIndex>().row(), clicked);
+        QVERIFY(doubles.isEmpty());
         QCOMPARE(QApplication::focusWidget(), view);
     }
 };

@@ -98,6 +98,15 @@ struct Opened {
 
 void clickRow(Frm合同会签提交处理 &d, int row) { testing_support::clickCell(d.MSFlexGrid1, row, 1); }
 
+// The posts the dialog lists for the department chosen.
+QStringList posts(const Frm合同会签提交处理 &d)
+{
+    QStringList listed;
+    for (int i = 0; i < d.Combo1->count(); ++i)
+        listed << d.Combo1->itemText(i);
+    return listed;
+}
+
 void clickDepartment(Frm合同会签提交处理 &d, const QString &code)
 {
     const QList<QTreeWidgetItem *> found = d.TreeView1->findItems(code, Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -213,6 +222,30 @@ private slots:
         QCOMPARE(d.Command1->text(), QStringLiteral("添加"));
     }
 
+    // A right click or a right double click on another department chooses none: the tree, the
+    // posts listed and the post chosen stay the first department's, and 添加 adds that post.
+    void aRightPressChoosesNoDepartment()
+    {
+        Opened o(false);
+        Frm合同会签提交处理 &d = *o.dialog;
+        clickDepartment(d, QStringLiteral("D03"));
+        d.Combo1->setCurrentIndex(0);
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P31 工程主办 []"));
+        const QStringList listed = posts(d);
+        QTreeWidgetItem *other = d.TreeView1->findItems(QStringLiteral("D05"), Qt::MatchStartsWith | Qt::MatchRecursive).first();
+        d.TreeView1->scrollToItem(other);
+        const QPoint at = d.TreeView1->visualItemRect(other).center();
+        QTest::mouseClick(d.TreeView1->viewport(), Qt::RightButton, {}, at);
+        testing_support::doubleClick(d.TreeView1->viewport(), at, Qt::RightButton);
+        QVERIFY(d.TreeView1->currentItem()->text(0).startsWith(QStringLiteral("D03")));
+        QCOMPARE(d.TreeView1->selectedItems(), QList<QTreeWidgetItem *>{d.TreeView1->currentItem()});
+        QCOMPARE(posts(d), listed);
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P31 工程主办 []"));
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QVERIFY(d.MSFlexGrid1->TextMatrix(1, 1).startsWith(QStringLiteral("D03")));
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(1, 2), QStringLiteral("P31 工程主办 []"));
+    }
+
     // A department chosen by the keys lists its own posts, none chosen, as a click does: the post
     // of the department left is never added under the one chosen.
     void departmentChosenByKeysListsItsPosts()
@@ -226,12 +259,9 @@ private slots:
             QTest::keyClick(d.TreeView1, Qt::Key(key));
             const QString chosen = d.TreeView1->currentItem()->text(0);
             QVERIFY2(!chosen.startsWith(QStringLiteral("D03")), qPrintable(chosen));
-            QStringList posts;
-            for (int i = 0; i < d.Combo1->count(); ++i)
-                posts << d.Combo1->itemText(i);
             const QStringList expected = chosen.startsWith(QStringLiteral("D05")) ? QStringList{"P51 会计 [钱会计]"}
                                                                                    : QStringList{"P01 合同管理员 [张明]", "P02 部门经理 [周经理]"};
-            QCOMPARE(posts, expected);
+            QCOMPARE(posts(d), expected);
             QCOMPARE(d.Combo1->currentIndex(), -1);
             QTest::mouseClick(d.Command1, Qt::LeftButton);
             QCOMPARE(o.prompts.texts().last(), QStringLiteral("请选择岗位"));

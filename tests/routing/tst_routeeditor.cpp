@@ -180,6 +180,11 @@ private slots:
         QVERIFY(w.TreeView1->isHidden());
         QTest::mouseClick(w.Command3, Qt::LeftButton);
         QVERIFY(w.TreeView1->isVisible());
+        // A right double click chooses no department.
+        testing_support::doubleClick(w.TreeView1->viewport(), w.TreeView1->visualItemRect(w.TreeView1->topLevelItem(0)).center(),
+                                     Qt::RightButton);
+        QVERIFY(w.TreeView1->isVisible());
+        QVERIFY(w.Text13->text().isEmpty());
         testing_support::doubleClick(w.TreeView1->viewport(), w.TreeView1->visualItemRect(w.TreeView1->topLevelItem(0)).center());
         QVERIFY(w.TreeView1->isHidden());
         QCOMPARE(w.Text13->text(), QStringLiteral("D1 部门D1"));

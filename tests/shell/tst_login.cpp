@@ -386,6 +386,8 @@ private slots:
         QCOMPARE(rec.texts().size(), 1);
     }
 
+    // With several posts the sign-in waits for one to be chosen: a double click takes it, a right
+    // double click none.
     void severalPostsWaitForTheChoice()
     {
         ShellFixture f;
@@ -408,6 +410,11 @@ private slots:
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         int finance = w->List1->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;
         QCOMPARE(w->List1->item(finance)->text(), QStringLiteral("财务部 财务主管(兼职)"));
+        // A right double click takes no post.
+        testing_support::doubleClick(w->List1->viewport(), w->List1->visualItemRect(w->List1->item(1 - finance)).center(),
+                                     Qt::RightButton);
+        QVERIFY(!MDIForm1::exists());
+        QVERIFY(w->List1->isVisible());
         testing_support::doubleClick(w->List1->viewport(), w->List1->visualItemRect(w->List1->item(finance)).center());
         QVERIFY(mainWindowShown());
         QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P05"));

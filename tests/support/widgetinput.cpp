@@ -26,12 +26,22 @@
 
 namespace testing_support {
 
-void doubleClick(QWidget *widget, const QPoint &pos)
+void doubleClick(QWidget *widget, const QPoint &pos, Qt::MouseButton button)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, {});
+    QTest::mouseClick(widget, button, {}, pos);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), button, button, {});
     QApplication::sendEvent(widget, &dbl);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, button, {}, pos);
+}
+
+void drag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (const QPoint &at : {(from + to) / 2, to}) {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
 QPoint cellCentre(grid::FlexGrid *grid, int row, int col)

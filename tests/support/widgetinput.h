@@ -2,6 +2,7 @@
 // Mouse and key input as the desktop delivers it, where QTest differs.
 #include <QPoint>
 #include <QString>
+#include <Qt>
 
 class QAbstractButton;
 class QAbstractItemView;
@@ -23,7 +24,10 @@ class FlexGrid;
 namespace testing_support {
 
 // Press, release, double-click, release (QTest::mouseDClick sends no releases).
-void doubleClick(QWidget *widget, const QPoint &pos);
+void doubleClick(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton);
+// The left button pressed at one place, the pointer moved to another with the button held, and
+// released there.
+void drag(QWidget *widget, const QPoint &from, const QPoint &to);
 
 // The middle of a grid cell in the grid's viewport, where a user clicks it.
 QPoint cellCentre(grid::FlexGrid *grid, int row, int col);

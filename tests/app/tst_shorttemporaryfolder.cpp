@@ -6,6 +6,7 @@
 #include "app/windows.h"
 #include "openwindows.h"
 #include "contract_list/frm合同管理.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/signedinpost.h"
@@ -167,19 +168,23 @@ private slots:
     void statementsKeepWhatTheySetAsideInMemory_data()
     {
         QTest::addColumn<QStringList>("statements"); // run in one transaction
-        QTest::newRow("a sort") << QStringList{QStringLiteral("SELECT 合同名称, 对方单位 FROM 合同信息 ORDER BY 对方单位 || 合同名称")};
-        QTest::newRow("DISTINCT") << QStringList{QStringLiteral("SELECT DISTINCT 合同名称, 对方单位 FROM 合同信息")};
+        QTest::addColumn<bool>("openedAgain");         // after the connection is opened again (DbConnection::reopen)
+        const QStringList sort{QStringLiteral("SELECT 合同名称, 对方单位 FROM 合同信息 ORDER BY 对方单位 || 合同名称")};
+        QTest::newRow("a sort") << sort << false;
+        QTest::newRow("a sort on the connection opened again") << sort << true;
+        QTest::newRow("DISTINCT") << QStringList{QStringLiteral("SELECT DISTINCT 合同名称, 对方单位 FROM 合同信息")} << false;
         QTest::newRow("GROUP BY")
-            << QStringList{QStringLiteral("SELECT 合同名称, 对方单位, COUNT(*) FROM 合同信息 GROUP BY 合同名称, 对方单位")};
+            << QStringList{QStringLiteral("SELECT 合同名称, 对方单位, COUNT(*) FROM 合同信息 GROUP BY 合同名称, 对方单位")} << false;
         QTest::newRow("IN a list read")
-            << QStringList{QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对方单位 || 合同名称 IN (SELECT 对方单位 || 合同名称 FROM 合同信息)")};
-        QTest::newRow("an index made") << QStringList{QStringLiteral("CREATE INDEX 合同信息_测试 ON 合同信息 (合同名称, 对方单位)")};
+            << QStringList{QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对方单位 || 合同名称 IN (SELECT 对方单位 || 合同名称 FROM 合同信息)")} << false;
+        QTest::newRow("an index made") << QStringList{QStringLiteral("CREATE INDEX 合同信息_测试 ON 合同信息 (合同名称, 对方单位)")} << false;
         QTest::newRow("a write of many rows after another")
-            << QStringList{QStringLiteral("UPDATE 合同信息 SET 主要条款 = 合同名称"), QStringLiteral("UPDATE 合同信息 SET 合同编号 = 合同编号 || 'x'")};
+            << QStringList{QStringLiteral("UPDATE 合同信息 SET 主要条款 = 合同名称"), QStringLiteral("UPDATE 合同信息 SET 合同编号 = 合同编号 || 'x'")} << false;
     }
     void statementsKeepWhatTheySetAsideInMemory()
     {
         QFETCH(QStringList, statements);
+        QFETCH(bool, openedAgain);
         if (!m_disk->mounted())
             QSKIP(qPrintable(m_disk->why()));
         QVERIFY2(m_sqliteThere, "SQLite started in this process before the class: run it in a process of its own");
@@ -187,6 +192,8 @@ private slots:
         contractsEndingSoon();
         const testing_support::TemporaryFolderAt shortFolder(m_folder.path());
         try {
+            if (openedAgain)
+                db::DbConnection::reopen();
             db::Transaction t;
             for (const QString &sql : statements) {
                 QSqlQuery q = db::exec(sql);

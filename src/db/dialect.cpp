@@ -50,7 +50,12 @@ QList<Dialect::SessionSetting> Dialect::sessionSetup(int busyTimeoutMs) const
 {
     if (isSqlite())
         return {{QStringLiteral("PRAGMA foreign_keys = OFF"), QStringLiteral("PRAGMA foreign_keys"), 0,
-                 QStringLiteral("外键检查")}};
+                 QStringLiteral("外键检查")},
+                // SQLite's sorts, DISTINCT, GROUP BY, IN lists, temporary tables and statement
+                // journals are kept in memory (2), never in the temporary folder: a read would
+                // otherwise fail for a temporary folder that is short or full.
+                {QStringLiteral("PRAGMA temp_store = MEMORY"), QStringLiteral("PRAGMA temp_store"), 2,
+                 QStringLiteral("临时数据存放处")}};
     const int wait = qMax(0, busyTimeoutMs);
     return {{QStringLiteral("SET LOCK_TIMEOUT %1").arg(wait), QStringLiteral("SELECT @@LOCK_TIMEOUT"), wait,
              QStringLiteral("锁等待时限（毫秒）")}};

@@ -80,7 +80,9 @@ public:
         qint64 expected = 0;
         QString name;      // what it is, in the program's words
     };
-    // SQLite: foreign keys off (the busy wait is the driver's connect option). SQL Server: a
+    // SQLite: foreign keys off (the busy wait is the driver's connect option), and what SQLite
+    // keeps aside while a statement runs (its sorts, temporary tables and indexes, statement
+    // journals) kept in memory, so that no statement needs room in the temporary folder. SQL Server: a
     // statement waits at most busyTimeoutMs for a lock another session holds, then fails with the
     // lock time-out (1222), as a statement on the embedded database waits for another workstation's
     // write; the contract's application lock waits as long.

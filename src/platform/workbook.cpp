@@ -155,19 +155,52 @@ namespace {
     throw WorkbookError(QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), why.reason()), why.number());
 }
 
+// The system's error number of a write that failed without saying it (0: none).
+int numberOrIo(int number) { return number != 0 ? number : EIO; }
+
+// The folder the library makes its temporary files in, as it chooses it: TMPDIR where it names a
+// folder the program may write in, else the system's /tmp, else the working folder.
+QString libraryTemporaryFolder()
+{
+    for (const QString &folder : {qEnvironmentVariable("TMPDIR"), QStringLiteral("/tmp"), QStringLiteral(".")}) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir() && info.isWritable())
+            return info.absoluteFilePath();
+    }
+    return QDir::tempPath();
+}
+
+// A workbook's temporary file (its rows, or a part the library makes) that the temporary folder
+// could not take: the folder and the cause, for the room is missing there, not beside the workbook.
+FileWritten temporaryFileNotWritten(const QString &folder, int number)
+{
+    return FileWritten::refused(QStringLiteral("工作簿的临时文件没有能写入临时文件夹“%1”，%2")
+                                    .arg(QDir::toNativeSeparators(folder), systemErrorText(number)),
+                                number);
+}
+
 // What a library wrote under the work file's name, checked whole (its package read to its end)
 // and put in the place of the workbook's file; or why not.
 FileWritten takePackage(WholeFile &file)
 {
     if (!ZipPackage::readsWhole(file.workPath())) {
         file.cancel();
-        return FileWritten::refused(QStringLiteral("工作簿的临时文件没有能完整写入，临时文件夹所在的磁盘可能已满，请腾出磁盘空间后再试"));
+        return FileWritten::refused(QStringLiteral("工作簿的临时文件没有能完整写入临时文件夹“%1”，它所在的磁盘可能已满，请腾出磁盘空间后再试")
+                                        .arg(QDir::toNativeSeparators(libraryTemporaryFolder())));
     }
     return file.commitWritten(QFileInfo(file.workPath()).size());
 }
 
-// The system's error number of a write that failed without saying it (0: none).
-int numberOrIo(int number) { return number != 0 ? number : EIO; }
+// What the library's workbook_close gave: the package taken, or why not (a temporary file it could
+// not make told by the temporary folder).
+FileWritten closedPackage(lxw_error error, WholeFile &file)
+{
+    if (error == LXW_NO_ERROR)
+        return takePackage(file);
+    if (error == LXW_ERROR_CREATING_TMPFILE)
+        return temporaryFileNotWritten(libraryTemporaryFolder(), numberOrIo(errno));
+    return FileWritten::failed(numberOrIo(errno));
+}
 
 const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -509,10 +542,9 @@ public:
         WholeFile file(path);
         errno = 0;
         lxw_workbook *wb = workbook_new(QFile::encodeName(file.workPath()).constData());
-        bool written = wb && workbook_add_worksheet(wb, firstSheet.toUtf8().constData());
-        if (wb)
-            written = workbook_close(wb) == LXW_NO_ERROR && written;
-        const FileWritten created = written ? takePackage(file) : FileWritten::failed(numberOrIo(errno));
+        const bool added = wb && workbook_add_worksheet(wb, firstSheet.toUtf8().constData());
+        const lxw_error closed = wb ? workbook_close(wb) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        const FileWritten created = added ? closedPackage(closed, file) : FileWritten::failed(numberOrIo(errno));
         if (!created)
             throw WorkbookError(QStringLiteral("无法创建文件“%1”：%2").arg(QDir::toNativeSeparators(path), created.reason()),
                                 created.number());
@@ -564,11 +596,11 @@ public:
             closeRowFiles(true);
             lxw_workbook_free(std::exchange(m_wb, nullptr));
             m_file->cancel();
-            notSaved(path, FileWritten::failed(number));
+            notSaved(path, temporaryFileNotWritten(libraryTemporaryFolder(), number));
         }
         errno = 0;
         const lxw_error err = workbook_close(std::exchange(m_wb, nullptr));
-        const FileWritten saved = err == LXW_NO_ERROR ? takePackage(*m_file) : FileWritten::failed(numberOrIo(errno));
+        const FileWritten saved = closedPackage(err, *m_file);
         if (!saved) {
             m_file->cancel();
             notSaved(path, saved);
@@ -1017,13 +1049,14 @@ private:
         m_pending.clear();
     }
     // The rows wait in a temporary file: one that cannot be written whole stops the workbook,
-    // told by its cause (the system's error number as the failing call left it, else as the file's
-    // error names it).
+    // told by the temporary folder and its cause (the system's error number as the failing call
+    // left it, else as the file's error names it).
     [[noreturn]] void bodyFailed(int number) const
     {
         if (number == 0)
             number = systemErrorNumber(m_body.errorString());
-        notSaved(m_path, FileWritten::failed(numberOrIo(number)));
+        notSaved(m_path, temporaryFileNotWritten(QFileInfo(m_body.fileName().isEmpty() ? m_body.fileTemplate() : m_body.fileName()).absolutePath(),
+                                                 numberOrIo(number)));
     }
     QString colsXml() const;
     QString mergesXml() const;

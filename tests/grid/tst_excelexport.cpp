@@ -222,34 +222,45 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(longName).fileName()});
     }
 
-    // 确定 writing into the user's workbook on a disk that cuts it short as it is saved (64 KB left
-    // for 3,000 rows), into a workbook the user marked read-only, or into one on a disk that is only
-    // read: told by the file chosen and the cause in the program's words (never "写入临时文件失败",
-    // a library's text or a work file's name); the workbook stays as it was, read-only where it
-    // was, nothing beside it, and the dialog stays open.
+    // 确定 writing into the user's workbook where a disk cuts it short as it is saved (a small disk
+    // under the workbook, or the temporary folder on one, for 3,000 rows; every file of the program
+    // stopped at 64 KB), into a workbook the user marked read-only, or into one on a disk that is
+    // only read: told by the file chosen and the cause in the program's words, the temporary folder
+    // named where the workbook's temporary files did not fit there (never "写入临时文件失败", a
+    // library's text or a work file's name); the workbook stays as it was, read-only where it was,
+    // nothing beside it, and the dialog stays open.
     void aWorkbookTheDiskCutsShortStaysAsItWas_data()
     {
-        QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("diskReadOnly");
+        QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("the disk full") << false << false << QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
-        QTest::newRow("the file read-only") << true << false << QStringLiteral("没有写入该文件夹或文件的权限");
-        QTest::newRow("the disk read-only") << false << true << QStringLiteral("保存位置所在的磁盘只能读取，不能写入");
+        const QString full = QStringLiteral("磁盘已满，请腾出磁盘空间后再试");
+        const QString tooLarge = QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
+        const QString temporaryFiles = QStringLiteral("工作簿的临时文件没有能写入临时文件夹“%1”，");
+        QTest::newRow("the workbook's disk full") << "small disk" << full;
+        QTest::newRow("the temporary folder full") << "small temporary folder" << temporaryFiles + full;
+        QTest::newRow("every file stopped") << "every file" << temporaryFiles + tooLarge;
+        QTest::newRow("the file read-only") << "read-only file" << QStringLiteral("没有写入该文件夹或文件的权限");
+        QTest::newRow("the disk read-only") << "read-only disk" << QStringLiteral("保存位置所在的磁盘只能读取，不能写入");
     }
     void aWorkbookTheDiskCutsShortStaysAsItWas()
     {
-        QFETCH(bool, readOnly);
-        QFETCH(bool, diskReadOnly);
+        QFETCH(QString, where);
         QFETCH(QString, cause);
         FlexGrid source;
         contractList(source, 3000);
         QTemporaryDir dir;
-        std::optional<testing_support::ReadOnlyDisk> disk;
-        if (diskReadOnly) {
-            disk.emplace(dir.path());
-            if (!disk->mounted())
-                QSKIP(qPrintable(disk->why()));
-        }
+        QTemporaryDir temporary;
+        std::optional<testing_support::ReadOnlyDisk> readOnlyDisk;
+        std::optional<testing_support::SmallDisk> smallDisk;
+        if (where == QLatin1String("read-only disk"))
+            readOnlyDisk.emplace(dir.path());
+        else if (where == QLatin1String("small disk"))
+            smallDisk.emplace(dir.path(), "64k");
+        else if (where == QLatin1String("small temporary folder"))
+            smallDisk.emplace(temporary.path(), "64k");
+        const testing_support::SmallDisk *disk = readOnlyDisk ? &*readOnlyDisk : smallDisk ? &*smallDisk : nullptr;
+        if (disk && !disk->mounted())
+            QSKIP(qPrintable(disk->why()));
         const QString path = dir.filePath(QStringLiteral("合同 列表.xlsx"));
         {
             FlexGrid small;
@@ -257,10 +268,10 @@ private slots:
             grid::ExcelGridExport(small, {1, 2, 3}, path, QStringLiteral("上月"), QStringLiteral("上月合同"), {}, QDate(2025, 1, 31));
         }
         const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
-        if (readOnly)
+        if (where == QLatin1String("read-only file"))
             QVERIFY(QFile::setPermissions(path, readable));
-        if (disk)
-            QVERIFY(disk->readOnly());
+        if (readOnlyDisk)
+            QVERIFY(readOnlyDisk->readOnly());
         const QByteArray before = fileBytes(path);
         frmToExcel w;
         w.Config(&source, kSheet, QStringLiteral("综合部合同信息"));
@@ -268,17 +279,24 @@ private slots:
         w.Text1[0]->setText(QDir::toNativeSeparators(path));
         OpenedFiles opened;
         platform::PromptRecorder rec;
+        QString temporaryFolder = QDir::tempPath();
         {
             std::optional<testing_support::FullDisk> full;
-            if (!readOnly && !diskReadOnly)
+            std::optional<testing_support::TemporaryFolderAt> shortFolder;
+            if (where == QLatin1String("every file"))
                 full.emplace(64 * 1024);
+            if (where == QLatin1String("small temporary folder")) {
+                shortFolder.emplace(temporary.path());
+                temporaryFolder = temporary.path();
+            }
             QTest::mouseClick(w.Command2, Qt::LeftButton);
         }
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败: 无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), cause)});
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败: 无法保存文件“%1”：%2")
+                                              .arg(QDir::toNativeSeparators(path), cause.arg(QDir::toNativeSeparators(temporaryFolder)))});
         QVERIFY(w.isVisible());
         QVERIFY(opened.paths.isEmpty());
         QCOMPARE(fileBytes(path), before);
-        if (readOnly)
+        if (where == QLatin1String("read-only file"))
             QCOMPARE(testing_support::givenPermissions(path), readable);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("合同 列表.xlsx")});
     }

@@ -499,19 +499,23 @@ private slots:
     // A workbook the disk cuts short as it is saved is told by its cause in the program's words,
     // naming the file chosen (never a work file or a library's text), and the file there stays as
     // it was, nothing beside it: a new workbook whose rows the library's temporary files could not
-    // hold, whose worksheet part they cut (the library checks neither), or whose file the disk cut;
-    // an existing workbook rewritten; a workbook created on a full disk.
+    // hold, or whose worksheet part they cut (the library checks neither), and an existing workbook
+    // whose rows our own temporary file could not hold, each told by the temporary folder where the
+    // room was missing; a new workbook whose file the disk cut; a workbook created on a full disk.
     void aSaveTheDiskCutsShortLeavesTheFileAsItWas_data()
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("cause");
         QTest::addColumn<int>("number");
         const QString full = QStringLiteral("磁盘已满或文件超过了磁盘允许的大小，请腾出磁盘空间后再试");
-        QTest::newRow("a new workbook's rows") << QStringLiteral("rows") << full << EFBIG;
+        const QString temporaryFolder = QDir::toNativeSeparators(QDir::tempPath());
+        const QString temporaryFile = QStringLiteral("工作簿的临时文件没有能写入临时文件夹“%1”，%2").arg(temporaryFolder, full);
+        QTest::newRow("a new workbook's rows") << QStringLiteral("rows") << temporaryFile << EFBIG;
         QTest::newRow("a new workbook's worksheet part")
-            << QStringLiteral("part") << QStringLiteral("工作簿的临时文件没有能完整写入，临时文件夹所在的磁盘可能已满，请腾出磁盘空间后再试") << 0;
+            << QStringLiteral("part")
+            << QStringLiteral("工作簿的临时文件没有能完整写入临时文件夹“%1”，它所在的磁盘可能已满，请腾出磁盘空间后再试").arg(temporaryFolder) << 0;
         QTest::newRow("a new workbook's file") << QStringLiteral("file") << full << EFBIG;
-        QTest::newRow("an existing workbook") << QStringLiteral("existing") << full << EFBIG;
+        QTest::newRow("an existing workbook") << QStringLiteral("existing") << temporaryFile << EFBIG;
         QTest::newRow("a workbook created") << QStringLiteral("created") << full << EFBIG;
     }
     void aSaveTheDiskCutsShortLeavesTheFileAsItWas()

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 namespace testing_support {
@@ -35,30 +36,47 @@ private:
     void (*m_signal)(int) = nullptr;
 };
 
-// A temporary folder where nothing can be written: while a NoTemporaryFolder lives, TMPDIR names a
-// file, under which no file or folder can be made, whoever runs the test (a folder without the right
-// to write does not stop root).
-class NoTemporaryFolder {
+// The temporary folder (TMPDIR) named as given while a TemporaryFolderAt lives.
+class TemporaryFolderAt {
 public:
-    NoTemporaryFolder() : m_set(qEnvironmentVariableIsSet("TMPDIR")), m_before(qgetenv("TMPDIR"))
+    explicit TemporaryFolderAt(const QString &path) : m_set(qEnvironmentVariableIsSet("TMPDIR")), m_before(qgetenv("TMPDIR"))
     {
-        m_file.open();
-        qputenv("TMPDIR", QFile::encodeName(m_file.fileName()));
+        qputenv("TMPDIR", QFile::encodeName(path));
     }
-    ~NoTemporaryFolder()
+    ~TemporaryFolderAt()
     {
         if (m_set)
             qputenv("TMPDIR", m_before);
         else
             qunsetenv("TMPDIR");
     }
-    NoTemporaryFolder(const NoTemporaryFolder &) = delete;
-    NoTemporaryFolder &operator=(const NoTemporaryFolder &) = delete;
+    TemporaryFolderAt(const TemporaryFolderAt &) = delete;
+    TemporaryFolderAt &operator=(const TemporaryFolderAt &) = delete;
 
 private:
     bool m_set;
     QByteArray m_before;
-    QTemporaryFile m_file;
+};
+
+// A temporary folder where nothing can be written: while a NoTemporaryFolder lives, TMPDIR names a
+// file, under which no file or folder can be made, whoever runs the test (a folder without the right
+// to write does not stop root). SQLite is not stopped: it reads TMPDIR once, as it starts in the
+// process, and passes a TMPDIR that names no folder over for the system's /var/tmp or /tmp.
+class NoTemporaryFolder {
+public:
+    NoTemporaryFolder() : m_file(opened()), m_folder(m_file->fileName()) {}
+    NoTemporaryFolder(const NoTemporaryFolder &) = delete;
+    NoTemporaryFolder &operator=(const NoTemporaryFolder &) = delete;
+
+private:
+    static std::unique_ptr<QTemporaryFile> opened()
+    {
+        auto file = std::make_unique<QTemporaryFile>();
+        file->open();
+        return file;
+    }
+    std::unique_ptr<QTemporaryFile> m_file;
+    TemporaryFolderAt m_folder;
 };
 
 // The permissions a file was given, its owner's, group's and others', whoever runs the test (the

@@ -29,7 +29,7 @@ inline int runBare(const Statements &statements)
 {
     int rows = 0;
     for (int i = 0; i < statements.count(); ++i) {
-        QSqlQuery q = db::exec(statements.texts.at(i), statements.values.at(i));
+        db::Query q = db::exec(statements.texts.at(i), statements.values.at(i));
         if (!q.isSelect())
             continue;
         const int columns = q.record().count();

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
 
     int bareRows = 0;
     const double bareMs = bench::bestOf3([&] {
-        QSqlQuery q = db::exec(s.sql, s.params);
+        db::Query q = db::exec(s.sql, s.params);
         const int columns = q.record().count();
         int rows = 0;
         while (q.next()) {

@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     w.Form_Activate();
 
     if (qEnvironmentVariableIsSet("OA_PLAN")) {
-        QSqlQuery plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT XZ文件记录.UniqueID FROM XZ文件记录 LEFT JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号 WHERE (XZ文件记录.岗位 IN (?, ?) OR XZ文件记录.拟稿人 = ?) AND XZ文件记录.是否结束 = 1 ORDER BY XZ文件记录.发送日期 DESC"), {posts.value(0), posts.value(1), QStringLiteral("1001")});
+        db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT XZ文件记录.UniqueID FROM XZ文件记录 LEFT JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号 WHERE (XZ文件记录.岗位 IN (?, ?) OR XZ文件记录.拟稿人 = ?) AND XZ文件记录.是否结束 = 1 ORDER BY XZ文件记录.发送日期 DESC"), {posts.value(0), posts.value(1), QStringLiteral("1001")});
         while (plan.next())
             std::printf("%s\n", qPrintable(plan.value(3).toString()));
     }

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         " WHERE 合同收款计划表.合同编号 = ?%1 ORDER BY 合同收款记录.收款日期, 合同收款计划表.ID");
     int rows = 0;
     auto readToEnd = [&](const QString &statement) {
-        QSqlQuery q = db::exec(statement, {number});
+        db::Query q = db::exec(statement, {number});
         rows = 0;
         while (q.next()) {
             for (int c = 0; c < 6; ++c)

@@ -22,7 +22,7 @@ const QString kGrantsOfPost = QStringLiteral(
 
 std::vector<HandlerGrant> handlerGrants(const QString &deptCode, const QString &postCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
         "SELECT 合同事务处理人合同类型授权.合同类型, 合同事务处理人覆盖部门.部门, 合同事务处理人.起草, 合同事务处理人.查看")
         + kGrantsOfPost,
         {deptCode, postCode});

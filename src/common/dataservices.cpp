@@ -15,7 +15,7 @@ QDate zeroDate() { return QDate(1899, 12, 30); }
 QDate GetServerDate()
 {
     try {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT %1 AS 系统时间").arg(db::DbConnection::dialect().now()));
+        db::Query q = db::exec(QStringLiteral("SELECT %1 AS 系统时间").arg(db::DbConnection::dialect().now()));
         if (!q.next())
             return zeroDate();
         const auto d = readDate(dateText(q.value(0)));
@@ -35,7 +35,7 @@ QStringList GetDelegatingPosts(const QString &delegationType, const QStringList 
     const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
     QStringList out;
     db::forEachBatch(posts, [&](const QVariantList &batch, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= ? AND %2 > ?"
+        db::Query q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= ? AND %2 > ?"
                                               " AND 委托类型 = ? AND 受委托岗位 IN (%3)")
                                    .arg(d.dateTimeOf(QStringLiteral("委托开始日期")), d.dateTimeOf(QStringLiteral("委托结束日期")), marks),
                                QVariantList{midnight, midnight, delegationType} + batch);

@@ -9,7 +9,7 @@ namespace common {
 std::vector<StaffMember> departmentStaff(const QString &deptCode)
 {
     std::vector<StaffMember> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 员工档案.工号, 员工档案.姓名 FROM 岗位信息new"
+    db::Query q = db::exec(QStringLiteral("SELECT 员工档案.工号, 员工档案.姓名 FROM 岗位信息new"
                                           " INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
                                           " WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号"),
                            {deptCode});

@@ -56,7 +56,7 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
     // Code, name, parent code and the non-routine flag of each row, in the statement's order.
     auto read = [&policy](const QString &sql) {
         std::vector<DepartmentEntry> out;
-        QSqlQuery q = db::exec(sql);
+        db::Query q = db::exec(sql);
         while (q.next()) {
             QString name = q.value(1).toString();
             if (policy.stripLineBreaks)

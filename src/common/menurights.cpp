@@ -8,7 +8,7 @@ namespace common {
 
 MenuRightPairs menuRightPairs(const QString &postCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
         "SELECT DISTINCT 岗位权限设置.ID, 岗位权限设置.组代号, 岗位权限设置.岗位代号, 岗位权限设置.授权, "
         "GroupPrivilege.FormName, GroupPrivilege.Popedom "
         "FROM 岗位权限设置 INNER JOIN GroupPrivilege ON 岗位权限设置.组代号 = GroupPrivilege.GroupID "

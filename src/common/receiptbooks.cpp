@@ -63,7 +63,7 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
         sql = sql.arg(QString());
     }
     sql += QStringLiteral(" ORDER BY b.共用, b.序, b.入库单编号");
-    QSqlQuery q = db::exec(sql, {deptCode, typeCode, deptCode, typeCode});
+    db::Query q = db::exec(sql, {deptCode, typeCode, deptCode, typeCode});
     std::vector<ReceiptBook> out;
     while (q.next()) {
         ReceiptBook b;
@@ -86,7 +86,7 @@ std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const 
         sql += QStringLiteral(" AND 票据编号 <= ?");
         params << upTo;
     }
-    QSqlQuery q = db::exec(sql + QStringLiteral(" ORDER BY 票据编号"), params);
+    db::Query q = db::exec(sql + QStringLiteral(" ORDER BY 票据编号"), params);
     std::vector<ReceiptNumber> out;
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toInt()});
@@ -101,7 +101,7 @@ std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStrin
     // The department's books grow with the years: a statement per batch of them, the numbers
     // found then in the order of their books across the batches.
     db::forEachBatch(books, [&](const QVariantList &batch, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, ID FROM 票据 WHERE 票据编号 = ? AND 入库单编号 IN (%1)"
+        db::Query q = db::exec(QStringLiteral("SELECT 入库单编号, ID FROM 票据 WHERE 票据编号 = ? AND 入库单编号 IN (%1)"
                                               " AND %2 ORDER BY 入库单编号")
                                    .arg(marks, blankBillSql()),
                                QVariantList{number} + batch);
@@ -114,7 +114,7 @@ std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStrin
 
 bool findBlankPaperInvoice(const QString &number, const QString &deptCode, BlankInvoice *found)
 {
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT p.ID, p.入库单编号 FROM 票据 p "
                        "WHERE p.票据编号 = ? AND ") + blankBillSql(QStringLiteral("p.")) + QStringLiteral(" "
                        "AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "

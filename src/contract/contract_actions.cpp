@@ -28,7 +28,7 @@ QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contrac
     const db::Dialect &d = db::DbConnection::dialect();
     const QString answered = d.dateTimeOf(QStringLiteral("日期"));
     const QString replied = d.dateTimeOf(QStringLiteral("XZ文件流转情况.回复日期"));
-    QSqlQuery q = oaFileNumber.isEmpty()
+    db::Query q = oaFileNumber.isEmpty()
                       ? db::exec(QStringLiteral("SELECT %1 FROM 合同流转信息表 WHERE 合同编号 = ? AND %1 IS NOT NULL "
                                                 "ORDER BY %1 DESC")
                                      .arg(answered),
@@ -51,7 +51,7 @@ std::optional<ledger::Result<int>> addAttachment(const QString &contractNumber, 
 
 std::optional<AttachmentFile> attachmentFile(int attachmentId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 名称, 附件 FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
+    db::Query q = db::exec(QStringLiteral("SELECT 名称, 附件 FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
     if (!q.next())
         return std::nullopt;
     return AttachmentFile{q.value(0).isNull() ? QString() : q.value(0).toString(), q.value(1)};
@@ -90,7 +90,7 @@ namespace contract {
 std::vector<SubjectLine> templateSubjectLines(const QString &typeCode)
 {
     std::vector<SubjectLine> lines;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注 FROM 合同类型对应标的模板 "
+    db::Query q = db::exec(QStringLiteral("SELECT 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注 FROM 合同类型对应标的模板 "
                                           "WHERE 合同类型编号 = ?"),
                            {typeCode});
     while (q.next())

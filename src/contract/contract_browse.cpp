@@ -13,7 +13,7 @@ using db::textOf;
 
 std::optional<BrowsedContract> browsedContract(const QString &number)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
                                "SELECT c.合同名称, c.合同类型, c.合同签订日期, c.合同生效日期, c.合同期限, c.字, c.合同终止日期, c.合同中止日期, "
                                "c.合同状态, c.是否是合格供方, c.合格供方代码, c.对方单位, c.对方开户行, c.对方帐号, c.签约人, c.对方签约人, "
                                "c.合同金额, c.主要条款, c.约定税率, c.是否含税, c.开口合同, c.对应部门, c.对应续约合同编号, t.合同类别 "
@@ -36,7 +36,7 @@ std::optional<BrowsedContract> browsedContract(const QString &number)
 QStringList contractTypeEntries()
 {
     QStringList entries;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型 FROM 合同类型"));
+    db::Query q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型 FROM 合同类型"));
     while (q.next())
         entries << textOf(q.value(0)) + QLatin1Char(' ') + textOf(q.value(1));
     return entries;
@@ -45,7 +45,7 @@ QStringList contractTypeEntries()
 QStringList departmentSupplierEntries(const QString &deptCode)
 {
     QStringList entries;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT s.供应商编号, s.供应商名称 FROM 供方信息 s INNER JOIN 供方对应部门 d "
+    db::Query q = db::exec(QStringLiteral("SELECT s.供应商编号, s.供应商名称 FROM 供方信息 s INNER JOIN 供方对应部门 d "
                                           "ON s.供应商编号 = d.供应商编号 WHERE d.职能部门编号 = ? AND %1")
                                .arg(db::DbConnection::dialect().noDate(QStringLiteral("s.结束日期"))),
                            {deptCode});
@@ -60,7 +60,7 @@ std::vector<PlanInstalment> planInstalments(const QString &contractNumber, bool 
     const QString kind = receivable ? QStringLiteral("收款") : QStringLiteral("付款");
     const QString records = receivable ? QStringLiteral("合同收款记录") : QStringLiteral("合同付款记录");
     std::vector<PlanInstalment> lines;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1日期, %1金额 FROM %2 WHERE 合同编号 = ? ORDER BY %1日期, ID")
+    db::Query q = db::exec(QStringLiteral("SELECT ID, %1日期, %1金额 FROM %2 WHERE 合同编号 = ? ORDER BY %1日期, ID")
                                .arg(kind, plan),
                            {contractNumber});
     while (q.next()) {
@@ -75,7 +75,7 @@ std::vector<PlanInstalment> planInstalments(const QString &contractNumber, bool 
     for (PlanInstalment &l : lines) {
         common::DecimalText paid;
         QStringList codes;
-        QSqlQuery r = db::exec(QStringLiteral("SELECT %1金额, 科目代号 FROM %2 WHERE 合同%1计划ID = ? AND 作废 = 0").arg(kind, records),
+        db::Query r = db::exec(QStringLiteral("SELECT %1金额, 科目代号 FROM %2 WHERE 合同%1计划ID = ? AND 作废 = 0").arg(kind, records),
                                {l.id});
         while (r.next()) {
             paid = common::add(paid, common::decimalOf(r.value(0)));
@@ -95,7 +95,7 @@ std::vector<PlanInstalment> planInstalments(const QString &contractNumber, bool 
 std::vector<PerformanceNode> performancePlan(const QString &contractNumber)
 {
     std::vector<PerformanceNode> nodes;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期 FROM 合同履行计划表 "
+    db::Query q = db::exec(QStringLiteral("SELECT ID, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期 FROM 合同履行计划表 "
                                           "WHERE 合同编号 = ? ORDER BY ID"),
                            {contractNumber});
     while (q.next())

@@ -57,7 +57,7 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
     }
     std::vector<ContractType> types;
     const auto read = [&types](const QString &statement, const QVariantList &values) {
-        QSqlQuery q = db::exec(statement + QStringLiteral(" ORDER BY T.合同类型编号"), values);
+        db::Query q = db::exec(statement + QStringLiteral(" ORDER BY T.合同类型编号"), values);
         while (q.next())
             types.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))});
     };
@@ -78,7 +78,7 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
 
 std::optional<ContractType> contractType(const QString &code)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE 合同类型编号 = ?"), {code});
+    db::Query q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE 合同类型编号 = ?"), {code});
     if (!q.next())
         return std::nullopt;
     return ContractType{textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))};
@@ -116,7 +116,7 @@ CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCo
 
 QString departmentEntry(const QString &deptCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode});
+    db::Query q = db::exec(QStringLiteral("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode});
     if (!q.next())
         return {};
     return entryText(textOf(q.value(0)), textOf(q.value(1)));
@@ -125,7 +125,7 @@ QString departmentEntry(const QString &deptCode)
 QStringList partyRoles()
 {
     QStringList roles;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 单位属性 FROM 单位属性设置"));
+    db::Query q = db::exec(QStringLiteral("SELECT 单位属性 FROM 单位属性设置"));
     while (q.next())
         roles << textOf(q.value(0));
     return roles;
@@ -135,7 +135,7 @@ QStringList partyRoles()
 
 std::optional<StoredContract> loadContract(const QString &number)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number});
     if (!q.next())
         return std::nullopt;
     const QSqlRecord r = q.record();
@@ -187,7 +187,7 @@ std::optional<StoredContract> loadContract(const QString &number)
 std::vector<Party> contractParties(int contractId)
 {
     std::vector<Party> parties;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE 合同id = ? ORDER BY ID"), {contractId});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE 合同id = ? ORDER BY ID"), {contractId});
     while (q.next()) {
         const QSqlRecord r = q.record();
         const auto v = [&](const char16_t *col) { return textOf(r.value(QString::fromUtf16(col))); };
@@ -200,7 +200,7 @@ std::vector<Party> contractParties(int contractId)
 std::vector<Party> partyNameMatches(const QString &typed)
 {
     std::vector<Party> found;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT DISTINCT 单位名称, 开户行, 银行账号, 税号 FROM 合同相关方设置"
+    db::Query q = db::exec(QStringLiteral("SELECT DISTINCT 单位名称, 开户行, 银行账号, 税号 FROM 合同相关方设置"
                                           " WHERE 单位名称 LIKE ?%1 ORDER BY 单位名称")
                                .arg(common::likeEscapeClause()),
                            {common::likeContains(typed)});
@@ -220,7 +220,7 @@ std::vector<Party> partyNameMatches(const QString &typed)
 std::vector<Supplier> currentSuppliers(int order)
 {
     std::vector<Supplier> list;
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT DISTINCT G.供应商编号, G.供应商名称, G.合格供方, GJ.开户行, GJ.帐号, GJ.税号"
                        " FROM 供方信息 G INNER JOIN 供方单位基本信息 GJ ON G.供应商编号 = GJ.供应商编号"
                        " WHERE %2"
@@ -239,7 +239,7 @@ std::vector<Supplier> currentSuppliers(int order)
 std::vector<AttachmentEntry> contractAttachments(int contractId)
 {
     std::vector<AttachmentEntry> list;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {contractId});
+    db::Query q = db::exec(QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {contractId});
     while (q.next())
         list.push_back({q.value(0).toInt(), textOf(q.value(1))});
     return list;
@@ -248,7 +248,7 @@ std::vector<AttachmentEntry> contractAttachments(int contractId)
 std::vector<SubjectLine> subjectLines(const QString &contractNumber)
 {
     std::vector<SubjectLine> lines;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 合同编号 = ? ORDER BY 标的ID"), {contractNumber});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 合同编号 = ? ORDER BY 标的ID"), {contractNumber});
     while (q.next()) {
         const QSqlRecord r = q.record();
         const auto v = [&](const char16_t *col) { return r.value(QString::fromUtf16(col)); };

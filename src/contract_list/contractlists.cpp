@@ -157,7 +157,7 @@ ContractList readList(const ListStatement &s)
     list.noRight = s.noRight;
     if (s.noRight)
         return list;
-    QSqlQuery q = db::exec(s.sql, s.params);
+    db::Query q = db::exec(s.sql, s.params);
     // A list whose rule reads the query's own values reads its rows through the query.
     db::RowReader row(q, bool(s.keeps));
     ContractRowReader reader;
@@ -237,7 +237,7 @@ ContractList loadMainList(const MainListFilter &filter)
     if (s.noRight)
         return readList(s);
     ContractList list;
-    QSqlQuery q = db::exec(s.sql, s.params);
+    db::Query q = db::exec(s.sql, s.params);
     db::RowReader row(q);
     ContractRowReader reader;
     while (row.next())
@@ -247,7 +247,7 @@ ContractList loadMainList(const MainListFilter &filter)
 
 std::optional<QStringList> listedCells(int contractId, bool mainList)
 {
-    QSqlQuery q = db::exec(mainListColumns() + QStringLiteral(" AND 合同信息.ID = ?"), mainListParams() + QVariantList{contractId});
+    db::Query q = db::exec(mainListColumns() + QStringLiteral(" AND 合同信息.ID = ?"), mainListParams() + QVariantList{contractId});
     db::RowReader row(q);
     if (!row.next())
         return std::nullopt;

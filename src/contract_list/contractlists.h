@@ -6,9 +6,9 @@
 // or paid total of each open-ended contract it lists. Every value is bound.
 #include "contract_list/contractgrid.h"
 #include "contract_list/handlerrights.h"
+#include "db/query.h"
 
 #include <QDate>
-#include <QSqlQuery>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -53,7 +53,7 @@ struct ListStatement {
     // Which of the rows read the list keeps, where the rule is the life table's and not the
     // statement's (the statement then reads the rows it may hold and the columns the rule reads
     // after the grid's); unset: every row.
-    std::function<bool(const QSqlQuery &)> keeps;
+    std::function<bool(const db::Query &)> keeps;
 };
 
 // The rows of a list statement that it keeps (nothing is read when it says noRight). Errors reach

@@ -145,7 +145,7 @@ ListStatement queryStatement(const ListScope &scope, const QueryCondition &c)
 
 QStringList contractTypeChoices()
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类别, 合同类型 FROM 合同类型 ORDER BY 合同类型编号"));
+    db::Query q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类别, 合同类型 FROM 合同类型 ORDER BY 合同类型编号"));
     QStringList out;
     while (q.next())
         out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();

@@ -55,7 +55,7 @@ ListStatement worklistStatement(const ListScope &scope)
                   .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")));
     s.params = contractJoinParams() + where.params
                + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约完成"), QStringLiteral("审批中")};
-    s.keeps = [](const QSqlQuery &q) {
+    s.keeps = [](const db::Query &q) {
         return ledger::allows(ledger::lifeFromColumns(q, ContractFieldCount), ledger::ContractAction::TakeEffect);
     };
     return s;
@@ -71,7 +71,7 @@ QStringList counterpartyLookup(const ListScope &scope, const QString &text, bool
                   + common::likeEscapeClause() + where.sql;
     if (sorted)
         sql += QStringLiteral(" ORDER BY 合同信息.对方单位");
-    QSqlQuery q = db::exec(sql, QVariantList{common::likeContains(text)} + where.params);
+    db::Query q = db::exec(sql, QVariantList{common::likeContains(text)} + where.params);
     QStringList names;
     while (q.next())
         names << q.value(0).toString().remove(QStringLiteral("\r\n"));

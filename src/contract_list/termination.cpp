@@ -21,7 +21,7 @@ TerminationEntries loadTermination(const QString &number, int shownId)
     TerminationEntries e;
     const std::optional<ledger::StoredTermination> stored = ledger::readTermination(number);
     const std::optional<ledger::LifeState> life = ledger::readLife(number);
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同生效日期, 合同终止日期 FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    db::Query q = db::exec(QStringLiteral("SELECT ID, 合同生效日期, 合同终止日期 FROM 合同信息 WHERE 合同编号 = ?"), {number});
     if (!stored || !life || !q.next() || q.value(0).toInt() != shownId)
         return e;
     e.found = true;

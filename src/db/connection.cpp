@@ -65,7 +65,12 @@ void runSessionSetup()
         q.setForwardOnly(true);
         if (!q.exec(sql))
             throw errorFor(q.lastError(), engine);
-        return q.next() ? q.value(0) : QVariant();
+        if (q.next())
+            return q.value(0);
+        // No row, or its reading failed (the driver fetches the row here, not at exec()).
+        if (q.lastError().isValid())
+            throw errorFor(q.lastError(), engine);
+        return QVariant();
     });
 }
 

@@ -336,7 +336,15 @@ void setStatementWatcher(StatementWatcher w) { watcher() = w; }
 StatementCounter::StatementCounter() { liveCounters().append(this); }
 StatementCounter::~StatementCounter() { liveCounters().removeOne(this); }
 
-QSqlQuery exec(const QString &sql, const QVariantList &params)
+bool Query::endOfRows() const
+{
+    const QSqlError error = m_query.lastError();
+    if (error.isValid())
+        throwDbError(error);
+    return false;
+}
+
+Query exec(const QString &sql, const QVariantList &params)
 {
     reopenIfBroken();
     if (const StatementWatcher w = watcher())
@@ -363,12 +371,12 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
         q.addBindValue(v);
     if (!q.exec())
         throwDbError(q.lastError());
-    return q;
+    return Query(std::move(q));
 }
 
 QVariant scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
+    Query q = exec(sql, params);
     if (q.next())
         return q.value(0);
     return {};
@@ -376,7 +384,7 @@ QVariant scalar(const QString &sql, const QVariantList &params)
 
 QStringList textColumn(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
+    Query q = exec(sql, params);
     QStringList values;
     while (q.next())
         values << textOf(q.value(0));
@@ -396,8 +404,8 @@ bool exists(const QString &sql, const QVariantList &params)
 QVariant insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
                    const QString &identityColumn)
 {
-    QSqlQuery q = exec(DbConnection::dialect().insertReturning(table, columns, identityColumn), values);
-    while (!q.isSelect() && q.nextResult()) // row counts before the identity (SQL Server)
+    Query q = exec(DbConnection::dialect().insertReturning(table, columns, identityColumn), values);
+    while (!q.isSelect() && q.m_query.nextResult()) // row counts before the identity (SQL Server)
         ;
     if (!q.next())
         throw DbError(QStringLiteral("-1"), QStringLiteral("新增记录未返回标识"));

@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,10 +60,14 @@ bool reopensAfter(Failure failure);
 // shared connection outside exec().
 [[noreturn]] void throwDbError(const QSqlError &error);
 
+class Query;
+class RowReader;
+
 // Prepares, binds and runs a statement; the query is positioned before its first row.
 // After a failure that leaves the connection unusable (reopensAfter) the connection is opened
 // again first, outside a transaction (inside one the work of that transaction went with it).
-QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+Query exec(const QString &sql, const QVariantList &params = {});
+
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QString &sql, const QVariantList &params = {});
 // Runs a statement that returns no rows; the number of rows it changed.
@@ -77,6 +82,46 @@ QVariant insertRow(const QString &table, const QStringList &columns, const QVari
                    const QString &identityColumn = QStringLiteral("ID"));
 // Adds a row to a table without identity.
 void insertPlain(const QString &table, const QStringList &columns, const QVariantList &values);
+
+// The rows of a statement exec() ran, read forward. QSqlQuery::next() answers false both after the
+// last row and where the database failed on the way to the next one (SQLite: a read or memory
+// failure, a damaged page, a lock met by a later page; SQL Server: the connection dropped, a
+// deadlock's victim, a time-out), and a loop over it would take the rows read so far for the whole
+// list; next() here throws DbError for such a failure, through throwDbError as exec() throws, so
+// that false always means every row was read. Whatever reads the rows of a statement holds a Query:
+// none converts to a QSqlQuery, whose own next() does not tell.
+class Query {
+public:
+    Query(Query &&) noexcept = default;
+    Query &operator=(Query &&) noexcept = default;
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    // Moves to the next row; false after the last one. A failure of the database on the way throws.
+    bool next() { return m_query.next() || endOfRows(); }
+
+    QVariant value(int column) const { return m_query.value(column); }
+    QVariant value(const QString &column) const { return m_query.value(column); }
+    bool isNull(int column) const { return m_query.isNull(column); }
+    bool isNull(const QString &column) const { return m_query.isNull(column); }
+    QSqlRecord record() const { return m_query.record(); }
+    // Whether the statement returns rows.
+    bool isSelect() const { return m_query.isSelect(); }
+    int numRowsAffected() const { return m_query.numRowsAffected(); }
+    // Lets the rows not read go, and the statement with them (SQL Server takes the next statement).
+    void finish() { m_query.finish(); }
+
+private:
+    friend Query exec(const QString &, const QVariantList &);
+    friend QVariant insertRow(const QString &, const QStringList &, const QVariantList &, const QString &);
+    friend class RowReader;
+    explicit Query(QSqlQuery &&query) : m_query(std::move(query)) {}
+    // After QSqlQuery::next() answered false: false where the rows ended, a throw where the
+    // database failed.
+    bool endOfRows() const;
+
+    QSqlQuery m_query;
+};
 
 // A table as a write names it in the statement that reads the rows it compares with what a window
 // showed before it writes them (a row version, a state, a setting): the name (with its alias, if
@@ -131,7 +176,7 @@ public:
     StatementCounter &operator=(const StatementCounter &) = delete;
 
 private:
-    friend QSqlQuery exec(const QString &, const QVariantList &);
+    friend Query exec(const QString &, const QVariantList &);
     friend QString heldTable(const QString &);
     int m_count = 0;
     QStringList m_statements;

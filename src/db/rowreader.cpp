@@ -31,8 +31,8 @@ sqlite3_stmt *statementOf(const QSqlQuery &query)
 
 } // namespace
 
-RowReader::RowReader(QSqlQuery &query, bool throughQuery)
-    : m_query(query), m_stmt(throughQuery ? nullptr : statementOf(query))
+RowReader::RowReader(Query &query, bool throughQuery)
+    : m_query(query), m_stmt(throughQuery ? nullptr : statementOf(query.m_query))
 {
 }
 

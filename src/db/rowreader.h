@@ -12,10 +12,11 @@
 
 #include <cstring>
 
-class QSqlQuery;
 struct sqlite3_stmt;
 
 namespace db {
+
+class Query;
 
 class RowReader {
 public:
@@ -26,10 +27,10 @@ public:
     // The query as exec() returned it, before its first row was read; it stays the owner of the
     // statement and must outlive the reader. With throughQuery the rows are read through the query
     // on every connection, so that the query's own value() reads the row too.
-    explicit RowReader(QSqlQuery &query, bool throughQuery = false);
+    explicit RowReader(Query &query, bool throughQuery = false);
 
     // Moves to the next row; false after the last one (the statement is then done with). A failure
-    // of the database throws DbError as exec() does (throwDbError).
+    // of the database throws DbError as exec() does (throwDbError), straight or through the query.
     bool next();
 
     Kind kind(int column) const;
@@ -51,7 +52,7 @@ public:
     double real(int column) const;
 
 private:
-    QSqlQuery &m_query;
+    Query &m_query;
     sqlite3_stmt *m_stmt = nullptr; // reading straight from SQLite, until the last row
     bool m_first = true;
     bool m_done = false;

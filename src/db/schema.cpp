@@ -302,37 +302,10 @@ bool lacksSchema(const DatabaseShape &shape, const std::vector<SchemaTable> &tab
     return false;
 }
 
-// The shape of the database on the shared connection.
-DatabaseShape embeddedShape()
-{
-    QSqlQuery q = exec(Schema::shapeStatement());
-    return Schema::shapeOf(q);
-}
-
-} // namespace
-
-bool DatabaseShape::ours() const
-{
-    if (applicationId != 0)
-        return applicationId == Schema::kApplicationId;
-    for (auto t = earlierBuildsColumns().cbegin(); t != earlierBuildsColumns().cend(); ++t) {
-        const auto have = columnsOf.constFind(t.key());
-        if (have == columnsOf.constEnd() || !have->contains(t.value()))
-            return false;
-    }
-    return true;
-}
-
-QString Schema::shapeStatement()
-{
-    // A virtual table's columns are not read: its module may be one SQLite here does not have.
-    return QStringLiteral("SELECT 0, application_id, (SELECT COUNT(*) FROM sqlite_master) FROM pragma_application_id"
-                          " UNION ALL SELECT 1, m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c"
-                          " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'"
-                          " UNION ALL SELECT 2, name, NULL FROM sqlite_master WHERE type = 'index'");
-}
-
-DatabaseShape Schema::shapeOf(QSqlQuery &rows)
+// The shape the rows of shapeStatement() give, read through the shared connection's query (a
+// failure on the way throws) or a look's own (the look reads its failure in the query's lastError()).
+template <class Rows>
+DatabaseShape shapeFrom(Rows &rows)
 {
     DatabaseShape shape;
     while (rows.next()) {
@@ -350,6 +323,38 @@ DatabaseShape Schema::shapeOf(QSqlQuery &rows)
         }
     }
     return shape;
+}
+
+// The shape of the database on the shared connection.
+DatabaseShape embeddedShape()
+{
+    Query q = exec(Schema::shapeStatement());
+    return shapeFrom(q);
+}
+
+} // namespace
+
+bool DatabaseShape::ours() const
+{
+    if (applicationId != 0)
+        return applicationId == Schema::kApplicationId;
+    for (auto t = earlierBuildsColumns().cbegin(); t != earlierBuildsColumns().cend(); ++t) {
+        const auto have = columnsOf.constFind(t.key());
+        if (have == columnsOf.constEnd() || !have->contains(t.value()))
+            return false;
+    }
+    return true;
+}
+
+DatabaseShape Schema::shapeOf(QSqlQuery &rows) { return shapeFrom(rows); }
+
+QString Schema::shapeStatement()
+{
+    // A virtual table's columns are not read: its module may be one SQLite here does not have.
+    return QStringLiteral("SELECT 0, application_id, (SELECT COUNT(*) FROM sqlite_master) FROM pragma_application_id"
+                          " UNION ALL SELECT 1, m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c"
+                          " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'"
+                          " UNION ALL SELECT 2, name, NULL FROM sqlite_master WHERE type = 'index'");
 }
 
 void Schema::ensureEmbedded(EmbeddedOpen open)

@@ -9,7 +9,7 @@ namespace invoicing {
 QList<MarginRow> readMarginRows(const QString &deptCode, const QString &officeCode)
 {
     const QString inForce = db::DbConnection::dialect().noDate(QStringLiteral("删除日期"));
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 税控钥匙标识, 税控钥匙SN, CASE WHEN %1 THEN 0 ELSE 1 END, 部门名称, 开票机器地点, "
+    db::Query q = db::exec(QStringLiteral("SELECT 税控钥匙标识, 税控钥匙SN, CASE WHEN %1 THEN 0 ELSE 1 END, 部门名称, 开票机器地点, "
                                           "打印上边距, 打印左边距 FROM %2 "
                                           "WHERE 部门代号 = ? AND 管理处代号 = ? "
                                           "ORDER BY CASE WHEN %1 THEN 0 ELSE 1 END, 税控钥匙标识, 税控钥匙SN")

@@ -40,7 +40,7 @@ QString accountText(const QVariant &code, const QVariant &name)
 QList<Office> loadOffices()
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY %1, GYD_DH")
+    db::Query q = db::exec(QStringLiteral("SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY %1, GYD_DH")
                                .arg(d.length(QStringLiteral("GYD_DH"))));
     QList<Office> out;
     while (q.next())
@@ -51,7 +51,7 @@ QList<Office> loadOffices()
 QList<ChargeItem> loadChargeItems()
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT s.DH, s.XM, s.显示名称, s.对应科目, k.科目名称 FROM SETUPSFXM s "
+    db::Query q = db::exec(QStringLiteral("SELECT s.DH, s.XM, s.显示名称, s.对应科目, k.科目名称 FROM SETUPSFXM s "
                                           "LEFT JOIN 财务科目 k ON s.对应科目 = k.科目代号 WHERE %2 "
                                           "ORDER BY %1, s.DH")
                                .arg(d.length(QStringLiteral("s.DH")), d.noDate(QStringLiteral("s.终止日期"))));
@@ -67,7 +67,7 @@ QList<ChargeItem> loadChargeItems()
 
 QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT t.ID, t.DH, k.科目代号, k.科目名称, t.SKDH, t.SKXM, t.税率, t.增值税特殊管理, "
+    db::Query q = db::exec(QStringLiteral("SELECT t.ID, t.DH, k.科目代号, k.科目名称, t.SKDH, t.SKXM, t.税率, t.增值税特殊管理, "
                                           "t.特定约束类型代码, t.零税率标识 FROM %1 "
                                           "LEFT JOIN 财务科目 k ON t.应税科目 = k.科目代号 WHERE t.管理处 = ?")
                                .arg(db::heldTable(QStringLiteral("税控盘收费项目设置 t"))),
@@ -281,7 +281,7 @@ ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<Set
 
 Numbering loadNumbering(const QString &officeCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+    db::Query q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
     Numbering n{QStringLiteral("888"), QStringLiteral("1")};
     if (q.next()) {
         if (!q.value(0).isNull())
@@ -306,7 +306,7 @@ QString numberingExplanation(const QString &prefix, const QString &next)
 QList<Account> loadAccounts()
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY %1, 科目代号")
+    db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY %1, 科目代号")
                                .arg(d.length(QStringLiteral("科目代号"))));
     QList<Account> out;
     while (q.next())

@@ -30,7 +30,7 @@ void reportDbError(const db::DbError &e, const QString &head = {})
     inform(head + QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
 }
 
-QString textOf(const QSqlQuery &q, const char *column)
+QString textOf(const db::Query &q, const char *column)
 {
     return q.value(QString::fromUtf8(column)).toString();
 }
@@ -64,7 +64,7 @@ bool parseMargin(const QString &text, int *value, bool *isNull)
 bool TaxKeyDevice::LoadInvoiceServerSettings()
 {
     try {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 开票服务器域名, 服务器端口号, 纳税人识别号, 纳税人名称, 纳税人地址电话, "
+        db::Query q = db::exec(QStringLiteral("SELECT 开票服务器域名, 服务器端口号, 纳税人识别号, 纳税人名称, 纳税人地址电话, "
                                               "纳税人银行账号 FROM 开票服务器及纳税人设置"));
         if (!q.next()) {
             inform(QStringLiteral("开票服务器及纳税人信息没有设置！\n请与系统管理员联系！"));
@@ -85,7 +85,7 @@ bool TaxKeyDevice::LoadInvoiceServerSettings()
 
 namespace {
 // The in-force key row of a department and office; the first by key id.
-QSqlQuery keyRow(const QString &dept, const QString &office)
+db::Query keyRow(const QString &dept, const QString &office)
 {
     return db::exec(QStringLiteral("SELECT 税控钥匙标识, 税控钥匙密码, 税控钥匙SN, 营业地址及电话, 开户银行及账号 "
                                    "FROM 开票部门对应税控钥匙设置 WHERE 部门代号 = ? AND 管理处代号 = ? "
@@ -111,7 +111,7 @@ TaxKeyDevice::KeyRead TaxKeyDevice::loadKeyRow(const QString &dept, bool withSer
     s.SellerAddressPhone.clear();
     s.SellerBankAccount.clear();
     try {
-        QSqlQuery q = keyRow(dept, officeCode);
+        db::Query q = keyRow(dept, officeCode);
         if (!q.next())
             return KeyRead::NoRow;
         const QSqlRecord row = q.record();
@@ -223,7 +223,7 @@ bool TaxKeyDevice::SetPrintMargins(const QString &invoiceKind)
 {
     int top = 0, left = 0;
     try {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置 "
+        db::Query q = db::exec(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置 "
                                               "WHERE 部门代号 = ? AND %1 AND 管理处代号 = ? "
                                               "ORDER BY 税控钥匙标识")
                                    .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期"))),

@@ -48,7 +48,7 @@ std::optional<QDate> billDate(const QVariant &v)
 BillRow readBillRow(int billId)
 {
     BillRow b;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号, 合同编号, 开票部门编号, 开票日期, 作废日期, 核销日期, 收款日期"
+    db::Query q = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号, 合同编号, 开票部门编号, 开票日期, 作废日期, 核销日期, 收款日期"
                                           " FROM %1 WHERE ID = ?")
                                .arg(db::heldTable(QStringLiteral("票据"))),
                            {billId});
@@ -73,7 +73,7 @@ BillRow readBillRow(int billId)
 QStringList recordsOfBill(const QString &book, const QString &number)
 {
     QStringList keys;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期, 作废 FROM %1 WHERE 入库单编号 = ? AND 票据编号 = ?")
+    db::Query q = db::exec(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期, 作废 FROM %1 WHERE 入库单编号 = ? AND 票据编号 = ?")
                                .arg(db::heldTable(QStringLiteral("合同收款记录"))),
                            {book, number});
     while (q.next())
@@ -197,7 +197,7 @@ QList<int> linesTheReceiptMade(const QString &book, const QString &number, const
 {
     QList<int> made;
     std::map<int, std::pair<DecimalText, DecimalText>> candidates; // line: its amount, this bill's records on it
-    QSqlQuery q = db::exec(QStringLiteral("SELECT p.ID, p.收款金额, h.收款金额 FROM 合同收款记录 h"
+    db::Query q = db::exec(QStringLiteral("SELECT p.ID, p.收款金额, h.收款金额 FROM 合同收款记录 h"
                                           " INNER JOIN 合同收款计划表 p ON p.ID = h.合同收款计划ID"
                                           " INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
                                           " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 = 1"
@@ -361,7 +361,7 @@ QString waitingBill()
            + common::issuedBillSql(QStringLiteral("b."));
 }
 
-std::optional<PendingInvoice> readWaiting(QSqlQuery &q)
+std::optional<PendingInvoice> readWaiting(db::Query &q)
 {
     if (!q.next())
         return std::nullopt;
@@ -377,7 +377,7 @@ std::optional<PendingInvoice> readWaiting(QSqlQuery &q)
 // bills on the lines that contract's window shows. One statement.
 std::optional<PendingInvoice> firstWaiting(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(waitingBill()
+    db::Query q = db::exec(waitingBill()
                                + QStringLiteral(" INNER JOIN 合同信息 bc ON bc.合同编号 = b.合同编号"
                                                 " INNER JOIN 合同信息 wc ON wc.合同编号 = ?"
                                                 " WHERE %1 = %2 ORDER BY p.ID")
@@ -414,7 +414,7 @@ std::optional<PendingInvoice> waitingTicket(const QString &ticket)
 {
     if (ticket.isEmpty())
         return std::nullopt;
-    QSqlQuery q = db::exec(waitingBill() + QStringLiteral(" WHERE b.票据编号 = ?"), {PcTicketBook, ticket});
+    db::Query q = db::exec(waitingBill() + QStringLiteral(" WHERE b.票据编号 = ?"), {PcTicketBook, ticket});
     return readWaiting(q);
 }
 
@@ -465,7 +465,7 @@ Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::opt
             buyer.more = {{QStringLiteral("PDFURL"), corrected->buyerCategory}};
             updateBill(buyer, QStringLiteral(" WHERE ID = ?"), {waiting->billId});
         }
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 付款人, 税号, 发票代码, PDFURL FROM 票据 WHERE ID = ?"), {waiting->billId});
+        db::Query q = db::exec(QStringLiteral("SELECT 付款人, 税号, 发票代码, PDFURL FROM 票据 WHERE ID = ?"), {waiting->billId});
         PendingRequest r;
         r.billId = waiting->billId;
         r.ticket = waiting->ticket;
@@ -517,7 +517,7 @@ QString finishableBillCondition(bool paper)
 void requireFinishableBill(int billId, const QString &book, const QString &number, const QString &contractNumber, bool paper)
 {
     const QString bill = book + QLatin1Char(' ') + number;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 开票日期, 作废日期, 作废原因, 核销日期, 合同编号, 金额 FROM 票据"
+    db::Query q = db::exec(QStringLiteral("SELECT 开票日期, 作废日期, 作废原因, 核销日期, 合同编号, 金额 FROM 票据"
                                           " WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"),
                            {billId, book, number});
     if (!q.next())

@@ -96,7 +96,7 @@ QString monthName(int month)
 
 std::optional<BudgetLine> findBudgetLine(const QString &deptCode, int year, const QString &subject)
 {
-    QSqlQuery q = db::exec(dialect().selectTop(1)
+    db::Query q = db::exec(dialect().selectTop(1)
                                + QStringLiteral("预算计划.计划编号, 预算详细.公式, 预算详细.数据代号 FROM 预算计划"
                                                 " INNER JOIN 预算详细 ON 预算计划.计划编号 = 预算详细.计划编号"
                                                 " WHERE 预算计划.部门代号 = ? AND 预算计划.年度 = ? AND 预算详细.科目代码 = ?"
@@ -118,7 +118,7 @@ QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int
     QVariantList params{planNumber, subject, subject, planNumber};
     params += months;
     params += QVariantList{deptCode, from, to, subject, deptCode, from, to, subject};
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT JH.计划数, TZ.调整数, BX.支出额, SR.收入数, JH.数据来源, SR.支出数 FROM"
                        " (SELECT %1 AS 计划数, 计划编号, 数据来源 FROM 预算详细 WHERE 计划编号 = ? AND 科目代码 = ?) JH"
                        " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
@@ -172,7 +172,7 @@ DecimalText 预算金额(const QString &planNumber, int month, const QString &su
     QVariantList params{planNumber, subject, subject, planNumber};
     params += months;
     params += QVariantList{deptCode, bindDate(QDate(year, 1, 1)), bindDate(monthEnd(year, month)), subject};
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT JH.计划数, TZ.调整数, SR.SR1 FROM"
                        " (SELECT %1 AS 计划数, 计划编号 FROM 预算详细 WHERE 计划编号 = ? AND 科目代码 = ?) JH"
                        " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
@@ -208,7 +208,7 @@ QString overBudgetText(const BudgetCheck &check, const QString &subject, const Q
 {
     QString text = QStringLiteral("支付金额超预算,预算余额是【%1】，请调整部门预算！\n\n您暂时无法做支付处理！")
                        .arg(money(common::readLeadingNumber(check.balanceText)));
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 报销单表.报销单编号, 报销单表.报批日期 FROM 报销单明细"
+    db::Query q = db::exec(QStringLiteral("SELECT 报销单表.报销单编号, 报销单表.报批日期 FROM 报销单明细"
                                           " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
                                           " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND %1 AND %2"
                                           " GROUP BY 报销单表.报销单编号, 报销单表.报批日期 ORDER BY 报销单表.报销单编号")

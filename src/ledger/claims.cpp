@@ -58,7 +58,7 @@ struct Payee {
 };
 Payee bankPayee(const ClaimInput &in)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 开户人名称, 开户银行名称, 开户银行账号 FROM 报销银行账户表 WHERE ID = ?"),
+    db::Query q = db::exec(QStringLiteral("SELECT 开户人名称, 开户银行名称, 开户银行账号 FROM 报销银行账户表 WHERE ID = ?"),
                            {in.payeeAccountId});
     if (in.payeeAccountId <= 0 || !q.next())
         throw Refused(QStringLiteral("收款账户【%1】已从报销银行账户表中删除，请重新选择对方单位！").arg(in.payee));
@@ -111,7 +111,7 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
     for (const QString &c : contracts)
         inContracts << c;
     db::forEachBatch(ids, [&](const QVariantList &part, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, L.付款金额, L.付款日期, L.合同编号 FROM 合同付款计划表 L WHERE L.作废 = 0"
+        db::Query q = db::exec(QStringLiteral("SELECT L.ID, L.付款金额, L.付款日期, L.合同编号 FROM 合同付款计划表 L WHERE L.作废 = 0"
                                               " AND L.合同编号 IN (%1) AND L.ID IN (%2) AND %3")
                                    .arg(db::placeholders(contracts.size()), marks, lineFits(PlanKind::Payment, QStringLiteral("L"))),
                                inContracts + part);
@@ -474,7 +474,7 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
                         const QString &deptCode, const QDate &serverDate)
 {
     Route route;
-    QSqlQuery rule = db::exec(dialect().selectTop(1)
+    db::Query rule = db::exec(dialect().selectTop(1)
                                   + QStringLiteral("ID, 审批路径代号, 本部门主管审批 FROM 报销审批路径设置"
                                                    " WHERE 报销部门类别代号 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
                                                    " ORDER BY ID")
@@ -501,7 +501,7 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
                            QStringLiteral("系统提示"), Refusal::Kind::NoRoute};
         route.steps.push_back({0, deptCode, head.toString()});
     }
-    QSqlQuery steps = db::exec(QStringLiteral("SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ?"
+    db::Query steps = db::exec(QStringLiteral("SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ?"
                                               " ORDER BY 审批环节序号, 部门代号, 岗位代号"),
                                {ruleId});
     while (steps.next())

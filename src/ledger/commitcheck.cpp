@@ -89,7 +89,7 @@ QVariantList twiceOver(const QStringList &numbers)
 std::map<LineKey, LineState> readLines(const QString &sql, const QVariantList &params)
 {
     std::map<LineKey, LineState> lines;
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     while (q.next()) {
         LineState &l = lines[{q.value(0).toInt(), q.value(1).toLongLong()}];
         l.contract = q.value(2).toString();
@@ -111,7 +111,7 @@ std::map<std::pair<QString, int>, qint64> planSums(const QStringList &numbers)
 {
     const QVariantList twice = twiceOver(numbers);
     const QString where = covered(QStringLiteral("合同编号"), numbers.size());
-    QSqlQuery p = db::exec(QStringLiteral("SELECT 0, 合同编号, SUM(ROUND(付款金额 * 100, 0)) FROM 合同付款计划表 WHERE 作废 = 0 AND %1"
+    db::Query p = db::exec(QStringLiteral("SELECT 0, 合同编号, SUM(ROUND(付款金额 * 100, 0)) FROM 合同付款计划表 WHERE 作废 = 0 AND %1"
                                           " GROUP BY 合同编号 UNION ALL"
                                           " SELECT 1, 合同编号, SUM(ROUND(收款金额 * 100, 0)) FROM 合同收款计划表 WHERE %1 GROUP BY 合同编号")
                                .arg(where),
@@ -129,7 +129,7 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
     const QVariantList twice = twiceOver(numbers);
     const QString where = covered(QStringLiteral("合同编号"), numbers.size());
     Ledger now;
-    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型,"
+    db::Query c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型,"
                                           " (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充, 流转通过"
                                           " FROM %2 WHERE %1")
                                .arg(where, db::heldTable(QStringLiteral("合同信息"))),
@@ -215,7 +215,7 @@ void ContractWrite::checkMovedWithinAmount(const Ledger &then, const Ledger &now
     const QString moved = QStringLiteral("SELECT %1, L.合同编号, ROUND(SUM(R.%2金额) * 100, 0) FROM 合同%2记录 R"
                                          " INNER JOIN 合同%2计划表 L ON R.合同%2计划ID = L.ID"
                                          " WHERE R.作废 = 0 AND L.合同编号 IN (%3) GROUP BY L.合同编号");
-    QSqlQuery q = db::exec(moved.arg(QStringLiteral("0"), QStringLiteral("付款"), db::placeholders(numbers.size()))
+    db::Query q = db::exec(moved.arg(QStringLiteral("0"), QStringLiteral("付款"), db::placeholders(numbers.size()))
                                + QStringLiteral(" UNION ALL ")
                                + moved.arg(QStringLiteral("1"), QStringLiteral("收款"), db::placeholders(numbers.size())),
                            params + params);
@@ -391,7 +391,7 @@ void ContractWrite::checkInvariants() const
         QString contract; // of its records, as a refusal names it
     };
     const auto readBill = [](const QString &book, const QString &number) {
-        QSqlQuery b = db::exec(
+        db::Query b = db::exec(
             QStringLiteral("SELECT B.金额, B.开票日期, B.作废日期,"
                            " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = K.入库单编号 AND D.票据编号 = K.票据编号),"
                            " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号"
@@ -435,7 +435,7 @@ void ContractWrite::checkInvariants() const
     }
     if (received <= onNoted)
         return;
-    QSqlQuery bills = db::exec(QStringLiteral("SELECT DISTINCT L.合同编号, R.入库单编号, R.票据编号 FROM 合同收款记录 R"
+    db::Query bills = db::exec(QStringLiteral("SELECT DISTINCT L.合同编号, R.入库单编号, R.票据编号 FROM 合同收款记录 R"
                                               " INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
                                               " WHERE L.合同编号 IN (%1) AND R.票据编号 IS NOT NULL AND R.票据编号 <> ''")
                                    .arg(db::placeholders(receiving.size())),

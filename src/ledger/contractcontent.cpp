@@ -73,7 +73,7 @@ std::optional<QStringList> rowMoved(int contractId, const ContractAsShown &shown
 {
     if (shown.row.isEmpty())
         return std::nullopt;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(db::heldTable(QStringLiteral("合同信息"))), {contractId});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(db::heldTable(QStringLiteral("合同信息"))), {contractId});
     if (!q.next())
         return QStringList();
     const QSqlRecord stored = q.record();
@@ -120,7 +120,7 @@ SeenVersions readHangingPart(HangingPart part, int contractId, const QString &co
         return readVersions(sql, {param}, s.key);
     // Rows without a key: the same rows give the same versions, whatever their order.
     QStringList versions;
-    QSqlQuery q = db::exec(sql, {param});
+    db::Query q = db::exec(sql, {param});
     while (q.next())
         versions << rowVersion(q.record());
     versions.sort();
@@ -135,7 +135,7 @@ QString hangingRowVersion(HangingPart part, const QVariant &key)
     const PartSource s = sourceOf(part);
     if (s.key.isEmpty())
         return {};
-    QSqlQuery q = db::exec(s.select(s.key + QStringLiteral(" = ?")), {key});
+    db::Query q = db::exec(s.select(s.key + QStringLiteral(" = ?")), {key});
     return q.next() ? rowVersion(q.record()) : QString();
 }
 
@@ -151,12 +151,12 @@ HangingHighWater readHangingHighWater()
         highest << QStringLiteral("(SELECT MAX(%1) FROM %2)").arg(s.key, tableOf(part));
     }
     HangingHighWater w;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ") + highest.join(QStringLiteral(", ")));
+    db::Query q = db::exec(QStringLiteral("SELECT ") + highest.join(QStringLiteral(", ")));
     if (q.next())
         for (size_t i = 0; i < keyed.size(); ++i)
             w.keys[keyed[i]] = q.value(int(i)).isNull() ? 0 : q.value(int(i)).toLongLong();
     q.finish();
-    QSqlQuery units = db::exec(QStringLiteral("SELECT 合同ID, COUNT(*) FROM 合同单元信息 GROUP BY 合同ID"));
+    db::Query units = db::exec(QStringLiteral("SELECT 合同ID, COUNT(*) FROM 合同单元信息 GROUP BY 合同ID"));
     while (units.next())
         w.units[units.value(0).toInt()] = units.value(1).toLongLong();
     return w;
@@ -165,7 +165,7 @@ HangingHighWater readHangingHighWater()
 ContractAsShown readContractAsShown(int contractId)
 {
     ContractAsShown shown;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE ID = ?"), {contractId});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE ID = ?"), {contractId});
     if (!q.next())
         return shown;
     shown.row = rowVersion(q.record());

@@ -18,7 +18,7 @@ QString ContractFacts::planOwner() const
 
 std::optional<ContractFacts> readContract(const QString &number)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
                                "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
                                " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
                                " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期,"
@@ -126,7 +126,7 @@ QString lineFits(PlanKind kind, const QString &alias)
 
 QStringList planContracts(const QString &owner, Merged merged)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 C WHERE C.合同编号 = ?"
+    db::Query q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 C WHERE C.合同编号 = ?"
                                           " OR (C.主合同编号 = ? AND %1) ORDER BY C.ID")
                                .arg(merged == Merged::InForce ? mergedInForce(QStringLiteral("C"))
                                                               : mergedSupplement(QStringLiteral("C"))),
@@ -178,7 +178,7 @@ QString moneyOnLinesItCannotHave(const QString &number)
     for (int k = 0; k < 2; ++k) {
         const PlanKind planKind = k == 0 ? PlanKind::Payment : PlanKind::Receipt;
         const PlanTexts t = texts(planKind);
-        QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.合同编号 = ? AND NOT (%3)"
+        db::Query q = db::exec(QStringLiteral("SELECT L.ID, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.合同编号 = ? AND NOT (%3)"
                                               " AND EXISTS (SELECT 1 FROM %4 R WHERE R.%5 = L.ID AND R.作废 = 0) ORDER BY L.ID")
                                    .arg(t.planAmount, t.plan, lineFits(planKind, QStringLiteral("L")), t.record, t.key),
                                {number});
@@ -200,7 +200,7 @@ QString moneyOnLinesItCannotHave(const QString &number)
 QString pickedLineNoLongerFits(PlanKind kind, int lineId)
 {
     const PlanTexts t = texts(kind);
-    QSqlQuery q = db::exec(QStringLiteral("SELECT L.合同编号, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.ID = ?%3 AND NOT (%4)")
+    db::Query q = db::exec(QStringLiteral("SELECT L.合同编号, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.ID = ?%3 AND NOT (%4)")
                                .arg(t.planAmount, t.plan, t.lineValid, lineFits(kind, QStringLiteral("L"))),
                            {lineId});
     if (!q.next())

@@ -315,7 +315,7 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
             throw Refused(refusal);
         // The decision as the OA file holds it now, in this write: the contract's own approval file,
         // the one its 行政审批编号 names (a file of an earlier contract under its number never is).
-        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, X.结束日期, X.是否同意 FROM XZ文件记录 X"
+        db::Query file = db::exec(QStringLiteral("SELECT X.对应合同编号, X.结束日期, X.是否同意 FROM XZ文件记录 X"
                                                  " INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
                                                  " WHERE X.UniqueID = ? AND C.ID = ?"),
                                   {oaFileId, c.id});
@@ -345,7 +345,7 @@ Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
         if (!pastApproval(c.state) && c.state != QStringLiteral("审批通过") && c.state != QStringLiteral("签约中"))
             throw Refused(refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome));
         // Its own approval file, decided, as the copy reads it.
-        QSqlQuery file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
+        db::Query file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
                                                  " WHERE X.UniqueID = ? AND C.ID = ? AND X.对应合同编号 = C.合同编号"
                                                  " AND %1 AND X.是否同意 IS NOT NULL")
                                       .arg(dialect().dateRecorded(QStringLiteral("X.结束日期"))),
@@ -555,7 +555,7 @@ QString unreadDate(const QVariant &v) { return !storedDate(v) && db::dateRecorde
 
 std::optional<StoredTermination> readTermination(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 中止类别, 合同中止日期, 中止原因, 违约金处理方式, 违约金, 违约金收付日期, 余款勾销,"
+    db::Query q = db::exec(QStringLiteral("SELECT 中止类别, 合同中止日期, 中止原因, 违约金处理方式, 违约金, 违约金收付日期, 余款勾销,"
                                           " 合同续签 FROM 合同信息 WHERE 合同编号 = ?"),
                            {contractNumber});
     if (!q.next())
@@ -788,7 +788,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     // The new contract keeps the old one's 开口合同 as stored (Null too), so that the lists show its
     // amount as they do the old one's. It keeps the old one's main clauses and signers too, and a
     // renewal its bank data: one read of the old row.
-    QSqlQuery kept = db::exec(QStringLiteral("SELECT 开口合同, 主要条款, 对方签约人, 签约人, 对方开户行, 对方帐号, 对方税号"
+    db::Query kept = db::exec(QStringLiteral("SELECT 开口合同, 主要条款, 对方签约人, 签约人, 对方开户行, 对方帐号, 对方税号"
                                              " FROM 合同信息 WHERE ID = ?"),
                               {old.id});
     if (!kept.next())
@@ -844,7 +844,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
                                        " WHERE 合同id = ? AND COALESCE(单位属性, '') <> '' AND COALESCE(单位名称, '') <> '' ORDER BY ID"),
                         {result.id, old.id});
         } else {
-            QSqlQuery q = db::exec(QStringLiteral("SELECT 对方单位, 合格供方代码, 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"),
+            db::Query q = db::exec(QStringLiteral("SELECT 对方单位, 合格供方代码, 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"),
                                    {old.id});
             if (q.next() && !q.value(0).toString().isEmpty()) {
                 const RecordParty party{QStringLiteral("甲方"), q.value(0).toString(), q.value(1).toString(),
@@ -869,7 +869,7 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
     // One renewal per contract, by the rule the record form's renewal follows too.
     if (claimRenewal(oldNumber) != RenewalClaim::Free)
         throw Refused(renewedBeforeRefusal(QStringLiteral("该合同已经有续签合同，不能再次续签！"), oldNumber));
-    QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字, 合同名称 FROM 合同信息 WHERE ID = ?"), {old.id});
+    db::Query term = db::exec(QStringLiteral("SELECT 合同期限, 字, 合同名称 FROM 合同信息 WHERE ID = ?"), {old.id});
     QVariant end{QMetaType(QMetaType::QString)};
     if (term.next() && !term.value(0).isNull() && !term.value(0).toString().isEmpty()) {
         const int length = term.value(0).toInt();

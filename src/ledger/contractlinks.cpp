@@ -84,7 +84,7 @@ Result<int> copyOaFileAttachments(int oaFileId, int contractId)
         // Read first, then write: the server serves one open result per connection.
         std::vector<Attachment> attachments;
         {
-            QSqlQuery q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件"
+            db::Query q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件"
                                                   " WHERE 行政文件ID = ? ORDER BY UniqueID"),
                                    {oaFileId});
             // Title and extension joined back with the dot the split took away; a name that had

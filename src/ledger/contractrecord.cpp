@@ -270,7 +270,7 @@ std::optional<RecordParty> counterpartyOf(int contractId, const std::optional<Re
 {
     if (!first || first->id <= 0)
         return first;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
+    db::Query q = db::exec(QStringLiteral("SELECT 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
                                           " WHERE ID = ? AND 合同id = ?"),
                            {first->id, contractId});
     if (!q.next())
@@ -365,14 +365,14 @@ QString rowVersion(const QSqlRecord &row)
     return digest(text);
 }
 
-RowVersionReader::RowVersionReader(const QSqlQuery &query)
+RowVersionReader::RowVersionReader(const db::Query &query)
 {
     const QSqlRecord columns = query.record();
     for (int i = 0; i < columns.count(); ++i)
         m_names << columns.fieldName(i);
 }
 
-QString RowVersionReader::of(const QSqlQuery &query) const
+QString RowVersionReader::of(const db::Query &query) const
 {
     QString text;
     text.reserve(m_reserve);
@@ -384,7 +384,7 @@ QString RowVersionReader::of(const QSqlQuery &query) const
 
 QString storedVersion(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同信息"))),
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同信息"))),
                            {contractNumber});
     return q.next() ? rowVersion(q.record()) : QString();
 }
@@ -399,7 +399,7 @@ QHash<QString, QString> columnTexts(const QSqlRecord &row)
 
 QHash<QString, QString> storedColumns(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同信息"))),
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同信息"))),
                            {contractNumber});
     return q.next() ? columnTexts(q.record()) : QHash<QString, QString>();
 }
@@ -525,7 +525,7 @@ void deletePartyRow(const QString &contractNumber, const QString &loadedVersion,
                     const QHash<QString, QString> &loadedColumns, RowDelete step)
 {
     const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion, loadedColumns);
-    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ? AND 合同id = ?").arg(db::heldTable(QStringLiteral("合同相关方设置"))),
+    db::Query stored = db::exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ? AND 合同id = ?").arg(db::heldTable(QStringLiteral("合同相关方设置"))),
                                 {partyId, c.id});
     const QString goneText = QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！");
     if (!stored.next())
@@ -623,7 +623,7 @@ void deleteSubjectRow(const QString &contractNumber, const QString &loadedVersio
                       const QHash<QString, QString> &loadedColumns, RowDelete step)
 {
     const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion, loadedColumns);
-    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 标的ID = ? AND 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同标的表"))),
+    db::Query stored = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 标的ID = ? AND 合同编号 = ?").arg(db::heldTable(QStringLiteral("合同标的表"))),
                                 {lineId, c.number});
     const QString goneText = QStringLiteral("该标的已在别处被删除，没有删除任何内容！");
     if (!stored.next())

@@ -20,7 +20,9 @@
 #include <optional>
 #include <vector>
 
-class QSqlQuery;
+namespace db {
+class Query;
+}
 class QSqlRecord;
 
 namespace ledger {
@@ -33,8 +35,8 @@ QString rowVersion(const QSqlRecord &row);
 // the column names read once, for a reading of many rows.
 class RowVersionReader {
 public:
-    explicit RowVersionReader(const QSqlQuery &query);
-    QString of(const QSqlQuery &query) const;
+    explicit RowVersionReader(const db::Query &query);
+    QString of(const db::Query &query) const;
 
 private:
     QStringList m_names;

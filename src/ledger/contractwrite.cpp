@@ -54,7 +54,7 @@ std::map<QString, QString> planOwnersOf(const QStringList &contracts)
 {
     std::map<QString, QString> owners;
     db::forEachBatch(contracts, [&](const QVariantList &batch, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号, %1 FROM 合同信息 C WHERE C.合同编号 IN (%2)")
+        db::Query q = db::exec(QStringLiteral("SELECT C.合同编号, %1 FROM 合同信息 C WHERE C.合同编号 IN (%2)")
                                    .arg(planOwnerSql(QStringLiteral("C")), marks),
                                batch);
         while (q.next())

@@ -14,7 +14,7 @@ namespace {
 // The office's settings of the active items that pass `where` (bound after the office).
 void readItemSettings(const QString &where, const QVariantList &params, std::vector<ChargeItemSetting> &items)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT x.DH, x.XM, x.对应科目, x.收费类别, s.税率, s.应税科目, s.SKDH, s.SKXM,"
+    db::Query q = db::exec(QStringLiteral("SELECT x.DH, x.XM, x.对应科目, x.收费类别, s.税率, s.应税科目, s.SKDH, s.SKXM,"
                                           " s.增值税特殊管理, s.特定约束类型代码, s.零税率标识"
                                           " FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s ON s.DH = x.DH AND s.管理处 = ?"
                                           " WHERE %2%1 ORDER BY x.收费类别, x.DH")

@@ -116,7 +116,7 @@ namespace {
 // its plan where that decides.
 std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, std::optional<int> contractId)
 {
-    QSqlQuery q = db::exec(lifeSql(column), {key});
+    db::Query q = db::exec(lifeSql(column), {key});
     if (!q.next())
         return std::nullopt;
     LifeState ls = lifeFromColumns(q, 0);
@@ -150,7 +150,7 @@ QString lifeColumns(const QString &a)
         .arg(a);
 }
 
-LifeState lifeFromColumns(const QSqlQuery &q, int first)
+LifeState lifeFromColumns(const db::Query &q, int first)
 {
     const auto v = [&](int i) { return q.value(first + i); };
     LifeState ls;
@@ -205,7 +205,7 @@ std::optional<LifeState> readLifeOfRow(int contractId) { return readLifeBy(QStri
 
 LifeState lifeOf(const ContractFacts &c)
 {
-    QSqlQuery q = db::exec(lifeSql(QStringLiteral("ID")), {c.id});
+    db::Query q = db::exec(lifeSql(QStringLiteral("ID")), {c.id});
     if (!q.next())
         return LifeState{c.state, c.submitted};
     LifeState ls = lifeFromColumns(q, 0);

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <optional>
 
-class QSqlQuery;
+namespace db {
+class Query;
+}
 
 namespace ledger {
 
@@ -110,7 +112,7 @@ bool countsAsRenewal(const LifeState &s);
 // the one reader of the life table and the renewal rule.
 QString lifeColumns(const QString &alias);
 constexpr int lifeColumnCount = 12;
-LifeState lifeFromColumns(const QSqlQuery &q, int first);
+LifeState lifeFromColumns(const db::Query &q, int first);
 
 // The life of the contract as stored: its row and whether valid records stand on its plan lines,
 // in one statement (with its plan where planMendable: planToMend). Commands read it inside their

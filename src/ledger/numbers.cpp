@@ -85,7 +85,7 @@ bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString 
 std::optional<ClosedBook> closedBook(const QString &bookNumber, const QString &deptCode)
 {
     // Over the book's issues to the department: one still open, one written off.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(CASE WHEN ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" THEN 1 ELSE 0 END),"
+    db::Query q = db::exec(QStringLiteral("SELECT MAX(CASE WHEN ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" THEN 1 ELSE 0 END),"
                                           " MAX(CASE WHEN ") + common::notWrittenOffSql(QStringLiteral("q.")) + QStringLiteral(" THEN 0 ELSE 1 END), COUNT(*)"
                                           " FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
                                           " WHERE q.入库单编号 = ? AND")
@@ -133,7 +133,7 @@ std::map<int, StoredNumber> storedNumbers(const QList<int> &ids)
 {
     std::map<int, StoredNumber> stored;
     db::forEachBatch(ids, [&](const QVariantList &params, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)").arg(marks), params);
+        db::Query q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)").arg(marks), params);
         while (q.next())
             stored[q.value(0).toInt()] = {q.value(1).toString(), q.value(2).toString()};
     });
@@ -194,7 +194,7 @@ ReceiptNumber 获取自定义编号(const QString &bookNumber, const QString &de
     // from the start on are read in one statement (eight digits compare as their texts).
     const qint64 start = common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 票据 WHERE 入库单编号 = ?"), {bookNumber});
     QSet<QString> held;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 >= ?"),
+    db::Query q = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 >= ?"),
                            {bookNumber, customReceiptNumberText(start)});
     while (q.next())
         held.insert(q.value(0).toString());
@@ -253,7 +253,7 @@ Done judgeVoidBlankNumbers(const QList<int> &ids, const QString &deptCode)
 Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at)
 {
     return attempt([&] {
-        QSqlQuery row = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据 WHERE ID = ?"), {id});
+        db::Query row = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据 WHERE ID = ?"), {id});
         const bool found = row.next();
         const QString book = found ? row.value(0).toString() : QString();
         const QString number = found ? row.value(1).toString() : QString();
@@ -277,7 +277,7 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
 Done judgeVoidSpoiledPrint(int id, int writtenId)
 {
     return attempt([&] {
-        QSqlQuery row = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE ID = ?"), {id});
+        db::Query row = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE ID = ?"), {id});
         const QString number = row.next() ? row.value(0).toString() : QString();
         row.finish();
         if (db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + spoiledNumber(), {id, writtenId}).toInt() != 1)
@@ -582,7 +582,7 @@ Done storeNumbering(const QString &officeCode, const QString &seenVersion, const
         };
         if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
             throw Refused(QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字"));
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+        db::Query q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
         if (!q.next())
             throw Refused(QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在"));
         const QVariant storedPrefix = q.value(0);

@@ -30,7 +30,7 @@ struct RequestRow {
 RequestRow readRequestRow(const QString &serial)
 {
     RequestRow r;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, 发票代码, 发票号码, 发票作废日期 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"),
+    db::Query q = db::exec(QStringLiteral("SELECT 入库单编号, 发票代码, 发票号码, 发票作废日期 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"),
                            {serial});
     if (!q.next())
         return r;
@@ -96,7 +96,7 @@ Result<PaperInvoiceTotals> paperInvoiceTotals(const std::vector<PaperInvoiceLine
 QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
 {
     // In an open book: used, or (never issued nor voided) written off by another program.
-    QSqlQuery used = db::exec(
+    db::Query used = db::exec(
         QStringLiteral("SELECT MIN(CASE WHEN %1 AND %2 AND NOT %3 THEN 1 ELSE 0 END)")
                 .arg(db::DbConnection::dialect().noDate(QStringLiteral("p.开票日期")),
                      db::DbConnection::dialect().noDate(QStringLiteral("p.作废日期")), common::notWrittenOffSql(QStringLiteral("p.")))

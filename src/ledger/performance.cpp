@@ -114,7 +114,7 @@ bool judgeNodeDelete(const QString &contractNumber, const NodeAsRead &node)
                              QStringLiteral("删除"));
     if (node.files) {
         QStringList stored;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 计划ID = ?").arg(db::heldTable(QStringLiteral("合同履行情况附件"))),
+        db::Query q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE 计划ID = ?").arg(db::heldTable(QStringLiteral("合同履行情况附件"))),
                                {node.id});
         while (q.next())
             stored << rowVersion(q.record());

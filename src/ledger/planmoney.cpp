@@ -84,7 +84,7 @@ std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<in
     for (int id : planIds)
         sums[id];
     db::forEachBatch(planIds, [&](const QVariantList &params, const QString &marks) {
-        QSqlQuery q = db::exec(sql.arg(marks), params);
+        db::Query q = db::exec(sql.arg(marks), params);
         while (q.next())
             sums[q.value(0).toInt()].add(q.value(1));
     });
@@ -140,7 +140,7 @@ PlanMoney takenAndLeft(PlanKind kind, const QStringList &contracts, bool everySt
     // Each contract with what moved on its lines (every valid record, on a line it can still have
     // or not, voided since or not), then each line that fits its contract and is not voided, with
     // what its valid records hold. One statement.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 0, C.合同编号, C.合同状态, C.开口合同, C.合同金额, %1"
+    db::Query q = db::exec(QStringLiteral("SELECT 0, C.合同编号, C.合同状态, C.开口合同, C.合同金额, %1"
                                           " FROM 合同信息 C WHERE C.合同编号 IN (%2)"
                                           " UNION ALL SELECT 1, L.合同编号, NULL, NULL, L.%3,"
                                           " (SELECT SUM(R.%4) FROM %5 R WHERE R.%6 = L.ID AND R.作废 = 0)"
@@ -194,7 +194,7 @@ std::map<QString, common::DecimalText> closedShares(PlanKind kind, const QString
     std::map<QString, common::DecimalText> shares;
     const PlanTexts t = texts(kind);
     db::forEachBatch(contracts, [&](const QVariantList &params, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号, C.开口合同, C.合同金额, %1 FROM 合同信息 C WHERE C.合同编号 IN (%2)")
+        db::Query q = db::exec(QStringLiteral("SELECT C.合同编号, C.开口合同, C.合同金额, %1 FROM 合同信息 C WHERE C.合同编号 IN (%2)")
                                    .arg(movedOnContract(t), marks),
                                params);
         while (q.next())

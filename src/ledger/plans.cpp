@@ -126,7 +126,7 @@ QString referencedInstalment(const PlanTable &t, const QList<qint64> &ids)
 
 QString referencedInstalment(const PlanTable &t, const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT p.%1 FROM %2 p WHERE p.合同编号 = ? AND EXISTS (SELECT 1 FROM %3 r WHERE r.%4 = p.ID) ORDER BY p.%1")
+    db::Query q = db::exec(QStringLiteral("SELECT p.%1 FROM %2 p WHERE p.合同编号 = ? AND EXISTS (SELECT 1 FROM %3 r WHERE r.%4 = p.ID) ORDER BY p.%1")
                                .arg(t.dateColumn, t.table, t.recordTable, t.recordKey),
                            {contractNumber});
     return q.next() ? common::dateText(q.value(0)) : QString();
@@ -161,7 +161,7 @@ PlanRead storedPlan(const ContractFacts &c)
 {
     PlanRead p{PlanTable::of(moneyKindOf(c.category) != PlanKind::Payment), {}};
     const PlanKind kind = p.table.planKind();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, L.%1, %2, CASE WHEN %3 THEN 1 ELSE 0 END FROM %4 L WHERE L.合同编号 = ?"
+    db::Query q = db::exec(QStringLiteral("SELECT L.ID, L.%1, %2, CASE WHEN %3 THEN 1 ELSE 0 END FROM %4 L WHERE L.合同编号 = ?"
                                           " ORDER BY L.%5, L.ID")
                                .arg(p.table.amountColumn,
                                     kind == PlanKind::Payment ? QStringLiteral("CASE WHEN L.作废 = 0 THEN 0 ELSE 1 END")
@@ -282,7 +282,7 @@ QList<PlanRow> readPlanLines(const PlanTable &t, const QString &contractNumber, 
     // A payment line's 余额 is what its valid records leave; a receipt line's is what the dialog
     // stored (receipts do not lower it).
     const QString balance = t.receipt ? QStringLiteral("p.余额") : paymentLineBalance(QStringLiteral("p"));
-    QSqlQuery q = db::exec(QStringLiteral("SELECT p.ID, p.%1, p.%2, %3, p.%4").arg(t.dateColumn, t.amountColumn, balance, t.conditionColumn)
+    db::Query q = db::exec(QStringLiteral("SELECT p.ID, p.%1, p.%2, %3, p.%4").arg(t.dateColumn, t.amountColumn, balance, t.conditionColumn)
                                + where + QStringLiteral(" ORDER BY p.%1, p.ID").arg(t.dateColumn),
                            {contractNumber, contractId});
     QList<PlanRow> rows;
@@ -661,7 +661,7 @@ void requirePlanAsRead(const PlanTable &t, const QString &contractNumber, const 
 QStringList linesNotRead(const PlanTable &t, const QString &contractNumber, const QSet<qint64> &readIds)
 {
     QStringList named;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE 合同编号 = ? ORDER BY %1, ID").arg(t.dateColumn, t.amountColumn, t.table),
+    db::Query q = db::exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE 合同编号 = ? ORDER BY %1, ID").arg(t.dateColumn, t.amountColumn, t.table),
                            {contractNumber});
     while (q.next())
         if (!readIds.contains(q.value(0).toLongLong()))

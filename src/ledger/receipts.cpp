@@ -59,7 +59,7 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner, Merged merged = 
     QVariantList params;
     for (const QString &c : contracts)
         params << c;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, L.合同编号, L.收款金额, L.收款日期 FROM 合同收款计划表 L WHERE L.合同编号 IN (%1)"
+    db::Query q = db::exec(QStringLiteral("SELECT L.ID, L.合同编号, L.收款金额, L.收款日期 FROM 合同收款计划表 L WHERE L.合同编号 IN (%1)"
                                           " AND %2 ORDER BY L.收款日期, L.ID")
                                .arg(db::placeholders(contracts.size()), lineFits(PlanKind::Receipt, QStringLiteral("L"))),
                            params);
@@ -714,7 +714,7 @@ Done saveFinished(const FinishingInput &in, bool paper)
         // Either way the bill's 税额 is its lines'.
         QString subject;
         DecimalText storedSum, storedTax;
-        QSqlQuery stored = db::exec(QStringLiteral("SELECT 金额, 科目代号, 税额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {b.billId});
+        db::Query stored = db::exec(QStringLiteral("SELECT 金额, 科目代号, 税额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {b.billId});
         bool printWindowLines = false;
         while (stored.next()) {
             if (!printWindowLines)

@@ -85,7 +85,7 @@ void expectOne(int changed)
 
 RouteInForce routeInForce(const QString &typeCode, const QString &deptCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
                                "SELECT S.路径编号, S.单级流转, S.主管, S.印章名称 FROM 合同会签路径设置 S"
                                " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
                                " WHERE %1 AND S.合同类型编号 = ? AND %2"
@@ -114,7 +114,7 @@ QString departmentHeadPost(const QString &deptCode)
 
 std::vector<RouteRow> definedSteps(const QString &routeNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
+    db::Query q = db::exec(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
                                           " WHERE 路径编号 = ? ORDER BY 环节序号"),
                            {routeNumber});
     std::vector<RouteRow> steps;
@@ -165,7 +165,7 @@ QString stepAnswered(const QString &alias)
 
 ShownRoute storedRoute(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT S.ID, S.环节序号, S.岗位编号, S.单级流转, CASE WHEN %1 THEN 1 ELSE 0 END"
+    db::Query q = db::exec(QStringLiteral("SELECT S.ID, S.环节序号, S.岗位编号, S.单级流转, CASE WHEN %1 THEN 1 ELSE 0 END"
                                           " FROM %2 WHERE S.合同编号 = ? ORDER BY S.环节序号, S.ID")
                                .arg(stepAnswered(QStringLiteral("S")), db::heldTable(QStringLiteral("合同实际流转路径设置 S"))),
                            {contractNumber});

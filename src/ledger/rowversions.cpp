@@ -12,7 +12,7 @@ namespace ledger {
 SeenVersions readVersions(const QString &sql, const QVariantList &params, const QString &keyColumn)
 {
     SeenVersions out;
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     const RowVersionReader versions(q);
     const int key = q.record().indexOf(keyColumn);
     while (q.next())
@@ -23,7 +23,7 @@ SeenVersions readVersions(const QString &sql, const QVariantList &params, const 
 QString storedRowVersion(const QString &table, const QString &keyColumn, const QVariant &key)
 {
     // table and keyColumn are the program's own names, never typed text.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(db::heldTable(table), keyColumn), {key});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(db::heldTable(table), keyColumn), {key});
     return q.next() ? rowVersion(q.record()) : QString();
 }
 
@@ -85,7 +85,7 @@ void requireAsRead(const SeenVersions &stored, const QString &key, const QString
 
 QString storedRowsVersion(const QString &table, const QString &keyColumn, const QVariant &key)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(db::heldTable(table), keyColumn), {key});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(db::heldTable(table), keyColumn), {key});
     QStringList versions;
     while (q.next())
         versions << rowVersion(q.record());

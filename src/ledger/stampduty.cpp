@@ -70,7 +70,7 @@ QHash<qint64, QString> numbersOf(const std::vector<qint64> &ids)
 {
     QHash<qint64, QString> numbers;
     db::forEachBatch(ids, [&](const QVariantList &batch, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号 FROM 合同信息 WHERE ID IN (%1)").arg(marks), batch);
+        db::Query q = db::exec(QStringLiteral("SELECT ID, 合同编号 FROM 合同信息 WHERE ID IN (%1)").arg(marks), batch);
         while (q.next())
             numbers.insert(q.value(0).toLongLong(), q.value(1).toString());
     });
@@ -87,7 +87,7 @@ struct DeclaredInWrite {
 // why it was left out, or an empty text when it is declared (now or before).
 QString declareLocked(qint64 id, const QString &number, const QString &seenVersion, const QDate &day, DeclaredInWrite &out)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(stampDutyColumns(), db::heldTable(QStringLiteral("合同信息"))), {id});
+    db::Query q = db::exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(stampDutyColumns(), db::heldTable(QStringLiteral("合同信息"))), {id});
     db::RowReader row(q);
     if (!row.next() || row.text(d合同编号) != number)
         return QStringLiteral("合同【%1】已在其他工作站被删除或改号，没有申报印花税。").arg(number);

@@ -22,7 +22,7 @@ namespace {
 // (the key), and with `contracts`, the 合同编号 of each key's row: each key's rows make one digest,
 // whatever their order (a table without a key of its own gives them in no fixed order).
 template <class Key>
-void gatherRows(QSqlQuery &q, std::map<Key, QList<QByteArray>> &rows, Key (*keyOf)(const QVariant &),
+void gatherRows(db::Query &q, std::map<Key, QList<QByteArray>> &rows, Key (*keyOf)(const QVariant &),
                 std::map<Key, QString> *contracts = nullptr)
 {
     const int columns = q.record().count() - 1;
@@ -65,7 +65,7 @@ std::map<QString, QByteArray> contractRows(const QStringList &numbers)
 {
     std::map<QString, QList<QByteArray>> rows;
     db::forEachBatch(listOf(numbers), [&](const QVariantList &params, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT C.*, C.合同编号 FROM 合同信息 C WHERE C.合同编号 IN (%1)").arg(marks), params);
+        db::Query q = db::exec(QStringLiteral("SELECT C.*, C.合同编号 FROM 合同信息 C WHERE C.合同编号 IN (%1)").arg(marks), params);
         gatherRows(q, rows, &textKey);
     });
     return digests(rows);
@@ -77,10 +77,10 @@ std::map<QString, QByteArray> billRows(const QStringList &numbers)
 {
     std::map<QString, QList<QByteArray>> rows;
     db::forEachBatch(listOf(numbers), [&](const QVariantList &params, const QString &marks) {
-        QSqlQuery b = db::exec(QStringLiteral("SELECT B.*, B.合同编号 FROM 票据 B WHERE B.合同编号 IN (%1)").arg(marks), params);
+        db::Query b = db::exec(QStringLiteral("SELECT B.*, B.合同编号 FROM 票据 B WHERE B.合同编号 IN (%1)").arg(marks), params);
         gatherRows(b, rows, &textKey);
         b.finish();
-        QSqlQuery d = db::exec(QStringLiteral("SELECT D.*, B.合同编号 FROM 票据开票数据 D INNER JOIN 票据 B ON B.ID = D.票据ID"
+        db::Query d = db::exec(QStringLiteral("SELECT D.*, B.合同编号 FROM 票据开票数据 D INNER JOIN 票据 B ON B.ID = D.票据ID"
                                               " WHERE B.合同编号 IN (%1)")
                                    .arg(marks),
                                params);
@@ -96,10 +96,10 @@ std::map<LineKey, LineRows> lineRows(int kind, const QString &where, const QVari
     const PlanTexts t = texts(kind == 0 ? PlanKind::Payment : PlanKind::Receipt);
     std::map<qint64, QList<QByteArray>> rows;
     std::map<qint64, QString> contracts;
-    QSqlQuery l = db::exec(QStringLiteral("SELECT L.*, L.ID FROM %1 L WHERE %2").arg(t.plan, where), params);
+    db::Query l = db::exec(QStringLiteral("SELECT L.*, L.ID FROM %1 L WHERE %2").arg(t.plan, where), params);
     gatherRows(l, rows, &idKey, &contracts);
     l.finish();
-    QSqlQuery r = db::exec(QStringLiteral("SELECT R.*, R.%1 FROM %2 R INNER JOIN %3 L ON R.%1 = L.ID WHERE %4").arg(t.key, t.record, t.plan, where),
+    db::Query r = db::exec(QStringLiteral("SELECT R.*, R.%1 FROM %2 R INNER JOIN %3 L ON R.%1 = L.ID WHERE %4").arg(t.key, t.record, t.plan, where),
                            params);
     gatherRows(r, rows, &idKey);
     std::map<LineKey, LineRows> lines;

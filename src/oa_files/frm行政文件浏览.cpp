@@ -539,7 +539,7 @@ void frm行政文件浏览::OpenOaAttachment(int attachmentId)
 {
     BusyCursor busy;
     try {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件 WHERE UniqueID = ?"), {attachmentId});
+        db::Query q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件 WHERE UniqueID = ?"), {attachmentId});
         if (!q.next()) {
             attachmentGone(attachmentId);
             return;

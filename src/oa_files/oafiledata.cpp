@@ -66,7 +66,7 @@ QString decodeOaBody(const QVariant &stored)
 
 std::optional<OaFileHeader> loadOaFileHeader(int fileId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件内容, 职能部门new.职能部门名称, 员工档案.姓名,"
+    db::Query q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件内容, 职能部门new.职能部门名称, 员工档案.姓名,"
                                           " XZ文件记录.部门, 职能部门new.职能部门编号"
                                           " FROM XZ文件记录 LEFT JOIN 职能部门new ON XZ文件记录.部门 = 职能部门new.职能部门编号"
                                           " LEFT JOIN 员工档案 ON XZ文件记录.拟稿人 = 员工档案.工号"
@@ -127,7 +127,7 @@ int writeOaPictures(int fileId)
     // in a box, and no statement's rows stay unread while it is up.
     std::vector<std::pair<QString, QVariant>> pictures;
     {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, FileID, ImageName, Image FROM XZ文件记录图片 WHERE FileID = ?"), {fileId});
+        db::Query q = db::exec(QStringLiteral("SELECT ID, FileID, ImageName, Image FROM XZ文件记录图片 WHERE FileID = ?"), {fileId});
         while (q.next()) {
             const QString path = htmlPicturePath(textOf(q.value(2)));
             if (path.isEmpty())
@@ -149,7 +149,7 @@ int writeOaPictures(int fileId)
 
 std::vector<OaAttachment> loadOaAttachments(int fileId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 行政文件ID, UniqueID, 附件标题, 扩展名, 原附件ID, 修订附件ID FROM XZ文件附件"
+    db::Query q = db::exec(QStringLiteral("SELECT 行政文件ID, UniqueID, 附件标题, 扩展名, 原附件ID, 修订附件ID FROM XZ文件附件"
                                           " WHERE 行政文件ID = ?"),
                            {fileId});
     std::vector<OaAttachment> out;
@@ -169,7 +169,7 @@ std::vector<int> auxiliarySteps(int fileId, const QStringList &posts)
 {
     std::vector<int> steps;
     db::forEachBatch(posts, [&](const QVariantList &batch, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT DISTINCT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 IN (%1) AND 附加顺序 > 0")
+        db::Query q = db::exec(QStringLiteral("SELECT DISTINCT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 IN (%1) AND 附加顺序 > 0")
                                    .arg(marks),
                                QVariantList{fileId} + batch);
         while (q.next())
@@ -181,7 +181,7 @@ std::vector<int> auxiliarySteps(int fileId, const QStringList &posts)
 
 std::vector<OpinionRow> loadOpinionRows(int fileId, bool auxFirst)
 {
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT XZ文件流转情况.顺序, XZ文件流转情况.附加顺序, XZ文件流转情况.回复日期, XZ文件流转情况.回复内容,"
                        " XZ文件流转情况.备注, XZ文件流转情况.是否主送, XZ文件流转情况.盖章环节, XZ文件流转情况.拒绝盖章,"
                        " XZ文件流转情况.公开, XZ文件流转情况.统一回复, XZ文件流转情况.CZYDH, XZ文件流转情况.岗位,"
@@ -273,7 +273,7 @@ std::optional<RelatedFile> loadRelatedFile(const QString &key)
     const auto id = relatedFileKey(key);
     if (!id)
         return std::nullopt;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件标题, XZ文件记录.编号, XZ文件记录.发送日期,"
+    db::Query q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件标题, XZ文件记录.编号, XZ文件记录.发送日期,"
                                           " XZ文件记录.紧急程度, XZ文件记录.流转类型, XZ文件记录.模板类型, XZ文件记录.关联文件ID"
                                           " FROM XZ文件记录 WHERE XZ文件记录.UniqueID = ? AND EXISTS (SELECT 1 FROM XZ文件流转情况"
                                           " INNER JOIN 职能部门new ON XZ文件流转情况.部门 = 职能部门new.职能部门编号"
@@ -320,7 +320,7 @@ OaFilter parseFilterCondition(const QString &condition)
 QStringList userPosts(const QString &userId)
 {
     QStringList posts;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位代号 FROM 岗位信息new WHERE 工号 = ?"), {userId});
+    db::Query q = db::exec(QStringLiteral("SELECT 岗位代号 FROM 岗位信息new WHERE 工号 = ?"), {userId});
     while (q.next())
         posts << q.value(0).toString();
     if (posts.isEmpty())
@@ -373,7 +373,7 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
     range(QStringLiteral("结束日期"), filter.endOn, filter.endDays);
     sql += QStringLiteral(" ORDER BY %1 DESC, XZ文件记录.编号").arg(oaTime(QStringLiteral("发送日期")));
 
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     std::vector<OaFileListEntry> out;
     QString previousNumber;
     bool first = true;
@@ -408,7 +408,7 @@ int pageCount(int entries) { return (entries + kPageRows - 1) / kPageRows; }
 
 std::vector<FileType> loadFileTypes(const QString &deptCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件类型.id, XZ文件类型.类型名称, XZ文件类型.类型编号, XZ文件名称.ID,"
+    db::Query q = db::exec(QStringLiteral("SELECT XZ文件类型.id, XZ文件类型.类型名称, XZ文件类型.类型编号, XZ文件名称.ID,"
                                           " XZ文件名称.文件编号, XZ文件名称.文件名称, XZ文件名称.流程类型"
                                           " FROM XZ文件类型 LEFT JOIN XZ文件名称 ON XZ文件名称.文件类型 = XZ文件类型.类型编号"
                                           " AND XZ文件名称.是否公告 = 0 AND XZ文件名称.是否通知 = 0"

@@ -40,7 +40,7 @@ QString dayText(const QVariant &v)
 
 std::optional<ClaimHeader> loadClaimHeader(const QString &claimNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 报销单ID, 报销单编号, 报销费用类别, 报销类型, 付款方式, 制单人, 报销人, 报销日期,"
+    db::Query q = db::exec(QStringLiteral("SELECT 报销单ID, 报销单编号, 报销费用类别, 报销类型, 付款方式, 制单人, 报销人, 报销日期,"
                                           " 审批通过, 审批日期, 出纳退回, 出纳退回原因, 出纳退回日期, 财务支付确认日期"
                                           " FROM 报销单表 WHERE 报销单编号 = ?"),
                            {claimNumber});
@@ -71,7 +71,7 @@ bool voucherAvailable(const ClaimHeader &h)
 
 std::vector<ClaimLine> loadClaimLines(int claimId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额, 报销单明细.税额"
+    db::Query q = db::exec(QStringLiteral("SELECT 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额, 报销单明细.税额"
                                           " FROM 报销单明细 LEFT JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
                                           " WHERE 报销单明细.报销单ID = ? ORDER BY 报销单明细.ID"),
                            {claimId});
@@ -83,7 +83,7 @@ std::vector<ClaimLine> loadClaimLines(int claimId)
 
 std::vector<ClaimApproval> loadClaimApprovals(int claimId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 职能部门new.职能部门名称, 岗位信息new.岗位名称, 报销单审批.审批人, 员工档案.姓名,"
+    db::Query q = db::exec(QStringLiteral("SELECT 职能部门new.职能部门名称, 岗位信息new.岗位名称, 报销单审批.审批人, 员工档案.姓名,"
                                           " 报销单审批.审批意见, 报销单审批.同意, 报销单审批.审批日期"
                                           " FROM 岗位信息new INNER JOIN 报销单审批 ON 岗位信息new.岗位代号 = 报销单审批.岗位代号"
                                           " INNER JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
@@ -130,7 +130,7 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
     const QString left = d.dateOf(QStringLiteral("岗位员工new.离岗日期"));
     // Each statement covers up to db::InListBatch claims.
     db::forEachBatch(distinct, [&](const QVariantList &ids, const QString &in) {
-        QSqlQuery c = db::exec(
+        db::Query c = db::exec(
             QStringLiteral("SELECT 报销单表.报销单ID, 报销单表.报销日期, 报销单表.凭证编号, A.附件数量, 职能部门new.职能部门名称,"
                            " 报销单表.付款方式, 报销单表.报销人, 报销单表.银行卡号, 报销单表.对方单位名称, 报销单表.对方帐号,"
                            " 报销单表.对方银行, 报销单表.制单人"
@@ -158,7 +158,7 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
                 v.preparer = text(c.value(11));
             });
 
-        QSqlQuery l = db::exec(QStringLiteral("SELECT 报销单明细.报销单ID, 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额"
+        db::Query l = db::exec(QStringLiteral("SELECT 报销单明细.报销单ID, 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额"
                                               " FROM 报销单明细 INNER JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
                                               " WHERE 报销单明细.报销单ID IN (%1) ORDER BY 报销单明细.报销单ID, 报销单明细.ID")
                                    .arg(in),
@@ -170,7 +170,7 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
             });
 
         // The holder of each step's post on the day of its decision, earliest entered first.
-        QSqlQuery a = db::exec(
+        db::Query a = db::exec(
             QStringLiteral("SELECT 报销单审批.报销单ID, 职能部门new.职能部门名称, (%1员工档案.姓名 FROM 岗位员工new"
                            " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                            " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND %5 <= %2"

@@ -34,7 +34,7 @@ QString planContracts()
 
 QString clean(const QString &s) { return s.trimmed().remove(QStringLiteral("\r\n")).trimmed(); }
 
-BankAccount accountOf(const QSqlQuery &q)
+BankAccount accountOf(const db::Query &q)
 {
     return {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
             q.value(4).toString()};
@@ -45,7 +45,7 @@ const QString accountColumns = QStringLiteral("SELECT ID, 账户类别, 开户�
 std::vector<BankAccount> accounts(const QString &sql, const QVariantList &params)
 {
     std::vector<BankAccount> out;
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     while (q.next())
         out.push_back(accountOf(q));
     return out;
@@ -62,7 +62,7 @@ std::optional<DecimalText> readAmount(const QString &text) { return common::read
 PlanLoad loadPaymentPlans(const QString &contractNumber)
 {
     PlanLoad out;
-    QSqlQuery c = db::exec(QStringLiteral("SELECT 补充, 主合同编号, 收付款计划合并, 是否含税, 约定税率, 开口合同 FROM 合同信息"
+    db::Query c = db::exec(QStringLiteral("SELECT 补充, 主合同编号, 收付款计划合并, 是否含税, 约定税率, 开口合同 FROM 合同信息"
                                           " WHERE 合同编号 = ?"),
                            {contractNumber});
     if (!c.next())
@@ -82,7 +82,7 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
     if (h.planKey.isEmpty())
         h.planKey = contractNumber;
 
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT L.ID, L.付款日期, L.付款金额, P.已付金额, P.科目代号, P.税金科目, L.合同编号, LC.合同状态,"
                        " LC.对应部门, LC.合同类型"
                        " FROM 合同付款计划表 L LEFT JOIN 合同信息 LC ON LC.合同编号 = L.合同编号"
@@ -152,7 +152,7 @@ bool dueForPayment(const PlanLine &line, const QDate &today)
 std::vector<Category> loadCategories()
 {
     std::vector<Category> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目类别.类别, 科目类别.税额科目, 财务科目.科目名称 FROM 科目类别"
+    db::Query q = db::exec(QStringLiteral("SELECT 科目类别.类别, 科目类别.税额科目, 财务科目.科目名称 FROM 科目类别"
                                           " LEFT JOIN 财务科目 ON 财务科目.科目代号 = 科目类别.税额科目"
                                           " WHERE 科目类别.终止 = 0 ORDER BY 科目类别.类别"));
     while (q.next())
@@ -162,7 +162,7 @@ std::vector<Category> loadCategories()
 
 std::optional<Subject> findSubject(const QString &code)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 费用类别 FROM 财务科目 WHERE 科目代号 = ?"), {code});
+    db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 费用类别 FROM 财务科目 WHERE 科目代号 = ?"), {code});
     if (!q.next())
         return std::nullopt;
     return Subject{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
@@ -171,7 +171,7 @@ std::optional<Subject> findSubject(const QString &code)
 std::vector<Counterparty> loadCounterparties(int contractId)
 {
     std::vector<Counterparty> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 单位名称, 开户行, 银行账号 FROM 合同相关方设置 WHERE 合同id = ? ORDER BY ID"),
+    db::Query q = db::exec(QStringLiteral("SELECT 单位名称, 开户行, 银行账号 FROM 合同相关方设置 WHERE 合同id = ? ORDER BY ID"),
                            {contractId});
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
@@ -220,7 +220,7 @@ std::optional<BankAccount> accountById(int id)
 ContractPayee contractPayee(const QString &contractNumber)
 {
     ContractPayee out;
-    QSqlQuery c = db::exec(QStringLiteral("SELECT 对方单位, 对方帐号 FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+    db::Query c = db::exec(QStringLiteral("SELECT 对方单位, 对方帐号 FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
     if (!c.next())
         return out;
     out.counterparty = clean(c.value(0).toString());
@@ -245,7 +245,7 @@ ContractPayee contractPayee(const QString &contractNumber)
 std::vector<PaymentListLine> loadPaymentList(const QString &contractNumber, bool withCancelled)
 {
     std::vector<PaymentListLine> out;
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT 合同付款记录.付款日期, SUM(合同付款记录.付款金额) AS 付款金额, 合同付款记录.凭证编号,"
                        " 合同付款记录.支付确认单编号, 报销支付确认单.支付日期, B.审批日期, B.审批通过, B.出纳退回,"
                        " B.出纳退回日期, B.报销单支付状态"

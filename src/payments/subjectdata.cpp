@@ -14,7 +14,7 @@ using db::dialect;
 
 QString valueText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
-std::vector<SubjectRow> subjectRows(QSqlQuery &q)
+std::vector<SubjectRow> subjectRows(db::Query &q)
 {
     std::vector<SubjectRow> rows;
     db::RowReader row(q);
@@ -64,27 +64,27 @@ std::vector<SubjectRow> loadBudgetSubjects(const QString &family, const QString 
         return {};
     sql += QStringLiteral(" 科目类别对应科目.类别 = ? ORDER BY 财务科目.科目代号");
     params << category;
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     return subjectRows(q);
 }
 
 std::vector<SubjectRow> loadAllSubjects()
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY %1, 科目代号")
+    db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY %1, 科目代号")
                                .arg(dialect().length(QStringLiteral("科目代号"))));
     return subjectRows(q);
 }
 
 std::vector<SubjectRow> loadParentSubjects()
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目"
+    db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目"
                                           " WHERE 科目代号 IN (SELECT LTRIM(RTRIM(上级科目代号)) FROM 财务科目)"));
     return subjectRows(q);
 }
 
 std::vector<ConversionRow> loadConversions()
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"
+    db::Query q = db::exec(QStringLiteral("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"
                                           " ORDER BY %1, 发票科目代号")
                                .arg(dialect().length(QStringLiteral("发票科目代号"))));
     std::vector<ConversionRow> rows;
@@ -99,7 +99,7 @@ std::optional<ConversionRow> findConversion(const QString &code, QString *versio
     // so that a save refuses rather than write over it.
     if (version)
         *version = ledger::storedRowsVersion(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号"), code);
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"
+    db::Query q = db::exec(QStringLiteral("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"
                                           " WHERE 发票科目代号 = ?"),
                            {code});
     if (!q.next())

@@ -15,12 +15,12 @@ QString departmentCodeOf(const QString &codeAndName)
 
 std::optional<QString> officeTaxRate(const QString &deptCode, const QString &subjectCode)
 {
-    QSqlQuery office = db::exec(QStringLiteral("SELECT GYD_DH FROM 设置管理处 WHERE 对应部门代号 = ? ORDER BY GYD_DH"), {deptCode});
+    db::Query office = db::exec(QStringLiteral("SELECT GYD_DH FROM 设置管理处 WHERE 对应部门代号 = ? ORDER BY GYD_DH"), {deptCode});
     if (!office.next())
         return std::nullopt;
     const QString officeCode = office.value(0).toString();
     office.finish(); // the first office of the department
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND 应税科目 = ? ORDER BY ID"),
+    db::Query q = db::exec(QStringLiteral("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND 应税科目 = ? ORDER BY ID"),
                            {officeCode, subjectCode});
     if (!q.next())
         return std::nullopt;

@@ -17,7 +17,7 @@ namespace {
 const QString kNodeColumns = QStringLiteral("n.ID, n.阶段, n.要求, n.时间节点, n.完成情况, n.检查人, n.检查日期, "
                                             "(SELECT COUNT(*) FROM 合同履行情况附件 a WHERE a.计划ID = n.ID)");
 
-ControlNodeRow nodeOf(const QSqlQuery &q)
+ControlNodeRow nodeOf(const db::Query &q)
 {
     return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), common::dateText(q.value(3)),
             q.value(4).toString(), q.value(5).toString(), common::dateText(q.value(6)), q.value(7).toInt()};
@@ -31,12 +31,12 @@ QList<ControlNodeRow> nodesWhere(const QString &where, const QVariantList &param
     const ledger::SeenVersions versions =
         ledger::readVersions(QStringLiteral("SELECT n.* FROM 合同履行计划表 n WHERE ") + where, params, QStringLiteral("ID"));
     QHash<qint64, QStringList> files;
-    QSqlQuery f = db::exec(QStringLiteral("SELECT a.* FROM 合同履行情况附件 a WHERE a.计划ID IN (SELECT n.ID FROM 合同履行计划表 n WHERE %1)")
+    db::Query f = db::exec(QStringLiteral("SELECT a.* FROM 合同履行情况附件 a WHERE a.计划ID IN (SELECT n.ID FROM 合同履行计划表 n WHERE %1)")
                                .arg(where),
                            params);
     while (f.next())
         files[f.value(QStringLiteral("计划ID")).toLongLong()] << ledger::rowVersion(f.record());
-    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE %2 ORDER BY n.ID").arg(kNodeColumns, where), params);
+    db::Query q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE %2 ORDER BY n.ID").arg(kNodeColumns, where), params);
     QList<ControlNodeRow> rows;
     while (q.next()) {
         rows << nodeOf(q);
@@ -80,7 +80,7 @@ ReadAttachments readPendingAttachments(const QList<PendingAttachment> &pending)
 
 QList<StoredAttachment> listAttachments(qint64 nodeId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 文件名 FROM 合同履行情况附件 WHERE 计划ID = ? ORDER BY ID"), {nodeId});
+    db::Query q = db::exec(QStringLiteral("SELECT ID, 文件名 FROM 合同履行情况附件 WHERE 计划ID = ? ORDER BY ID"), {nodeId});
     QList<StoredAttachment> rows;
     while (q.next())
         rows.append({q.value(0).toLongLong(), q.value(1).toString()});
@@ -89,7 +89,7 @@ QList<StoredAttachment> listAttachments(qint64 nodeId)
 
 std::optional<std::pair<QString, QVariant>> attachmentFile(qint64 id)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 文件名, 文件 FROM 合同履行情况附件 WHERE ID = ?"), {id});
+    db::Query q = db::exec(QStringLiteral("SELECT 文件名, 文件 FROM 合同履行情况附件 WHERE ID = ?"), {id});
     if (!q.next())
         return std::nullopt;
     return std::pair{q.value(0).toString(), q.value(1)};

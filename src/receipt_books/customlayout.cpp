@@ -34,7 +34,7 @@ int CustomLayout::itemLineCount() const
 namespace {
 
 // A value the layout needs; Null is refused with the table and column named.
-QVariant needed(const QSqlQuery &q, int col, const QString &table, const QString &column)
+QVariant needed(const db::Query &q, int col, const QString &table, const QString &column)
 {
     const QVariant v = q.value(col);
     if (v.isNull())
@@ -42,7 +42,7 @@ QVariant needed(const QSqlQuery &q, int col, const QString &table, const QString
     return v;
 }
 
-double number(const QSqlQuery &q, int col, const QString &table, const QString &column)
+double number(const db::Query &q, int col, const QString &table, const QString &column)
 {
     bool ok = false;
     const double d = needed(q, col, table, column).toDouble(&ok);
@@ -51,7 +51,7 @@ double number(const QSqlQuery &q, int col, const QString &table, const QString &
     return d;
 }
 
-LayoutFont font(const QSqlQuery &q, int nameCol, const QString &table)
+LayoutFont font(const db::Query &q, int nameCol, const QString &table)
 {
     LayoutFont f;
     f.name = needed(q, nameCol, table, QStringLiteral("字体")).toString();
@@ -71,7 +71,7 @@ std::optional<CustomLayout> loadCustomLayout(const QString &name, const QString 
         sql += QStringLiteral(" AND 部门编号 = ?");
         params << deptCode;
     }
-    QSqlQuery q = db::exec(sql + QStringLiteral(" ORDER BY ID"), params);
+    db::Query q = db::exec(sql + QStringLiteral(" ORDER BY ID"), params);
     if (!q.next())
         return std::nullopt;
     const QString head = QStringLiteral("格式");

@@ -11,7 +11,7 @@ namespace receipt_books {
 
 QStringList vatReceiptTypes()
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 票据类型代号, 票据类型 FROM 票据类型 WHERE COALESCE(定额, 0) = 0"
+    db::Query q = db::exec(QStringLiteral("SELECT 票据类型代号, 票据类型 FROM 票据类型 WHERE COALESCE(定额, 0) = 0"
                                           " ORDER BY 票据类型代号"));
     QStringList out;
     while (q.next())
@@ -21,7 +21,7 @@ QStringList vatReceiptTypes()
 
 std::optional<NumberingRule> numberingRule(const QString &officeCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+    db::Query q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
     if (!q.next())
         return std::nullopt;
     NumberingRule r;

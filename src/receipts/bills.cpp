@@ -13,14 +13,14 @@
 namespace receipts {
 
 namespace {
-QString text(const QSqlQuery &q, const char *column)
+QString text(const db::Query &q, const char *column)
 {
     const QVariant v = q.value(QString::fromUtf8(column));
     return v.isNull() ? QString() : v.toString();
 }
 // A date as the window shows it: empty for none ('' and blanks too), a date recorded in words
 // that cannot be read as they stand (a collection so recorded is never taken for a bill issued ahead).
-QString dateField(const QSqlQuery &q, const char *column)
+QString dateField(const db::Query &q, const char *column)
 {
     return common::recordedDateText(q.value(QString::fromUtf8(column)));
 }
@@ -40,7 +40,7 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
     std::vector<ContractBill> bills;
     // One row per record naming a listed bill (a bill without records: one row without one).
     // Issued as the bill commands read it: 开票日期 recorded in whatever form ('' and blanks are none).
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
                                "SELECT 票据.*, R.合同收款计划ID AS 记录计划ID, R.收款金额 AS 记录金额, R.收款日期 AS 记录日期, R.作废 AS 记录作废 FROM 票据 INNER JOIN (SELECT DISTINCT 合同收款记录.票据编号, 合同收款记录.入库单编号"
                                " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
                                " WHERE 合同收款计划表.合同编号 = ?) HP ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
@@ -91,7 +91,7 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
 std::vector<BillLine> loadBillLines(const QString &book, const QString &number)
 {
     std::vector<BillLine> lines;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 科目代号 FROM 票据开票数据"
+    db::Query q = db::exec(QStringLiteral("SELECT ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 科目代号 FROM 票据开票数据"
                                           " WHERE 票据编号 = ? AND 入库单编号 = ? ORDER BY ID"),
                            {number, book});
     while (q.next()) {

@@ -292,7 +292,7 @@ void frm合同收款::ListBlankReceiptNumbers()
 void frm合同收款::Text10_Enter()
 {
     const QString n = Text10->text().trimmed();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据 WHERE 票据编号 = ? ORDER BY ID"), {n});
+    db::Query q = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据 WHERE 票据编号 = ? ORDER BY ID"), {n});
     bool found = false;
     if (q.next()) {
         const QString book = q.value(0).toString();

@@ -12,7 +12,7 @@ namespace receipts {
 std::vector<ReceiptType> loadReceiptTypes(const QString &deptCode)
 {
     std::vector<ReceiptType> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 票据类型代号, 票据类型, 无票据编号 FROM 票据类型 WHERE 定额 = 0"
+    db::Query q = db::exec(QStringLiteral("SELECT 票据类型代号, 票据类型, 无票据编号 FROM 票据类型 WHERE 定额 = 0"
                                           " ORDER BY 票据类型代号"));
     while (q.next())
         out.push_back({q.value(2).toInt() != 0 ? 4 : 1, q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()});
@@ -28,7 +28,7 @@ std::vector<ReceiptType> loadReceiptTypes(const QString &deptCode)
 std::vector<PaymentMethod> loadPaymentMethods()
 {
     std::vector<PaymentMethod> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 收款方式 FROM 收款方式列表 ORDER BY ID"));
+    db::Query q = db::exec(QStringLiteral("SELECT ID, 收款方式 FROM 收款方式列表 ORDER BY ID"));
     while (q.next())
         out.push_back({q.value(0).toInt(), q.value(1).toString()});
     return out;
@@ -37,7 +37,7 @@ std::vector<PaymentMethod> loadPaymentMethods()
 std::vector<QString> loadManagementOffices(const QString &deptCode)
 {
     std::vector<QString> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 设置管理处.GYD_DH, 设置管理处.GYD_Name FROM 职能部门new"
+    db::Query q = db::exec(QStringLiteral("SELECT 设置管理处.GYD_DH, 设置管理处.GYD_Name FROM 职能部门new"
                                           " INNER JOIN 设置管理处 ON 职能部门new.职能部门编号 = 设置管理处.对应部门代号"
                                           " WHERE 职能部门new.职能部门编号 = ? ORDER BY 设置管理处.GYD_DH"),
                            {deptCode});
@@ -48,7 +48,7 @@ std::vector<QString> loadManagementOffices(const QString &deptCode)
 
 std::optional<QString> setting(const QString &name)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 值 FROM 系统设置表 WHERE 名称 = ?"), {name});
+    db::Query q = db::exec(QStringLiteral("SELECT 值 FROM 系统设置表 WHERE 名称 = ?"), {name});
     if (q.next())
         return q.value(0).toString();
     return std::nullopt;
@@ -69,7 +69,7 @@ QString firstWord(const QString &text)
 ContractHeader loadContractHeader(const QString &contractNumber)
 {
     ContractHeader h;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同信息.开口合同, 合同信息.对方单位, 合同信息.对方税号,"
+    db::Query q = db::exec(QStringLiteral("SELECT 合同信息.开口合同, 合同信息.对方单位, 合同信息.对方税号,"
                                           " 合同信息.对方开户行, 合同信息.对方帐号 FROM 合同信息"
                                           " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
                                           " WHERE 合同信息.合同编号 = ?"),

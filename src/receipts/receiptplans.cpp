@@ -42,7 +42,7 @@ PlanLoad loadReceiptPlans(const QString &contractNumber)
         // A line its contract can no longer have (saved before the contract changed category or sign) is not shown.
         + QStringLiteral(" AND %1 ORDER BY 合同收款计划表.收款日期, 合同收款计划表.ID")
               .arg(ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("合同收款计划表")));
-    QSqlQuery q = db::exec(sql, {owner, owner, owner, owner});
+    db::Query q = db::exec(sql, {owner, owner, owner, owner});
     PlanLoad out;
     QStringList contracts;
     std::vector<std::array<QString, 3>> owners; // each line's contract state, department and type

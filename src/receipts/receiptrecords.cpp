@@ -48,7 +48,7 @@ QString wholeCentsText(const QVariant &v)
 
 grid::FlexGridRows loadReceiptHistory(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
         "SELECT 合同收款记录.收款日期, 合同收款记录.收款金额, 合同收款记录.入库单编号, 合同收款记录.票据编号,"
         " 合同收款计划表.收款日期, 合同收款计划表.收款金额"
         " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
@@ -93,7 +93,7 @@ namespace {
 const QString headerColumns = QStringLiteral(
     "SELECT ID, 纳税人名称, 纳税人识别号, 地址电话, 银行账号, 手机号码, 电子信箱 FROM 发票抬头库");
 
-std::vector<InvoiceHeader> readHeaders(QSqlQuery &q)
+std::vector<InvoiceHeader> readHeaders(db::Query &q)
 {
     std::vector<InvoiceHeader> out;
     while (q.next()) {
@@ -119,7 +119,7 @@ std::vector<InvoiceHeader> readHeaders(QSqlQuery &q)
 
 std::vector<InvoiceHeader> loadInvoiceHeaders()
 {
-    QSqlQuery q = db::exec(headerColumns + QStringLiteral(" ORDER BY 纳税人名称, ID"));
+    db::Query q = db::exec(headerColumns + QStringLiteral(" ORDER BY 纳税人名称, ID"));
     return readHeaders(q);
 }
 
@@ -132,7 +132,7 @@ std::vector<InvoiceHeader> searchInvoiceHeaders(const QString &keyword)
         conditions << QString::fromUtf8(column) + like;
         params << common::likeContains(keyword);
     }
-    QSqlQuery q = db::exec(headerColumns + QStringLiteral(" WHERE (") + conditions.join(QStringLiteral(" OR "))
+    db::Query q = db::exec(headerColumns + QStringLiteral(" WHERE (") + conditions.join(QStringLiteral(" OR "))
                                + QStringLiteral(") ORDER BY 纳税人名称, ID"),
                            params);
     return readHeaders(q);
@@ -140,7 +140,7 @@ std::vector<InvoiceHeader> searchInvoiceHeaders(const QString &keyword)
 
 std::optional<InvoiceHeader> invoiceHeader(int id)
 {
-    QSqlQuery q = db::exec(headerColumns + QStringLiteral(" WHERE ID = ?"), {id});
+    db::Query q = db::exec(headerColumns + QStringLiteral(" WHERE ID = ?"), {id});
     std::vector<InvoiceHeader> rows = readHeaders(q);
     if (rows.empty())
         return std::nullopt;

@@ -27,7 +27,7 @@ const QString kInForce = QStringLiteral("履行中");
 
 QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(d); }
 
-QString text(const QSqlQuery &q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
+QString text(const db::Query &q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
 
 QString money(const QVariant &v, const QString &pattern = QStringLiteral("0.00"))
 {
@@ -164,7 +164,7 @@ DepartmentScope AuthorizedDepartments(const QString &deptCode)
     if (category != QStringLiteral("分公司区域"))
         return scope;
     scope.kind = DepartmentScope::Kind::OwnWithOffices;
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT 设置管理处.对应部门代号, 职能部门new.职能部门名称"
                        " FROM 上级部门new LEFT JOIN 设置管理处 ON 设置管理处.对应部门代号 = 上级部门new.职能部门编号"
                        " INNER JOIN 职能部门new ON 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
@@ -204,7 +204,7 @@ std::optional<QStringList> expiryDepartmentCodes(const QString &deptCode, const 
 ReminderSetting readReminderSetting(const QString &deptCode, const QString &postCode)
 {
     ReminderSetting s;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 提前天数, 启用提醒 FROM %1 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?")
+    db::Query q = db::exec(QStringLiteral("SELECT 提前天数, 启用提醒 FROM %1 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?")
                                .arg(db::heldTable(QStringLiteral("合同提醒设置"))),
                            {QStringLiteral("普通合同"), deptCode, postCode});
     if (q.next()) {
@@ -269,7 +269,7 @@ ExpiryList expiryList(const QString &category, const std::optional<QStringList> 
                : QStringLiteral(" ORDER BY 合同类型.合同类型, 合同信息.合同编号");
     ExpiryList out;
     QMap<QString, int> counts;
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     while (q.next()) {
         ExpiryRow r;
         r.id = q.value(0).toLongLong();
@@ -327,7 +327,7 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                     ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")));
     params << kInForce << QStringLiteral("已中止") << QStringLiteral("履行完成");
     std::vector<PlanRow> out;
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     while (q.next()) {
         PlanRow r;
         r.number = text(q, 0);
@@ -428,7 +428,7 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
     forEachFilterBatch(filter, [&](const SummaryFilter &part) {
         QVariantList params = part.params();
         params << category;
-        QSqlQuery q = db::exec(select + part.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
+        db::Query q = db::exec(select + part.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
         while (q.next()) {
             const bool isNull = q.value(0).isNull();
             const QString key = text(q, 0);
@@ -491,7 +491,7 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
         }
         sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
         params << category;
-        QSqlQuery q = db::exec(sql, params);
+        db::Query q = db::exec(sql, params);
         while (q.next()) {
             SummaryDetailRow r;
             r.id = q.value(0).toLongLong();
@@ -517,7 +517,7 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
 QStringList contractStates()
 {
     QStringList out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
+    db::Query q = db::exec(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -526,7 +526,7 @@ QStringList contractStates()
 QStringList counterparties()
 {
     QStringList out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+    db::Query q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
                                           " WHERE 合同信息.对方单位 IS NOT NULL AND (合同类型.合同类型 IS NULL OR 合同类型.合同类型 <> ?)"
                                           " GROUP BY 合同信息.对方单位 ORDER BY 合同信息.对方单位"),
                            {kLeasing});
@@ -558,7 +558,7 @@ std::vector<ContractTypeEntry> summaryContractTypes(bool allDepartments, const Q
     }
     sql += QStringLiteral(" ORDER BY 合同类型编号");
     std::vector<ContractTypeEntry> out;
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     while (q.next())
         out.push_back({text(q, 0), text(q, 1), text(q, 2)});
     return out;
@@ -600,7 +600,7 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         }
         sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同类型.合同类型 AS 类型名称, ") + ledger::stampDutyColumns()
               + sql + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID").arg(dialect.length(QStringLiteral("合同信息.对应部门")));
-        QSqlQuery q = db::exec(sql, params);
+        db::Query q = db::exec(sql, params);
         db::RowReader row(q);
         // After the ID, the department's and the type's names, the contract's columns.
         enum : int { number = 3, name, counterparty, amount, vatRate, taxable, dutyRate, duty, declaredOn };
@@ -633,7 +633,7 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
 std::vector<ContractTypeEntry> LoadContractTypes()
 {
     std::vector<ContractTypeEntry> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 ORDER BY %1, 合同类型编号")
+    db::Query q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 ORDER BY %1, 合同类型编号")
                                .arg(db::DbConnection::dialect().length(QStringLiteral("合同类型编号"))));
     while (q.next())
         out.push_back({text(q, 0), text(q, 1), text(q, 2)});

@@ -170,7 +170,7 @@ QString SheetTemplateError::message() const
 
 bool readSheetTemplates(SheetTemplates &t)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT Code, Value FROM SystemSetup WHERE Code IN (?, ?, ?)"),
+    db::Query q = db::exec(QStringLiteral("SELECT Code, Value FROM SystemSetup WHERE Code IN (?, ?, ?)"),
                            {kPageCode, kPlanCode, kSubjectCode});
     SheetTemplates read = t;
     bool pageRow = false;
@@ -286,7 +286,7 @@ std::vector<PlanRow> planRows(const QString &contractNumber, bool receivable)
 {
     const QString sql = receivable ? QStringLiteral("SELECT 收款日期, 收款金额, 收款条件 FROM 合同收款计划表 WHERE 合同编号 = ? ORDER BY 收款日期")
                                    : QStringLiteral("SELECT 付款日期, 付款金额, 付款条件 FROM 合同付款计划表 WHERE 合同编号 = ? ORDER BY 付款日期");
-    QSqlQuery q = db::exec(sql, {contractNumber});
+    db::Query q = db::exec(sql, {contractNumber});
     std::vector<PlanRow> rows;
     while (q.next())
         rows.push_back({q.value(0), q.value(1), q.value(2)});
@@ -295,7 +295,7 @@ std::vector<PlanRow> planRows(const QString &contractNumber, bool receivable)
 
 std::vector<SubjectRow> subjectRows(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 标的名称, 单位, 数量, 单价, 金额, 备注 FROM 合同标的表 WHERE 合同编号 = ? ORDER BY 标的ID"),
+    db::Query q = db::exec(QStringLiteral("SELECT 标的名称, 单位, 数量, 单价, 金额, 备注 FROM 合同标的表 WHERE 合同编号 = ? ORDER BY 标的ID"),
                            {contractNumber});
     std::vector<SubjectRow> rows;
     while (q.next())

@@ -13,7 +13,7 @@ using db::textOf;
 
 std::vector<PostEntry> departmentPosts(const QString &deptCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
+    db::Query q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
                                           " WHERE P.职能部门代号 = ? ORDER BY P.岗位代号"),
                            {deptCode});
     std::vector<PostEntry> posts;
@@ -24,7 +24,7 @@ std::vector<PostEntry> departmentPosts(const QString &deptCode)
 
 TypeFlags typeFlags(const QString &typeName)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 单级流转, 部门主管审批 FROM 合同类型 WHERE 合同类型 = ? ORDER BY 合同类型编号"), {typeName});
+    db::Query q = db::exec(QStringLiteral("SELECT 单级流转, 部门主管审批 FROM 合同类型 WHERE 合同类型 = ? ORDER BY 合同类型编号"), {typeName});
     TypeFlags f;
     if (!q.next())
         return f;
@@ -36,7 +36,7 @@ TypeFlags typeFlags(const QString &typeName)
 
 std::optional<ProposedStep> headProposal(const QString &deptCode, const QString &deptName)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
+    db::Query q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
                                           " WHERE P.职能部门代号 = ? AND P.部门主管 = 1 AND %1 ORDER BY P.岗位代号")
                                .arg(db::DbConnection::dialect().noDate(QStringLiteral("P.终止日期"))),
                            {deptCode});
@@ -47,7 +47,7 @@ std::optional<ProposedStep> headProposal(const QString &deptCode, const QString 
 
 std::vector<ProposedStep> typeProposal(const QString &typeName)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT S.部门编号, D.职能部门名称, S.岗位编号, P.岗位名称, E.姓名, S.决策权"
+    db::Query q = db::exec(QStringLiteral("SELECT S.部门编号, D.职能部门名称, S.岗位编号, P.岗位名称, E.姓名, S.决策权"
                                           " FROM 合同类型 T INNER JOIN 合同类型流转路径设置 S ON T.合同类型编号 = S.合同类型编号"
                                           " INNER JOIN 岗位信息new P ON S.岗位编号 = P.岗位代号"
                                           " INNER JOIN 职能部门new D ON S.部门编号 = D.职能部门编号"

@@ -36,7 +36,7 @@ QString timeText(const QVariant &v)
 
 std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknowledged)
 {
-    QSqlQuery q = db::exec(
+    db::Query q = db::exec(
         QStringLiteral("SELECT F.部门, F.岗位, F.附加顺序, F.公开, F.回复内容, F.回复日期, F.是否主送, F.是否同意,"
                        " R.姓名, D.职能部门名称, P.岗位名称, H.姓名"
                        " FROM XZ文件流转情况 F"
@@ -71,7 +71,7 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
 
 std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &acknowledged)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT F.部门编号, F.岗位编号, F.日期, F.意见, F.决策权, F.同意, F.审批人,"
+    db::Query q = db::exec(QStringLiteral("SELECT F.部门编号, F.岗位编号, F.日期, F.意见, F.决策权, F.同意, F.审批人,"
                                           " D.职能部门名称, P.岗位名称, H.姓名"
                                           " FROM 合同流转信息表 F"
                                           " LEFT JOIN 职能部门new D ON F.部门编号 = D.职能部门编号"
@@ -106,7 +106,7 @@ bool contractRefused(const QString &contractNumber)
     // Its route ended not passed, as the life table reads the row (ledger::readApproval: the end
     // date stored, or the state "审批未通过"; a refusal recorded outweighs any state), the refusal
     // recorded as 流转通过 0.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息 WHERE 合同编号 = ?"),
+    db::Query q = db::exec(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息 WHERE 合同编号 = ?"),
                            {contractNumber});
     if (!q.next())
         return false;

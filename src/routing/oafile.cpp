@@ -118,7 +118,7 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
     // The attachments: names read here, the contents copied inside the database. The title and the
     // extension split from a name (of up to 260 characters) are told before anything is written
     // when the file's columns cannot hold them.
-    QSqlQuery a = db::exec(QStringLiteral("SELECT A.ID, A.名称 FROM 合同信息附件 A INNER JOIN 合同信息 C ON A.合同ID = C.ID"
+    db::Query a = db::exec(QStringLiteral("SELECT A.ID, A.名称 FROM 合同信息附件 A INNER JOIN 合同信息 C ON A.合同ID = C.ID"
                                           " WHERE C.合同编号 = ? ORDER BY A.ID"),
                            {r.contractNumber});
     std::vector<std::pair<int, QString>> attachments;

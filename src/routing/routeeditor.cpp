@@ -26,7 +26,7 @@ struct DepartmentRow {
 std::vector<EditorDepartment> editorDepartments()
 {
     const db::Dialect &dialect = db::DbConnection::dialect();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, L.终止日期, L.职能部门编号"
+    db::Query q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, L.终止日期, L.职能部门编号"
                                           " FROM 职能部门new D LEFT JOIN 上级部门new L ON D.职能部门编号 = L.职能部门编号"
                                           " WHERE %1 ORDER BY D.职能部门编号, L.上级部门编号")
                                .arg(dialect.noDate(QStringLiteral("D.终止日期"))));
@@ -81,7 +81,7 @@ std::vector<EditorDepartment> editorDepartments()
 
 QStringList editorPosts(const QString &deptCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 职能部门代号 = ? AND %1"
+    db::Query q = db::exec(QStringLiteral("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 职能部门代号 = ? AND %1"
                                           " ORDER BY 岗位代号")
                                .arg(db::DbConnection::dialect().noDate(QStringLiteral("终止日期"))),
                            {deptCode});
@@ -93,7 +93,7 @@ QStringList editorPosts(const QString &deptCode)
 
 std::vector<EditorStep> editorSteps(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT S.ID, S.部门编号, D.职能部门名称, S.岗位编号, P.岗位名称, S.决策权, S.环节序号, S.单级流转,"
+    db::Query q = db::exec(QStringLiteral("SELECT S.ID, S.部门编号, D.职能部门名称, S.岗位编号, P.岗位名称, S.决策权, S.环节序号, S.单级流转,"
                                           " CASE WHEN %1 THEN 1 ELSE 0 END"
                                           " FROM 合同实际流转路径设置 S"
                                           " LEFT JOIN 职能部门new D ON S.部门编号 = D.职能部门编号"
@@ -110,7 +110,7 @@ std::vector<EditorStep> editorSteps(const QString &contractNumber)
 
 std::optional<bool> routeIsParallel(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 单级流转 FROM 合同实际流转路径设置 WHERE 合同编号 = ? ORDER BY ID"), {contractNumber});
+    db::Query q = db::exec(QStringLiteral("SELECT 单级流转 FROM 合同实际流转路径设置 WHERE 合同编号 = ? ORDER BY ID"), {contractNumber});
     if (!q.next())
         return std::nullopt;
     return q.value(0).toBool();

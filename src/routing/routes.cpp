@@ -32,7 +32,7 @@ Circulation circulationMode(bool routeNotSingleLevel, Road road)
 
 FileNumberRule fileNumberRule(const QString &routeNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT S.对应行政文件编号, R.文头, R.是否部门简称, R.是否含年, R.是否含月, R.流水号位数"
+    db::Query q = db::exec(QStringLiteral("SELECT S.对应行政文件编号, R.文头, R.是否部门简称, R.是否含年, R.是否含月, R.流水号位数"
                                           " FROM 合同会签路径设置 S INNER JOIN 编码规则 R ON S.对应行政文件编号 = R.编号"
                                           " WHERE S.路径编号 = ?"),
                            {routeNumber});

@@ -22,7 +22,7 @@ void MenuRights::apply(QList<MenuItemState> &items, const QList<QPair<QString, b
 
 bool MenuRights::reminderWanted(const QString &deptCode, const QString &postCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 启用提醒 FROM 合同提醒设置 WHERE 类型 = '普通合同' "
+    db::Query q = db::exec(QStringLiteral("SELECT 启用提醒 FROM 合同提醒设置 WHERE 类型 = '普通合同' "
                                           "AND 部门代号 = ? AND 岗位代号 = ?"),
                            {deptCode, postCode});
     if (!q.next())

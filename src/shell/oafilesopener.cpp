@@ -39,7 +39,7 @@ std::optional<OaFileViewRequest> oaFileViewRequestForNumber(const QString &numbe
 {
     QString key = number;
     key.remove(QStringLiteral("\r\n"));
-    QSqlQuery q = db::exec(QStringLiteral("SELECT UniqueID, 文件标题, 编号, 发送日期, 紧急程度, 流转类型, 是否通知, 是否公告,"
+    db::Query q = db::exec(QStringLiteral("SELECT UniqueID, 文件标题, 编号, 发送日期, 紧急程度, 流转类型, 是否通知, 是否公告,"
                                           " 审批文件, 关联文件ID, 模板类型 FROM XZ文件记录 WHERE 编号 = ?"),
                            {key});
     if (!q.next())

@@ -44,7 +44,7 @@ std::vector<Outcome> decidingFiles()
     // order of their end as a date and time; one whose end cannot be read comes before them.
     const db::Dialect &d = db::DbConnection::dialect();
     const QString ended = d.dateTimeOf(QStringLiteral("X.结束日期"));
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
         "SELECT X.UniqueID, X.是否同意, H.ID, H.合同编号"
         " FROM XZ文件记录 AS X"
         " INNER JOIN (SELECT C.合同编号, C.ID, C.行政审批编号 FROM 合同信息 C"

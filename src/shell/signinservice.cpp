@@ -26,7 +26,7 @@ bool SignInService::passwordMatches(const QString &user, const QString &password
 
 QList<PostChoice> SignInService::currentPosts(const QString &user)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
         "SELECT 员工档案.姓名, 职能部门new.职能部门编号, 职能部门new.职能部门名称, 岗位信息new.岗位代号, "
         "岗位信息new.岗位名称, 职能部门类别.部门类别代号, 职能部门类别.部门类别名称, 岗位类别.岗位类别编号, "
         "岗位类别.岗位类别名称, 岗位员工new.主要岗位 FROM 岗位员工new "

@@ -84,12 +84,12 @@ QByteArray everything()
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     QStringList tables;
-    QSqlQuery t = db::exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    db::Query t = db::exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     while (t.next())
         tables << t.value(0).toString();
     for (const QString &table : tables) {
         hash.addData(table.toUtf8());
-        QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        db::Query q = db::exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
         while (q.next())
             for (int c = 0; c < q.record().count(); ++c)
                 hash.addData((q.value(c).toString() + QLatin1Char('|')).toUtf8());
@@ -115,7 +115,7 @@ qint64 nodeOf(const QString &number)
 ledger::NodeAsRead nodeAsRead(qint64 node)
 {
     QStringList files;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同履行情况附件 WHERE 计划ID = ?"), {node});
+    db::Query q = db::exec(QStringLiteral("SELECT * FROM 合同履行情况附件 WHERE 计划ID = ?"), {node});
     while (q.next())
         files << ledger::rowVersion(q.record());
     return {node, ledger::storedRowVersion(QStringLiteral("合同履行计划表"), QStringLiteral("ID"), node), {},
@@ -378,7 +378,7 @@ std::map<QString, MenuCommand> menuCommands()
         {"印花税申报", {ledger::stampDutyMenuItem(), [] {
                            // The contracts the report lists undeclared, every department.
                            reports::StampDutyFilter filter;
-                           QSqlQuery d = db::exec(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new"));
+                           db::Query d = db::exec(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new"));
                            while (d.next())
                                filter.departments << d.value(0).toString();
                            std::vector<ledger::ListedDuty> listed;

@@ -196,10 +196,9 @@ private slots:
                 db::DbConnection::reopen();
             db::Transaction t;
             for (const QString &sql : statements) {
-                QSqlQuery q = db::exec(sql);
+                db::Query q = db::exec(sql);
                 while (q.next()) {
                 }
-                QVERIFY2(!q.lastError().isValid(), qPrintable(q.lastError().text())); // a row read failed
             }
             t.commit();
         } catch (const db::DbError &e) {

@@ -653,7 +653,7 @@ private slots:
                 cut << QStringLiteral("%1: \"%2\" needs %3 pixels, the box shows %4").arg(w.Text3[0]->text(), shown).arg(needed).arg(room);
             QTest::mouseClick(w.Command2, Qt::LeftButton);
         });
-        QSqlQuery q = db::exec(QStringLiteral("SELECT C.ID, C.合同编号, C.合同名称, C.合同金额, C.对应部门 || ' ' || D.职能部门名称, K.对应科目"
+        db::Query q = db::exec(QStringLiteral("SELECT C.ID, C.合同编号, C.合同名称, C.合同金额, C.对应部门 || ' ' || D.职能部门名称, K.对应科目"
                                               " FROM 合同信息 C INNER JOIN 合同类型 K ON C.合同类型 = K.合同类型编号"
                                               " INNER JOIN 职能部门new D ON D.职能部门编号 = C.对应部门"
                                               " WHERE K.合同类别 = '付款合同' AND C.合同状态 = '履行中' ORDER BY C.ID"));

@@ -21,7 +21,7 @@ private slots:
     void everyDepartmentAndTypeHasANumberedRoute()
     {
         TestDb demo(true);
-        QSqlQuery q = db::exec(QStringLiteral(
+        db::Query q = db::exec(QStringLiteral(
             "SELECT D.职能部门编号, K.合同类型编号 FROM 职能部门new D CROSS JOIN 合同类型 K"
             " WHERE K.公用 = 1 OR EXISTS (SELECT U.部门 FROM 合同使用部门设置 U WHERE U.部门 = D.职能部门编号"
             " AND U.合同类型编号 = K.合同类型编号) ORDER BY D.职能部门编号, K.合同类型编号"));

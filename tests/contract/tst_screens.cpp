@@ -180,7 +180,7 @@ private slots:
         Frm合同信息::registerOpener();
         QStringList numbers;
         QList<QPair<QString, QString>> contracts;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 对应部门 FROM 合同信息 ORDER BY 合同编号"));
+        db::Query q = db::exec(QStringLiteral("SELECT 合同编号, 对应部门 FROM 合同信息 ORDER BY 合同编号"));
         while (q.next())
             contracts.append({q.value(0).toString(), q.value(1).toString()});
         for (const auto &[number, dept] : std::as_const(contracts)) {

@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
 
         QStringList stored;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 ORDER BY 标的ID"));
+        db::Query q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 ORDER BY 标的ID"));
         while (q.next())
             stored << QStringList{common::decimalOf(q.value(0)).toString(), common::decimalOf(q.value(1)).toString(),
                                   common::decimalOf(q.value(2)).toString()}
@@ -342,7 +342,7 @@ private slots:
         if (leave == QStringLiteral("Tab"))
             QVERIFY(form->Text6->isVisible()); // left where it is, over its cell
         QString stores;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 WHERE 标的名称 = '甲'"));
+        db::Query q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 WHERE 标的名称 = '甲'"));
         QVERIFY(q.next());
         for (int c = 0; c < 3; ++c)
             stores += (c ? QStringLiteral("/") : QString()) + common::decimalOf(q.value(c)).toString();
@@ -685,7 +685,7 @@ private slots:
              {{}, QStringLiteral("水泥"), {}, {}, QStringLiteral(" "), QStringLiteral("7.5"), {}}});
         QVERIFY(saved && *saved == 2);
         QStringList stored;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 ORDER BY 标的ID"));
+        db::Query q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 ORDER BY 标的ID"));
         while (q.next())
             for (int c = 0; c < 3; ++c)
                 stored << (q.value(c).isNull() ? QStringLiteral("Null") : common::decimalOf(q.value(c)).toString());

@@ -92,7 +92,7 @@ private slots:
                                {"流转通过", 0},
                                {"合同期限", 12},
                                {"合同名称", QStringLiteral(" 绿化养护 ")}});
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ") + contract_list::contractColumns() + contract_list::contractJoins(),
+        db::Query q = db::exec(QStringLiteral("SELECT ") + contract_list::contractColumns() + contract_list::contractJoins(),
                                contract_list::contractJoinParams());
         db::RowReader row(q);
         QVERIFY(row.next());

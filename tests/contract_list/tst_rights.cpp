@@ -26,7 +26,7 @@ namespace {
 QStringList admitted(const contract_list::SqlCondition &c)
 {
     QStringList out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 1 = 1") + c.sql
+    db::Query q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 1 = 1") + c.sql
                                + QStringLiteral(" ORDER BY 合同编号"),
                            c.params);
     while (q.next())
@@ -93,7 +93,7 @@ private slots:
         };
         std::vector<Contract> contracts;
         {
-            QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 对应部门, 合同类型 FROM 合同信息 ORDER BY 合同编号"));
+            db::Query q = db::exec(QStringLiteral("SELECT 合同编号, 对应部门, 合同类型 FROM 合同信息 ORDER BY 合同编号"));
             while (q.next())
                 contracts.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
         }
@@ -323,10 +323,10 @@ private slots:
         ListFixture f;
         ListFixture::manyTypes(8);
         QStringList types;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号 FROM 合同类型 ORDER BY 合同类型编号"));
+        db::Query q = db::exec(QStringLiteral("SELECT 合同类型编号 FROM 合同类型 ORDER BY 合同类型编号"));
         while (q.next())
             types << q.value(0).toString();
-        q = QSqlQuery();
+        q.finish();
         ListFixture::handler(D01, P01, true, true, {D01, D02}, types);
         HandlerRights rights = HandlerRights::load(D01, P01);
         contract_list::MainListFilter filter;
@@ -337,7 +337,7 @@ private slots:
         filter.untickedTypeCodes = types.mid(ticked);
         filter.today = QDate::currentDate();
         const contract_list::ListStatement s = contract_list::mainListStatement(filter);
-        QSqlQuery plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+        db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
         QStringList steps;
         while (plan.next())
             steps << plan.value(3).toString();

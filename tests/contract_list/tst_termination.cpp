@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
         QVERIFY(!d->Command3->isEnabled());
         QCOMPARE(d->RenewedBefore->text(), QStringLiteral("已经有续签合同【2024-0000002】（当前状态【签约中】），不能再次续签"));
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 合同名称, 合同状态, 年份, 流水号, 对方单位, 合同金额,"
+        db::Query q = db::exec(QStringLiteral("SELECT 合同编号, 合同名称, 合同状态, 年份, 流水号, 对方单位, 合同金额,"
                                               " 合同终止日期, CzyDH, 合同签订日期 FROM 合同信息 WHERE 对应续约合同编号 = ?"),
                                {QStringLiteral("K-1")});
         QVERIFY(q.next());

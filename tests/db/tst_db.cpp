@@ -401,7 +401,7 @@ private slots:
         const QString both = QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 IN ('E1', 'E2') ORDER BY 工号");
         const QString next = QStringLiteral("SELECT COUNT(*) FROM 员工档案");
         {
-            QSqlQuery q = db::exec(both);
+            db::Query q = db::exec(both);
             QVERIFY(q.next()); // one row read, one unread
             QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalar(next));
             QCOMPARE(reported.size(), 1);
@@ -412,20 +412,20 @@ private slots:
             QCOMPARE(db::scalar(next).toInt(), 2);
         }
         {
-            QSqlQuery q = db::exec(both);
+            db::Query q = db::exec(both);
             QVERIFY(q.next());
             q.finish(); // or let go of
             QCOMPARE(db::scalar(next).toInt(), 2);
-            QSqlQuery none = db::exec(both + QStringLiteral(" LIMIT 0"));
+            db::Query none = db::exec(both + QStringLiteral(" LIMIT 0"));
             QVERIFY(db::exists(next)); // a statement without rows leaves none unread
-            QSqlQuery last = db::exec(both);
+            db::Query last = db::exec(both);
             QVERIFY(last.next() && last.next()); // the last row read, its end not yet
             QVERIFY_THROWS_EXCEPTION(db::DbError, db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = 'x'")));
         }
         QCOMPARE(reported.size(), 2);
         {
             db::Transaction t;
-            QSqlQuery q = db::exec(both);
+            db::Query q = db::exec(both);
             QVERIFY(q.next());
             QVERIFY_THROWS_EXCEPTION(db::DbError, t.commit()); // a commit is a request too
         }

@@ -34,11 +34,11 @@ private slots:
         const QString sql = QStringLiteral("SELECT %1, 7").arg(expression);
         QVariant asQueried;
         {
-            QSqlQuery q = db::exec(sql);
+            db::Query q = db::exec(sql);
             QVERIFY(q.next());
             asQueried = q.value(0);
         }
-        QSqlQuery q = db::exec(sql);
+        db::Query q = db::exec(sql);
         db::RowReader row(q);
         QVERIFY(row.next());
         QCOMPARE(int(row.kind(0)), kind);
@@ -67,7 +67,7 @@ private slots:
         QFETCH(bool, throughQuery);
         TestDb tdb;
         for (const char *sql : {"SELECT 1 WHERE 0", "SELECT 'a' UNION ALL SELECT 'b' UNION ALL SELECT 'c'"}) {
-            QSqlQuery q = db::exec(QString::fromLatin1(sql));
+            db::Query q = db::exec(QString::fromLatin1(sql));
             db::RowReader row(q, throughQuery);
             QStringList read;
             while (row.next()) {
@@ -86,7 +86,7 @@ private slots:
     void aFailureOnTheWay()
     {
         TestDb tdb;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT CASE WHEN x = 2 THEN abs(-9223372036854775807 - 1) ELSE x END"
+        db::Query q = db::exec(QStringLiteral("SELECT CASE WHEN x = 2 THEN abs(-9223372036854775807 - 1) ELSE x END"
                                               " FROM (SELECT 1 AS x UNION ALL SELECT 2)"));
         db::RowReader row(q);
         QVERIFY(row.next());

@@ -141,7 +141,7 @@ const QString kLongAccount2 = QStringLiteral("660202 管理费用-职工薪酬-�
 // An office's stored settings, one line per row by item: "DH 应税科目 SKDH SKXM 税率 特殊 约束 零税率" (Null: "-").
 QStringList storedSettings(const QString &office)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识 "
+    db::Query q = db::exec(QStringLiteral("SELECT DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识 "
                                           "FROM 税控盘收费项目设置 WHERE 管理处 = ? ORDER BY DH"),
                            {office});
     QStringList rows;

@@ -163,7 +163,7 @@ ledger::FinishingInput finishing(const QString &contract, const QStringList &lin
 
 QString recordAmounts()
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 收款金额 FROM 合同收款记录 ORDER BY rowid"));
+    db::Query q = db::exec(QStringLiteral("SELECT 收款金额 FROM 合同收款记录 ORDER BY rowid"));
     QStringList amounts;
     while (q.next())
         amounts << common::formatNumber(common::decimalOf(q.value(0)), QStringLiteral("0.00"));

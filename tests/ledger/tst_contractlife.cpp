@@ -38,7 +38,7 @@ void rights()
 QString snapshot()
 {
     QStringList s;
-    QSqlQuery q = db::exec(QStringLiteral(
+    db::Query q = db::exec(QStringLiteral(
         "SELECT ID, 合同编号, COALESCE(合同状态, '-'), COALESCE(提交日期, '-'), COALESCE(流转结束日期, '-'),"
         " COALESCE(流转通过, '-'), COALESCE(合同签订日期, '-'), COALESCE(合同生效日期, '-'), COALESCE(作废日期, '-'),"
         " COALESCE(合同中止日期, '-'), COALESCE(中止类别, '-'), COALESCE(对应续约合同编号, '-'), COALESCE(行政审批编号, '-')"

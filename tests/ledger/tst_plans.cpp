@@ -245,7 +245,7 @@ private slots:
             QCOMPARE(LedgerFixture::savePlan("C1", rows, {}, "1001"), frozen);
             QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), frozen);
             QList<qint64> stored;
-            for (QSqlQuery q = db::exec("SELECT ID FROM 合同付款计划表"); q.next();)
+            for (db::Query q = db::exec("SELECT ID FROM 合同付款计划表"); q.next();)
                 stored << q.value(0).toLongLong();
             for (qint64 id : stored)
                 QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", id)).message(), frozen);

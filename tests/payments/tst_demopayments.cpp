@@ -214,7 +214,7 @@ private slots:
     void everyPayableCounterpartyHasAnAccount()
     {
         TestDb demo(true);
-        QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号, C.对方单位, C.合同状态, C.ID FROM 合同信息 C"
+        db::Query q = db::exec(QStringLiteral("SELECT C.合同编号, C.对方单位, C.合同状态, C.ID FROM 合同信息 C"
                                               " INNER JOIN 合同类型 K ON C.合同类型 = K.合同类型编号 WHERE K.合同类别 = '付款合同'"
                                               " ORDER BY C.合同编号"));
         QList<QStringList> contracts;

@@ -567,6 +567,50 @@ private slots:
         QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_list.png")));
     }
 
+    // A reading that fails half-way through its rows: the plan lines as the window opens, then the
+    // picked lines the claim command reads to judge them. Each is told as the database's failure:
+    // the window shows no line of a plan it could not read whole, nor offers to pay against it, and
+    // the command judges nothing from the lines it did read (no line named removed) and writes
+    // nothing. Read again, the window shows both lines and the payment goes.
+    void aReadingThatFailsHalfWay()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = nullptr;
+        {
+            testing_support::FailingRead failing(QStringLiteral("FROM 合同付款计划表 L LEFT JOIN 合同信息 LC"), 1);
+            w = f.open();
+            QVERIFY(failing.failed());
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{"错误号：9\n错误描述：interrupted"});
+        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
+            QVERIFY2(w->MSFlexGrid1->TextMatrix(r, frm合同付款处理::计划ID).isEmpty(), qPrintable(QString::number(r)));
+        QVERIFY(!w->Frame1->isVisible() && !w->Frame2->isVisible() && !w->Frame3->isVisible());
+        delete frm合同付款处理::instance();
+        f.prompts.clear();
+
+        w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        testing_support::clickCell(w->MSFlexGrid1, 2, frm合同付款处理::选); // line B with line A
+        QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
+        f.fillClaim(w, "1500");
+        f.prompts.script({PromptAnswer::Yes});
+        {
+            testing_support::FailingRead failing(QStringLiteral("FROM 合同付款计划表 L WHERE L.作废 = 0"), 1);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY(failing.failed());
+        }
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("错误代码：9 错误描述：interrupted"));
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
+        QVERIFY(w->Command1->isEnabled());
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 作废 = 0").toDouble(), 1500.0);
+    }
+
     // The head post as the personnel system wrote its dates: a start "2026/1/5" or with a time
     // after it, no end written as ''. It is the department's head today, and the claim goes to it.
     void headPostDatedElsewhere_data()

@@ -54,7 +54,7 @@ private slots:
         // pressed after another workstation put the contract in force with its payment, the
         // ledger refuses the delete.
         QVariantList paid;
-        for (QSqlQuery q = db::exec(QStringLiteral("SELECT ID FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID IN "
+        for (db::Query q = db::exec(QStringLiteral("SELECT ID FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID IN "
                                                    "(SELECT ID FROM 合同付款计划表 WHERE 合同编号 = 'FW-00000101')"));
              q.next();)
             paid << q.value(0);

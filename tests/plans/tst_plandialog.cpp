@@ -179,7 +179,7 @@ struct Dialog {
 QStringList stored(const QString &table = QStringLiteral("合同付款计划表"))
 {
     const QString k = table.mid(2, 2);
-    QSqlQuery q = db::exec(QStringLiteral("SELECT %1日期, %1金额, 余额 FROM %2 WHERE 合同编号 = ? ORDER BY %1日期").arg(k, table), {kContract});
+    db::Query q = db::exec(QStringLiteral("SELECT %1日期, %1金额, 余额 FROM %2 WHERE 合同编号 = ? ORDER BY %1日期").arg(k, table), {kContract});
     QStringList out;
     while (q.next())
         out << common::dateText(q.value(0)) + QLatin1Char(' ') + common::formatNumber(common::decimalOf(q.value(1)), "0.00") + QLatin1Char(' ')

@@ -52,7 +52,7 @@ struct ContractState {
 
 ContractState state(const QString &number)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 流转结束日期, 流转通过, 合同状态 FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    db::Query q = db::exec(QStringLiteral("SELECT 流转结束日期, 流转通过, 合同状态 FROM 合同信息 WHERE 合同编号 = ?"), {number});
     q.next();
     return {q.value(0), q.value(1), q.value(2).toString()};
 }
@@ -432,7 +432,7 @@ private slots:
         QVERIFY(!gone);
         QCOMPARE(gone.refusal().kind, ledger::Refusal::Kind::Changed);
 
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 名称, 附件, 类别 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {contractId});
+        db::Query q = db::exec(QStringLiteral("SELECT 名称, 附件, 类别 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {contractId});
         QStringList names;
         QList<QByteArray> contents;
         while (q.next()) {

@@ -110,6 +110,54 @@ void FailingAfterWrite::stop()
     m_failing = false;
 }
 
+FailingRead::FailingRead(QString statementPart, int afterRows)
+    : m_part(statementPart.toUtf8()), m_afterRows(afterRows)
+{
+    const QVariant handle = db::DbConnection::database().driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw std::runtime_error("not the embedded database");
+    auto *h = *static_cast<sqlite3 *const *>(handle.data());
+    m_handle = h;
+    // The rows of the statements meant are counted as they are made. The one after the last to
+    // come is not handed out: the progress handler, which SQLite calls before a step returns, fails
+    // that step (the handler is called at every instruction).
+    sqlite3_trace_v2(
+        h, SQLITE_TRACE_ROW,
+        [](unsigned, void *self, void *stmt, void *) {
+            auto *me = static_cast<FailingRead *>(self);
+            if (me->m_failed || me->m_armed)
+                return 0;
+            const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
+            if (sql && QByteArray(sql).contains(me->m_part) && ++me->m_rows > me->m_afterRows)
+                me->m_armed = true;
+            return 0;
+        },
+        this);
+    sqlite3_progress_handler(
+        h, 1,
+        [](void *self) {
+            auto *me = static_cast<FailingRead *>(self);
+            if (!me->m_armed)
+                return 0;
+            me->m_armed = false;
+            me->m_failed = true;
+            return 1;
+        },
+        this);
+}
+
+FailingRead::~FailingRead() { stop(); }
+
+void FailingRead::stop()
+{
+    if (!m_handle)
+        return;
+    auto *h = static_cast<sqlite3 *>(m_handle);
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    m_handle = nullptr;
+}
+
 QString busyText() { return QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。"); }
 
 } // namespace testing_support

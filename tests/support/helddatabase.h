@@ -3,6 +3,7 @@
 // own to the file, so that every statement of this one, a read too, waits for the busy time-out and
 // fails with the program's busy words. The wait is made short while it holds (the connection's
 // busy time-out, as DBConfig/BusyTimeout sets it at the start) and set back at its end.
+#include <QByteArray>
 #include <QString>
 
 namespace testing_support {
@@ -42,6 +43,30 @@ private:
     void *m_handle = nullptr;
     bool m_ended = false;
     bool m_failing = false;
+};
+
+// The embedded database failing on the way through a statement's rows, after some of them were read
+// (a page that cannot be read, memory run out, on SQL Server the connection dropped): of the
+// statements whose text holds `statementPart`, their rows counted together in the order they come,
+// the step after row `afterRows` fails, once, interrupted (SQLite's code 9, "interrupted"), where
+// that statement has a further row; every other step, before and after, goes as it would.
+class FailingRead {
+public:
+    FailingRead(QString statementPart, int afterRows);
+    ~FailingRead();
+    FailingRead(const FailingRead &) = delete;
+    FailingRead &operator=(const FailingRead &) = delete;
+    // Whether the failure was made.
+    bool failed() const { return m_failed; }
+    void stop();
+
+private:
+    void *m_handle = nullptr;
+    QByteArray m_part;
+    int m_afterRows = 0;
+    int m_rows = 0;
+    bool m_armed = false;
+    bool m_failed = false;
 };
 
 // The words every window says when the database does not answer in time.

@@ -105,7 +105,7 @@ int TestDb::count(const QString &table)
 
 QString TestDb::rows(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = db::exec(sql, params);
+    db::Query q = db::exec(sql, params);
     QStringList out;
     while (q.next()) {
         QStringList row;

@@ -177,16 +177,19 @@ void Frm合同到期提醒::RefreshExpiryLists()
     const shell::SignInContext &s = shell::Session::signIn();
     const std::optional<QStringList> departments = reports::expiryDepartmentCodes(s.CurrentDeptCode, s.CurrentPostCode);
     const reports::ReminderSetting setting = reports::readReminderSetting(s.CurrentDeptCode, s.CurrentPostCode);
+    const QDate today = QDate::currentDate();
+    // A stored count beyond the last date gives the last date.
+    const QDate cutoff = setting.days > today.daysTo(QDate(9999, 12, 31)) ? QDate(9999, 12, 31) : today.addDays(setting.days);
+    // Both lists are read whole before anything shown changes: a reading that fails leaves the
+    // setting and both lists as they were, of one reading.
+    const reports::ExpiryList receivable = reports::expiryList(QStringLiteral("收款合同"), departments, cutoff);
+    const reports::ExpiryList payable = reports::expiryList(QStringLiteral("付款合同"), departments, cutoff);
     m_readSetting = setting;
     Text1->setText(QString::number(setting.days));
     Check1->setChecked(setting.enabled);
-    const QDate today = QDate::currentDate();
-    // A stored count beyond the last date gives the last date.
-    ExpiryCutoffDate = setting.days > today.daysTo(QDate(9999, 12, 31)) ? QDate(9999, 12, 31) : today.addDays(setting.days);
-    const reports::ExpiryList receivable = reports::expiryList(QStringLiteral("收款合同"), departments, ExpiryCutoffDate);
+    ExpiryCutoffDate = cutoff;
     fillDetail(*MSFlexGrid2, receivable.rows, this);
     fillCounts(*MSFlexGrid1, receivable.counts);
-    const reports::ExpiryList payable = reports::expiryList(QStringLiteral("付款合同"), departments, ExpiryCutoffDate);
     fillDetail(*MSFlexGrid3, payable.rows, this);
     fillCounts(*MSFlexGrid4, payable.counts);
 }

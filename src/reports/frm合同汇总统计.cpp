@@ -616,6 +616,9 @@ bool frm合同汇总统计::fillGrid(FlexGrid *g, const std::function<void()> &f
     try {
         fill();
     } catch (const std::exception &e) {
+        // Nothing of a reading that did not end: the rows a run put in before it failed (the
+        // receivable groups, where the payable ones could not be read) are no whole run.
+        g->setRows(1);
         g->setRedraw(true);
         endBusy(statusBefore);
         common::ErrorNumberMessage(e);

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include "reportfixture.h"
 
+#include "common/errors.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -338,6 +339,35 @@ private slots:
                  qPrintable(texts.join(QLatin1Char('|'))));
         QCOMPARE(w->Text1->text(), QString("15"));
         QCOMPARE(TestDb::rows("SELECT 提前天数, 启用提醒 FROM 合同提醒设置"), QString("30/0"));
+    }
+
+    // The setting stored, the lists then read again and the payable one failing half-way: told as
+    // stored and not shown, and the window shows both lists as they were, of the setting before,
+    // not the receivable one of the new setting beside the payable one of the old.
+    void reminderListsReadHalfWay()
+    {
+        contract("R1", "D01", "SK1", {{"合同终止日期", day(3)}});
+        contract("R4", "D01", "SK1", {{"合同终止日期", day(10)}});
+        contract("R2", "D01", "FK1", {{"合同终止日期", day(3)}});
+        contract("R3", "D01", "FK2", {{"合同终止日期", day(4)}});
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        QCOMPARE(column(w->MSFlexGrid2, 2), QStringList({"R1", "R4"}));
+        QTest::mouseClick(w->Text1, Qt::LeftButton);
+        QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->Text1, "5");
+        {
+            // The receivable list's row, then the payable list's first.
+            testing_support::FailingRead failing(QStringLiteral("FROM 合同信息 INNER JOIN 合同类型 ON"), 2);
+            QTest::mouseClick(w->Command3, Qt::LeftButton);
+            QVERIFY(failing.failed());
+        }
+        QCOMPARE(m_prompts->texts().size(), 1);
+        QVERIFY2(m_prompts->texts().constFirst().startsWith(common::storedNotShownText(QStringLiteral("到期提醒设置已保存！"))),
+                 qPrintable(m_prompts->texts().constFirst()));
+        QCOMPARE(TestDb::value("SELECT 提前天数 FROM 合同提醒设置").toInt(), 5);
+        QCOMPARE(column(w->MSFlexGrid2, 2), QStringList({"R1", "R4"}));
+        QCOMPARE(column(w->MSFlexGrid3, 2), QStringList({"R2", "R3"}));
     }
 
     void expiryExportReadBack()
@@ -791,6 +821,40 @@ private slots:
         testing_support::clickCell(sums, 1, sums->Cols() - 1);
         QVERIFY(testing_support::clickThroughWindow(w->Command5));
         QCOMPARE(column(w->MSFlexGrid2, 3), QStringList({"L1", ""}));
+    }
+
+    // A run whose reading fails half-way (the payable contracts' groups, after the first): the
+    // failure is told, and the grid shows nothing of the run, neither the groups read nor a total of
+    // them, nor the receivable groups read before; the status line says nothing of a run ended. Run
+    // again, every group and its total are there.
+    void summaryReadHalfWay()
+    {
+        contract("A1", "D01", "SK1", {{"合同金额", 100}});
+        contract("B1", "D01", "FK1", {{"合同金额", 30}});
+        contract("B2", "D02", "FK1", {{"合同金额", 20}});
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        testing_support::clickButton(w->Check1);
+        testing_support::clickButton(w->Check2);
+        testing_support::clickButton(w->Check3);
+        w->List1->item(0)->setSelected(true); // 履行中
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        const QString statusBefore = w->StatusPanels[6]->text();
+        {
+            // The receivable groups' one row, then the payable groups' first.
+            testing_support::FailingRead failing(QStringLiteral("GROUP BY 职能部门new.职能部门编号"), 2);
+            QTest::mouseClick(w->Command10, Qt::LeftButton);
+            QVERIFY(failing.failed());
+        }
+        QCOMPARE(m_prompts->texts(), QStringList{"错误号：9\n错误描述：interrupted"});
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->StatusPanels[6]->text(), statusBefore);
+        m_prompts->clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join('\n')));
+        QCOMPARE(column(w->MSFlexGrid1, 2), QStringList({"D01 合同管理部", "合计 ", "D01 合同管理部", "D02 财务部", "合计 "}));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(5, 3), QString("2"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(5, 4), QString("50.00"));
     }
 
     void summaryRunDetailAndOpen()

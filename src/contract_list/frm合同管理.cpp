@@ -739,12 +739,15 @@ void frm合同管理::readTypeList()
             params << Combo1->currentText();
         }
         sql += QStringLiteral(" ORDER BY 合同类型编号");
-        QSqlQuery q = db::exec(sql, params);
+        // Every type read before the list changes: a reading that fails on the way leaves the
+        // list as it was, whole, with the category it belongs to.
+        QStringList types;
+        db::Query q = db::exec(sql, params);
+        while (q.next())
+            types << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char('\t') + q.value(2).toString();
         List2->clear();
-        while (q.next()) {
-            auto *item = new QListWidgetItem(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()
-                                                 + QLatin1Char('\t') + q.value(2).toString(),
-                                             List2);
+        for (const QString &type : std::as_const(types)) {
+            auto *item = new QListWidgetItem(type, List2);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }

@@ -705,6 +705,32 @@ private slots:
         QCOMPARE(f.numbers(), QStringList{"F"});
     }
 
+    // The category's types failing half-way as another category is chosen: told, the category back
+    // to the one whose types the list holds, and the list holds them all, none of the other's.
+    void categoryTypesReadHalfWay()
+    {
+        ListFixture f;
+        frm合同管理 *w = openOnOneContract(f);
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));
+        QStringList shown;
+        for (int i = 0; i < w->List2->count(); ++i)
+            shown << w->List2->item(i)->text();
+        QCOMPARE(shown.size(), 4);
+        f.prompts.clear();
+        {
+            testing_support::FailingRead failing(QStringLiteral("FROM 合同类型 WHERE 合同类别 = "), 1);
+            testing_support::chooseItem(w->Combo1, 1); // put back: not left chosen
+            QVERIFY(failing.failed());
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{"错误号：9\n错误描述：interrupted"});
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("全部"));
+        QStringList after;
+        for (int i = 0; i < w->List2->count(); ++i)
+            after << w->List2->item(i)->text();
+        QCOMPARE(after, shown);
+    }
+
     void refusals()
     {
         ListFixture f;

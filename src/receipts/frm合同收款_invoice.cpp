@@ -46,8 +46,11 @@ void frm合同收款::LoadChargeItemTree()
         return;
     try {
         ChargeItemCache.load(officeCode());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // No item of the office offered, and why: an empty tree alone would read as an office
+        // without charge items.
         TreeView3->clear();
+        common::ErrorNumberMessage(e);
         return;
     }
     TreeView3->clear();

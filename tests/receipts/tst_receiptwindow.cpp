@@ -94,6 +94,29 @@ private slots:
         QVERIFY(!open->Text3[2]->isReadOnly());
     }
 
+    // The office's charge items failing half-way as the office is chosen: told, and the item tree
+    // offers none of them (an empty tree alone reads as an office without items, a part of it as
+    // all of them); the office chosen again reads them whole.
+    void chargeItemsReadHalfWay()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QVERIFY(itemNode(w->TreeView3, QStringLiteral("101")));
+        QVERIFY(prompts.texts().isEmpty());
+        {
+            testing_support::FailingRead failing(QStringLiteral("FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s"), 1);
+            QVERIFY(testing_support::chooseItem(w->Combo3, w->Combo3->currentIndex()));
+            QVERIFY(failing.failed());
+        }
+        QCOMPARE(prompts.texts(), QStringList{"错误号：9\n错误描述：interrupted"});
+        QCOMPARE(w->TreeView3->topLevelItemCount(), 0);
+        prompts.clear();
+        QVERIFY(testing_support::chooseItem(w->Combo3, w->Combo3->currentIndex()));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(itemNode(w->TreeView3, QStringLiteral("101")));
+    }
+
     // A receipt recorded, and the database failing as the plans are read again: told once, as
     // stored, in the words of a write the window could not read again.
     void recordedThenNotReadAgain()

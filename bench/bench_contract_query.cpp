@@ -18,7 +18,6 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
-#include "shell/signin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,8 +75,7 @@ int main(int argc, char **argv)
     const bench::GeneratedDatabase generated(argc, argv);
     QTemporaryDir out; // the workbooks
 
-    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
-                                        QStringLiteral("第1管理处"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+    generated.signInAt(QStringLiteral("P01"));
     db::execute(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('合同管理', 'B001', 'P01')"));
 
     frm合同查询 *w = frm合同查询::instance();

@@ -3,8 +3,8 @@
 //   bench_contract_query [contracts]        (default 100,000; a Release build gives the figures)
 // 1. The "金额范围" query admitting every contract (the all-departments right, 所有部门的合同
 //    ticked) filling the grid, against its bare statement run and read to its end, five rounds
-//    each: the window's first two fills take their memory fresh from the system (the list shown
-//    stays while the next one is read), the query repeated fills memory it had. Goal <= 1.5x.
+//    each: the window's first two fills take their texts' memory fresh from the system (the list
+//    shown stays while the next one is read), the query repeated fills the room it had. Goal <= 1.5x.
 // 2. The export of that result (ExportContractQueryToExcel) against the same cells written straight
 //    through libxlsxwriter, three rounds each. Goal <= 1.5x.
 #include "barestatements.h"

@@ -16,7 +16,6 @@
 #include "grid/flexgrid.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
-#include "shell/signin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,8 +32,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const bench::GeneratedDatabase generated(argc, argv);
 
-    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
-                                        QStringLiteral("第1管理处"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+    generated.signInAt(QStringLiteral("P01"));
     db::execute(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('合同管理', 'B001', 'P01')"));
 
     frm合同管理 *w = frm合同管理::instance();

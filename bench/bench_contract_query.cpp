@@ -3,8 +3,8 @@
 //   bench_contract_query [contracts]        (default 100,000; a Release build gives the figures)
 // 1. The "金额范围" query admitting every contract (the all-departments right, 所有部门的合同
 //    ticked) filling the grid, against its bare statement run and read to its end, five rounds
-//    each: the window's first two fills take their memory fresh from the system (the list shown
-//    stays while the next one is read), the query repeated fills memory it had. Goal <= 1.5x.
+//    each: the window's first two fills take their texts' memory fresh from the system (the list
+//    shown stays while the next one is read), the query repeated fills the room it had. Goal <= 1.5x.
 // 2. The export of that result (ExportContractQueryToExcel) against the same cells written straight
 //    through libxlsxwriter, three rounds each. Goal <= 1.5x.
 #include "barestatements.h"
@@ -18,7 +18,6 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
-#include "shell/signin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,8 +75,7 @@ int main(int argc, char **argv)
     const bench::GeneratedDatabase generated(argc, argv);
     QTemporaryDir out; // the workbooks
 
-    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
-                                        QStringLiteral("第1管理处"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+    generated.signInAt(QStringLiteral("P01"));
     db::execute(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('合同管理', 'B001', 'P01')"));
 
     frm合同查询 *w = frm合同查询::instance();

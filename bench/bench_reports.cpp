@@ -22,7 +22,6 @@
 #include "reports/frm合同收付款统计.h"
 #include "reports/frm合同汇总统计.h"
 #include "reports/reportqueries.h"
-#include "shell/signin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,8 +50,7 @@ int main(int argc, char **argv)
     const bench::GeneratedDatabase generated(argc, argv);
 
     // The contract office (category 职能部门): every department.
-    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
-                                        QStringLiteral("第1管理处"), QStringLiteral("P1"), QStringLiteral("合同管理员")});
+    generated.signInAt(QStringLiteral("P1"));
     // The post holds the 合同管理 right: every department and every contract type.
     db::execute(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)"),
                 {QStringLiteral("合同管理"), QStringLiteral("B001"), QStringLiteral("P1")});

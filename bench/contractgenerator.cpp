@@ -5,6 +5,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "db/query.h"
+#include "shell/signin.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -269,5 +270,11 @@ GeneratedDatabase::GeneratedDatabase(int argc, char **argv) : m_state(new State)
 GeneratedDatabase::~GeneratedDatabase() { delete m_state; }
 
 QStringList GeneratedDatabase::messages() const { return m_state->prompts.texts(); }
+
+void GeneratedDatabase::signInAt(const QString &postCode) const
+{
+    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
+                                        QStringLiteral("第1管理处"), postCode, QStringLiteral("合同管理员")});
+}
 
 } // namespace bench

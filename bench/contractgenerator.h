@@ -41,6 +41,8 @@ public:
     GeneratedData data;
     // The messages shown so far.
     QStringList messages() const;
+    // Signs 1001 张明 in at B001, the contract office, in the post given (合同管理员).
+    void signInAt(const QString &postCode) const;
 
 private:
     struct State;

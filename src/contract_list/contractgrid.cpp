@@ -384,17 +384,10 @@ void writeContractRows(grid::FlexGrid &g, ContractRows &&rows, const QFont &font
             g.setColWidth(c, needed);
     }
     if (colourOpen) {
-        const int fillStyle = g.FillStyle();
-        g.setFillStyle(1);
-        for (qsizetype i = 0; i < n; ++i) {
-            if (!open[i])
-                continue;
-            g.setRow(int(i) + 1);
-            g.setCol(0);
-            g.setColSel(col::LastShown);
-            g.setCellForeColor(QColor(0, 0, 255));
-        }
-        g.setFillStyle(fillStyle);
+        const QColor blue(0, 0, 255);
+        for (qsizetype i = 0; i < n; ++i)
+            if (open[i])
+                g.setRowForeColor(int(i) + 1, col::LastShown, blue);
     }
     g.setRedraw(redraw);
 }

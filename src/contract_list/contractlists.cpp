@@ -158,11 +158,10 @@ ContractList readList(const ListStatement &s)
     if (s.noRight)
         return list;
     db::Query q = db::exec(s.sql, s.params);
-    // A list whose rule reads the query's own values reads its rows through the query.
-    db::RowReader row(q, bool(s.keeps));
+    db::RowReader row(q);
     ContractRowReader reader;
     while (row.next())
-        if (!s.keeps || s.keeps(q))
+        if (!s.keeps || s.keeps(row))
             reader.append(row, list.rows);
     return list;
 }

@@ -53,7 +53,7 @@ struct ListStatement {
     // Which of the rows read the list keeps, where the rule is the life table's and not the
     // statement's (the statement then reads the rows it may hold and the columns the rule reads
     // after the grid's); unset: every row.
-    std::function<bool(const db::Query &)> keeps;
+    std::function<bool(const db::RowReader &)> keeps;
 };
 
 // The rows of a list statement that it keeps (nothing is read when it says noRight). Errors reach

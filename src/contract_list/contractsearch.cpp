@@ -49,14 +49,21 @@ ListStatement worklistStatement(const ListScope &scope)
     // an approval another writer recorded without its state), with the life's columns; the table
     // decides which of them wait (approved, or the renewal made at termination, never submitted),
     // so that the list holds exactly what the effectiveness form offers to sign and take effect.
-    s.sql = QStringLiteral("SELECT ") + contractColumns() + QStringLiteral(", ") + ledger::lifeColumns(QStringLiteral("合同信息"))
+    // It decides that from the row alone, which is all the statement reads of the life.
+    const db::Dialect &d = db::DbConnection::dialect();
+    const ledger::LifeFacts facts =
+        ledger::rowDecides(ledger::ContractAction::TakeEffect) ? ledger::LifeFacts::RowAlone : ledger::LifeFacts::All;
+    s.params = contractJoinParams() + where.params;
+    const QString states = d.trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"),
+                                       {QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约完成"), QStringLiteral("审批中")},
+                                       s.params);
+    s.sql = QStringLiteral("SELECT ") + contractColumns() + QStringLiteral(", ") + ledger::lifeColumns(QStringLiteral("合同信息"), facts)
             + contractJoins() + where.sql
-            + QStringLiteral(" AND LTRIM(RTRIM(合同信息.合同状态)) IN (?, ?, ?, ?) ORDER BY 合同信息.对应部门, %1 DESC, 合同信息.ID")
-                  .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("合同信息.流转结束日期")));
-    s.params = contractJoinParams() + where.params
-               + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中"), QStringLiteral("签约完成"), QStringLiteral("审批中")};
-    s.keeps = [](const db::Query &q) {
-        return ledger::allows(ledger::lifeFromColumns(q, ContractFieldCount), ledger::ContractAction::TakeEffect);
+            + QStringLiteral(" AND %1 ORDER BY %2, %3 DESC, 合同信息.ID")
+                  .arg(states, d.withoutIndex(QStringLiteral("合同信息.对应部门")),
+                       d.dateTimeOf(QStringLiteral("合同信息.流转结束日期")));
+    s.keeps = [](const db::RowReader &row) {
+        return ledger::allows(ledger::lifeFromColumns(row, ContractFieldCount), ledger::ContractAction::TakeEffect);
     };
     return s;
 }

@@ -107,6 +107,29 @@ QString Dialect::concat(const QString &a, const QString &b) const
 
 QString Dialect::withoutIndex(const QString &column) const { return isSqlite() ? QLatin1Char('+') + column : column; }
 
+QString Dialect::trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const
+{
+    QStringList marks(values.size(), QStringLiteral("?"));
+    const QString trimmed = QStringLiteral("LTRIM(RTRIM(%1.%2)) IN (%3)").arg(table, column, marks.join(QStringLiteral(", ")));
+    if (!isSqlite()) {
+        params += QVariantList(values.cbegin(), values.cend());
+        return trimmed;
+    }
+    // The values themselves; each with blanks after it; a value with blanks before it. The trimmed
+    // comparison keeps what those ranges hold besides (a value followed by a control character).
+    const QString found = QStringLiteral("found.%1").arg(column);
+    QStringList terms{QStringLiteral("%1 IN (%2)").arg(found, marks.join(QStringLiteral(", ")))};
+    params += QVariantList(values.cbegin(), values.cend());
+    for (const QString &v : values) {
+        terms << QStringLiteral("(%1 > ? AND %1 < ?)").arg(found);
+        params << v << v + QLatin1Char('!');
+    }
+    terms << QStringLiteral("(%1 >= ' ' AND %1 < '!')").arg(found);
+    params += QVariantList(values.cbegin(), values.cend());
+    return QStringLiteral("%1.ID IN (SELECT found.ID FROM %1 found WHERE %2) AND %3")
+        .arg(table, terms.join(QStringLiteral(" OR ")), trimmed);
+}
+
 QString Dialect::moneyText(const QString &expr) const
 {
     // SQLite's printf writes a Null as 0.00; a Null amount has no text on either database.

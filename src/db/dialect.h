@@ -35,6 +35,14 @@ public:
     // no figures of the rows behind each value and takes the index of the term with the fewest
     // values bound ("+column"); SQL Server chooses by its statistics (the column itself).
     QString withoutIndex(const QString &column) const;
+    // The rows of a table whose text column, blanks at either end dropped, is one of the values
+    // (bound into params in the statement's order); the statement names the table by its own name,
+    // and its rows have the key ID. SQLite finds them through the column's index and reads them in
+    // their key's order, whatever index the statement's other terms offer: a value with blanks
+    // after it sorts just after the value (before the value and "!"), one with blanks before it
+    // before "!"; the trimmed comparison alone read every row of the statement's scope. SQL Server
+    // compares the trimmed column.
+    QString trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const;
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;

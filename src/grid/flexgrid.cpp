@@ -611,7 +611,20 @@ QColor FlexGrid::cellForeColor(int row, int col) const
 {
     checkCell(row, col);
     const FlexCellFormat *f = m_model.format(row, col);
-    return f ? f->fore : QColor();
+    if (f && f->fore.isValid())
+        return f->fore;
+    const FlexGridModel::RowInfo &r = m_model.rowInfo[size_t(row)];
+    return col <= r.foreLastCol ? r.fore : QColor();
+}
+
+void FlexGrid::setRowForeColor(int row, int lastCol, const QColor &color)
+{
+    checkCell(row, 0);
+    FlexGridModel::RowInfo &r = m_model.rowInfo[size_t(row)];
+    r.fore = color;
+    r.foreLastCol = color.isValid() ? std::min(lastCol, m_model.cols - 1) : -1;
+    if (m_redraw && !m_repaintPending)
+        requestRepaint();
 }
 
 bool FlexGrid::cellFontBold(int row, int col) const
@@ -1146,6 +1159,8 @@ void FlexGrid::paintArea(QPainter &p, const QRect &clip, int firstRow, int lastR
                 back = f->back;
             if (f && f->fore.isValid())
                 fore = f->fore;
+            else if (left <= m_model.rowInfo[size_t(top)].foreLastCol)
+                fore = m_model.rowInfo[size_t(top)].fore;
             if (selected) {
                 back = m_backColorSel;
                 fore = m_foreColorSel;

@@ -64,6 +64,10 @@ public:
         qint64 data = 0;
         bool merge = false;
         bool choosable = true; // setRowChoosable
+        // The text colour of the row's cells from column 0 to foreLastCol that have none of their
+        // own (FlexGrid::setRowForeColor); invalid: none.
+        int foreLastCol = -1;
+        QColor fore;
     };
     struct ColInfo {
         int width = -1; // twips; -1 the default width
@@ -236,9 +240,15 @@ public:
     void setCellAlignment(int code);
     // The current cell's picture, drawn centred, with its flag (a null picture and 0 clear it).
     void setCellPicture(const QPixmap &picture, int flag);
-    // The same for any cell; an invalid colour is "not set".
+    // The same for any cell; an invalid colour is "not set". A cell's text colour is its own, else
+    // its row's (setRowForeColor).
     QColor cellBackColor(int row, int col) const;
     QColor cellForeColor(int row, int col) const;
+    // The text colour of a row's cells from column 0 to lastCol that have none of their own: a list
+    // that colours whole rows by what they show, as many as it has (a hundred thousand contracts),
+    // without a format for each cell. It stays with the row when rows move or are sorted; an
+    // invalid colour takes it away.
+    void setRowForeColor(int row, int lastCol, const QColor &color);
     bool cellFontBold(int row, int col) const;
     bool cellFontItalic(int row, int col) const;
     bool cellFontUnderline(int row, int col) const;

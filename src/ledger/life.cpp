@@ -1,6 +1,7 @@
 #include "ledger/life.h"
 
 #include "ledger/plans.h"
+#include "db/rowreader.h"
 
 #include <QSqlQuery>
 
@@ -130,8 +131,14 @@ std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, 
 
 } // namespace
 
-QString lifeColumns(const QString &a)
+bool rowDecides(ContractAction action) { return action == ContractAction::Sign || action == ContractAction::TakeEffect; }
+
+QString lifeColumns(const QString &a, LifeFacts facts)
 {
+    if (facts == LifeFacts::RowAlone)
+        return QStringLiteral("%1.合同状态, %1.提交日期, %1.流转结束日期, %1.流转通过, %1.合同签订日期, %1.对应续约合同编号, 0,"
+                              " %1.合同生效日期, %1.合同中止日期, 0, 0, 0")
+            .arg(a);
     // Valid money; any money, voided since or not; this program's record of its force; a supplement
     // made to it.
     return QStringLiteral("%1.合同状态, %1.提交日期, %1.流转结束日期, %1.流转通过, %1.合同签订日期, %1.对应续约合同编号,"
@@ -150,9 +157,13 @@ QString lifeColumns(const QString &a)
         .arg(a);
 }
 
-LifeState lifeFromColumns(const db::Query &q, int first)
+namespace {
+
+// The life from the columns a row gives as QSqlQuery::value does.
+template <class Row>
+LifeState lifeOfRow(const Row &row, int first)
 {
-    const auto v = [&](int i) { return q.value(first + i); };
+    const auto v = [&](int i) { return row.value(first + i); };
     LifeState ls;
     ls.state = v(0).toString().trimmed();
     const ApprovalReading approval = readApproval(ls.state, v(1), v(2), v(3));
@@ -170,6 +181,12 @@ LifeState lifeFromColumns(const db::Query &q, int first)
     ls.supplemented = v(11).toInt() != 0;
     return ls;
 }
+
+} // namespace
+
+LifeState lifeFromColumns(const db::Query &q, int first) { return lifeOfRow(q, first); }
+
+LifeState lifeFromColumns(const db::RowReader &row, int first) { return lifeOfRow(row, first); }
 
 bool planMendable(const LifeState &ls)
 {

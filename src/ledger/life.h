@@ -11,6 +11,7 @@
 
 namespace db {
 class Query;
+class RowReader;
 }
 
 namespace ledger {
@@ -107,12 +108,24 @@ bool inForceOnce(const LifeState &s);
 // will: an end stands against an approval arriving later.
 bool countsAsRenewal(const LifeState &s);
 
+// Which facts of the life a statement reads: every one, or the row's own columns alone (its state,
+// approval, signing and renewal link, dates), the facts read by subqueries of other tables (money,
+// this program's record of its force, a supplement) read as none. A long list of the rows an
+// action the row alone decides (rowDecides) reads the row alone: over thousands of rows the
+// subqueries were half of its statement.
+enum class LifeFacts { All, RowAlone };
+
+// Whether the table decides the action from the row's own columns alone, whatever money, record of
+// force, supplement or plan stands on the contract: signing and taking effect.
+bool rowDecides(ContractAction action);
+
 // The life's columns of the contract row of `alias` in a statement (the money and the record of
 // this program read by subqueries), and the life read from them, from column `first` of the row:
 // the one reader of the life table and the renewal rule.
-QString lifeColumns(const QString &alias);
+QString lifeColumns(const QString &alias, LifeFacts facts = LifeFacts::All);
 constexpr int lifeColumnCount = 12;
 LifeState lifeFromColumns(const db::Query &q, int first);
+LifeState lifeFromColumns(const db::RowReader &row, int first);
 
 // The life of the contract as stored: its row and whether valid records stand on its plan lines,
 // in one statement (with its plan where planMendable: planToMend). Commands read it inside their

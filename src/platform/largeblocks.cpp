@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <new>
-#include <utility>
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -22,45 +20,6 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 std::size_t mappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
-// The last large block given back, its pages left to the system (MADV_FREE) until it is given
-// again. Never destroyed: a grid may give its block back while the program ends.
-struct KeptBlock {
-    std::mutex lock;
-    void *block = nullptr;
-    std::size_t size = 0;
-};
-
-KeptBlock &kept()
-{
-    static KeptBlock *k = new KeptBlock;
-    return *k;
-}
-
-void *takeKept(std::size_t size)
-{
-    KeptBlock &k = kept();
-    const std::lock_guard<std::mutex> guard(k.lock);
-    if (!k.block || k.size != size)
-        return nullptr;
-    return std::exchange(k.block, nullptr);
-}
-
-void keep(void *block, std::size_t size)
-{
-#ifdef MADV_FREE
-    madvise(block, size, MADV_FREE);
-#endif
-    KeptBlock &k = kept();
-    void *older = nullptr;
-    std::size_t olderSize = 0;
-    {
-        const std::lock_guard<std::mutex> guard(k.lock);
-        older = std::exchange(k.block, block);
-        olderSize = std::exchange(k.size, size);
-    }
-    if (older)
-        munmap(older, olderSize);
-}
 #endif
 
 } // namespace
@@ -90,8 +49,6 @@ void *allocateBlock(std::size_t bytes)
 #ifdef __linux__
     if (bytes >= kLargeBlock) {
         const std::size_t size = mappedSize(bytes);
-        if (void *block = takeKept(size))
-            return block;
         // Mapped with a huge page's room to spare, then cut to a block that starts on a huge page.
         void *mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
@@ -116,7 +73,7 @@ void freeBlock(void *block, std::size_t bytes)
         return;
 #ifdef __linux__
     if (bytes >= kLargeBlock) {
-        keep(block, mappedSize(bytes));
+        munmap(block, mappedSize(bytes));
         return;
     }
 #endif

@@ -3,9 +3,11 @@
 // 4 MiB or more is mapped on its own and, on Linux, asks for transparent huge pages, so that
 // filling it faults once per 2 MiB rather than once per 4 KiB page (on a virtual machine each
 // fault of fresh memory can cost tens of microseconds); smaller blocks, and every block on other
-// systems, come from the ordinary heap. The last large block given back is kept (its pages the
-// system's to take back when it needs them) and given again for the next block of its size, so
-// that a long list read again fills pages that are there instead of clearing fresh ones.
+// systems, come from the ordinary heap. A large block given back goes back to the system at once:
+// the memory of a long list leaves with the list. (Kept for the next list of its size, its pages
+// left for the system to take when it wanted them, it held a second list's room for good, a
+// query run again and again growing by it, and filling the huge pages of a list read again took
+// no longer fresh.)
 #include <cstddef>
 
 namespace platform {

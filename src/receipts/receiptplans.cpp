@@ -23,11 +23,16 @@ QString planOwner(const QString &contractNumber)
 PlanLoad loadReceiptPlans(const QString &contractNumber)
 {
     const QString owner = planOwner(contractNumber);
-    // The owner's plans and those of its supplements with merged plans that have taken effect.
+    // The owner's plans and those of its supplements with merged plans that have taken effect. The
+    // lines are read by their contract's index, among the owner's and its supplements' (a test over
+    // the line and its contract alone read every line and every record of the database).
     const QString merged = ledger::mergedInForce(QStringLiteral("合同信息"));
+    const QString amongOwn = QStringLiteral(
+        " AND (合同收款计划表.合同编号 = ? OR 合同收款计划表.合同编号 IN (SELECT S.合同编号 FROM 合同信息 S WHERE S.主合同编号 = ?))");
     const QString ofOwner = QStringLiteral(
         " FROM 合同收款计划表 LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
-        " %1 (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %2))");
+        " %1 (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %2))")
+        + amongOwn;
     const QString sql =
         QStringLiteral("SELECT 合同收款计划表.ID, 合同收款计划表.收款日期, 合同收款计划表.收款金额, YS.已收金额,"
                        " 合同收款计划表.合同编号, 合同信息.合同状态, 合同信息.对应部门, 合同信息.合同类型")
@@ -35,14 +40,14 @@ PlanLoad loadReceiptPlans(const QString &contractNumber)
                                      " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款计划表.ID = 合同收款记录.合同收款计划ID"
                                      " LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
                                      " WHERE 合同收款记录.作废 = 0 AND")
-                      + QStringLiteral(" (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %1))"
+                      + QStringLiteral(" (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %1))%2"
                                        " GROUP BY 合同收款记录.合同收款计划ID) YS ON 合同收款计划表.ID = YS.合同收款计划ID WHERE")
-                            .arg(merged),
+                            .arg(merged, amongOwn),
                       merged)
         // A line its contract can no longer have (saved before the contract changed category or sign) is not shown.
         + QStringLiteral(" AND %1 ORDER BY 合同收款计划表.收款日期, 合同收款计划表.ID")
               .arg(ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("合同收款计划表")));
-    db::Query q = db::exec(sql, {owner, owner, owner, owner});
+    db::Query q = db::exec(sql, {owner, owner, owner, owner, owner, owner, owner, owner});
     PlanLoad out;
     QStringList contracts;
     std::vector<std::array<QString, 3>> owners; // each line's contract state, department and type

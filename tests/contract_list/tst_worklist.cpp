@@ -130,12 +130,15 @@ private slots:
         // blanks (a draft).
         approved("signed-refused", D01, "T1", "签约完成", "2024-02-06", {{"流转通过", 0}, {"合同签订日期", "2024-02-07"}});
         ListFixture::contract("blank-renewal", D01, "T1", "签约中", {{"对应续约合同编号", "   "}});
+        // Another writer's states with blanks around them: waiting as the table reads them.
+        approved("blanks-after", D01, "T1", "审批通过  ", "2024-02-01");
+        approved("blanks-before", D01, "T1", "  签约中 ", "2024-02-02");
         frm合同生效处理 *w = t.open();
-        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "no-end", "renewal"}));
-        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【4】份合同"));
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "blanks-before", "blanks-after", "A-old", "no-end", "renewal"}));
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【6】份合同"));
         QVERIFY(!w->Command2->isEnabled()); // waits for a row
         testing_support::clickButton(w->Check1);
-        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "no-end", "renewal", "B-1"}));
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "blanks-before", "blanks-after", "A-old", "no-end", "renewal", "B-1"}));
         QVERIFY(!w->Command3->isEnabled());
     }
 

@@ -573,6 +573,35 @@ private slots:
         QVERIFY(!counted(QStringLiteral(" "), QDate(2025, 4, 1), QDate(2025, 4, 30)));
     }
 
+    // The rows whose text, blanks at either end dropped, is one of the values: blanks before, after
+    // or both, and nothing else (a tab is no blank, a longer text no match); on SQLite found through
+    // the column's index, not by trimming every row.
+    void trimmedValuesAreFoundThroughTheIndex()
+    {
+        TestDb tdb;
+        const QStringList stored{"审批通过", "审批通过  ", "  审批通过", " 签约中 ", "审批通过\t", "审批通过中", "审批",
+                                 "签约", " ", "", "履行中"};
+        for (int i = 0; i < stored.size(); ++i)
+            db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同状态) VALUES (?, ?)"), {QStringLiteral("T-%1").arg(i), stored[i]});
+        db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同状态) VALUES ('T-null', NULL)"));
+        QVariantList params;
+        const QString sql = QStringLiteral("SELECT 合同信息.合同编号 FROM 合同信息 WHERE ")
+                            + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"),
+                                                                    {QStringLiteral("审批通过"), QStringLiteral("签约中")}, params)
+                            + QStringLiteral(" ORDER BY 合同信息.ID");
+        QCOMPARE(db::textColumn(sql, params), (QStringList{"T-0", "T-1", "T-2", "T-3"}));
+        db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        QVERIFY2(steps.filter(QStringLiteral("IX_合同信息_合同状态")).size() > 0, qPrintable(steps.join(QLatin1Char('|'))));
+        QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('|'))));
+        QVariantList serverParams;
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).trimmedIn(QStringLiteral("T"), QStringLiteral("S"), {QStringLiteral("a")}, serverParams),
+                 QStringLiteral("LTRIM(RTRIM(T.S)) IN (?)"));
+        QCOMPARE(serverParams, QVariantList{QStringLiteral("a")});
+    }
+
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL
     // Server; a stored amount keeps its two decimals.
     void moneyTextOfNullIsNull()

@@ -103,6 +103,61 @@ private slots:
         QCOMPARE(g.RowData(2), 42); // Clear empties the cells only
     }
 
+    // A row's text colour covers its cells up to the column given that have none of their own,
+    // goes with the row when rows are added, removed or sorted, is drawn, and goes when the rows
+    // do.
+    void rowTextColourFollowsItsRow()
+    {
+        FlexGrid g;
+        g.resize(300, 200);
+        fill(g, {{QStringLiteral("#"), QStringLiteral("k"), QStringLiteral("x")},
+                 {QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("■■■")},
+                 {QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("■■■")}});
+        const QColor blue(0, 0, 255);
+        g.setRowForeColor(1, 1, blue);
+        g.setRow(1);
+        g.setCol(0);
+        g.setCellForeColor(Qt::red); // the cell's own colour wins
+        QCOMPARE(g.cellForeColor(1, 0), QColor(Qt::red));
+        QCOMPARE(g.cellForeColor(1, 1), blue);
+        QVERIFY(!g.cellForeColor(1, 2).isValid());
+        QVERIFY(!g.cellForeColor(2, 1).isValid());
+        g.AddItem(QStringLiteral("0	c"), 1);
+        QCOMPARE(g.cellForeColor(2, 1), blue);
+        g.RemoveItem(1);
+        QCOMPARE(g.cellForeColor(1, 1), blue);
+        g.setRow(1);
+        g.setRowSel(2);
+        g.setCol(1);
+        g.setColSel(1);
+        g.setSort(1); // "a" first
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("b"));
+        QCOMPARE(g.cellForeColor(2, 1), blue);
+        QVERIFY(!g.cellForeColor(1, 1).isValid());
+        g.setRowForeColor(2, 2, blue);
+        g.setRow(1);
+        g.setRowSel(1);
+        g.setCol(0);
+        g.setColSel(0);
+        const auto blueIn = [&g](int row, int col) {
+            const QImage shown = g.viewport()->grab().toImage();
+            const QRect cell = QRect(testing_support::cellCentre(&g, row, col) - QPoint(12, 4), QSize(25, 9)) & shown.rect();
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (const QColor p = shown.pixelColor(x, y); p.blue() > 200 && p.red() < 80 && p.green() < 80)
+                        return true;
+            return false;
+        };
+        QVERIFY(blueIn(2, 2));
+        QVERIFY(!blueIn(1, 2));
+        g.setRowForeColor(2, 2, QColor());
+        QVERIFY(!g.cellForeColor(2, 1).isValid());
+        g.setRowForeColor(2, 2, blue);
+        g.replaceBody(grid::FlexGridRows(3, 1));
+        g.setRows(3);
+        QVERIFY(!g.cellForeColor(2, 1).isValid());
+    }
+
     // Rows made aside replace the body whole: the fixed rows keep their texts and formats, the old
     // body goes with its heights, data and formats, the current cell stays inside the grid, and
     // rows made for another shape are refused with the grid unchanged.

@@ -142,6 +142,16 @@ private slots:
         for (ContractAction a : actions)
             got += ledger::allows(life, a) ? QLatin1Char('x') : QLatin1Char('.');
         QCOMPARE(got, allowed);
+        // An action the row alone decides (a long list reads the row alone for it) is decided alike
+        // whatever money, record of force, supplement or plan to mend stands on the contract.
+        LifeState none = life, all = life;
+        none.moneyRecorded = none.moneyOnceRecorded = none.forceRecorded = none.supplemented = none.planToMend = false;
+        all.moneyRecorded = all.moneyOnceRecorded = all.forceRecorded = all.supplemented = all.planToMend = true;
+        for (ContractAction a : actions)
+            if (ledger::rowDecides(a)) {
+                QCOMPARE(ledger::allows(none, a), ledger::allows(life, a));
+                QCOMPARE(ledger::allows(all, a), ledger::allows(life, a));
+            }
     }
 
     // A contract linked as a renewal counts (its contract is renewed once) when it took effect or

@@ -1,8 +1,9 @@
 // Large blocks for long arrays: any size given back as it was taken, written end to end, a large
-// block given back given again, and the growth of an array that keeps growing.
+// block given back to the system, and the growth of an array that keeps growing.
 #include "platform/largeblocks.h"
 #include "support/testmain.h"
 
+#include <QFile>
 #include <QTest>
 #include <cstring>
 #include <vector>
@@ -29,33 +30,30 @@ private slots:
         platform::freeBlock(block, bytes);
     }
 
-    // A large block given back is given again for the next block of its size, never twice and
-    // never for a larger one; each block is written end to end.
-    void largeBlockGivenAgain()
+    // A large block given back goes back to the system at once: the room of a long list is not
+    // held after the list (a query run again and again held the room of the list before it).
+    void largeBlockGoesBackToTheSystem()
     {
-        const std::size_t bytes = (std::size_t(9) << 20) + 12345;
-        const std::size_t larger = std::size_t(13) << 20;
-        auto *first = static_cast<unsigned char *>(platform::allocateBlock(bytes));
-        std::memset(first, 0x5A, bytes);
-        platform::freeBlock(first, bytes);
-        auto *big = static_cast<unsigned char *>(platform::allocateBlock(larger));
-        std::memset(big, 0x77, larger);
-        QCOMPARE(big[larger - 1], 0x77);
-        auto *again = static_cast<unsigned char *>(platform::allocateBlock(bytes));
-        auto *other = static_cast<unsigned char *>(platform::allocateBlock(bytes));
 #ifdef __linux__
-        QCOMPARE(again, first);
+        const auto residentKb = [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return -1LL;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:"))
+                    return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            return -1LL;
+        };
+        const std::size_t bytes = std::size_t(64) << 20;
+        const qlonglong before = residentKb();
+        auto *block = static_cast<unsigned char *>(platform::allocateBlock(bytes));
+        std::memset(block, 0x5A, bytes);
+        QVERIFY(residentKb() - before >= 60 * 1024);
+        platform::freeBlock(block, bytes);
+        QVERIFY2(residentKb() - before < 8 * 1024, qPrintable(QString::number(residentKb() - before)));
+#else
+        QSKIP("large blocks come from the heap here");
 #endif
-        QVERIFY(other != again);
-        std::memset(again, 0xA5, bytes);
-        std::memset(other, 0x3C, bytes);
-        QCOMPARE(again[0], 0xA5);
-        QCOMPARE(again[bytes - 1], 0xA5);
-        QCOMPARE(other[bytes - 1], 0x3C);
-        QCOMPARE(big[0], 0x77);
-        platform::freeBlock(again, bytes);
-        platform::freeBlock(other, bytes);
-        platform::freeBlock(big, larger);
     }
 
     void growingArrays()

@@ -11,6 +11,7 @@
 #include "receipts/receiptrecords.h"
 #include "support/testmain.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace receipts_test;
@@ -48,15 +49,28 @@ private slots:
         QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("C")).rows.size(), size_t(1));
     }
 
+    // A few statements whatever the contract's lines, each reading the lines and records of the
+    // contract and its supplements through their indexes, never every line or record of the
+    // database (a contract of 10,000 receipts among 100,000 contracts took a second and more).
     void loadIsBoundedWhateverTheRows()
     {
         TestDb db;
         contract(QStringLiteral("A"));
-        for (int i = 0; i < 30; ++i)
+        contract(QStringLiteral("other"));
+        for (int i = 0; i < 30; ++i) {
             record(plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 100), 5);
+            record(plan(QStringLiteral("other"), QStringLiteral("2025-03-01"), 100), 5);
+        }
         db::StatementCounter counter;
         QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).rows.size(), size_t(30));
         QCOMPARE(counter.count(), 4);
+        const QStringList statements = counter.statements();
+        const QList<QVariantList> values = counter.values();
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statements[i], values[i]);
+            while (plan.next())
+                QVERIFY2(!plan.value(3).toString().startsWith(QStringLiteral("SCAN 合同收款")), qPrintable(plan.value(3).toString()));
+        }
         db::StatementCounter history;
         QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).count(), 30);
         QCOMPARE(history.count(), 1);

@@ -790,10 +790,13 @@ void frm合同收付款计划设置::Command1_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     ledger::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, Text3->toPlainText()};
     if (Command2->text() == kAdd) {
-        // Edit mode writes the plan row the editor shows, the current row; on the header or the
-        // total row it does nothing.
-        if (!planRowCurrent() || g.Row() != m_editRow)
+        // Edit mode writes the plan row the editor shows, the current row. With the header or the
+        // total row current (after a confirmation, after 清空计划) no line is meant: the user is
+        // asked to choose one, and what the editor holds stays there.
+        if (!planRowCurrent() || g.Row() != m_editRow) {
+            inform(QStringLiteral("请先在计划表中选择要修改的%1计划，或按“新增计划”新增！").arg(kind()));
             return;
+        }
         const int row = m_editRow;
         cells.id = g.TextMatrix(row, kIdCol).toLongLong();
         writeRow(row, cells);

@@ -478,6 +478,31 @@ private slots:
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
+    // After a confirmation the total row is current: a confirmation then meant for no line asks for
+    // one, and the editor keeps what was typed into it.
+    void confirmationWithoutALineAsksForOne()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 9000, "首付");
+        planRow("2009-06-01", 9000, "尾款");
+        Dialog d(QStringLiteral("18000.00"));
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        d.click(1);
+        testing_support::retype(d.w.Text1, QStringLiteral("8000"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        const QStringList confirmed{"2009-02-01 8000.00 8000.00", "2009-06-01 9000.00 9000.00", "17000.00"};
+        QCOMPARE(d.rows(), confirmed);
+        QCOMPARE(d.g().Row(), 3);
+        QVERIFY(prompts.texts().isEmpty());
+        testing_support::retype(d.w.Text1, QStringLiteral("7000"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请先在计划表中选择要修改的付款计划，或按“新增计划”新增！")});
+        QCOMPARE(d.rows(), confirmed);
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("7000"));
+    }
+
     // The dialog opens with the date editor showing the current row's date (not today's); Tab in 付款条件
     // moves on and stores no tab; Escape in the generator panel closes the panel, not the dialog.
     void editorByTheKeys()

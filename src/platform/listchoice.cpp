@@ -1,6 +1,7 @@
 #include "platform/listchoice.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
@@ -93,6 +94,24 @@ private:
     bool m_resending = false;
 };
 
+// A combo box's drop-down list: only the left button chooses an entry there (Qt's list takes the
+// entry under the pointer at the release of any button, and moves its highlight on any press).
+class ComboChoiceKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: return static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton;
+        default: return false;
+        }
+    }
+};
+
 } // namespace
 
 void keepListChoice(QAbstractItemView *view)
@@ -102,6 +121,16 @@ void keepListChoice(QAbstractItemView *view)
         return;
     view->setProperty(kept, true);
     view->viewport()->installEventFilter(new ChoiceKeeper(view));
+}
+
+void keepComboChoice(QComboBox *combo)
+{
+    static const char *const kept = "platformKeepsComboChoice";
+    if (combo->property(kept).toBool())
+        return;
+    combo->setProperty(kept, true);
+    // After the drop-down's own filters, so that this one sees each press first.
+    combo->view()->viewport()->installEventFilter(new ComboChoiceKeeper(combo->view()));
 }
 
 } // namespace platform

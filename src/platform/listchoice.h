@@ -9,12 +9,16 @@
 // a drag does not carry the choice on to other entries, and the release is that entry's click
 // wherever it comes (Qt would move the highlight along and click nothing).
 //
-// installWindowKeys() does this for every QListWidget and QTreeWidget of the program's windows;
-// keepListChoice does it for one view.
+// The drop-down list of a combo box likewise takes an entry by the left button alone.
+//
+// installWindowKeys() does this for every QListWidget, QTreeWidget and QComboBox of the program's
+// windows; keepListChoice does it for one view, keepComboChoice for one combo box.
 class QAbstractItemView;
+class QComboBox;
 
 namespace platform {
 
 void keepListChoice(QAbstractItemView *view);
+void keepComboChoice(QComboBox *combo);
 
 } // namespace platform

@@ -115,6 +115,8 @@ private:
             cleanLineEdit(box);
         } else if (qobject_cast<QListWidget *>(watched) || qobject_cast<QTreeWidget *>(watched)) {
             keepListChoice(static_cast<QAbstractItemView *>(watched));
+        } else if (auto *combo = qobject_cast<QComboBox *>(watched)) {
+            keepComboChoice(combo);
         }
     }
 

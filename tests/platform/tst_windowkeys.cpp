@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -408,6 +409,39 @@ private slots:
             QCOMPARE(clicks.first().first().value<QModelIndex>().row(), clicked);
         QVERIFY(doubles.isEmpty());
         QCOMPARE(QApplication::focusWidget(), view);
+    }
+
+    // A combo box's drop-down list takes an entry by the left button alone: a right or a middle
+    // click or a right double click on another entry leaves the list open on the box's choice.
+    void aComboBoxListTakesTheLeftButtonAlone()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *combo = new QComboBox(&window);
+        combo->addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+        combo->setCurrentIndex(1);
+        layout->addWidget(combo);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy chosen(combo, &QComboBox::activated);
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // past the release Qt leaves to the opening press
+        const QPoint other = list->visualRect(list->model()->index(2, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, other);
+        QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, other);
+        testing_support::doubleClick(list->viewport(), other, Qt::RightButton);
+        QVERIFY(list->isVisible());
+        QCOMPARE(combo->currentIndex(), 1);
+        QVERIFY(chosen.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, other);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(chosen.size(), 1);
     }
 };
 

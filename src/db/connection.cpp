@@ -286,11 +286,12 @@ QString fileUri(const QString &file, const QString &parameters)
 }
 
 // What a connection of its own finds in a whole database file: a database of this program
-// (DatabaseShape::ours), not (another program's database, or no database at all), or Unknown where a
-// reader could not read it as it stands (a journal left by a writer that stopped half-way). Throws
-// DbError in the program's words where the file cannot be read (busy past busyTimeoutMs, not
-// readable, damaged).
-enum class Holds { Ours, NotOurs, Unknown };
+// (DatabaseShape::ours), not (another program's database, or no database at all), nothing (no
+// application id and no object: a database just made, or a first start killed in the commit that
+// made it, its journal beside the file taking it back to no page), or Unknown where a reader could
+// not read it as it stands (a journal left by a writer that stopped half-way). Throws DbError in the
+// program's words where the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
+enum class Holds { Ours, NotOurs, Nothing, Unknown };
 Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
 {
     const QString name = kName + QStringLiteral("-look");
@@ -319,7 +320,7 @@ Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
                 if (q.lastError().isValid())
                     error = q.lastError();
                 else
-                    holds = shape.ours() ? Holds::Ours : Holds::NotOurs;
+                    holds = shape.holdsNothing() ? Holds::Nothing : shape.ours() ? Holds::Ours : Holds::NotOurs;
             } else {
                 error = q.lastError();
             }
@@ -385,7 +386,8 @@ DbError notOurs(const QString &file)
 }
 
 // Opens the embedded file. Only a missing or empty file (or one that holds nothing as last
-// committed: a first start stopped while it made the database) may be a new database, made with the
+// committed, no page, or no application id and no object, whatever stands in it and beside it: a
+// first start killed at any point of the commit that made the database) may be a new database, made with the
 // schema (and the demo data when demoOnCreate), and only at the first open: opened again (`again`)
 // the file must be there already. Whether it is new is decided in the transaction that makes it
 // (Schema::ensureEmbedded), as another workstation may make it meanwhile. Any other file must be a
@@ -408,12 +410,19 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
     bool mayMake = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
     if (!memory && !mayMake) {
         const Committed committed = committedAs(file, DbConnection::busyTimeoutMs());
-        if (committed == Committed::Nothing && !again)
+        if (committed == Committed::Whole) {
+            // Whole as it stands, and as last committed no application id and no object (a first
+            // start killed once it had written every page, its journal beside the file): new.
+            const Holds holds = tablesIn(file, DbConnection::busyTimeoutMs());
+            if (holds == Holds::Nothing && !again)
+                mayMake = true;
+            else if (holds != Holds::Ours)
+                throw notOurs(file);
+        } else if (committed == Committed::Nothing && !again) {
             mayMake = true;
-        else if (committed != Committed::Whole)
+        } else {
             throw again ? fileNotBack() : notOurs(file);
-        else if (tablesIn(file, DbConnection::busyTimeoutMs()) == Holds::NotOurs)
-            throw notOurs(file);
+        }
     }
     if (!memory)
         QDir().mkpath(QFileInfo(file).absolutePath());
@@ -512,7 +521,7 @@ bool DbConnection::embeddedFileNotOurs()
     if (file.isEmpty() || file == QLatin1String(":memory:") || !wholeDatabaseFile(file))
         return false;
     try {
-        return tablesIn(file, 0) == Holds::NotOurs;
+        return tablesIn(file, 0) != Holds::Ours;
     } catch (const DbError &) { // held by a writer, or not readable: not known to be another file
         return false;
     }

@@ -6,6 +6,7 @@
 #include "ledger/contractrecord.h"
 #include "platform/prompt.h"
 #include "platform/settingsstore.h"
+#include "support/firststart.h"
 #include "support/fulldisk.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -206,6 +207,59 @@ private slots:
         db::DbConnection::openEmbedded(stopped, true);
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
         db::DbConnection::close();
+
+        // And a whole database file that holds no object and no application id.
+        const QString bare = dir.filePath(QStringLiteral("bare.sqlite"));
+        QCOMPARE(TestDb::runElsewhere(bare, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT);DROP TABLE 笔记")), QString());
+        QVERIFY(QFileInfo(bare).size() > 0);
+        db::DbConnection::openEmbedded(bare, true);
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
+        db::DbConnection::close();
+    }
+
+    // A first start killed at any point of the commit that makes the database leaves a file that
+    // holds nothing as last committed, whatever stands in it and beside it, or the database made:
+    // the next start makes it anew, or opens it as made, and the demo is in it once.
+    void aFirstStartKilledAnywhereIsMadeAnew_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("left"); // what the killed start leaves of the file
+        QTest::addColumn<bool>("journal"); // and whether its journal stays beside it
+        QTest::newRow("before its first page") << "before-its-first-page" << "nothing" << true;
+        QTest::newRow("part of its pages") << "part-of-its-pages" << "part" << true;
+        QTest::newRow("every page, its journal beside") << "every-page" << "whole" << true;
+        QTest::newRow("its journal removed") << "journal-removed" << "whole" << false;
+    }
+    void aFirstStartKilledAnywhereIsMadeAnew()
+    {
+        QFETCH(QString, point);
+        QFETCH(QString, left);
+        QFETCH(bool, journal);
+        int demoFiles = 0, employees = 0;
+        {
+            TestDb demo(true);
+            demoFiles = TestDb::count(QStringLiteral("_demo_data"));
+            employees = TestDb::count(QStringLiteral("员工档案"));
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
+        QCOMPARE(testing_support::killAFirstStartAt(file, point), QString());
+        QCOMPARE(QFileInfo::exists(file + QStringLiteral("-journal")), journal);
+        if (left == QLatin1String("nothing"))
+            QCOMPARE(QFileInfo(file).size(), 0);
+        else
+            QCOMPARE(testing_support::shorterThanItsHeader(file), left == QLatin1String("part"));
+
+        try {
+            db::DbConnection::openEmbedded(file, true);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("_demo_data")), demoFiles);
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
+        QCOMPARE(TestDb::value(QStringLiteral("PRAGMA application_id")).toLongLong(), db::Schema::kApplicationId);
+        db::DbConnection::close();
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
     }
 
     // Only a missing or empty file is a new database. Any other file at the path is opened only as

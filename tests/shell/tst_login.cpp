@@ -4,6 +4,7 @@
 #include "ledger/signedinpost.h"
 #include "platform/prompt.h"
 #include "shell/connection.h"
+#include "support/firststart.h"
 #include "support/fulldisk.h"
 #include "support/helddatabase.h"
 #include "support/testdb.h"
@@ -666,20 +667,35 @@ class WorkstationsSignInTest : public QObject {
     Q_OBJECT
 private slots:
     // An office's first start on a shared folder: workstations starting at once on a database file
-    // that is not there yet each sign in. One makes the database with the demo data; the others,
-    // having looked before it was made, find it made in the transaction that would have made it,
-    // and nothing of the demo is made twice. Two rounds of four processes that press 确定 at the
-    // same moment (their starts take most of its second).
+    // that is not there yet, or that a first start killed in the commit that made it left behind
+    // (at `point`: its journal beside the file, and the file empty, part-written or whole; or the
+    // database made), each sign in. One makes the database with the demo data; the others, having
+    // looked before it was made, find it made in the transaction that would have made it, and
+    // nothing of the demo is made twice. Four processes that press 确定 at the same moment: two
+    // rounds on a file not there yet, one on each file a killed first start leaves.
+    void workstationsStartingTogetherOnANewDatabaseSignIn_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::newRow("not there yet") << QString();
+        QTest::newRow("a first start killed before its first page") << QStringLiteral("before-its-first-page");
+        QTest::newRow("a first start killed at part of its pages") << QStringLiteral("part-of-its-pages");
+        QTest::newRow("a first start killed after every page, its journal beside") << QStringLiteral("every-page");
+        QTest::newRow("a first start killed once its journal was removed") << QStringLiteral("journal-removed");
+    }
     void workstationsStartingTogetherOnANewDatabaseSignIn()
     {
+        QFETCH(QString, point);
         int demoFiles = 0, employees = 0;
         {
             testing_support::TestDb demo(true);
             demoFiles = testing_support::TestDb::count(QStringLiteral("_demo_data"));
             employees = testing_support::TestDb::count(QStringLiteral("员工档案"));
         }
-        for (int round = 0; round < 2; ++round) {
+        for (int round = point.isEmpty() ? 0 : 1; round < 2; ++round) {
             QTemporaryDir folder;
+            const QString file = QDir(folder.path()).filePath(QStringLiteral("data/contracts.sqlite"));
+            if (!point.isEmpty())
+                QCOMPARE(testing_support::killAFirstStartAt(file, point), QString());
             std::vector<std::unique_ptr<QProcess>> workstations;
             for (int i = 0; i < 4; ++i) {
                 workstations.push_back(std::make_unique<QProcess>());
@@ -699,7 +715,7 @@ private slots:
                 QVERIFY(w->waitForFinished(60000));
                 QCOMPARE(QString::fromUtf8(w->readAllStandardOutput()), QStringLiteral("signed in\n"));
             }
-            db::DbConnection::openEmbedded(QDir(folder.path()).filePath(QStringLiteral("data/contracts.sqlite")), false);
+            db::DbConnection::openEmbedded(file, false);
             QCOMPARE(testing_support::TestDb::count(QStringLiteral("_demo_data")), demoFiles);
             QCOMPARE(testing_support::TestDb::count(QStringLiteral("员工档案")), employees);
             db::DbConnection::close();

@@ -1,0 +1,93 @@
+// The program's first start on a database file not there yet (the embedded database made with the
+// demo data), stopped at a chosen point of the commit that makes it: prints "stopped" there and waits,
+// holding what it holds, for the test to kill it; a start that passes the point without stopping
+// prints "made" (or "failed <text>"). The points:
+//   before-its-first-page  the journal written, the file not yet;
+//   part-of-its-pages      half of the file's pages written, the first among them;
+//   every-page             every page written, the journal not yet removed;
+//   journal-removed        the journal removed: the commit done.
+// Usage: first_start <database file> <point>
+#include "watchedfiles.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string g_point;
+sqlite3_int64 g_half = -1; // where the half of the file's pages ends, once its first page is written
+
+void print(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void stop()
+{
+    print("stopped");
+    char line[16];
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
+    std::_Exit(3); // not killed: ends where it stands all the same
+}
+
+bool journal(const char *name)
+{
+    const size_t n = std::strlen(name);
+    return n > 8 && std::strcmp(name + n - 8, "-journal") == 0;
+}
+
+sqlite3_int64 bigEndian(const void *bytes, int at, int length)
+{
+    sqlite3_int64 n = 0;
+    for (int i = 0; i < length; ++i)
+        n = (n << 8) | static_cast<const unsigned char *>(bytes)[at + i];
+    return n;
+}
+
+int stopAtThePoint(watched_files::Step step, const char *name, const void *bytes, int length, sqlite3_int64 at)
+{
+    using watched_files::Step;
+    if (g_point == "before-its-first-page" && step == Step::BeforeWrite && at == 0)
+        stop();
+    if (g_point == "part-of-its-pages" && step == Step::AfterWrite) {
+        if (at == 0 && length >= 100) {
+            const sqlite3_int64 pageSize = bigEndian(bytes, 16, 2) == 1 ? 65536 : bigEndian(bytes, 16, 2);
+            g_half = bigEndian(bytes, 28, 4) / 2 * pageSize;
+        }
+        if (g_half > 0 && at + length >= g_half)
+            stop();
+    }
+    if (g_point == "every-page" && step == Step::BeforeRemove && journal(name))
+        stop();
+    if (g_point == "journal-removed" && step == Step::AfterRemove && journal(name))
+        stop();
+    return SQLITE_OK;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    g_point = argv[2];
+    watched_files::install(stopAtThePoint);
+    try {
+        db::DbConnection::openEmbedded(QString::fromLocal8Bit(argv[1]), true);
+    } catch (const db::DbError &e) {
+        print(("failed " + e.description().toStdString()).c_str());
+        return 1;
+    }
+    print("made");
+    return 0;
+}

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 #include "platform/wholefile.h"
+#include "shell/oafilesopener.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -289,7 +290,7 @@ std::optional<RelatedFile> loadRelatedFile(const QString &key)
     f.sendDate = dateTimeText(q.value(3));
     f.urgency = textOf(q.value(4));
     f.flowType = textOf(q.value(5));
-    f.templateType = q.value(6).isNull() ? QStringLiteral("RTF") : q.value(6).toString();
+    f.templateType = shell::oaTemplateType(q.value(6));
     f.relatedKey = textOf(q.value(7)).trimmed();
     return f;
 }
@@ -392,7 +393,7 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
         if (const auto dt = common::storedDateTime(e.sent))
             e.sendDateLong = dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         e.flowType = textOf(q.value(6));
-        e.templateType = q.value(7).isNull() ? QStringLiteral("RTF") : q.value(7).toString();
+        e.templateType = shell::oaTemplateType(q.value(7));
         e.urgency = textOf(q.value(8));
         e.approvalFile = q.value(9).toBool();
         e.endDate = dateTimeText(q.value(10));

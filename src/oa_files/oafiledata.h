@@ -106,7 +106,7 @@ QString dateTimeText(const QVariant &stored);
 struct RelatedFile {
     int id = 0;
     QString title, number, sendDate, urgency, flowType;
-    QString templateType; // "RTF" when Null
+    QString templateType; // shell::oaTemplateType
     QString relatedKey;   // the next related file; empty when none
 };
 // The related file's key as a whole number; anything else means no related file.
@@ -119,7 +119,7 @@ std::optional<RelatedFile> loadRelatedFile(const QString &key);
 struct OaFileListEntry {
     QString title;
     QString number;
-    QString templateType;
+    QString templateType; // shell::oaTemplateType
     QVariant sent;        // 发送日期 as read, for the viewer
     QString sendDateLong; // "YYYY-MM-DD HH:MM:SS"
     QString urgency;

@@ -3,8 +3,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QVariant>
 
 namespace platform {
@@ -74,18 +76,52 @@ private:
             return gesture == Gesture::Nothing;
         if (event->button() != Qt::LeftButton)
             return true; // the release of a button pressed meanwhile
-        if (!oneChoice() || !m_entry.isValid() || m_view->indexAt(event->position().toPoint()) == m_entry)
+        if (!m_entry.isValid())
             return false;
-        // Released away from the entry pressed: the release is that entry's, where it was pressed.
-        QMouseEvent there(QEvent::MouseButtonRelease, m_pressedAt, m_view->viewport()->mapToGlobal(m_pressedAt),
-                          event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        const bool onEntry = m_view->indexAt(event->position().toPoint()) == m_entry;
+        if (!onEntry && !oneChoice())
+            return false;
+        const bool tick = ticksByClick(m_entry);
+        if (onEntry && !tick)
+            return false;
+        // The release is the entry's click: where it was pressed when it comes away from it (a list
+        // of one choice), and in a list of ticks it ticks or unticks the entry once, whether it
+        // lands on the box (which the view ticks itself) or on the text.
+        const QPersistentModelIndex entry = m_entry;
+        const QVariant before = entry.data(Qt::CheckStateRole);
+        const QPointF at = onEntry ? event->position() : m_pressedAt;
+        QMouseEvent click(QEvent::MouseButtonRelease, at, m_view->viewport()->mapToGlobal(at), event->button(),
+                          event->buttons(), event->modifiers(), event->pointingDevice());
+        const QPointer<QAbstractItemView> view = m_view;
         m_resending = true;
-        QCoreApplication::sendEvent(m_view->viewport(), &there);
+        QCoreApplication::sendEvent(m_view->viewport(), &click);
+        if (!view)
+            return true; // closed by the click's own handling, this keeper with it
         m_resending = false;
+        if (tick && entry.isValid() && entry.data(Qt::CheckStateRole) == before)
+            toggleTick(entry);
         return true;
     }
 
     bool oneChoice() const { return m_view->selectionMode() == QAbstractItemView::SingleSelection; }
+
+    // An entry of a list (not a tree: a tree's node is ticked on its box alone, its text chooses
+    // the node) with a box the user may tick.
+    bool ticksByClick(const QModelIndex &entry) const
+    {
+        constexpr Qt::ItemFlags tickable = Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+        return qobject_cast<QListView *>(m_view) && (entry.flags() & tickable) == tickable
+               && entry.data(Qt::CheckStateRole).isValid();
+    }
+
+    void toggleTick(const QModelIndex &entry)
+    {
+        const auto state = Qt::CheckState(entry.data(Qt::CheckStateRole).toInt());
+        const Qt::CheckState next = entry.flags() & Qt::ItemIsUserTristate ? Qt::CheckState((state + 1) % 3)
+                                    : state == Qt::Checked                  ? Qt::Unchecked
+                                                                            : Qt::Checked;
+        m_view->model()->setData(entry, next, Qt::CheckStateRole);
+    }
 
     QAbstractItemView *m_view;
     Gesture m_gesture = Gesture::None;

@@ -9,6 +9,11 @@
 // a drag does not carry the choice on to other entries, and the release is that entry's click
 // wherever it comes (Qt would move the highlight along and click nothing).
 //
+// In a list with a tick box per entry, as in a checked list box of the desktop, a left click on an
+// entry ticks or unticks it, on its text as on its box (Qt ticks on the box alone): once a click,
+// so a double click ticks and unticks again; Space ticks the current entry. A tree's node is ticked
+// on its box alone, as the desktop's tree view does: a click on its text chooses the node.
+//
 // The drop-down list of a combo box likewise takes an entry by the left button alone.
 //
 // installWindowKeys() does this for every QListWidget, QTreeWidget and QComboBox of the program's

@@ -26,6 +26,8 @@ void sayNotAvailable(const QString &windowName)
 }
 } // namespace
 
+QString oaTemplateType(const QVariant &stored) { return stored.isNull() ? QStringLiteral("RTF") : stored.toString(); }
+
 QString oaFileKindCaption(bool notice, bool announcement, bool approvalFile)
 {
     if (notice)
@@ -53,7 +55,7 @@ std::optional<OaFileViewRequest> oaFileViewRequestForNumber(const QString &numbe
     r.flowType = q.value(5).toString();
     r.kindCaption = oaFileKindCaption(q.value(6).toBool(), q.value(7).toBool(), q.value(8).toBool());
     r.relatedFileKey = q.value(9).isNull() ? QString() : q.value(9).toString().trimmed();
-    r.templateType = q.value(10).toString();
+    r.templateType = oaTemplateType(q.value(10));
     r.postCodes = postCodes;
     return r;
 }

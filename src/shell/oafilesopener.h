@@ -28,6 +28,10 @@ struct OaFileChoice {
     QString uniqueId; // UniqueID as decimal text
 };
 
+// 模板类型 as stored, read alike by every road to the viewer: a Null is a rich-text body ("RTF");
+// any text stands as it is, exactly "RTF" a rich-text body and any other (an empty one too) HTML.
+QString oaTemplateType(const QVariant &stored);
+
 // "通知" before "公告" before "审批文件"; "传阅文件" when none of the flags is set.
 QString oaFileKindCaption(bool notice, bool announcement, bool approvalFile);
 

@@ -1,16 +1,19 @@
-// The OA file viewer shows a file's 发送日期 in one form whichever way the record form opens it:
-// 关联文件查看 on the number typed into 关联文件编号, or 关联文件检索 and 查看 on the file's row of
-// the search.
+// The OA file viewer shows a file's 发送日期 in one form, and its body in the format its 模板类型
+// says, whichever way the record form opens it: 关联文件查看 on the number typed into 关联文件编号,
+// 关联文件检索 and 查看 on the file's row of the search, or the viewer's 关联文件 link.
 #include "app/windows.h"
 #include "openwindows.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "oa_files/frm合同关联文件检索.h"
 #include "oa_files/frm行政文件浏览.h"
+#include "oa_files/oabodyview.h"
+#include "oa_files/oafiledata.h"
 #include "shell/contractform.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -25,6 +28,16 @@ int rowOfFile(grid::FlexGrid *g)
         if (g->TextMatrix(r, 2) == kFile)
             return r;
     return 0;
+}
+
+// The body a pane shows on top, as "rich: <text>" or "html: <text>".
+QString shownBody(oa_files::OaFilePane *pane)
+{
+    const QWidget *top = pane->bodyPanel->childAt(pane->bodyPanel->rect().center());
+    for (oa_files::OaBodyView *view : {pane->rich, pane->web})
+        if (top && (top == view || view->isAncestorOf(top)))
+            return (view == pane->rich ? QStringLiteral("rich: ") : QStringLiteral("html: ")) + view->toPlainText().trimmed();
+    return {};
 }
 
 } // namespace
@@ -78,6 +91,65 @@ private slots:
         app_test::click(form, QStringLiteral("Command1"));  // 关联文件检索
         QVERIFY(listedAt > 0);
         QCOMPARE(viewed, QStringList({shown, shown}));
+        app_test::DemoMainWindow::closeWalked();
+    }
+
+    // 模板类型 read one way on every road: a Null is a rich-text body, as "RTF" is; any other text,
+    // the empty one too, an HTML body. Nothing of a rich-text body is written into NR.Html.
+    void bodyFormatAlikeOnEveryRoad_data()
+    {
+        QTest::addColumn<QVariant>("format");
+        QTest::addColumn<QString>("shown");
+        const QString rich = QStringLiteral("rich: 请示"), html = QStringLiteral("html: 正文");
+        QTest::newRow("Null") << QVariant() << rich;
+        QTest::newRow("RTF") << QVariant(QStringLiteral("RTF")) << rich;
+        QTest::newRow("HTML") << QVariant(QStringLiteral("HTML")) << html;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << html;
+    }
+    void bodyFormatAlikeOnEveryRoad()
+    {
+        QFETCH(QVariant, format);
+        QFETCH(QString, shown);
+        const bool richText = shown.startsWith(QStringLiteral("rich"));
+        const QString body = richText ? QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 x;}}\\'c7\\'eb\\'ca\\'be\\par}")
+                                      : QStringLiteral("<html><body><p>正文</p></body></html>");
+        // The file and the file its 关联文件 link leads to.
+        db::execute(QStringLiteral("UPDATE XZ文件记录 SET 模板类型 = ?, 文件内容 = ? WHERE 编号 IN (?, ?)"),
+                    {format, body, kFile, QStringLiteral("XZQS202502-0001")});
+        QFile::remove(oa_files::nrHtmlPath());
+        QVERIFY(shell::openContractForm(app_test::contract(shell::ContractFormVariant::Record, QStringLiteral("新增"), QStringLiteral("D01"),
+                                                           QStringLiteral("合同管理部"))));
+        app_test::settle();
+        QWidget *form = app_test::activeChild();
+        QVERIFY(form);
+
+        QStringList viewed; // the body each road showed: 关联文件查看, its 关联文件 link, 检索's 查看
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            d.show();
+            if (!QTest::qWaitForWindowExposed(&d)) {
+                d.hide();
+                return int(QDialog::Rejected);
+            }
+            if (auto *viewer = dynamic_cast<oa_files::frm行政文件浏览 *>(&d)) {
+                viewed << shownBody(viewer->Picture12);
+                if (viewed.size() == 1) {
+                    QTest::mouseClick(viewer->label(135), Qt::LeftButton); // 关联文件
+                    viewed << (viewer->Picture25->isVisible() ? shownBody(viewer->Picture26) : QString());
+                }
+            } else if (auto *search = dynamic_cast<oa_files::frm合同关联文件检索 *>(&d)) {
+                if (const int row = rowOfFile(search->MSFlexGrid1); row > 0)
+                    testing_support::clickCell(search->MSFlexGrid1, row, 6); // 查看
+            }
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        testing_support::retype(form->findChild<QLineEdit *>(QStringLiteral("Text1_2")), kFile);
+        app_test::click(form, QStringLiteral("Command39")); // 关联文件查看
+        app_test::click(form, QStringLiteral("Command1"));  // 关联文件检索
+        QCOMPARE(viewed, QStringList({shown, shown, shown}));
+        QFile nr(oa_files::nrHtmlPath());
+        QCOMPARE(nr.exists(), !richText);
+        QVERIFY(!nr.open(QIODevice::ReadOnly) || !nr.readAll().contains("rtf1"));
         app_test::DemoMainWindow::closeWalked();
     }
 };

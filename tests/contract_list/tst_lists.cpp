@@ -233,6 +233,32 @@ private slots:
         QVERIFY(!w->Command2->isEnabled());
     }
 
+    // 合同筛选's type list ticks a type by a click on its text as by one on its box: with every type
+    // unticked, a click on S1's text lists its contracts alone, and a second click unticks it.
+    void aTypeTickedByItsText()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("pay", D01, T1, "履行中");
+        ListFixture::contract("get", D01, QStringLiteral("S1"), "履行中");
+        frm合同管理 *w = f.open();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testing_support::clickButton(w->Check2); // untick every type
+        const QList<QListWidgetItem *> s1 = w->List2->findItems(QStringLiteral("S1 "), Qt::MatchStartsWith);
+        QCOMPARE(s1.size(), 1);
+        const int row = w->List2->row(s1.first());
+        testing_support::clickItemText(w->List2, row);
+        QCOMPARE(s1.first()->checkState(), Qt::Checked);
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(f.numbers(), QStringList{"get"});
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testing_support::clickItemText(w->List2, row);
+        QCOMPARE(s1.first()->checkState(), Qt::Unchecked);
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请勾选合同类别！")});
+    }
+
     // A catalogue of more contract types than SQL Server binds in one statement: with every type
     // ticked the list binds none of them, with a few unticked it binds those, and with a few
     // ticked those; each time it lists the contracts of the ticked types.

@@ -644,6 +644,37 @@ private slots:
         QCOMPARE(listed, (QStringList{"m1", "t1"}));
     }
 
+    // 按合同状态: a click on a status's text ticks it, as a click on its box does; a second click
+    // unticks it. 确定 takes the ticked ones and 查询 lists their contracts.
+    void aStatusTickedByItsText()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("run", D01, "T1", "履行中");
+        ListFixture::contract("sign", D01, "T1", "签约中");
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("按合同状态"))));
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QVERIFY(w->List1->isVisible());
+        const QList<QListWidgetItem *> running = w->List1->findItems(QStringLiteral("履行中"), Qt::MatchExactly);
+        const QList<QListWidgetItem *> signing = w->List1->findItems(QStringLiteral("签约中"), Qt::MatchExactly);
+        QVERIFY(running.size() == 1 && signing.size() == 1);
+        testing_support::clickItemText(w->List1, w->List1->row(running.first()));
+        QCOMPARE(running.first()->checkState(), Qt::Checked);
+        testing_support::clickItemText(w->List1, w->List1->row(signing.first()));
+        testing_support::clickItemText(w->List1, w->List1->row(signing.first())); // a second click unticks it
+        QCOMPARE(signing.first()->checkState(), Qt::Unchecked);
+        QTest::mouseClick(w->Command2, Qt::LeftButton); // 确定
+        QCOMPARE(w->Text1->text(), QStringLiteral("'履行中'"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton); // 查询
+        QCOMPARE(f.prompts.texts(), QStringList{});
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同编号), QStringLiteral("run"));
+        delete w;
+    }
+
     void conditionLine()
     {
         QCOMPARE(contract_list::queryConditionLine(QStringLiteral("按合同类型"), QStringLiteral("'01','03'"), {}, {}),

@@ -1029,6 +1029,31 @@ private slots:
             QCOMPARE(stored(office, QStringLiteral("001"), QStringLiteral("SKXM")).toString(), QStringLiteral("停车场"));
     }
 
+    // The offices of 应用 are ticked by a click on their text as on their box, once a click: 03
+    // clicked once is copied to, 02 clicked twice is not.
+    void applyToOfficesTickedByTheirText()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        storeSetting(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("0101"));
+        W w;
+        QVERIFY(showActive(w));
+        testing_support::clickButton(w.applyLink());
+        QListWidget *offices = w.applyList();
+        QCOMPARE(offices->item(1)->text(), QStringLiteral("03 东苑"));
+        testing_support::clickItemText(offices, 1);
+        testing_support::clickItemText(offices, 0);
+        testing_support::clickItemText(offices, 0);
+        QCOMPARE(offices->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(offices->item(1)->checkState(), Qt::Checked);
+        prompts.script({PromptAnswer::Yes});
+        testing_support::clickButton(w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4")));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        QCOMPARE(storedSettings(QStringLiteral("03")).size(), 1);
+        QVERIFY(storedSettings(QStringLiteral("02")).isEmpty());
+    }
+
     // 应用 copies the office's settings as the grid shows them, by the mouse: only the rows it shows
     // stored (not an ended item's), an account stored Null as the item's own account the grid shows.
     // Each ticked office ends with exactly those items. Settings changed on another workstation since

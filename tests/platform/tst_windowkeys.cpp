@@ -1,7 +1,8 @@
 // The keys every window answers alike: Enter presses the focused button in a child window and in a
 // dialog; in a text box it presses only a default the window names; Tab leaves a multi-line box;
 // no control character reaches a text box from the user; a pop-up answers Enter and Escape itself;
-// a list keeps its chosen entry on a click where no entry is.
+// a list keeps its chosen entry on a click where no entry is, and a list of ticks ticks an entry
+// by a click on its text.
 #include "platform/windowkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -409,6 +410,103 @@ private slots:
             QCOMPARE(clicks.first().first().value<QModelIndex>().row(), clicked);
         QVERIFY(doubles.isEmpty());
         QCOMPARE(QApplication::focusWidget(), view);
+    }
+
+    // In a list with a tick box per entry a left click on an entry, on its text as on its box, ticks
+    // or unticks it once: a double click is two clicks; a right or a middle press or a press below
+    // the entries ticks nothing; Space ticks the current entry; a press dragged on ticks the entry
+    // pressed. A tree's node is ticked on its box alone: a click on its text only chooses it.
+    void aClickTicksAnEntryOfATickList_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("row");           // the entry the input is given on
+        QTest::addColumn<QList<int>>("ticked"); // the ticked entries after it (entry 0 before)
+        QTest::addColumn<int>("changes");       // how many times a tick changed
+        QTest::addColumn<int>("current");       // (a click on the box ticks without choosing, as Qt has it)
+        QTest::newRow("text") << "list" << "text" << 2 << QList<int>{0, 2} << 1 << 2;
+        QTest::newRow("box") << "list" << "box" << 2 << QList<int>{0, 2} << 1 << 1;
+        QTest::newRow("text of a ticked entry") << "list" << "text" << 0 << QList<int>{} << 1 << 0;
+        QTest::newRow("box of a ticked entry") << "list" << "box" << 0 << QList<int>{} << 1 << 1;
+        QTest::newRow("text of the current entry") << "list" << "text" << 1 << QList<int>{0, 1} << 1 << 1;
+        QTest::newRow("double click on the text") << "list" << "double text" << 2 << QList<int>{0} << 2 << 2;
+        QTest::newRow("double click on the box") << "list" << "double box" << 2 << QList<int>{0} << 2 << 1;
+        QTest::newRow("right click") << "list" << "right" << 2 << QList<int>{0} << 0 << 1;
+        QTest::newRow("middle click") << "list" << "middle" << 2 << QList<int>{0} << 0 << 1;
+        QTest::newRow("right double click") << "list" << "right double" << 2 << QList<int>{0} << 0 << 1;
+        QTest::newRow("below the entries") << "list" << "below" << 2 << QList<int>{0} << 0 << 1;
+        QTest::newRow("dragged on from the text") << "list" << "drag" << 2 << QList<int>{0, 2} << 1 << 2;
+        QTest::newRow("Space") << "list" << "space" << 1 << QList<int>{0, 1} << 1 << 1;
+        QTest::newRow("tree: text") << "tree" << "text" << 2 << QList<int>{0} << 0 << 2;
+    }
+    void aClickTicksAnEntryOfATickList()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, input);
+        QFETCH(int, row);
+        QFETCH(QList<int>, ticked);
+        QFETCH(int, changes);
+        QFETCH(int, current);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QAbstractItemView *view = nullptr;
+        QListWidget *list = nullptr;
+        const QStringList texts{QStringLiteral("履行中"), QStringLiteral("已终止"), QStringLiteral("已作废")};
+        if (kind == QStringLiteral("tree")) {
+            auto *t = new QTreeWidget(&window);
+            t->setHeaderHidden(true);
+            for (const QString &text : texts)
+                (new QTreeWidgetItem(t, QStringList{text}))->setCheckState(0, Qt::Unchecked);
+            view = t;
+        } else {
+            view = list = new QListWidget(&window);
+            for (const QString &text : texts)
+                (new QListWidgetItem(text, list))->setCheckState(Qt::Unchecked);
+        }
+        QAbstractItemModel *model = view->model();
+        model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        layout->addWidget(view);
+        window.resize(200, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        view->setCurrentIndex(model->index(1, 0));
+        view->setFocus();
+        QSignalSpy ticks(model, &QAbstractItemModel::dataChanged);
+        const QPoint text = list ? testing_support::entryTextPoint(list, row) : view->visualRect(model->index(row, 0)).center();
+        const QPoint box = list ? testing_support::tickBoxPoint(list, row) : QPoint();
+        QCOMPARE(view->indexAt(text).row(), row);
+        if (list) {
+            QCOMPARE(view->indexAt(box).row(), row);
+            QVERIFY(text.x() > box.x() + 10); // the text, well right of the box
+        }
+        if (input == QStringLiteral("text"))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, text);
+        else if (input == QStringLiteral("box"))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
+        else if (input == QStringLiteral("double text"))
+            testing_support::doubleClick(view->viewport(), text);
+        else if (input == QStringLiteral("double box"))
+            testing_support::doubleClick(view->viewport(), box);
+        else if (input == QStringLiteral("right"))
+            QTest::mouseClick(view->viewport(), Qt::RightButton, {}, text);
+        else if (input == QStringLiteral("middle"))
+            QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, text);
+        else if (input == QStringLiteral("right double"))
+            testing_support::doubleClick(view->viewport(), text, Qt::RightButton);
+        else if (input == QStringLiteral("below"))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, testing_support::belowEntries(view));
+        else if (input == QStringLiteral("drag"))
+            testing_support::drag(view->viewport(), text, testing_support::entryTextPoint(list, 0));
+        else if (input == QStringLiteral("space"))
+            QTest::keyClick(view, Qt::Key_Space);
+        QList<int> nowTicked;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                nowTicked << r;
+        QCOMPARE(nowTicked, ticked);
+        QCOMPARE(ticks.size(), changes);
+        QCOMPARE(view->currentIndex().row(), current);
     }
 
     // A combo box's drop-down list takes an entry by the left button alone: a right or a middle

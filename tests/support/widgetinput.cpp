@@ -186,17 +186,28 @@ bool chooseMenuItem(QMenuBar *bar, QAction *item)
     return true;
 }
 
-void tickItem(QListWidget *list, int row)
+namespace {
+// The place of an entry's tick box or text in the list's viewport, the list scrolled to it first.
+QPoint tickEntryPart(QListWidget *list, int row, QStyle::SubElement part)
 {
     QListWidgetItem *item = list->item(row);
     list->scrollToItem(item);
     QStyleOptionViewItem option;
     option.initFrom(list);
     option.rect = list->visualItemRect(item);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    return list->style()->subElementRect(part, &option, list).center();
 }
+} // namespace
+
+QPoint tickBoxPoint(QListWidget *list, int row) { return tickEntryPart(list, row, QStyle::SE_ItemViewItemCheckIndicator); }
+
+QPoint entryTextPoint(QListWidget *list, int row) { return tickEntryPart(list, row, QStyle::SE_ItemViewItemText); }
+
+void tickItem(QListWidget *list, int row) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tickBoxPoint(list, row)); }
+
+void clickItemText(QListWidget *list, int row) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryTextPoint(list, row)); }
 
 bool chooseItem(QComboBox *combo, int index)
 {

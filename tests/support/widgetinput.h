@@ -73,8 +73,12 @@ void clickButton(QAbstractButton *button);
 bool chooseItem(QComboBox *combo, int index);
 
 // Ticks or unticks an item of a tick list as a user does: a click on the item's tick box, the
-// list scrolled to it first.
+// list scrolled to it first. clickItemText clicks the item's text instead. The places, in the
+// list's viewport (the list scrolled to the item): tickBoxPoint and entryTextPoint.
 void tickItem(QListWidget *list, int row);
+void clickItemText(QListWidget *list, int row);
+QPoint tickBoxPoint(QListWidget *list, int row);
+QPoint entryTextPoint(QListWidget *list, int row);
 
 // Clicks a day of a month calendar as a user does: the page turned to the day's month (as its
 // arrows would), then a click on the day's cell. False when the calendar shows no such day.

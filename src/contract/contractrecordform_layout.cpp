@@ -283,6 +283,8 @@ void ContractRecordForm::buildFieldPanel()
     MSFlexGrid2->setFormatString(QStringLiteral("序   |<附件文件名称") + QString(114, QLatin1Char(' ')) + QStringLiteral("|^")
                                 + m_profile.attachmentOpenHeader.text() + QLatin1Char(' '));
     MSFlexGrid2->setRows(1);
+    // 删除资料 deletes the file of the row shown chosen, reached by a key as by a click.
+    MSFlexGrid2->setRowsChosenWhole(true);
     // The heading and the files the window has room for.
     const int rowHeight = platform::twipsToPixelsY(MSFlexGrid2->RowHeight(0));
     MSFlexGrid2->setFixedHeight(std::max(56, (1 + m_profile.attachmentRowsInView) * rowHeight + 2 * MSFlexGrid2->frameWidth() + 2));

@@ -11,6 +11,7 @@
 #include "ledger/life.h"
 #include "platform/focushandover.h"
 #include "platform/screenunits.h"
+#include "platform/textentry.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -541,6 +542,8 @@ void ContractRecordForm::Command24_Click()
         // that does. A name no supplier bears takes nothing.
         const int found = supplierRowNamed(Text2->text());
         if (found < 0) {
+            // The name refused stays selected whole: the next one typed replaces it.
+            platform::selectRefusedText(Text2);
             Prompt::show(QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确"));
             return;
         }

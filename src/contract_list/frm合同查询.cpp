@@ -96,6 +96,8 @@ frm合同查询::frm合同查询()
 
     MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setToolTip(QStringLiteral("双击查看合同信息"));
+    // 查看 opens the contract of the row shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
 
     Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
     Label1[2] = named(new QLabel(QStringLiteral("共有【0】份合同"), Picture1), QStringLiteral("Label1_2"));

@@ -1347,7 +1347,8 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    // Rows chosen whole are chosen one at a time: Shift extends nothing.
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) && !m_rowsChosenWhole;
     int r = extend ? m_rowSel : m_row, c = extend ? m_colSel : m_col;
     const int page = std::max(1, verticalScrollBar()->pageStep());
     switch (event->key()) {
@@ -1372,6 +1373,10 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     r = keyRow(std::max(r, m_fixedRows), extend ? m_rowSel : m_row);
+    if (m_rowsChosenWhole) {
+        setCurrent(r, 0, r, m_model.cols - 1, true);
+        return;
+    }
     c = std::max(c, m_fixedCols);
     if (extend)
         setCurrent(m_row, m_col, r, c, true);

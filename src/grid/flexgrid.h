@@ -218,6 +218,12 @@ public:
     void setSelectionMode(int mode);
     int FillStyle() const { return m_fillStyle; } // 0 the current cell, 1 the selection
     void setFillStyle(int style) { m_fillStyle = style; }
+    // A grid whose rows are chosen whole (its window's click selects the clicked row across all
+    // its columns, the current column the first, and its buttons act on that row): a key that moves
+    // the row chooses the whole row the same way, never one cell of it, nor more rows with Shift,
+    // so that the row shown chosen is the row the buttons act on.
+    bool RowsChosenWhole() const { return m_rowsChosenWhole; }
+    void setRowsChosenWhole(bool whole) { m_rowsChosenWhole = whole; }
     bool AllowBigSelection() const { return m_allowBigSelection; }
     void setAllowBigSelection(bool allow) { m_allowBigSelection = allow; }
     int HighLight() const { return m_highLight; } // 0 never, 1 always, 2 with focus
@@ -381,6 +387,7 @@ private:
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_topRow = 1, m_leftCol = 1;
     int m_selectionMode = 0;
+    bool m_rowsChosenWhole = false;
     int m_fillStyle = 0;
     bool m_allowBigSelection = true;
     int m_highLight = 1;

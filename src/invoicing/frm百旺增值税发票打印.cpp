@@ -437,12 +437,12 @@ bool frm百旺增值税发票打印::recordIssue(ledger::Refusal *refusal)
     in.negative = m_issue == shell::PaperVatIssue::Negative;
     if (in.negative)
         splitReversedInvoice(m_reversedTag, &in.reversedCode, &in.reversedNumber);
-    for (int r = 0; r < 4; ++r)
-        in.buyer << m_grid1->TextMatrix(r, 2);
+    // The buyer and the issuer the key issued the invoice to and by, whatever the boxes show since.
+    in.buyer = m_issued.buyer;
     in.lines = invoiceLines();
     in.totalAmountText = m_grid2->TextMatrix(6, 5);
     in.totalTaxText = m_grid2->TextMatrix(6, 7);
-    in.issuer = m_text1[6]->text();
+    in.issuer = m_issued.issuer;
     in.at = QDateTime::currentDateTime();
     // The number the key issued is the one recorded and handed back, with its own row.
     m_blank = {};
@@ -495,8 +495,11 @@ void frm百旺增值税发票打印::issueAndPrint()
 {
     DeviceState &s = m_device.s;
     m_blank = {};
-    m_text5->hide();
-    m_text6->hide();
+    // What an editor still shows over its cell is what goes out: its text is taken as Enter takes
+    // it, never dropped for the text the grid held before.
+    for (auto [editor, g] : {std::pair{m_text5, m_grid1}, std::pair{m_text6, m_grid3}})
+        if (writeEditorText(editor, g))
+            editor->hide();
     // The key reads its request in GBK: a character GBK lacks would reach the invoice as "?". It
     // is told before anything else; the text can be corrected and 发票打印 pressed again.
     const QString lacking = platform::gbkRefusal(IssueRequestTexts(s, issueInput()),
@@ -551,7 +554,9 @@ void frm百旺增值税发票打印::issueAndPrint()
         inform(QStringLiteral("发票请求流水号生成失败，请重新打印！"));
         return;
     }
-    const ExchangeResult issued = TaxDeviceExchange(BuildIssueInvoiceRequest(s, type, issueInput()));
+    // The invoice as it goes to the key: what is recorded of it, also by a later 发票重打.
+    m_issued = issueInput();
+    const ExchangeResult issued = TaxDeviceExchange(BuildIssueInvoiceRequest(s, type, m_issued));
     const QString requested = s.CurrentRequestSerial;
     if (!issued.ok || !ParseIssuedInvoiceNumber(issued.reply, s)) {
         inform(errorDisplay(QStringLiteral("发票开具报文返回错误信息："), issued.ok ? ParseReturnMsg(QString()) : issued.error,
@@ -850,14 +855,22 @@ void frm百旺增值税发票打印::sellerGridClick(int row, int col)
     placeEditor(m_text6, m_grid3, row, col);
 }
 
+bool frm百旺增值税发票打印::writeEditorText(QLineEdit *editor, grid::FlexGrid *g)
+{
+    const int row = editor->property("row").toInt(), col = editor->property("col").toInt();
+    if (editor->isHidden() || row < 0 || row >= g->Rows())
+        return false;
+    g->setTextMatrix(row, col, editor->text());
+    return true;
+}
+
 void frm百旺增值税发票打印::editorEnter(bool buyer)
 {
     QLineEdit *editor = buyer ? m_text5 : m_text6;
     grid::FlexGrid *g = buyer ? m_grid1 : m_grid3;
-    const int row = editor->property("row").toInt(), col = editor->property("col").toInt();
-    if (editor->isHidden() || row < 0 || row >= g->Rows())
+    if (!writeEditorText(editor, g))
         return;
-    g->setTextMatrix(row, col, editor->text());
+    const int row = editor->property("row").toInt();
     if (row == g->Rows() - 1) {
         editor->hide();
         return;

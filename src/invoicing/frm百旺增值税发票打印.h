@@ -78,6 +78,8 @@ private:
     void printAndConfirm(const QString &type);
     void finish(const QString &outcome);
     void placeEditor(QLineEdit *editor, grid::FlexGrid *grid, int row, int col);
+    // An editor shown over its cell writes its text there, as Enter does; false when it shows none.
+    bool writeEditorText(QLineEdit *editor, grid::FlexGrid *grid);
 
     TaxKeyDevice m_device;
     QString m_mode;
@@ -87,6 +89,7 @@ private:
     QString m_officeCode;
     common::BlankInvoice m_blank;
     bool m_issuePending = false; // issued, neither confirmed nor reprinted nor voided
+    IssueInput m_issued;         // what the last issue request sent to the key
     QLineEdit *m_text1[10] = {};
     QLineEdit *m_text5 = nullptr;
     QLineEdit *m_text6 = nullptr;

@@ -303,6 +303,8 @@ void frm合同付款处理::buildPanels()
     MSFlexGrid2->setFormatString(QStringLiteral("序 |<付款日期      |>付款金额    |<报销单编号               |<审批情况  "
                                                 "|<支付确认单编号           |<支付日期      |^查看"));
     MSFlexGrid2->setColWidth(7, 1100); // wide enough for its link text
+    // Enter opens the claim of the row shown chosen, reached by a key as by a click.
+    MSFlexGrid2->setRowsChosenWhole(true);
     Label1_15 = named(new QLabel(QStringLiteral("合计支付："), Picture1), QStringLiteral("Label1_15"));
     Command7 = button(Picture1, QStringLiteral("Command7"), QStringLiteral("打印清单"));
     Command6 = button(Picture1, QStringLiteral("Command6"), QStringLiteral("关闭"));

@@ -13,10 +13,17 @@
 // A click into the box while it has the focus places the cursor, as in any box. Coming back to its
 // window (a message box or another window closed, the box's own menu closed), the box is as the
 // user left it: the cursor or the part of the text he had selected.
+//
+// A typed text the window refuses while its box keeps the focus (a number looked up and not found)
+// is selected whole, so that what the user types next replaces it instead of going into it: also
+// back from the message box that told the refusal, and by the first click into the box, until he
+// types, moves the cursor by a key or leaves the box.
 class QLineEdit;
 
 namespace platform {
 
 void selectWholeTextOnEntry(QLineEdit *box);
+// Selects the box's whole text after a refusal of it (any box, selecting on entry or not).
+void selectRefusedText(QLineEdit *box);
 
 } // namespace platform

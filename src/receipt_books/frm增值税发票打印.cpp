@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/seqfile.h"
+#include "platform/textentry.h"
 #include "receipt_books/vatdata.h"
 #include "shell/invoicingopener.h"
 #include "shell/signin.h"
@@ -624,6 +625,8 @@ void frm增值税发票打印::票据定位()
         return;
     }
     if (found.empty()) {
+        // The number refused stays selected whole: the next one typed replaces it.
+        platform::selectRefusedText(Text1);
         Prompt::show(QStringLiteral("票据定位失败，请核对票据的编号是否正确"));
         Text1->setProperty("tag", QVariant());
         票据簿列表();

@@ -657,6 +657,7 @@ void frm打印文件导出::onExport()
     List2->hide();
     List3->hide();
     Picture2->hide();
+    takeOpenEditors();
     const QString templ = Text1[0]->text();
     if (!QFileInfo(QDir::fromNativeSeparators(templ)).isFile()) {
         Prompt::show(QStringLiteral("未找到 ") + templ + QStringLiteral(" 模板文件，请核对"));
@@ -1000,6 +1001,16 @@ void frm打印文件导出::confirmNumber()
     Picture11->hide();
 }
 
+void frm打印文件导出::takeOpenEditors()
+{
+    // What an editor shows over its receipt is what the export or the completion works on: a
+    // button that writes the batch takes it first, never the receipt as it was before.
+    if (!Picture8->isHidden())
+        confirmPayer();
+    if (!Picture11->isHidden())
+        confirmNumber();
+}
+
 bool frm打印文件导出::票据冲突(const QString &number, int receipt)
 {
     const QString book = firstWord(Combo1->currentText());
@@ -1046,6 +1057,7 @@ void frm打印文件导出::assignNumbers()
 
 void frm打印文件导出::onBatchComplete()
 {
+    takeOpenEditors();
     if (m_batch.empty()) {
         Prompt::show(QStringLiteral("没有需要处理的批打印票据"));
         return;

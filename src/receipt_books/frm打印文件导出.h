@@ -97,6 +97,8 @@ private:
     void onGridClick();
     void confirmPayer();
     void confirmNumber();
+    // A payer or number editor still open over its receipt, as its 确定 takes it.
+    void takeOpenEditors();
     QPixmap PrintTopicture10();
     QPixmap PrintTopicture12();
     SingleReceipt singleReceipt() const;

@@ -16,6 +16,7 @@
 #include "grid/windowhelpers.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/textentry.h"
 #include "receipts/receiptrecords.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -314,8 +315,11 @@ void frm合同收款::Text10_Enter()
             }
         }
     }
-    if (!found)
+    if (!found) {
+        // The number refused stays selected whole: the next one typed replaces it.
+        platform::selectRefusedText(Text10);
         inform(QStringLiteral("未找到匹配的票据本和票据，请核对！"), QStringLiteral("提醒"));
+    }
 }
 
 // ---- Confirmation ----

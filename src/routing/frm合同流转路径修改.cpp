@@ -78,6 +78,8 @@ Frm合同流转路径修改::Frm合同流转路径修改(QWidget *parent) : QDia
     MSFlexGrid1->setFixedCols(1);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setColWidth(kIdCol, 0);
+    // The step the buttons act on is the row shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
     v->addWidget(MSFlexGrid1, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -221,8 +223,7 @@ bool Frm合同流转路径修改::LoadRouteGrid(const QString &stored)
             }
         }
         g->setRedraw(true);
-        if (g->Rows() > 1)
-            g->setRow(g->Rows() - 1);
+        selectRow(g->Rows() - 1);
         return true;
     } catch (const std::exception &e) {
         g->setRedraw(true);

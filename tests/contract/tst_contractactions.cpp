@@ -390,6 +390,11 @@ private slots:
         QVERIFY(form->Command8->isEnabled());
         testing_support::clickCell(g, 1, 1); // the row, not its 浏览 cell
         QVERIFY(form->Command8->isEnabled());
+        // Down and back by the keys: the row shown chosen whole is the one 删除资料 deletes.
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{2});
+        QTest::keyClick(g, Qt::Key_Up);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{1});
         QTest::mouseClick(form->Command8, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 1);
         QCOMPARE(g->Rows(), 2);

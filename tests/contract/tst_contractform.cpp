@@ -1772,6 +1772,11 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{notFound, notFound}));
         QVERIFY(form->Picture9->isVisible());
         QCOMPARE(partyCells(), qinghe);
+        // Refused by Enter, the name stays selected whole in its box: the next one typed replaces it.
+        QCOMPARE(QApplication::focusWidget(), form->Text2);
+        QCOMPARE(form->Text2->selectedText(), QStringLiteral("无此单位"));
+        testing_support::typeInto(form->Text2, QStringLiteral("青禾"));
+        QCOMPARE(form->Text2->text(), QStringLiteral("青禾园林工程有限公司"));
     }
 
     // A failed save leaves the database, the mode and the number as they were.

@@ -237,8 +237,9 @@ private slots:
         QCOMPARE(views.size(), 1);
         QCOMPARE(views[0].mode, QStringLiteral("修改"));
         QCOMPARE(views[0].variant, shell::ContractFormVariant::View);
-        // Moved up with the keys: the press opens the row now current.
+        // Moved up with the keys: the press opens the row now current, shown chosen whole.
         QTest::keyClick(w->MSFlexGrid1, Qt::Key_Up);
+        QCOMPARE(testing_support::rowsShownChosen(w->MSFlexGrid1), QList<int>{w->MSFlexGrid1->Rows() - 2});
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(views.size(), 2);
         QCOMPARE(views[1].contractNumber, w->MSFlexGrid1->TextMatrix(w->MSFlexGrid1->Rows() - 2, 1));

@@ -377,6 +377,70 @@ private slots:
                  QStringLiteral("甲公司/91440101X//工行 9"));
     }
 
+    // 发票打印 pressed while an editor still shows what was typed over its cell, at once or after a
+    // click into another box: the invoice goes out, and is kept, with what the editor shows.
+    void printTakesWhatTheEditorShows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("clickElsewhere"); // into 备注 first, the editor left open
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("name, 发票打印 at once") << 0 << QStringLiteral("乙公司") << false
+                                             << QStringLiteral("乙公司/9144A/工行 9");
+        QTest::newRow("tax id, after a click into 备注") << 1 << QStringLiteral("91440101Y") << true
+                                                     << QStringLiteral("甲公司/91440101Y/工行 9");
+    }
+    void printTakesWhatTheEditorShows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, clickElsewhere);
+        QFETCH(QString, stored);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *editor = w->findChild<QLineEdit *>(QStringLiteral("Text5"));
+        testing_support::clickCell(w->buyerGrid(), row, 2);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        testing_support::typeInto(editor, typed);
+        if (clickElsewhere) {
+            QVERIFY(testing_support::clickThroughWindow(w->Text1(7)));
+            QCOMPARE(QApplication::focusWidget(), w->Text1(7));
+        }
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), typed);
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QTRY_VERIFY2(w.isNull(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 购方名称, 购方税号, 购方银行账号 FROM 发票请求流水号")), stored);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 纳税人名称, 纳税人识别号, 银行账号 FROM 发票抬头库")), stored);
+    }
+
+    // An invoice issued while its record failed: a buyer entered over the grid afterwards changes
+    // nothing of what 发票重打 records, which is the invoice the key issued.
+    void reprintRecordsTheBuyerIssued()
+    {
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = issuedButNotRecorded(QStringLiteral("1 = 1"), prompts);
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        testing_support::clickCell(w->buyerGrid(), 0, 2);
+        auto *editor = w->findChild<QLineEdit *>(QStringLiteral("Text5"));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        testing_support::typeInto(editor, QStringLiteral("乙公司"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(w->buyerGrid()->TextMatrix(0, 2), QStringLiteral("乙公司"));
+        TestDb::value(QStringLiteral("DROP TRIGGER busy"));
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(3), Qt::LeftButton);
+        QTRY_VERIFY2(w.isNull(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 购方名称, 购方税号 FROM 发票请求流水号")), QStringLiteral("甲公司/9144A"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 纳税人名称 FROM 发票抬头库")), QStringLiteral("甲公司"));
+    }
+
     // An editor a click beside it leaves open selects its whole text when clicked into again, as
     // when it opens: what is typed then replaces the cell's text instead of going into it.
     void editorClickedIntoSelectsItsText_data()

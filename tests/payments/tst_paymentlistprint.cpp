@@ -121,6 +121,29 @@ private slots:
         QVERIFY(w->MSFlexGrid2->Rows() > shown);
     }
 
+    // A claim reached by the keys is shown chosen across its whole row, as a click shows it, and
+    // Enter opens that claim.
+    void theClaimShownChosenIsTheOneOpened()
+    {
+        WindowFixture f;
+        for (const auto &[number, day] : {std::pair{"BX1", "2025-03-01"}, std::pair{"BX2", "2025-03-03"}}) {
+            TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", day}, {"付款金额", 100},
+                                            {"凭证编号", number}, {"作废", 0}});
+            f.claim(number, 100, day, {{"审批日期", "2025-03-04 09:00:00"}, {"审批通过", 1}});
+        }
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        grid::FlexGrid *g = w->MSFlexGrid2;
+        QCOMPARE(g->Rows(), 3);
+        testing_support::clickCell(g, 1, 2);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{1});
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{2});
+        QTest::keyClick(g, Qt::Key_Return);
+        QVERIFY(w->Picture2->isVisible());
+        QCOMPARE(w->Text11[0]->text(), g->TextMatrix(2, 3));
+    }
+
     // A list of a thousand payments and more: the row numbers show whole in its 序 column.
     void rowNumbersFromAThousandShowWhole()
     {

@@ -917,6 +917,41 @@ private slots:
                                              " UNION ALL SELECT 'DS02', '0102', 'P-0102'")));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0002'")).isNull());
     }
+
+    // 导出 and 批打印票据完成 pressed while the payer or the number editor still shows what was
+    // typed over its receipt: what it shows is exported and recorded, as its 确定 takes it.
+    void buttonsTakeWhatAnOpenEditorShows()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        w->setBatch({batchReceipt(QStringLiteral("甲"), QStringLiteral("a,1,|"))});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        testing_support::clickCell(w->MSFlexGrid1, 1, 1);
+        QVERIFY(w->Picture8->isVisible());
+        testing_support::retype(w->Text15[2], QStringLiteral("星图传媒"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        XlsxReader x(w->exportFilePath());
+        QVERIFY2(x.ok(), qPrintable(x.error()));
+        QCOMPARE(x.sheet(QStringLiteral("GDDSFP")).text(QStringLiteral("F2")), QStringLiteral("星图传媒"));
+        QCOMPARE(w->batch()[0].PayerName, QStringLiteral("星图传媒"));
+        QVERIFY(w->Picture8->isHidden());
+
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        testing_support::clickCell(w->MSFlexGrid1, 1, 5);
+        QVERIFY(w->Picture11->isVisible());
+        testing_support::retype(w->Text17[1], QStringLiteral("P-0001"));
+        prompts.clear();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QTRY_VERIFY2(!w, qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 实际票据编号 FROM 票据 WHERE 开票日期 IS NOT NULL")),
+                 QStringLiteral("0001/P-0001"));
+    }
 };
 
 REGISTER_TEST(TestPrintFile);

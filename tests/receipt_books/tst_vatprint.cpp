@@ -545,6 +545,40 @@ private slots:
 
     }
 
+    // A number the box does not locate is refused with its text selected whole: the next number,
+    // typed at once or after a click into the box, replaces it.
+    void refusedNumberIsReplacedByTheNext_data()
+    {
+        QTest::addColumn<bool>("clickedInto");
+        QTest::newRow("typed at once") << false;
+        QTest::newRow("clicked into") << true;
+    }
+    void refusedNumberIsReplacedByTheNext()
+    {
+        QFETCH(bool, clickedInto);
+        TestDb db;
+        QTemporaryDir folders;
+        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000120")});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        manualExportDone(w, prompts, folders);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testing_support::clickThroughWindow(w.Text1));
+        testing_support::typeInto(w.Text1, QStringLiteral("00000199"));
+        prompts.clear();
+        QTest::keyClick(w.Text1, Qt::Key_Return);
+        QCOMPARE(prompts.texts(), QStringList{"票据定位失败，请核对票据的编号是否正确"});
+        QCOMPARE(QApplication::focusWidget(), w.Text1);
+        if (clickedInto)
+            QVERIFY(testing_support::clickThroughWindow(w.Text1, testing_support::textPoint(w.Text1, 4)));
+        testing_support::typeInto(w.Text1, QStringLiteral("00000120"));
+        QCOMPARE(w.Text1->text(), QStringLiteral("00000120"));
+        prompts.clear();
+        QTest::keyClick(w.Text1, Qt::Key_Return);
+        QCOMPARE(prompts.texts(), QStringList{"请核对票据入库单编号"});
+    }
+
     // The numbers possibly spoiled are the book's blank numbers below the number in the box: with the
     // box empty (as after a manual export) or holding blanks there are none, and 标志为废票 stays
     // disabled; a number typed lists those below it, but for one another program wrote off.

@@ -284,6 +284,51 @@ private slots:
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
+    // A number the find box does not find is refused with its text selected whole: the next number,
+    // typed at once or after a click into the box, replaces it, whether the message was a box of
+    // its own (the window active again once the program waits) or recorded.
+    void refusedNumberIsReplacedByTheNext_data()
+    {
+        QTest::addColumn<bool>("messageBox");
+        QTest::addColumn<bool>("clickedInto");
+        QTest::newRow("typed at once") << false << false;
+        QTest::newRow("clicked into") << false << true;
+        QTest::newRow("after its box, typed at once") << true << false;
+        QTest::newRow("after its box, clicked into") << true << true;
+    }
+    void refusedNumberIsReplacedByTheNext()
+    {
+        QFETCH(bool, messageBox);
+        QFETCH(bool, clickedInto);
+        TestDb db(true);
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        openDetailPanel(*w, QStringLiteral("9000"));
+        prepareInvoice(*w, QStringLiteral("101"));
+        std::unique_ptr<platform::PromptRecorder> prompts;
+        if (messageBox)
+            prompts = std::make_unique<testing_support::PromptsAnsweredByKey>(Qt::Key_Return, testing_support::BackInFront::WhenIdle);
+        else
+            prompts = std::make_unique<platform::PromptRecorder>();
+        QVERIFY(testing_support::clickThroughWindow(w->Text10));
+        testing_support::typeInto(w->Text10, QStringLiteral("00000000102098"));
+        QTest::keyClick(w->Text10, Qt::Key_Return);
+        QCOMPARE(prompts->texts(), QStringList{QStringLiteral("未找到匹配的票据本和票据，请核对！")});
+        QTRY_COMPARE(QApplication::focusWidget(), w->Text10);
+        QCOMPARE(w->Text10->selectedText(), QStringLiteral("00000000102098"));
+        if (clickedInto)
+            QVERIFY(testing_support::clickThroughWindow(w->Text10, testing_support::textPoint(w->Text10, 4)));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0000102"));
+        QCOMPARE(w->Text10->text(), QStringLiteral("0000102"));
+        QTest::keyClick(w->Text10, Qt::Key_Return);
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
+        QCOMPARE(prompts->texts().size(), 1);
+
+        // Once typed into, a click places the cursor as in any box.
+        QVERIFY(testing_support::clickThroughWindow(w->Text10, testing_support::textPoint(w->Text10, 4)));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+        QCOMPARE(w->Text10->text(), QStringLiteral("00009102"));
+    }
+
     // A merged supplement's line is listed in its main contract's window, and takes its share of a
     // receipt, only once the supplement has taken effect. Its line of 500 falls due before the main
     // contract's lines; 7500 is apportioned over the lines listed.

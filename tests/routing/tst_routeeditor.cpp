@@ -13,6 +13,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -235,6 +236,53 @@ private slots:
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 ORDER BY ID")),
                  QStringLiteral("P1/1 P2/3 P3/2 P9/4"));
+    }
+
+    // The step a click, a key (Shift with it choosing no more rows) or a drag makes current is
+    // shown chosen across the whole row, and 删除 removes that step.
+    void theRowShownChosenIsTheOneActedOn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("left"); // the steps after 删除
+        QTest::newRow("click") << "click" << 3 << "P1/1 P2/2 P9/3";
+        QTest::newRow("Up") << "Up" << 2 << "P1/1 P3/2 P9/3";
+        QTest::newRow("Down") << "Down" << 4 << "P1/1 P2/2 P3/3";
+        QTest::newRow("Ctrl+End") << "Ctrl+End" << 4 << "P1/1 P2/2 P3/3";
+        QTest::newRow("Left") << "Left" << 3 << "P1/1 P2/2 P9/3";
+        QTest::newRow("Shift+Up") << "Shift+Up" << 2 << "P1/1 P3/2 P9/3";
+        QTest::newRow("drag down") << "drag" << 3 << "P1/1 P2/2 P9/3";
+    }
+    void theRowShownChosenIsTheOneActedOn()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, row);
+        QFETCH(QString, left);
+        OpenedEditor o(false, QStringLiteral("0"));
+        Frm合同流转路径修改 &w = *o.editor;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{4}); // the last step, as loaded
+        if (how == QLatin1String("drag")) {
+            testing_support::drag(g->viewport(), testing_support::cellCentre(g, 3, 3), testing_support::cellCentre(g, 4, 4));
+        } else {
+            testing_support::clickCell(g, 3, 3);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g));
+            const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> keys{
+                {QStringLiteral("Up"), {Qt::Key_Up, Qt::NoModifier}},
+                {QStringLiteral("Down"), {Qt::Key_Down, Qt::NoModifier}},
+                {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}},
+                {QStringLiteral("Left"), {Qt::Key_Left, Qt::NoModifier}},
+                {QStringLiteral("Shift+Up"), {Qt::Key_Up, Qt::ShiftModifier}}};
+            if (keys.contains(how))
+                QTest::keyClick(QApplication::focusWidget(), keys[how].first, keys[how].second);
+        }
+        QCOMPARE(g->Row(), row);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{row});
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
+        QVERIFY2(o.prompts.texts().isEmpty(), qPrintable(o.prompts.texts().join('|')));
+        QCOMPARE(steps(), left);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{std::min(row, g->Rows() - 1)});
     }
 
     void serialRoute()

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -80,6 +81,32 @@ void clickCell(grid::FlexGrid *grid, int row, int col)
 void doubleClickCell(grid::FlexGrid *grid, int row, int col)
 {
     doubleClick(grid->viewport(), cellCentre(grid, row, col));
+}
+
+QList<int> rowsShownChosen(grid::FlexGrid *grid)
+{
+    const QImage shown = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shown.devicePixelRatio();
+    const QRect view = grid->viewport()->geometry();
+    const QRgb chosen = grid->BackColorSel().rgb();
+    QList<int> rows;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        int cells = 0;
+        bool all = true;
+        for (int c = grid->FixedCols(); c < grid->Cols() && all; ++c) {
+            // The cell's background just below its top, above any text (its lines are its right
+            // and bottom edges).
+            const QRect cell = grid->cellRect(r, c).intersected(view).adjusted(3, 0, -3, 0);
+            if (cell.width() <= 0 || cell.height() < 4 || (r == grid->Row() && c == grid->Col()))
+                continue;
+            for (int x = cell.left(); x <= cell.right() && all; ++x)
+                all = shown.pixel(int(x * scale), int((cell.top() + 1) * scale)) == chosen;
+            ++cells;
+        }
+        if (all && cells > 0)
+            rows << r;
+    }
+    return rows;
 }
 
 void typeInto(QWidget *widget, const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 // Mouse and key input as the desktop delivers it, where QTest differs.
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <Qt>
@@ -39,6 +40,9 @@ QPoint belowEntries(QAbstractItemView *view);
 // A left click, and a double click (as doubleClick), in the middle of a grid cell.
 void clickCell(grid::FlexGrid *grid, int row, int col);
 void doubleClickCell(grid::FlexGrid *grid, int row, int col);
+// The body rows a grid shows chosen, as drawn: those whose cells in view are all painted in its
+// selection colour, the current cell aside (it shows the focus frame instead).
+QList<int> rowsShownChosen(grid::FlexGrid *grid);
 
 // Types the text into the widget as the keyboard does, a press and a release for each character
 // (Chinese text included); the widget is expected to have the focus.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
@@ -1276,6 +1277,19 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     const int r = m_mouseRow, c = m_mouseCol;
     const int lastCol = m_model.cols - 1;
     const bool extend = event->modifiers() & Qt::ShiftModifier;
+    if (m_mayChoose) {
+        // The row the press leaves current, whose click the window acts on.
+        const int chosen = extend || (c < m_fixedCols && !m_allowBigSelection) ? m_row : r;
+        const QPointer<FlexGrid> self(this);
+        const bool may = m_mayChoose(chosen, true);
+        if (!self)
+            return;
+        if (!may) {
+            m_press = Press::None;
+            m_pressed = false;
+            return;
+        }
+    }
     if (c < m_fixedCols) {
         if (m_allowBigSelection)
             setCurrent(extend ? m_row : r, std::min(m_fixedCols, lastCol), r, lastCol, false);
@@ -1378,6 +1392,12 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     c = std::max(c, m_fixedCols);
+    event->accept();
+    if (!extend && r != m_row && m_mayChoose) {
+        const QPointer<FlexGrid> self(this);
+        if (!m_mayChoose(r, false) || !self)
+            return;
+    }
     if (extend)
         setCurrent(m_row, m_col, r, c, true);
     else

@@ -190,6 +190,14 @@ public:
     // that may be chosen. A heading (a fixed row) is never one that may be chosen.
     bool rowChoosable(int row) const;
     void setRowChoosable(int row, bool choosable);
+    // Asked before a key or a left press of the user chooses a row: a key that would make another
+    // row current, and a press on a row that may be chosen (`byPress`; the current row too, whose
+    // click the window acts on). False leaves the current cell and the selection as they are, and
+    // the press then gives no Click or DblClick. The window's own moves are not asked about. A
+    // window whose boxes hold what was typed for one row asks here before they are filled from
+    // another (RowWork, grid/rowtools.h).
+    using RowChoice = std::function<bool(int row, bool byPress)>;
+    void setRowChoice(RowChoice mayChoose) { m_mayChoose = std::move(mayChoose); }
     int MergeCells() const { return m_mergeCells; }
     void setMergeCells(int mode);
     bool MergeCol(int col) const;
@@ -410,6 +418,7 @@ private:
     bool m_afterDoubleClick = false;
     bool m_settingScroll = false;
     CompareFunction m_compare;
+    RowChoice m_mayChoose;
 };
 
 } // namespace grid

@@ -2,6 +2,7 @@
 
 #include "grid/flexgrid.h"
 #include "platform/focushandover.h"
+#include "platform/prompt.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -72,6 +73,51 @@ RowFollower::RowFollower(FlexGrid *grid, std::function<void()> follow) : QObject
 void RowFollower::hold()
 {
     m_row = m_grid->Row();
+}
+
+RowWork::RowWork(FlexGrid *grid, platform::TypedWork boxes, std::function<QString()> question, QString title)
+    : QObject(grid), m_grid(grid), m_boxes(std::move(boxes)), m_question(std::move(question)), m_title(std::move(title))
+{
+    grid->setRowChoice([this](int row, bool byPress) { return mayChoose(row, byPress); });
+}
+
+void RowWork::filledFrom(int row)
+{
+    m_for = row >= 0 ? row : kNone;
+    m_boxes.markSaved();
+}
+
+void RowWork::emptiedForNew()
+{
+    m_for = kNew;
+    m_boxes.markSaved();
+}
+
+void RowWork::taken() { m_boxes.markSaved(); }
+
+void RowWork::clear() { m_for = kNone; }
+
+void RowWork::movedTo(int row)
+{
+    if (m_for >= 0)
+        m_for = row;
+}
+
+bool RowWork::mayChoose(int row, bool byPress)
+{
+    if (m_for == kNone || (m_offered && !m_offered()) || !m_boxes.typed())
+        return true;
+    if (m_for == kNew && !byPress)
+        return true;
+    if (row == m_for) {
+        if (!byPress)
+            return true; // the keys back on the row the work belongs to fill nothing
+        if (row == m_grid->Row())
+            return false; // a press on the row shown: nothing to fill, the work stays
+    }
+    return platform::Prompt::show(m_question(), m_title, platform::PromptIcon::Question, platform::PromptButtons::YesNo,
+                                  platform::PromptAnswer::No)
+           == platform::PromptAnswer::Yes;
 }
 
 } // namespace grid

@@ -2,9 +2,13 @@
 // Widgets a window floats over a grid's current row: a cell's button, an in-place editor, a delete
 // mark, a list dropped from them, a panel opened from them. They act on the grid's current row, so
 // they stay only while that row is the one under them. Boxes a window fills from one row (a click
-// on a row shows it there) follow the row the keys, a click or the window make current.
+// on a row shows it there) follow the row the keys, a click or the window make current; what is
+// typed into them stays with the row it was typed for, or is given up by the user's word.
+#include "platform/typedwork.h"
+
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -39,6 +43,43 @@ private:
     FlexGrid *m_grid;
     std::function<void()> m_follow;
     int m_row = -1;
+};
+
+// What the user types into the boxes a window fills from one row of a grid, or empties for a new
+// entry, until the window takes it (its 确定) or fills them anew: it belongs to that row, or to the
+// new entry. While the boxes hold such work, a key or a left press of the user that would have them
+// filled from another row asks `question` first (Yes and No, 否 its default, under `title`): No
+// leaves the current row and the work as they are (a press then makes no click). A press on the
+// row the work belongs to while it is current changes nothing and keeps the work; the keys coming
+// back to it ask nothing. A key leaves a new entry alone (the boxes follow no row meanwhile); a
+// press on any row asks, its click filling the boxes from that row. Nothing is asked while the
+// window takes no such work (`offered`), nor about the window's own moves. Owned by the grid,
+// whose RowChoice it is.
+class RowWork : public QObject {
+public:
+    RowWork(FlexGrid *grid, platform::TypedWork boxes, std::function<QString()> question, QString title = {});
+    // Whether the window takes what is typed now (its 确定 offered); true when not set.
+    void setOffered(std::function<bool()> offered) { m_offered = std::move(offered); }
+    // The boxes show the row as filled from it (their values marked), or were emptied for a new
+    // entry; what they hold was taken (written to its row, or added): marked again, for the same row
+    // or new entry; they belong to no row (the grid filled anew, their row deleted).
+    void filledFrom(int row);
+    void emptiedForNew();
+    void taken();
+    void clear();
+    // The row the boxes belong to moved to another place in the grid, their work with it.
+    void movedTo(int row);
+
+private:
+    bool mayChoose(int row, bool byPress);
+
+    static constexpr int kNone = -2, kNew = -1;
+    FlexGrid *m_grid;
+    platform::TypedWork m_boxes;
+    std::function<QString()> m_question;
+    QString m_title;
+    std::function<bool()> m_offered;
+    int m_for = kNone;
 };
 
 } // namespace grid

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 using platform::Prompt;
 using platform::PromptAnswer;
@@ -92,7 +93,30 @@ frm会计科目转换::frm会计科目转换()
     resize(640, 400);
 
     // A click makes its row current before it selects it: the entry shown follows the selection.
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+    // What was typed into the boxes for the entry they show, or for a new one, is asked about
+    // first: No keeps the list on the entry the boxes show (none for a new one).
+    // A key or a press may choose in more than one step: the rest of a choice refused so is undone
+    // too, until the list waits for the user again.
+    m_boxesWork.emplace(std::vector<QWidget *>{Text1, Text2, Text3, Text4});
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_choiceRefused) {
+            chooseEntryOfBoxes();
+            return;
+        }
+        if (selectedEntry() && m_boxesWork->typed()
+            && Prompt::show(QStringLiteral("输入的内容还没有确定，是否放弃？"), {}, PromptIcon::Question, PromptButtons::YesNo,
+                            PromptAnswer::No)
+                   != PromptAnswer::Yes) {
+            m_choiceRefused = true;
+            chooseEntryOfBoxes();
+            QTimer::singleShot(0, this, [this] {
+                m_choiceRefused = false;
+                chooseEntryOfBoxes();
+            });
+            return;
+        }
+        List1_Click();
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -124,6 +148,21 @@ void frm会计科目转换::clearBoxes()
     Text2->clear();
     Text3->clear();
     Text4->clear();
+    m_boxesOf.reset(); // a new entry, or none
+    m_boxesWork->markSaved();
+}
+
+void frm会计科目转换::chooseEntryOfBoxes()
+{
+    const QSignalBlocker block(List1);
+    List1->setCurrentRow(-1);
+    List1->clearSelection();
+    if (m_boxesOf)
+        for (int i = 0; i < List1->count(); ++i)
+            if (codeOf(List1->item(i)) == *m_boxesOf) {
+                List1->setCurrentRow(i);
+                break;
+            }
 }
 
 bool frm会计科目转换::listedAgain(const QString &stored)
@@ -178,6 +217,8 @@ void frm会计科目转换::List1_Click()
             Text4->setPlainText(r->remark);
         }
         m_shown = {code, version, boxTexts()};
+        m_boxesOf = code;
+        m_boxesWork->markSaved();
         Text1->setReadOnly(true);
         Command1->setText(QStringLiteral("新增"));
     } catch (const std::exception &e) {

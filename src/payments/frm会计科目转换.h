@@ -1,9 +1,11 @@
 #pragma once
 // The invoice-subject conversion table 票据科目转换: list, new and cancel, save (add or change),
 // delete, and the accounting-subject picker. A child window of the main window.
+#include "platform/typedwork.h"
 #include "shell/singleinstance.h"
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -51,8 +53,16 @@ private:
     // The list as stored, the code's entry shown with what was typed put back; false (told) when
     // the list cannot be read.
     bool showStoredKeepingTyped(const QString &code);
+    // Empties the boxes for a new entry (or none), what they hold then marked as nothing typed.
     void clearBoxes();
+    // The list back on the entry the boxes show, none when they hold a new one; unannounced.
+    void chooseEntryOfBoxes();
     void reportError(const std::exception &e);
 
     Shown m_shown;
+    // What is typed into the boxes since they showed an entry, or were emptied, and the entry's code
+    // (none: a new entry).
+    std::optional<platform::TypedWork> m_boxesWork;
+    std::optional<QString> m_boxesOf;
+    bool m_choiceRefused = false; // another entry refused for what the boxes hold (chooseEntryOfBoxes)
 };

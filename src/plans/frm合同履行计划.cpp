@@ -283,6 +283,23 @@ void frm合同履行计划::buildControls()
     // current fills it from that node, as a click does, so 确定 and 保存附件 write what is seen.
     m_nodeShown = new grid::RowFollower(MSFlexGrid1, [this] { MSFlexGrid1_Click(); });
     m_checkShown = new grid::RowFollower(MSFlexGrid2, [this] { MSFlexGrid2_Click(); });
+    // What is typed into an editor belongs to the node it shows (or to the node to add): a key or a
+    // press that would show another node in it asks first. The check's work holds the files added
+    // to the strip and not stored yet.
+    const auto notYetConfirmed = [](QGroupBox *frame) {
+        return [frame] { return QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(frame->title()); };
+    };
+    m_nodeWork = new grid::RowWork(MSFlexGrid1, platform::TypedWork({Text1, Text2, Text3}), notYetConfirmed(Frame3));
+    m_nodeWork->setOffered([this] { return !m_nodesLocked; });
+    m_checkWork = new grid::RowWork(MSFlexGrid2, platform::TypedWork({Text5, Text6, DTPicker1}, [this] {
+                                        QStringList files;
+                                        for (const StripCell &c : std::as_const(Cells))
+                                            if (c.kind == StripCell::Attachment && c.id == 0)
+                                                files << c.path;
+                                        return files;
+                                    }),
+                                    notYetConfirmed(Frame5));
+    m_checkWork->setOffered([this] { return m_checksOffered; });
     connect(Picture2, &QToolButton::clicked, this, [this] { Picture2_Click(); });
 }
 
@@ -327,6 +344,7 @@ void frm合同履行计划::loadEditLayout()
     Picture1->hide();
     editPage->show();
     m_nodeShown->release();
+    m_nodeWork->clear();
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setFormatString(QStringLiteral("序  |阶段          |内容（要求）                        |时间节点    |"));
     g.setRows(1);
@@ -384,6 +402,7 @@ void frm合同履行计划::enterAddState()
     Command3->setText(kCancelAddCaption);
     Command4->setEnabled(false);
     m_nodeShown->release(); // the editor holds a new node
+    m_nodeWork->emptiedForNew();
     Text1->setFocus();
 }
 
@@ -417,6 +436,7 @@ void frm合同履行计划::MSFlexGrid1_Click()
     g.setRowSel(g.Row());
     g.setColSel(g.Cols() - 1);
     m_nodeShown->hold();
+    m_nodeWork->filledFrom(g.Row());
     if (Command3->text() == kCancelAddCaption) {
         Command3->setText(kAddNode);
         Command4->setEnabled(!m_nodesLocked);
@@ -468,6 +488,7 @@ void frm合同履行计划::Command1_Click()
             Text1->clear();
             Text2->clear();
             Text3->clear();
+            m_nodeWork->taken();
             return;
         }
         if (g.Rows() <= 1 || g.Row() < 1)
@@ -478,8 +499,10 @@ void frm合同履行计划::Command1_Click()
             return;
         // A node nobody changed here is not written: what another workstation stored in it stands.
         if (Text1->text().trimmed() == g.TextMatrix(g.Row(), 1) && Text2->toPlainText().trimmed() == g.TextMatrix(g.Row(), 2)
-            && common::dateText(*due) == g.TextMatrix(g.Row(), 3))
+            && common::dateText(*due) == g.TextMatrix(g.Row(), 3)) {
+            m_nodeWork->taken(); // what the boxes hold is the node as shown
             return;
+        }
         const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, g.Row(), 4), Text1->text(),
                                                        Text2->toPlainText(), *due);
         if (!changed) {
@@ -489,6 +512,7 @@ void frm合同履行计划::Command1_Click()
             nodeRefused(changed.refusal());
             return;
         }
+        m_nodeWork->taken(); // stored for its node
         try {
             const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
             if (!n)
@@ -586,6 +610,7 @@ void frm合同履行计划::loadBrowseLayout()
     editPage->hide();
     Picture1->show();
     m_checkShown->release();
+    m_checkWork->clear();
     grid::FlexGrid &g = *MSFlexGrid2;
     g.setFormatString(QStringLiteral("序  |阶段        |要求                    |时间节点    |完成情况              |检查人    |检查日期    |^资料 |"));
     g.setRows(1);
@@ -644,6 +669,7 @@ void frm合同履行计划::MSFlexGrid2_Click()
     g.setRowSel(row);
     g.setColSel(g.Cols() - 1);
     m_checkShown->hold();
+    m_checkWork->filledFrom(row);
     Command5->setEnabled(m_checksOffered);
 }
 
@@ -721,6 +747,7 @@ void frm合同履行计划::Command5_Click()
     }
     for (int k = 0; k < pendingCells.size(); ++k)
         Cells[pendingCells[k]].id = read.stored.value(k) < 0 ? 0 : storedIds.value(read.stored.value(k));
+    m_checkWork->taken(); // stored for its node (a file that could not be read is told below)
     if (!read.unreadable.isEmpty())
         Prompt::show(QStringLiteral("以下附件资料无法读取，没有保存：\n") + read.unreadable.join(QLatin1Char('\n')),
                      QStringLiteral("写图像数据出错!"), PromptIcon::Information);

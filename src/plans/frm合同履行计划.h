@@ -27,6 +27,7 @@ class QToolButton;
 namespace grid {
 class FlexGrid;
 class RowFollower;
+class RowWork;
 }
 
 // The attachment strip MSFlexGrid3: one cell per file of the selected node, then the add cell.
@@ -125,4 +126,5 @@ private:
     int m_contractId = 0; // the row (合同信息.ID) its opener showed, handed to every write
     QHash<qint64, ledger::NodeAsRead> m_versions; // each node (its row and its files) as the grid shows it
     grid::RowFollower *m_nodeShown = nullptr, *m_checkShown = nullptr; // the node each editor shows
+    grid::RowWork *m_nodeWork = nullptr, *m_checkWork = nullptr;    // what is typed into each for it
 };

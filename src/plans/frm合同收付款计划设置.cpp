@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "ledger/contractlife.h"
 #include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
@@ -141,6 +142,7 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
 
 void frm合同收付款计划设置::lockEditing()
 {
+    m_editingLocked = true;
     for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})
         b->setEnabled(false);
 }
@@ -375,7 +377,8 @@ void frm合同收付款计划设置::buildControls()
     MSFlexGrid1->setSelectionMode(1);
     top->addWidget(MSFlexGrid1, 1);
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
-    // The editor shows the row it works on: a row made current by the keys is shown in it too.
+    // The editor shows the row it works on: a row made current by the keys is shown in it too (what
+    // was typed into it for its row is asked about first, m_editorWork).
     connect(MSFlexGrid1, &grid::FlexGrid::RowColChange, this, [this] {
         if (Command2 && Command2->text() == kAdd && planRowCurrent() && MSFlexGrid1->Row() != m_editRow)
             showRowInEditor(MSFlexGrid1->Row());
@@ -437,6 +440,10 @@ void frm合同收付款计划设置::buildControls()
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    m_editorWork = new grid::RowWork(MSFlexGrid1, platform::TypedWork({DTPicker1, Text1, Text2, Text3}),
+                                     [this] { return QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(Frame1->title()); },
+                                     kSystemTitle);
+    m_editorWork->setOffered([this] { return !m_editingLocked; });
 
     buildPanel();
 }
@@ -678,6 +685,7 @@ void frm合同收付款计划设置::showRowInEditor(int row)
     Text1->setText(g.TextMatrix(row, 3));
     Text2->setText(g.TextMatrix(row, 4));
     Text3->setPlainText(g.TextMatrix(row, 5));
+    m_editorWork->filledFrom(row);
 }
 
 bool frm合同收付款计划设置::planRowCurrent() const
@@ -737,12 +745,14 @@ void frm合同收付款计划设置::Command2_Click()
 {
     ClearPlanEditor();
     if (Command2->text() == kAdd) {
+        m_editorWork->emptiedForNew();
         DTPicker1->setFocus();
         Command2->setText(kCancelAdd);
         return;
     }
     grid::FlexGrid &g = *MSFlexGrid1;
     m_editRow = -1;
+    m_editorWork->clear();
     if (g.Rows() > 1 && g.Row() >= 1) {
         showRowInEditor(g.Row());
         DTPicker1->setFocus();
@@ -809,6 +819,7 @@ void frm合同收付款计划设置::Command1_Click()
     }
     addTotalRow();
     plans::widenToRow(g, g.Row(), 0, 5, this);
+    m_editorWork->taken(); // in the grid now: for the line it was typed for, or added
 }
 
 void frm合同收付款计划设置::Command3_Click()
@@ -961,6 +972,7 @@ void frm合同收付款计划设置::Command9_Click()
     if (lockOnceFrozen(told))
         inform(told);
     ClearPlanEditor();
+    m_editorWork->clear();
     Command2->setText(kAdd);
 }
 

@@ -29,6 +29,7 @@ class QRadioButton;
 
 namespace grid {
 class FlexGrid;
+class RowWork;
 }
 
 class frm合同收付款计划设置 : public QDialog {
@@ -156,4 +157,8 @@ public:
     void tellLinesAtClose(const shell::PlanDialogRequest &r) const;
 private:
     int m_editRow = -1;       // the plan row the editor shows (edit mode)
+    // What is typed into the editor for that row, or for a line to add: a key or a press that
+    // would show another row in it asks first.
+    grid::RowWork *m_editorWork = nullptr;
+    bool m_editingLocked = false; // the editing buttons withheld (lockEditing): nothing typed is taken
 };

@@ -13,6 +13,7 @@
 #include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
+#include "platform/typedwork.h"
 #include "platform/prompt.h"
 #include "platform/windowkeys.h"
 #include "receipt_books/floatingpanel.h"
@@ -340,6 +341,8 @@ void frm打印文件导出::buildControls()
     p11->addWidget(Picture9[6], 2, 2);
     Picture11->adjustSize();
     Picture11->hide();
+    m_payerWork = std::make_unique<platform::TypedWork>(std::vector<QWidget *>{Picture8});
+    m_numberWork = std::make_unique<platform::TypedWork>(std::vector<QWidget *>{Picture11});
 
     List1 = picker(this, QStringLiteral("List1"), kInvoiceKinds);
     List2 = picker(this, QStringLiteral("List2"), QString::fromUtf8(kItems).split(QLatin1Char('|')));
@@ -961,15 +964,30 @@ void frm打印文件导出::onGridClick()
         return;
     const bool numbered = m_batchMarker == QStringLiteral("pclok");
     QFrame *editor = nullptr;
-    if (col == 1 && !numbered) {
-        DataToPicture8(n);
+    if (col == 1 && !numbered)
         editor = Picture8;
-    } else if (col == 5 && numbered) {
-        DataToPicture11(n);
+    else if (col == 5 && numbered)
         editor = Picture11;
-    }
     if (!editor)
         return;
+    // What is typed into the editor open for a receipt goes only by the user's word: a click on
+    // its own receipt's cell keeps the editor as it stands, one on another's asks first.
+    platform::TypedWork &work = editor == Picture8 ? *m_payerWork : *m_numberWork;
+    if (!editor->isHidden() && m_editing > 0 && work.typed()) {
+        if (n == m_editing
+            || Prompt::show(QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？")
+                                .arg(editor == Picture8 ? QStringLiteral("付款方") : QStringLiteral("票据编号")),
+                            {}, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No)
+                   != PromptAnswer::Yes) {
+            editor->raise();
+            return;
+        }
+    }
+    if (editor == Picture8)
+        DataToPicture8(n);
+    else
+        DataToPicture11(n);
+    work.markSaved();
     m_editing = n;
     const QRect cell = MSFlexGrid1->cellRect(5 * n - 4, col);
     editor->move(MSFlexGrid1->mapTo(this, cell.topLeft()));

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -22,6 +23,9 @@ class QToolButton;
 
 namespace grid {
 class FlexGrid;
+}
+namespace platform {
+class TypedWork;
 }
 
 namespace receipt_books {
@@ -110,7 +114,9 @@ private:
     std::vector<PrintBatchReceipt> m_batch;
     QString m_exportFilePath;
     int m_resumeRow = 1;
-    int m_editing = 0;
+    int m_editing = 0; // the receipt the payer or number editor was filled from
+    // What is typed into each editor since it was filled (a click on another receipt asks about it).
+    std::unique_ptr<platform::TypedWork> m_payerWork, m_numberWork;
     // The blank number the completion panel names in Text16 (or, after a void, the first one left,
     // as the list chooses it): what 票据作废 and 确定 act on, whatever the keys did in the list.
     common::ReceiptNumber m_chosenNumber;

@@ -122,6 +122,10 @@ Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDia
     // A step being changed is the one the grid shows current: when the keys (or a delete, a move)
     // make another step current, the post list, 决策权 and the tree show that step.
     m_stepShown = new grid::RowFollower(MSFlexGrid1, [this] { MSFlexGrid1_Click(); });
+    // A post and 决策权 chosen for the step shown, or for the step to add, and not yet taken by
+    // 修改确定 or 添加: a key or a press that would show another step asks first.
+    m_stepWork = new grid::RowWork(MSFlexGrid1, platform::TypedWork({Combo1, Check1}),
+                                   [] { return QStringLiteral("【岗位】和【决策权】的选择还没有确定，是否放弃？"); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -197,6 +201,7 @@ void Frm合同会签提交处理::Form_Activate()
         MSFlexGrid1->hide();
         m_stepChosen = false;
         m_stepShown->release();
+        m_stepWork->clear();
         Check2->setChecked(!flags.found || flags.singleLevel);
         Check2_Click(); // the same effect when the value did not change
         if (flags.found && flags.headApproval) {
@@ -239,6 +244,7 @@ void Frm合同会签提交处理::TreeView1_NodeClick(QTreeWidgetItem *node)
     Command1->setText(kAdd);
     m_stepShown->release();
     岗位列表(common::departmentCodeOf(node));
+    m_stepWork->emptiedForNew();
 }
 
 void Frm合同会签提交处理::highlight(int row)
@@ -271,6 +277,7 @@ void Frm合同会签提交处理::MSFlexGrid1_Click()
     }
     m_stepChosen = true;
     m_stepShown->hold();
+    m_stepWork->filledFrom(r);
     enableMoves();
     Command1->setText(kChange);
 }
@@ -291,6 +298,7 @@ void Frm合同会签提交处理::Command1_Click()
         appendRow(node->text(0), Combo1->currentText(), QString(), Check1->isChecked());
         highlight(g->Rows() - 1);
         Command3->setEnabled(true);
+        m_stepWork->taken();
         return;
     }
     const int r = g->Row();
@@ -307,6 +315,7 @@ void Frm合同会签提交处理::Command1_Click()
     g->setTextMatrix(r, 3, bracket < 0 ? QString() : text.mid(bracket + 1).chopped(1));
     if (Check1->isChecked())
         g->setTextMatrix(r, 4, QStringLiteral("有"));
+    m_stepWork->taken();
 }
 
 void Frm合同会签提交处理::Command2_Click()
@@ -327,6 +336,7 @@ void Frm合同会签提交处理::Command2_Click()
         g->setRows(1);
         m_stepChosen = false;
         m_stepShown->release();
+        m_stepWork->clear();
         enableMoves();
         Command3->setEnabled(false);
         Prompt::show(QStringLiteral("如果要提交会签，必须设置一个以上会签环节"), QString(), PromptIcon::None, PromptButtons::Ok);
@@ -352,7 +362,14 @@ void Frm合同会签提交处理::Command5_Click(int index)
         g->setTextMatrix(r, c, g->TextMatrix(other, c));
         g->setTextMatrix(other, c, t);
     }
+    // The step being changed moves with what was chosen for it.
+    const bool held = m_stepShown->row() == r;
+    m_stepShown->release();
     highlight(other);
+    if (held) {
+        m_stepShown->hold();
+        m_stepWork->movedTo(other);
+    }
 }
 
 void Frm合同会签提交处理::renumber()

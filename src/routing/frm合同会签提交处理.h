@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 namespace grid {
 class FlexGrid;
 class RowFollower;
+class RowWork;
 }
 
 namespace routing {
@@ -76,6 +77,7 @@ private:
     int m_shownId = 0;
     bool m_stepChosen = false; // a step was clicked since the grid was last emptied
     grid::RowFollower *m_stepShown = nullptr; // the step the post list shows while it is changed
+    grid::RowWork *m_stepWork = nullptr;      // what is chosen in it for that step, or for a step to add
 };
 
 } // namespace routing

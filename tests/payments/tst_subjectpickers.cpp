@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "common/errors.h"
 #include "support/helddatabase.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "windowfixture.h"
@@ -560,6 +561,55 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("是否要删除  发票科目为=  未分类的信息？"), QStringLiteral("删除成功!")}));
         QCOMPARE(TestDb::count("票据科目转换"), 2);
         QCOMPARE(stored("02"), QStringLiteral("02/停车服务费/66/期间费用/临时"));
+    }
+
+    // What is typed into the boxes for the entry they show, or for a new one, is never refilled
+    // without a word: a click or a key choosing another entry asks first, and Enter (否, the
+    // default) keeps the list on the entry the boxes show (none for a new one) and what was typed,
+    // which 确定 then stores there.
+    void typedEntryIsAskedAboutBeforeAnother_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("a click, the entry changed") << true << false;
+        QTest::newRow("Down, the entry changed") << false << false;
+        QTest::newRow("a click, a new entry") << true << true;
+        QTest::newRow("Down, a new entry") << false << true;
+    }
+    void typedEntryIsAskedAboutBeforeAnother()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(bool, adding);
+        PickerFixture f;
+        frm会计科目转换 *c = showTwoConversions("6601", "管理费用-服务费");
+        c->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c));
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        QListWidget *list = c->List1;
+        if (adding) {
+            QTest::mouseClick(c->Command1, Qt::LeftButton); // 新增
+            testing_support::typeInto(c->Text1, QStringLiteral("03"));
+            c->Text3->setText(QStringLiteral("66 期间费用")); // as the picker writes it
+        }
+        testing_support::retype(c->Text2, QStringLiteral("物业管理费"));
+        if (mouse) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        } else {
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("输入的内容还没有确定，是否放弃？")});
+        QCoreApplication::processEvents(); // the list waits for the user again
+        QCOMPARE(codeOfShown(c), adding ? QStringLiteral("(none)") : QStringLiteral("01"));
+        QCOMPARE(c->Text2->text(), QStringLiteral("物业管理费"));
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QCOMPARE(TestDb::rows("SELECT 发票科目代号, 发票科目名称 FROM 票据科目转换 ORDER BY 发票科目代号"),
+                 adding ? QStringLiteral("01/物业服务费 02/停车费 03/物业管理费") : QStringLiteral("01/物业管理费 02/停车费"));
+        // Stored, nothing is typed any more: the next entry chosen is shown without a question.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(codeOfShown(c), QStringLiteral("02"));
+        QCOMPARE(c->Text2->text(), QStringLiteral("停车费"));
+        QCOMPARE(prompts.texts().size(), 1);
     }
 
     // An entry clicked while another workstation holds the database: told, and the list goes back

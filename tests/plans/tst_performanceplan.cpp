@@ -11,6 +11,7 @@
 #include "plans/frm合同履行计划.h"
 #include "common/errors.h"
 #include "support/helddatabase.h"
+#include "support/promptkeys.h"
 #include "support/testdb.h"
 #include "support/fulldisk.h"
 #include "support/testmain.h"
@@ -843,7 +844,7 @@ private slots:
 
     // The editors show the node the grid shows current: a node clicked, then a key that moves the
     // current row, fills them from the node now current, so 确定 writes that node's own entries and
-    // a file chosen while the other node was shown is stored under neither.
+    // a file chosen while the other node was shown (given up at the question) is stored under neither.
     void theEditorsFollowTheCurrentNode_data()
     {
         QTest::addColumn<QString>("mode");
@@ -887,6 +888,7 @@ private slots:
         } else {
             QCOMPARE(w.w.Text1->text(), QStringLiteral("节点甲"));
         }
+        prompts.script({platform::PromptAnswer::Yes});
         QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(g->Row(), 2);
         if (checks) {
@@ -907,7 +909,7 @@ private slots:
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 时间节点 FROM 合同履行计划表 ORDER BY ID")).remove(QStringLiteral(" 00:00:00")),
                      QStringLiteral("节点甲/2025-06-02 节点乙/2025-10-01"));
         }
-        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(prompts.texts(), checks ? QStringList{QStringLiteral("【完成情况】中输入的内容还没有确定，是否放弃？")} : QStringList{});
         frm合同履行计划::fileChooser() = fileDialog;
     }
 
@@ -952,6 +954,62 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 完成情况 FROM 合同履行计划表 ORDER BY ID")),
                  editing ? QStringLiteral("进场/ 验收/") : QStringLiteral("进场/验收"));
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+    }
+
+    // What is typed into an editor for the node it shows is never refilled without a word: a key
+    // or a press that would show the other node asks first, and Enter (否, the default) keeps the
+    // node current, the grid in use and what was typed, which 确定 then stores for that node.
+    void typedNodeIsAskedAboutBeforeAnother_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("node"); // the node clicked and typed for
+        QTest::addColumn<QString>("input");
+        for (const char *mode : {"编辑", "浏览"}) {
+            const QString m = QString::fromUtf8(mode);
+            QTest::addRow("%s Down", mode) << m << 1 << "Down";
+            QTest::addRow("%s Up", mode) << m << 2 << "Up";
+            QTest::addRow("%s Ctrl+End", mode) << m << 1 << "Ctrl+End";
+            QTest::addRow("%s Ctrl+Home", mode) << m << 2 << "Ctrl+Home";
+            QTest::addRow("%s PageDown", mode) << m << 1 << "PgDown";
+            QTest::addRow("%s a click on the other node", mode) << m << 2 << "click";
+        }
+    }
+    void typedNodeIsAskedAboutBeforeAnother()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, node);
+        QFETCH(QString, input);
+        TestDb db;
+        contract();
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        ::node(QStringLiteral("节点甲"), QStringLiteral("2025-06-02"));
+        ::node(QStringLiteral("节点乙"), QStringLiteral("2025-09-02"));
+        db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = '已完成'"));
+        Window w(mode);
+        QVERIFY(w.active());
+        const bool editing = mode == QStringLiteral("编辑");
+        grid::FlexGrid *g = editing ? w.w.MSFlexGrid1 : w.w.MSFlexGrid2;
+        w.click(g, node);
+        testing_support::retype(editing ? w.w.Text3 : w.w.Text6, editing ? QStringLiteral("2025-07-01") : QStringLiteral("王工"));
+        if (input == QStringLiteral("click")) {
+            w.click(g, 3 - node);
+        } else {
+            w.click(g, node); // the grid in use again: a press on the node shown keeps what was typed
+            QTest::keySequence(g, QKeySequence(input));
+        }
+        const QString frame = editing ? QStringLiteral("节点控制计划编辑") : QStringLiteral("完成情况");
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(frame)});
+        QCOMPARE(g->Row(), node);
+        QCOMPARE(QApplication::focusWidget(), g);
+        QTest::mouseClick(editing ? w.w.Command1 : w.w.Command5, Qt::LeftButton);
+        QStringList stored{QStringLiteral("节点甲/2025-06-02/"), QStringLiteral("节点乙/2025-09-02/")};
+        if (editing)
+            stored[node - 1] = (node == 1 ? QStringLiteral("节点甲") : QStringLiteral("节点乙")) + QStringLiteral("/2025-07-01/");
+        else
+            stored[node - 1] += QStringLiteral("王工");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 时间节点, 检查人 FROM 合同履行计划表 ORDER BY ID")).remove(QStringLiteral(" 00:00:00")),
+                 stored.join(QLatin1Char(' ')));
+        QCOMPARE(prompts.texts().size(), 1);
     }
 
     void checkWithAttachments()

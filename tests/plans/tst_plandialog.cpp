@@ -12,6 +12,7 @@
 #include "shell/signin.h"
 #include "common/errors.h"
 #include "support/helddatabase.h"
+#include "support/promptkeys.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <memory>
 
 using testing_support::TestDb;
 
@@ -84,6 +86,13 @@ void storeApprovedInSigning()
                                " 流转结束日期 = '2009-01-06 10:00:00', 流转通过 = 1"));
 }
 
+// Lines 1 and 2 of 9000.00 each (2009-02-01 首付, 2009-06-01 尾款).
+void twoLinesOf9000()
+{
+    planRow("2009-02-01", 9000, "首付");
+    planRow("2009-06-01", 9000, "尾款");
+}
+
 struct Dialog {
     frm合同收付款计划设置 w;
     explicit Dialog(const QString &amount = QStringLiteral("1000.00"), bool receipt = false, const QString &mode = QStringLiteral("修改"),
@@ -107,6 +116,12 @@ struct Dialog {
         w.show();
     }
     grid::FlexGrid &g() { return *w.MSFlexGrid1; }
+    // Brought to the front, as the user's click on it does.
+    bool active()
+    {
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
     // "date amount 余额" per row of the grid, the total row last.
     QStringList rows()
     {
@@ -396,12 +411,14 @@ private slots:
         QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
     }
 
-    // The editor shows the row it writes: a row made current by the keys is shown in it, so that
-    // 计划确定 never puts one row's typed values on another.
+    // The editor shows the row it writes: a row made current by the keys is shown in it (what was
+    // typed for the other row given up at the question), so that 计划确定 never puts one row's typed
+    // values on another.
     void editorFollowsTheCurrentRow()
     {
         TestDb db;
         platform::PromptRecorder prompts;
+        prompts.script({platform::PromptAnswer::Yes});
         planRow("2009-02-01", 400, "首付");
         planRow("2009-06-01", 600, "尾款");
         Dialog d;
@@ -428,7 +445,7 @@ private slots:
         QTest::keyClicks(d.w.Text1, QStringLiteral("450"));
         QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         QCOMPARE(d.rows(), (QStringList{"2009-02-01 450.00 450.00", "2009-06-01 600.00 600.00", "1050.00"}));
-        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？")});
     }
 
     // An amount retyped in the editor stays with the line the editor shows, whatever press or key
@@ -450,11 +467,9 @@ private slots:
         QFETCH(QString, input);
         TestDb db;
         platform::PromptRecorder prompts;
-        planRow("2009-02-01", 9000, "首付");
-        planRow("2009-06-01", 9000, "尾款");
+        twoLinesOf9000();
         Dialog d(QStringLiteral("18000.00"));
-        d.w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QVERIFY(d.active());
         grid::FlexGrid &g = d.g();
         d.click(line);
         QCOMPARE(d.w.Text1->text(), QStringLiteral("9000.00"));
@@ -478,17 +493,107 @@ private slots:
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
+    // An amount retyped for a line is never refilled without a word: a key or a press that would
+    // show the other line in the editor asks first. Enter takes the question's default (否), which
+    // keeps the line current, the grid in use and the 8000 in the editor, and 计划确定 then writes it
+    // into that line; 是 gives it up, and the editor shows the line now current as stored.
+    void typedLineIsAskedAboutBeforeAnother_data()
+    {
+        QTest::addColumn<int>("line"); // the line clicked and retyped
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("Down") << 1 << "Down" << false;
+        QTest::newRow("Up") << 2 << "Up" << false;
+        QTest::newRow("Ctrl+End") << 1 << "Ctrl+End" << false;
+        QTest::newRow("Ctrl+Home") << 2 << "Ctrl+Home" << false;
+        QTest::newRow("PageDown") << 1 << "PgDown" << false;
+        QTest::newRow("a click on the other line") << 2 << "click" << false;
+        QTest::newRow("Down, given up") << 1 << "Down" << true;
+        QTest::newRow("a click, given up") << 1 << "click" << true;
+    }
+    void typedLineIsAskedAboutBeforeAnother()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, input);
+        QFETCH(bool, givenUp);
+        TestDb db;
+        std::unique_ptr<platform::PromptRecorder> prompts;
+        if (givenUp) {
+            prompts = std::make_unique<platform::PromptRecorder>();
+            prompts->script({platform::PromptAnswer::Yes});
+        } else {
+            prompts = std::make_unique<testing_support::PromptsAnsweredByKey>(Qt::Key_Return);
+        }
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        grid::FlexGrid &g = d.g();
+        const int other = 3 - line;
+        d.click(line);
+        testing_support::retype(d.w.Text1, QStringLiteral("8000"));
+        if (input == QStringLiteral("click")) {
+            d.click(other);
+        } else {
+            d.click(line); // the grid in use again: a press on the line shown keeps what was typed
+            QCOMPARE(QApplication::focusWidget(), &g);
+            QCOMPARE(d.w.Text1->text(), QStringLiteral("8000"));
+            QTest::keySequence(&g, QKeySequence(input));
+        }
+        QCOMPARE(prompts->texts(), QStringList{QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？")});
+        QStringList expected{"2009-02-01 9000.00 9000.00", "2009-06-01 9000.00 9000.00", "18000.00"};
+        if (givenUp) {
+            QCOMPARE(g.Row(), other);
+            QCOMPARE(d.w.Text1->text(), QStringLiteral("9000.00"));
+        } else {
+            QCOMPARE(g.Row(), line);
+            QCOMPARE(g.RowSel(), line);
+            QCOMPARE(QApplication::focusWidget(), &g);
+            QCOMPARE(d.w.Text1->text(), QStringLiteral("8000"));
+            expected = QStringList{"2009-02-01 9000.00 9000.00", "2009-06-01 9000.00 9000.00", "17000.00"};
+            expected[line - 1].replace(QStringLiteral("9000.00 9000.00"), QStringLiteral("8000.00 8000.00"));
+        }
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows(), expected);
+        QCOMPARE(prompts->texts().size(), 1);
+    }
+
+    // A line typed after 新增计划 belongs to no line shown: the keys leave it in the editor, and a
+    // press that would show a line there instead asks first; Enter (否) keeps it, still to be added.
+    void newLineIsAskedAboutBeforeAPressShowsALine()
+    {
+        TestDb db;
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        planRow("2009-02-01", 400, "首付");
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QTest::mouseClick(d.w.Command2, Qt::LeftButton);
+        QCOMPARE(d.w.Command2->text(), QStringLiteral("取消新增"));
+        testing_support::retype(d.w.Text1, QStringLiteral("600"));
+        d.w.Text3->setFocus();
+        testing_support::typeInto(d.w.Text3, QStringLiteral("尾款"));
+        d.g().setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&d.g(), Qt::Key_Up);
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("600"));
+        d.click(1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？")});
+        QCOMPARE(d.w.Command2->text(), QStringLiteral("取消新增"));
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("600"));
+        QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("尾款"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows(), (QStringList{"2009-02-01 400.00 400.00", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + " 600.00 600.00", "1000.00"}));
+    }
+
     // After a confirmation the total row is current: a confirmation then meant for no line asks for
     // one, and the editor keeps what was typed into it.
     void confirmationWithoutALineAsksForOne()
     {
         TestDb db;
         platform::PromptRecorder prompts;
-        planRow("2009-02-01", 9000, "首付");
-        planRow("2009-06-01", 9000, "尾款");
+        twoLinesOf9000();
         Dialog d(QStringLiteral("18000.00"));
-        d.w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QVERIFY(d.active());
         d.click(1);
         testing_support::retype(d.w.Text1, QStringLiteral("8000"));
         QTest::mouseClick(d.w.Command1, Qt::LeftButton);

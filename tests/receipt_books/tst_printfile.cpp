@@ -13,6 +13,7 @@
 #include "receipt_books/frm打印文件导出.h"
 #include "shell/invoicingopener.h"
 #include "support/helddatabase.h"
+#include "support/promptkeys.h"
 #include "support/fulldisk.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -864,6 +865,36 @@ private slots:
         QCOMPARE(m_backs->texts, QStringList{"批处理完成"});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 3);
         QVERIFY(!QFile::exists(file));
+    }
+
+    // What is typed into the payer editor for one receipt of a batch goes only by the user's word:
+    // a click on another receipt's payer cell asks first, and Enter (否, the default) keeps the
+    // editor on its receipt with what was typed, which 确定 then gives that receipt; once taken, a
+    // click shows the other receipt without a question.
+    void payerTypedForAReceiptIsAskedAboutBeforeAnother()
+    {
+        TestDb db;
+        QPointer<frm打印文件导出> w = window();
+        w->setBatch({batchReceipt(QStringLiteral("甲"), QStringLiteral("a,1,|")), batchReceipt(QStringLiteral("乙"), QStringLiteral("b,2,|")),
+                     batchReceipt(QStringLiteral("丙"), QStringLiteral("c,3,|"))});
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        testing_support::clickCell(w->MSFlexGrid1, 1, 1);
+        QVERIFY(w->Picture8->isVisible());
+        QCOMPARE(w->Text15[2]->text(), QStringLiteral("甲"));
+        testing_support::retype(w->Text15[2], QStringLiteral("甲公司"));
+        QVERIFY(testing_support::clickThroughWindow(w->MSFlexGrid1->viewport(), testing_support::cellCentre(w->MSFlexGrid1, 11, 1)));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【付款方】中输入的内容还没有确定，是否放弃？")});
+        QCOMPARE(w->Text15[2]->text(), QStringLiteral("甲公司"));
+        testing_support::clickButton(w->Picture9[0]);
+        QCOMPARE(w->batch()[0].PayerName, QStringLiteral("甲公司"));
+        QCOMPARE(w->batch()[2].PayerName, QStringLiteral("丙"));
+        testing_support::clickCell(w->MSFlexGrid1, 11, 1);
+        QCOMPARE(w->Text15[2]->text(), QStringLiteral("丙"));
+        QCOMPARE(prompts.texts().size(), 1);
+        w->close();
     }
 
     // Across books the number editor keeps the book of the number it shows: a receipt whose printed

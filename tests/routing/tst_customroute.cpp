@@ -5,6 +5,7 @@
 #include "platform/prompt.h"
 #include "routing/frm合同会签提交处理.h"
 #include "shell/signin.h"
+#include "support/promptkeys.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -358,6 +359,48 @@ private slots:
         QVERIFY(d.submitted());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 部门编号, 岗位编号 FROM 合同实际流转路径设置 ORDER BY ID")),
                  QStringLiteral("D01/P02 D05/P51 D03/P32"));
+    }
+
+    // A post chosen for the step being changed stays with that step until 修改确定 takes it: a key
+    // or a press that would show another step asks first, and Enter (否, the default) keeps the step
+    // current with the post chosen; ↑ moves the step with it. 修改确定 then gives that step the post.
+    void postChosenForAStepIsAskedAboutBeforeAnother_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("row"); // where the step changed stands at 修改确定
+        QTest::newRow("Up") << "Up" << 3;
+        QTest::newRow("Ctrl+Home") << "Ctrl+Home" << 3;
+        QTest::newRow("a click on another step") << "click" << 3;
+        QTest::newRow("↑") << "↑" << 2;
+    }
+    void postChosenForAStepIsAskedAboutBeforeAnother()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, row);
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        clickRow(d, 3); // D03 工程部, P31 工程主办
+        QVERIFY(testing_support::chooseItem(d.Combo1, d.Combo1->findText(QStringLiteral("P32 工程经理 [吴工]"))));
+        if (input == QStringLiteral("click")) {
+            clickRow(d, 1);
+        } else if (input == QStringLiteral("↑")) {
+            QTest::mouseClick(d.Command5[0], Qt::LeftButton);
+        } else {
+            clickRow(d, 3); // the grid in use again: a press on the step shown keeps the post chosen
+            QTest::keyClick(d.MSFlexGrid1, input == QStringLiteral("Up") ? Qt::Key_Up : Qt::Key_Home,
+                            input == QStringLiteral("Up") ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QCOMPARE(prompts.texts(), input == QStringLiteral("↑") ? QStringList{}
+                                  : QStringList{QStringLiteral("【岗位】和【决策权】的选择还没有确定，是否放弃？")});
+        QCOMPARE(d.MSFlexGrid1->Row(), row);
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P32 工程经理 [吴工]"));
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(row, 1), QStringLiteral("D03 工程部"));
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(row, 2), QStringLiteral("P32 工程经理 [吴工]"));
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(5 - row, 2), QStringLiteral("P51 会计"));
     }
 
     void aDeletedStepHandsThePostListOn()

@@ -15,6 +15,7 @@
 #include "platform/programfolder.h"
 #include "platform/screenunits.h"
 #include "platform/prompt.h"
+#include "platform/showprogress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -119,7 +120,7 @@ void frm合同付款处理::AddPictureAttachment()
         return;
     }
     const QString chosen = fileChooser()(QStringLiteral("图片文件 (*.Bmp *.Jpg *.Jpeg *.bmp *.jpg *.jpeg)"));
-    QApplication::processEvents();
+    platform::showProgress();
     if (chosen.isEmpty())
         return;
     BusyPointer busy;

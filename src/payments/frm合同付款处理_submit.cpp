@@ -360,8 +360,8 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             return fail(result.refusal());
         }
         LastClaimId = result->claimId;
-        // The stored claim holds the pictures now.
-        removePictureCopies();
+        // The stored claim holds the attachments now.
+        attachmentsStored();
         Label2->setText(QStringLiteral("状态：报销单保存完成！"));
         return true;
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
 #include "support/fulldisk.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "windowfixture.h"
 
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -515,6 +517,29 @@ private slots:
         QCOMPARE(TestDb::count("报销单表"), 2);
         QCOMPARE(TestDb::count("报销附件图片"), 4);
         QCOMPARE(g->Rows(), 1);
+    }
+
+    // The window's title bar × pressed behind 添加图片 waits until the picture is added; the window
+    // then closes and removes the copies it made: none is left behind for a window gone.
+    void aCloseBehindAddingAPictureWaits()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        Chooser chooser;
+        chooser.answers = {picture(dir, "现场.jpg", 200, 100)};
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QPointer<frm合同付款处理> alive = w;
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        const QDir folder(frm合同付款处理::pictureFolder());
+        const QStringList before = folder.entryList(QDir::Files);
+        testing_support::queueClick(w->Command9);
+        testing_support::queueWindowClose(w);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        QVERIFY(chooser.answers.isEmpty());
+        QCOMPARE(folder.entryList(QDir::Files), before);
+        QCOMPARE(f.prompts.texts(), QStringList());
     }
 
     // A picture whose name leaves no room for the icon copy's (82 Chinese characters: the icon's

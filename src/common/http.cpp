@@ -21,8 +21,9 @@ namespace common {
 
 namespace {
 
-// While a reply is awaited, the window that asked for it takes no mouse or keyboard input; every
-// other window goes on working.
+// While a reply is awaited, the window that asked for it takes no mouse or keyboard input, and
+// refuses to close (its title bar's ×, a log-off closing every window), saying so, so that the
+// reply is handled on the window that is still there; every other window goes on working.
 class WaitingWindow : public QObject {
 public:
     WaitingWindow() : m_window(askingWindow())
@@ -49,6 +50,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::Close:
+            if (watched != m_window)
+                return false;
+            event->ignore();
+            if (!m_telling) {
+                m_telling = true;
+                platform::Prompt::show(QStringLiteral("正在等待服务器的答复，请稍等......\n\n答复之后才能关闭窗口！"),
+                                       QStringLiteral("系统提示"), platform::PromptIcon::Information);
+                m_telling = false;
+            }
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -88,6 +100,7 @@ private:
     }
 
     QPointer<QWidget> m_window;
+    bool m_telling = false;
     bool m_hadCursor = false;
     QCursor m_cursor;
 };

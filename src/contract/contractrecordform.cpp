@@ -15,6 +15,7 @@
 #include "grid/rowtools.h"
 #include "platform/focushandover.h"
 #include "platform/programfolder.h"
+#include "platform/showprogress.h"
 #include "platform/windowkeys.h"
 #include "platform/screenunits.h"
 #include "shell/childactivation.h"
@@ -502,7 +503,7 @@ void ContractRecordForm::showBusy(const QString &text)
     Picture13->move((width() - Picture13->width()) / 2, (height() - Picture13->height()) / 2);
     Picture13->show();
     Picture13->raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::showProgress();
 }
 
 void ContractRecordForm::hideBusy() { Picture13->hide(); }

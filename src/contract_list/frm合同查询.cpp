@@ -14,6 +14,7 @@
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/showprogress.h"
 #include "platform/windowkeys.h"
 #include "platform/widgetnames.h"
 #include "platform/workbook.h"
@@ -528,7 +529,7 @@ void frm合同查询::Command1_Click()
     Picture4->move((width() - Picture4->width()) / 2, (height() - Picture4->height()) / 2);
     Picture4->show();
     Picture4->raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::showProgress();
     QueryContractsByCondition();
 }
 
@@ -663,7 +664,7 @@ void frm合同查询::Command7_Click()
     ProgressBar1->setRange(0, MSFlexGrid1->Rows());
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::showProgress();
     const QString line = contract_list::queryConditionLine(Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString(),
                                                            Text1->text(), Text2->text(), Text3->text());
     try {

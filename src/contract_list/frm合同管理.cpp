@@ -23,6 +23,7 @@
 #include "ledger/rowversions.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/showprogress.h"
 #include "platform/windowkeys.h"
 #include "shell/childwindows.h"
 #include "shell/paymentsopener.h"
@@ -810,7 +811,7 @@ void frm合同管理::Image1_Click(int index)
     Picture1->setEnabled(true);
     MSFlexGrid1->setEnabled(true);
     Picture4->hide();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::showProgress();
 }
 
 void frm合同管理::LoadFilteredContractList() { loadFilteredContractList({}); }
@@ -829,7 +830,7 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
     BusyPointer busy;
     cutGridToHeader();
     contract_list::resetContractColumnWidths(*MSFlexGrid1);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::showProgress();
     Picture6->hide();
     try {
         contract_list::MainListFilter filter;

@@ -11,6 +11,7 @@
 #include "ledger/numbers.h"
 #include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
+#include "platform/showprogress.h"
 #include "platform/windowkeys.h"
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
@@ -517,7 +518,7 @@ bool frm开票项目设置New::chooseOffice(int index, const QString &stored)
     m_picture8->move((width() - m_picture8->width()) / 2, (height() - m_picture8->height()) / 2);
     m_picture8->show();
     m_picture8->raise();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::showProgress();
     QHash<QString, ItemSetting> settings;
     bool loaded = true;
     try {

@@ -12,6 +12,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/showprogress.h"
 #include "platform/windowkeys.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -450,7 +451,7 @@ void frm行政文件浏览::showFile(OaFilePane *pane, int fileId, const QString
             deptCode = header->deptCode;
         }
         if (!related)
-            QApplication::processEvents();
+            platform::showProgress();
         pane->Text[3]->setText(header ? header->deptName : QString());
         pane->Text[4]->setText(header ? header->drafterName : QString());
         const QString body = header ? header->body : QString();

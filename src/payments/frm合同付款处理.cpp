@@ -15,6 +15,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/windowkeys.h"
 #include "platform/prompt.h"
+#include "platform/showprogress.h"
 #include "platform/widgetnames.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -343,7 +344,7 @@ void frm合同付款处理::buildPanels()
         f6->addWidget(b);
     l6->addLayout(f6);
     connect(Command9, &QPushButton::clicked, this, [this] {
-        QApplication::processEvents();
+        platform::showProgress();
         AddPictureAttachment();
     });
     connect(Command10, &QPushButton::clicked, this, [this] { 文件附件处理(); });

@@ -107,6 +107,9 @@ public:
     // The picture copies this window wrote and no stored claim holds yet.
     QStringList PictureCopies;
     void removePictureCopies();
+    // A stored claim took the attachments the panel listed: the picture copies go and the panel is
+    // emptied, so that it shows what the next claim from the window stores.
+    void attachmentsStored();
     // The program folder's MyPictureFile.
     static QString pictureFolder();
     // Chooses the file of the picture and document dialogs (tests replace it).

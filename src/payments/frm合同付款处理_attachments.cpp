@@ -1,6 +1,7 @@
 // The payment window's attachment panel: pictures reduced to a display image and an icon, both
-// written as JPEG copies into MyPictureFile, and documents listed by their path. The copies are
-// removed once the claim holding them is stored, or when the window closes without saving.
+// written as JPEG copies into MyPictureFile, and documents listed by their path. Once a claim is
+// stored the attachments are its own: the copies are removed and the panel emptied. The copies
+// listed when the window closes go with it.
 #include "payments/frm合同付款处理.h"
 
 #include "common/attachmentcopy.h"
@@ -15,6 +16,7 @@
 #include "platform/programfolder.h"
 #include "platform/screenunits.h"
 #include "platform/prompt.h"
+#include "platform/showprogress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -119,7 +121,7 @@ void frm合同付款处理::AddPictureAttachment()
         return;
     }
     const QString chosen = fileChooser()(QStringLiteral("图片文件 (*.Bmp *.Jpg *.Jpeg *.bmp *.jpg *.jpeg)"));
-    QApplication::processEvents();
+    platform::showProgress();
     if (chosen.isEmpty())
         return;
     BusyPointer busy;
@@ -216,6 +218,14 @@ void frm合同付款处理::removePictureCopies()
     for (const QString &path : std::as_const(PictureCopies))
         QFile::remove(path);
     PictureCopies.clear();
+}
+
+void frm合同付款处理::attachmentsStored()
+{
+    removePictureCopies();
+    MSFlexGrid4->setRows(1);
+    Label1_21->setText(QStringLiteral("资料 0 份"));
+    Command11->setEnabled(false);
 }
 
 void frm合同付款处理::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "ledger/amounts.h"
+#include "platform/showprogress.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -143,7 +144,7 @@ void frm合同付款处理::LoadPaymentPlans()
     Text3[3]->setText(ledger::money(h.paid));
     Text3[4]->setText(ledger::money(h.remainder));
     g.setRedraw(true);
-    QApplication::processEvents();
+    platform::showProgress();
     Text3[2]->setReadOnly(true);
     Text3[4]->setReadOnly(true);
     for (QWidget *f : {Frame1, Frame2, Frame3})

@@ -11,6 +11,7 @@
 #include "ledger/budget.h"
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
+#include "platform/showprogress.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ void frm合同付款处理::setBusy(bool busy)
         Picture9->show();
         Picture9->raise();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::processEvents();
+        platform::showProgress();
     } else {
         Picture9->hide();
         QApplication::restoreOverrideCursor();
@@ -102,7 +103,7 @@ void frm合同付款处理::Command1_Click()
     if (Combo3->currentIndex() < 0)
         return stop(QStringLiteral("请选择报销费用类别！"), Combo3);
     Label2->setText(checking);
-    QApplication::processEvents();
+    platform::showProgress();
     if (Combo4->currentIndex() < 0)
         return stop(QStringLiteral("请选择经办人！"), Combo4);
     if (Text3[5]->text().trimmed().isEmpty() || !Text3[5]->text().contains(QLatin1Char(' ')))
@@ -350,7 +351,7 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         in.now = QDateTime::currentDateTime();
 
         Label2->setText(QStringLiteral("状态：正在处理报销凭证..."));
-        QApplication::processEvents();
+        platform::showProgress();
         const ledger::Result<ledger::SavedClaim> result = ledger::SaveExpenseClaim(in);
         if (!result) {
             // A claim with no approval route says so; any other refusal is a failed save.
@@ -359,8 +360,8 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             return fail(result.refusal());
         }
         LastClaimId = result->claimId;
-        // The stored claim holds the pictures now.
-        removePictureCopies();
+        // The stored claim holds the attachments now.
+        attachmentsStored();
         Label2->setText(QStringLiteral("状态：报销单保存完成！"));
         return true;
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "payments/frm合同付款处理.h"
 #include "payments/subjectpicker.h"
 #include "platform/prompt.h"
+#include "platform/showprogress.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -48,7 +49,7 @@ void frm财务科目浏览::showEvent(QShowEvent *event)
 void frm财务科目浏览::Form_Activate()
 {
     LoadBudgetAccountTree();
-    QApplication::processEvents();
+    platform::showProgress();
     if (!TreeView1Tag.isEmpty() || !frm合同付款处理::exists())
         return;
     frm合同付款处理 *w = frm合同付款处理::instance();

@@ -7,6 +7,7 @@
 #include "ledger/stampduty.h"
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
+#include "platform/showprogress.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
 #include "shell/childactivation.h"
@@ -226,7 +227,8 @@ void frm合同印花税明细表::setBusy(const QString &text)
     Picture6->move((panel->width() - Picture6->width()) / 2, (panel->height() - Picture6->height()) / 2);
     Picture6->show();
     Picture6->raise();
-    QCoreApplication::processEvents();
+    // The panel is drawn; a press on 退出 waits until the work is over.
+    platform::showProgress();
 }
 
 void frm合同印花税明细表::endBusy()

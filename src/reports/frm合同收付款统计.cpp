@@ -5,6 +5,7 @@
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "platform/prompt.h"
+#include "platform/showprogress.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
 #include "shell/childactivation.h"
@@ -252,7 +253,8 @@ void frm合同收付款统计::Command1_Click()
     Picture2->show();
     Picture2->raise();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
+    // The panel is drawn; a press on 退出 or the frame's × waits until the run is over.
+    platform::showProgress();
     bool ok = false;
     try {
         ok = SSTab1->currentIndex() == 0 ? ReceiptPlanStatistics() : PaymentPlanStatistics();

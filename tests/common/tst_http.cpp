@@ -3,6 +3,7 @@
 #include "platform/prompt.h"
 #include "platform/settingsstore.h"
 #include "support/httpserver.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 
 #include <QElapsedTimer>
@@ -238,6 +239,42 @@ private slots:
         server.setMode(HttpServer::Mode::Answer);
         QTest::mouseClick(issue, Qt::LeftButton);
         QCOMPARE(entries, 2);
+    }
+
+    // The window that waits for a reply is not closed meanwhile (its title bar's ×, as the window
+    // manager sends it): it says why and stays, and the reply is handled on it.
+    void waitingWindowIsNotClosed()
+    {
+        Timeout timeout(QStringLiteral("2")); // a close that went through would leave the reply held
+        platform::PromptRecorder rec;
+        HttpServer server;
+        server.setMode(HttpServer::Mode::Hold);
+        server.setReply(200, "{\"code\":0}");
+        QWidget receipt;
+        auto *issue = new QPushButton(QStringLiteral("开票"), &receipt);
+        QString result;
+        bool shownWhenHandled = false;
+        connect(issue, &QPushButton::clicked, this, [&] {
+            result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1).toString();
+            shownWhenHandled = receipt.isVisible();
+        });
+        receipt.show();
+        receipt.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&receipt));
+        issue->setFocus();
+        QMetaObject::Connection meanwhile;
+        meanwhile = connect(&server, &HttpServer::requestReceived, this, [&] {
+            disconnect(meanwhile);
+            testing_support::queueWindowClose(&receipt);
+        });
+        rec.onAsk = [&] { server.release(); };
+        QTest::mouseClick(issue, Qt::LeftButton);
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("正在等待服务器的答复，请稍等......\n\n答复之后才能关闭窗口！")});
+        QCOMPARE(result, QStringLiteral("{\"code\":0}"));
+        QVERIFY(shownWhenHandled);
+        QVERIFY(receipt.isVisible());
+        // Once the reply is in, the window closes.
+        QVERIFY(receipt.close());
     }
 };
 REGISTER_TEST(HttpTest);

@@ -13,6 +13,7 @@
 #include "shell/oafilesopener.h"
 #include "support/fulldisk.h"
 #include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -669,6 +670,38 @@ private slots:
         shell::setOaFileSearcher({});
         QVERIFY(!shell::searchOaFile());
         QCOMPARE(prompts.texts().last(), QStringLiteral("“合同关联文件检索”窗口在本版本中尚未提供。"));
+    }
+
+    // The search window's title bar × pressed behind 查看 waits until the viewer has shown the
+    // file over the window, which is still there; then it closes the window.
+    void aCloseBehindViewingWaits()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        QFile::remove(conditionIniPath());
+        OaFixture::file({.number = QStringLiteral("S001"), .sent = QStringLiteral("2025-01-01 08:00:00"),
+                         .templateType = QStringLiteral("HTML")});
+        frm合同关联文件检索 w;
+        w.resize(1200, 700);
+        w.Form_Load();
+        w.Form_Activate();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        grid::FlexGrid &g = *w.MSFlexGrid1;
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("S001"));
+        QString viewed;
+        bool shownUnder = false;
+        ScopedDialogHandler h([&](QDialog &d) {
+            viewed = static_cast<frm行政文件浏览 &>(d).Picture12->Text[1]->text();
+            shownUnder = w.isVisible();
+            return int(QDialog::Rejected);
+        });
+        testing_support::queueClick(g.viewport(), testing_support::cellCentre(&g, 1, 6));
+        testing_support::queueWindowClose(&w);
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(viewed, QStringLiteral("S001"));
+        QVERIFY(shownUnder);
     }
 
     void savedFilterIsRestoredAndFilters()

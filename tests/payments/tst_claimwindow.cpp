@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
 #include "support/fulldisk.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "windowfixture.h"
 
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -455,6 +457,89 @@ private slots:
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 后缀 = 'Jpg' AND J图标 IS NOT NULL").toInt(), 1);
         for (const QString &c : copies)
             QVERIFY(!QFileInfo::exists(c));
+    }
+
+    // A stored claim takes the attachments the panel listed: the panel is emptied with the picture
+    // copies it removed, and shows what the next claim from the same window stores, nothing of
+    // the first one's (no row that opens a removed copy, no claim refused for one).
+    void theStoredClaimTakesItsAttachments()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("发票.pdf");
+        {
+            QFile out(pdf);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("%PDF-1.4");
+        }
+        Chooser chooser;
+        chooser.answers = {picture(dir, "big.jpg", 1200, 900), picture(dir, "small.jpg", 60, 40), pdf};
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QVERIFY(w->Picture6->isVisible());
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        grid::FlexGrid *g = w->MSFlexGrid4;
+        QCOMPARE(g->Rows(), 4);
+        testing_support::clickCell(g, 1, 2);
+        QVERIFY(w->Command11->isEnabled());
+        const QStringList copies = w->PictureCopies;
+        QCOMPARE(copies.size(), 4);
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::count("报销附件图片"), 3);
+        for (const QString &c : copies)
+            QVERIFY(!QFileInfo::exists(c));
+        QCOMPARE(g->Rows(), 1);
+        QCOMPARE(w->Label1_21->text(), QStringLiteral("资料 0 份"));
+        QVERIFY(!w->Command11->isEnabled());
+        f.prompts.clear();
+        testing_support::doubleClick(g->viewport(), testing_support::belowRows(g));
+        QCOMPARE(f.prompts.texts(), QStringList());
+
+        // The second claim, line 2 ticked, with a picture of its own: it stores that one alone.
+        testing_support::clickCell(w->MSFlexGrid1, 2, frm合同付款处理::选);
+        QVERIFY(w->Command1->isEnabled());
+        testing_support::retype(w->Text4, "No.2");
+        testing_support::retype(w->Text12, "500");
+        chooser.answers = {picture(dir, "second.jpg", 80, 60)};
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(w->Label1_21->text(), QStringLiteral("资料 1 份"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().last() == QStringLiteral("合同付款提交审批成功！"), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::count("报销单表"), 2);
+        QCOMPARE(TestDb::count("报销附件图片"), 4);
+        QCOMPARE(g->Rows(), 1);
+    }
+
+    // The window's title bar × pressed behind 添加图片 waits until the picture is added; the window
+    // then closes and removes the copies it made: none is left behind for a window gone.
+    void aCloseBehindAddingAPictureWaits()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        Chooser chooser;
+        chooser.answers = {picture(dir, "现场.jpg", 200, 100)};
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QPointer<frm合同付款处理> alive = w;
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        const QDir folder(frm合同付款处理::pictureFolder());
+        const QStringList before = folder.entryList(QDir::Files);
+        testing_support::queueClick(w->Command9);
+        testing_support::queueWindowClose(w);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        QVERIFY(chooser.answers.isEmpty());
+        QCOMPARE(folder.entryList(QDir::Files), before);
+        QCOMPARE(f.prompts.texts(), QStringList());
     }
 
     // A picture whose name leaves no room for the icon copy's (82 Chinese characters: the icon's

@@ -9,6 +9,7 @@
 #include "platform/screenunits.h"
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -565,6 +566,39 @@ private slots:
         QVERIFY(w->MSFlexGrid2->cellFontUnderline(1, 7));
         QCOMPARE(w->Label1_15->text(), QStringLiteral("合计支付： 1000.00  确认支付： 0.00"));
         QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_list.png")));
+    }
+
+    // A close of the window while 确定 checks and stores the claim (its title bar's ×, as the
+    // window manager sends it, or Esc) waits until the claim is stored and told on the window that
+    // still shows it; then it closes the window, with nothing left to ask.
+    void aCloseWaitsForTheClaim_data()
+    {
+        QTest::addColumn<bool>("titleBarCross");
+        QTest::newRow("title bar ×") << true;
+        QTest::newRow("Esc") << false;
+    }
+    void aCloseWaitsForTheClaim()
+    {
+        QFETCH(bool, titleBarCross);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QPointer<frm合同付款处理> alive = w;
+        f.fillClaim(w, "1000");
+        bool shownWhenTold = true;
+        f.prompts.onAsk = [&] { shownWhenTold = shownWhenTold && alive && alive->isVisible(); };
+        testing_support::queueClick(w->Command1);
+        if (titleBarCross)
+            testing_support::queueWindowClose(w);
+        else
+            testing_support::queueKey(w->Command1, Qt::Key_Escape);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("是否允许发票税额为零？\n\n当发票税额为零时，税率填零！"),
+                                                 QStringLiteral("合同付款提交审批成功！")}));
+        QVERIFY(shownWhenTold);
+        QCOMPARE(TestDb::count("报销单表"), 1);
+        QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {f.planA}).toDouble(), 0.0);
     }
 
     // A reading that fails half-way through its rows: the plan lines as the window opens, then the

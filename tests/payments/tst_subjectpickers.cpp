@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "windowfixture.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -252,6 +254,35 @@ private slots:
         QTest::mouseClick(w->Command14, Qt::LeftButton);
         QVERIFY(w->Text16->text().isEmpty() && w->Text15->text().isEmpty());
         QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
+    }
+
+    // The payment window's title bar × pressed behind its subject button waits until the picker
+    // has handed its choice back: the window is there while the picker opens and takes the
+    // subject, and closes afterwards.
+    void aCloseBehindThePickerWaits()
+    {
+        PickerFixture f;
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QPointer<frm合同付款处理> alive = w;
+        w->Combo2->setCurrentIndex(w->Combo2->findText("预算"));
+        bool shownWhileOpened = false;
+        QString written;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            shownWhileOpened = alive && alive->isVisible();
+            testing_support::clickItem(p.TreeView1, node(p.TreeView1, "660103"));
+            QTest::mouseClick(p.Command1, Qt::LeftButton);
+            written = alive ? alive->Text10->text() : QString();
+            return 0;
+        });
+        testing_support::queueClick(w->Command5);
+        testing_support::queueWindowClose(w);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        QVERIFY(shownWhileOpened);
+        QCOMPARE(written, QStringLiteral("660103"));
     }
 
     // By the keys: Down makes the next subject current and shows it, Enter chooses it as 选择

@@ -22,12 +22,16 @@
 #include "shell/menurights.h"
 #include "shell/signin.h"
 #include "support/fulldisk.h"
+#include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/xlsxreader.h"
 #include "support/widgetinput.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
 #include <cerrno>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -725,6 +729,51 @@ private slots:
         QVERIFY(!w->Picture2->isVisible());
     }
 
+    // A press on 退出 or on the frame's × made while 统计 runs waits until the run is over: the
+    // run ends on its window, which still shows when its box comes up, and its busy panel and
+    // pointer go; nothing of the window is used after it is gone.
+    void statisticsRunIsNotClosedUnderIt_data()
+    {
+        QTest::addColumn<bool>("frameCross");
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("退出, a refused range") << false << true << "统计日期的日期范围开始日期不能大于结束日期!";
+        QTest::newRow("frame's ×, a refused range") << true << true << "统计日期的日期范围开始日期不能大于结束日期!";
+        QTest::newRow("退出, a run to its end") << false << false << "统计完成！";
+    }
+    void statisticsRunIsNotClosedUnderIt()
+    {
+        QFETCH(bool, frameCross);
+        QFETCH(bool, reversed);
+        QFETCH(QString, told);
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", "2025-03-15", 500);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        QPointer<frm合同收付款统计> w = frm合同收付款统计::instance();
+        w->DTPicker1->setDate(QDate(2025, reversed ? 4 : 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        testing_support::PromptsAnsweredByKey boxes(Qt::Key_Return);
+        bool shownUnderItsBox = false;
+        bool boxUp = false;
+        boxes.whileUp = [&](QMessageBox &) {
+            boxUp = true;
+            shownUnderItsBox = w && w->isVisible();
+        };
+        const QPoint cross = testing_support::frameCloseButton(w);
+        QVERIFY(!frameCross || !cross.isNull());
+        testing_support::queueClick(w->Command1);
+        if (frameCross)
+            testing_support::queueClick(w, cross);
+        else
+            testing_support::queueClick(w->Command3);
+        QTRY_VERIFY(boxUp);
+        QCOMPARE(boxes.texts(), QStringList{told});
+        QVERIFY(shownUnderItsBox);
+        QTRY_COMPARE(QApplication::overrideCursor(), nullptr);
+        if (w)
+            QVERIFY(!w->Picture2->isVisible());
+    }
+
     // The built-in super user has no department and no post: 统计 lists its own (empty)
     // department's plans and ends as every run does.
     void statisticsWithoutAnOwnDepartmentEnds()
@@ -1070,6 +1119,30 @@ private slots:
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({today, "2025-02-28", ""}));
         QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
+    }
+
+    // A press on 退出 made while 申报处理 runs waits until the declaration is done and told on the
+    // window that still shows it; then it closes the window.
+    void stampDutyDeclarationIsNotClosedUnderIt()
+    {
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        QPointer<frm合同印花税明细表> w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"申报", ""}));
+        m_prompts->clear();
+        bool shownWhenTold = true;
+        m_prompts->onAsk = [&] { shownWhenTold = shownWhenTold && w && w->isVisible(); };
+        m_prompts->script({PromptAnswer::Yes});
+        testing_support::queueClick(w->Command3);
+        testing_support::queueClick(w->Command2);
+        QTRY_VERIFY(!w || !w->isVisible());
+        m_prompts->onAsk = {};
+        QCOMPARE(m_prompts->texts(), QStringList({"您确定要做印花税申报处理？", "印花税申报处理完毕！"}));
+        QVERIFY(shownWhenTold);
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL").toInt(), 1);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     // A declaration date another program left '' (blanks, a full-width blank) is none: the contract

@@ -4,6 +4,7 @@
 #include "common/datefield.h"
 #include "common/errors.h"
 #include "common/statusclock.h"
+#include "db/storedfact.h"
 #include "ledger/life.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractlists.h"
@@ -400,7 +401,7 @@ void frm合同生效处理::rowHandling(bool withMessages)
     // A contract ready to take effect is told so once, at the first click on its row: not again at
     // a later click (a return to the list among them, over the form of another contract).
     const int contractId = cell(contract_list::contractIdCol(g)).toInt();
-    if (withMessages && cell(col::合同状态) == QStringLiteral("签约中") && !m_toldReady.contains(contractId)) {
+    if (withMessages && db::storedFact(cell(col::合同状态)) == QStringLiteral("签约中") && !m_toldReady.contains(contractId)) {
         // The stored row tells an approved contract from the renewal made at termination.
         try {
             if (const std::optional<ledger::LifeState> life = ledger::readLife(cell(col::合同编号));

@@ -5,6 +5,7 @@
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "db/storedfact.h"
 #include "contract/recordform_shared.h"
 #include "shell/signin.h"
 
@@ -53,7 +54,7 @@ void ContractRecordForm::applyType(const QString &entry, const QString &category
     setTag(Command41, route.routeNumber);
     setTag(Command5, route.sealName);
     List1->hide();
-    Command7->setText(category == kPayable ? QStringLiteral("付款计划") : QStringLiteral("收款计划"));
+    Command7->setText(db::storedFact(category) == kPayable ? QStringLiteral("付款计划") : QStringLiteral("收款计划"));
     if (Tag != kNewMode)
         Command7->setEnabled(true);
     // The duty follows the new rate at once (and is worked out again when the contract is saved).

@@ -2,6 +2,7 @@
 
 #include "common/numbertext.h"
 #include "db/rowreader.h"
+#include "db/storedfact.h"
 #include "grid/flexgrid.h"
 #include "platform/screenunits.h"
 
@@ -99,10 +100,11 @@ QString contractColumns()
 QString contractJoins()
 {
     return QStringLiteral(
-        " FROM 合同信息"
-        " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-        " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
-        " WHERE 合同类型.合同类型 <> ?");
+               " FROM 合同信息"
+               " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+               " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
+               " WHERE %1 <> ?")
+        .arg(db::storedFactSql(QStringLiteral("合同类型.合同类型")));
 }
 
 QVariantList contractJoinParams() { return {QStringLiteral("租赁合同")}; }

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/rowreader.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 
@@ -15,18 +16,17 @@ namespace {
 
 const QString k履行中 = QStringLiteral("履行中");
 
-// " AND (合同信息.合同状态 = ? OR ...)" for the given states.
+// " AND " the contract's state, as every reader reads it (db/storedfact.h), is one of the states.
 SqlCondition statusIn(const QStringList &states)
 {
-    QStringList terms;
     SqlCondition c;
-    for (const QString &s : states) {
-        terms << QStringLiteral("合同信息.合同状态 = ?");
-        c.params << s;
-    }
-    c.sql = QStringLiteral(" AND (%1)").arg(terms.join(QStringLiteral(" OR ")));
+    c.sql = QStringLiteral(" AND ")
+            + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"), states, c.params);
     return c;
 }
+
+// The category of the contract's type (合同类型.合同类别), as every reader reads it.
+QString categorySql() { return db::storedFactSql(QStringLiteral("合同类型.合同类别")); }
 
 } // namespace
 
@@ -98,8 +98,9 @@ SqlCondition statusCondition(int option, const QDate &today)
     }
     case 5: {
         SqlCondition c{{}, {QStringLiteral("履行完成")}};
-        c.sql = QStringLiteral(" AND ((合同信息.合同状态 = ? AND %1) OR %2)")
-                    .arg(ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")), common::endedBy(today, c.params));
+        c.sql = QStringLiteral(" AND ((%1 = ? AND %2) OR %3)")
+                    .arg(db::storedFactSql(QStringLiteral("合同信息.合同状态")),
+                         ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")), common::endedBy(today, c.params));
         return c;
     }
     case 6: return statusIn({QStringLiteral("审批未通过")});
@@ -123,17 +124,19 @@ SqlCondition dueCondition(const QString &category, ledger::PlanKind kind, const 
 {
     const QString open = ledger::lineStillOpen(kind, QStringLiteral("P")) + QStringLiteral(" AND ")
                          + ledger::lineFits(kind, QStringLiteral("P"));
-    return {QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同类型.合同类别 = ? AND 合同信息.合同编号 IN"
-                           " (SELECT P.合同编号 FROM %1 P WHERE %2%3 AND %4)")
-                .arg(planTable, open, lineCondition, db::DbConnection::dialect().dateBefore(QStringLiteral("P.") + dateColumn)),
-            {k履行中, category, limit.addDays(1)}};
+    SqlCondition c = statusIn({k履行中});
+    c.sql += QStringLiteral(" AND %1 = ? AND 合同信息.合同编号 IN (SELECT P.合同编号 FROM %2 P WHERE %3%4 AND %5)")
+                 .arg(categorySql(), planTable, open, lineCondition,
+                      db::DbConnection::dialect().dateBefore(QStringLiteral("P.") + dateColumn));
+    c.params << category << limit.addDays(1);
+    return c;
 }
 
 SqlCondition typeCondition(const ListScope &scope, const QString &category, const QStringList &ticked, const QStringList &unticked)
 {
     SqlCondition c;
     if (category != QStringLiteral("全部")) {
-        c.sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
+        c.sql += QStringLiteral(" AND %1 = ?").arg(categorySql());
         c.params << category;
     }
     c.append(tickedTypes(scope, ticked, unticked));
@@ -195,8 +198,8 @@ namespace {
 QString mainListColumns()
 {
     return QStringLiteral("SELECT ") + contractColumns()
-           + QStringLiteral(", CASE WHEN 合同信息.开口合同 = 0 THEN NULL WHEN 合同类型.合同类别 = ? THEN %1 ELSE %2 END")
-                 .arg(ContractReceivedTotal(), ContractPaidTotal())
+           + QStringLiteral(", CASE WHEN 合同信息.开口合同 = 0 THEN NULL WHEN %3 = ? THEN %1 ELSE %2 END")
+                 .arg(ContractReceivedTotal(), ContractPaidTotal(), categorySql())
            + contractJoins();
 }
 

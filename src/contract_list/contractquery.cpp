@@ -5,6 +5,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -133,7 +134,7 @@ ListStatement queryStatement(const ListScope &scope, const QueryCondition &c)
         break;
     case QueryKind::Payment:
     case QueryKind::Receipt:
-        condition = QStringLiteral(" AND 合同类型.合同类别 = ?");
+        condition = QStringLiteral(" AND %1 = ?").arg(db::storedFactSql(QStringLiteral("合同类型.合同类别")));
         params << c.text;
         break;
     case QueryKind::None: condition = QStringLiteral(" AND 1 = 0"); break;

@@ -342,7 +342,7 @@ void frm合同查询::Form_Activate()
         Check2->setText(QStringLiteral("所有授权部门的合同"));
         if (!HandlerRights.covers(Text4Tag)) {
             inform(QStringLiteral("您不属于您所在的部门的合同事务处理人，无法显示相关合同信息！\r\n\r\n请选择合同所属部门！"));
-            MSFlexGrid1->setRows(1);
+            emptyGrid();
             Command8->setEnabled(false);
         }
         break;
@@ -370,7 +370,7 @@ bool frm合同查询::TreeView1_NodeClick(QTreeWidgetItem *node)
     if (listScope().mode == RightsMode::Handler && !HandlerRights.covers(code)) {
         // Refused: the department box keeps its department, and the rows listed go.
         inform(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息！"));
-        MSFlexGrid1->setRows(1);
+        emptyGrid();
         Command8->setEnabled(false);
         return false;
     }
@@ -394,7 +394,7 @@ void frm合同查询::Combo1_Click()
     Check1->show();
     Picture3->hide();
     Text1->show();
-    MSFlexGrid1->setRows(1);
+    emptyGrid();
     auto list = [&](const QString &title, bool checkList) {
         Text1->setReadOnly(checkList);
         Command12->show();
@@ -572,6 +572,12 @@ void frm合同查询::showRows(contract_list::ContractRows &&rows)
     contract_list::writeContractRows(*MSFlexGrid1, std::move(rows), font(), false);
     MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
     Label1[2]->setText(QStringLiteral("共有【%1】份【满足查找条件的合同】").arg(count));
+}
+
+void frm合同查询::emptyGrid()
+{
+    MSFlexGrid1->setRows(1);
+    Label1[2]->setText(QStringLiteral("共有【0】份合同"));
 }
 
 void frm合同查询::Command9_Click()

@@ -103,4 +103,7 @@ private:
     contract_list::ListScope listScope();
     // Rows read in full replace the grid's rows; the count label tells them.
     void showRows(contract_list::ContractRows &&rows);
+    // The grid cut to its header, and the count line saying so (a department refused, another
+    // kind of condition chosen).
+    void emptyGrid();
 };

@@ -4,6 +4,7 @@
 #include "common/datefield.h"
 #include "common/errors.h"
 #include "common/statusclock.h"
+#include "db/storedfact.h"
 #include "ledger/life.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractlists.h"
@@ -254,6 +255,12 @@ contract_list::ListScope frm合同生效处理::listScope()
     return {rightsMode(), &HandlerRights, Check1->isChecked(), Text1Tag};
 }
 
+void frm合同生效处理::emptyGrid()
+{
+    MSFlexGrid1->setRows(1);
+    Label1[2]->setText(QStringLiteral("共有【0】份合同"));
+}
+
 void frm合同生效处理::disableListButtons()
 {
     for (QPushButton *b : {Command2, Command3, Command5, Command6, Command7, Command8, Command9, Command10})
@@ -292,12 +299,12 @@ void frm合同生效处理::Form_Activate()
     RightsDecided = true;
     if (rightsMode() == RightsMode::Undecided) {
         inform(QStringLiteral("您没有获得【合同事务处理人】授权！"));
-        MSFlexGrid1->setRows(1);
+        emptyGrid();
         disableListButtons();
         Command13->setEnabled(false);
     } else if (!load) {
         Prompt::show(QStringLiteral("您不属于您所在的部门的合同事务处理人，无法显示相关合同信息\r\n\r\n请选择合同所属部门"));
-        MSFlexGrid1->setRows(1);
+        emptyGrid();
         disableListButtons();
     } else {
         LoadContractList();
@@ -335,8 +342,7 @@ void frm合同生效处理::LoadContractList()
         }
     } catch (const std::exception &e) {
         // Nothing of the list read before stays under the department or tick now chosen.
-        MSFlexGrid1->setRows(1);
-        Label1[2]->setText(QStringLiteral("共有【0】份合同"));
+        emptyGrid();
         common::ErrorNumberMessage(e);
     }
 }
@@ -395,7 +401,7 @@ void frm合同生效处理::rowHandling(bool withMessages)
     // A contract ready to take effect is told so once, at the first click on its row: not again at
     // a later click (a return to the list among them, over the form of another contract).
     const int contractId = cell(contract_list::contractIdCol(g)).toInt();
-    if (withMessages && cell(col::合同状态) == QStringLiteral("签约中") && !m_toldReady.contains(contractId)) {
+    if (withMessages && db::storedFact(cell(col::合同状态)) == QStringLiteral("签约中") && !m_toldReady.contains(contractId)) {
         // The stored row tells an approved contract from the renewal made at termination.
         try {
             if (const std::optional<ledger::LifeState> life = ledger::readLife(cell(col::合同编号));
@@ -538,7 +544,7 @@ void frm合同生效处理::Command13_Click()
 
 void frm合同生效处理::Check1_Click()
 {
-    MSFlexGrid1->setRows(1);
+    emptyGrid();
     Command3->setEnabled(!Check1->isChecked());
     Command1_Click();
 }
@@ -551,7 +557,7 @@ void frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
     if (rightsMode() == RightsMode::Handler) {
         if (!HandlerRights.covers(code)) {
             Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
-            MSFlexGrid1->setRows(1);
+            emptyGrid();
             disableListButtons();
             return;
         }

@@ -60,6 +60,9 @@ private:
     contract_list::RightsMode rightsMode() const;
     contract_list::ListScope listScope();
     void disableListButtons();
+    // The grid cut to its header, and the count line saying so: what the grid holds is told also
+    // where no list follows (a department refused, a failed load).
+    void emptyGrid();
     bool hasRow() const;
     QString cell(int col) const;
     // The department box shows the current row's department, as a row click shows it.

@@ -15,6 +15,7 @@
 #include "contract_list/locatepanel.h"
 #include "contract_list/termination.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "ledger/contractlife.h"
@@ -683,7 +684,7 @@ void frm合同管理::rowHandling(bool withMessages)
         b->setEnabled(true);
     // 删除 is the list's for a contract in "未提交" as stored, never submitted nor signed.
     Command5->setEnabled(m_rowUnread ? deleteOffered
-                                     : life.state.trimmed() == QStringLiteral("未提交") && ledger::allows(life, ledger::ContractAction::Delete));
+                                     : life.state == QStringLiteral("未提交") && ledger::allows(life, ledger::ContractAction::Delete));
     updateNewButton();
 }
 
@@ -736,7 +737,7 @@ void frm合同管理::readTypeList()
         QString sql = QStringLiteral("SELECT 合同类型编号, 合同类别, 合同类型 FROM 合同类型");
         QVariantList params;
         if (Combo1->currentText() != QStringLiteral("全部")) {
-            sql += QStringLiteral(" WHERE 合同类别 = ?");
+            sql += QStringLiteral(" WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("合同类别")));
             params << Combo1->currentText();
         }
         sql += QStringLiteral(" ORDER BY 合同类型编号");

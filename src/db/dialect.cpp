@@ -1,6 +1,7 @@
 #include "db/dialect.h"
 
 #include "db/sqltext.h"
+#include "db/storedfact.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -110,7 +111,7 @@ QString Dialect::withoutIndex(const QString &column) const { return isSqlite() ?
 QString Dialect::trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const
 {
     QStringList marks(values.size(), QStringLiteral("?"));
-    const QString trimmed = QStringLiteral("LTRIM(RTRIM(%1.%2)) IN (%3)").arg(table, column, marks.join(QStringLiteral(", ")));
+    const QString trimmed = QStringLiteral("%1 IN (%2)").arg(storedFactSql(table + QLatin1Char('.') + column), marks.join(QStringLiteral(", ")));
     if (!isSqlite()) {
         params += QVariantList(values.cbegin(), values.cend());
         return trimmed;

@@ -8,6 +8,7 @@
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/amounts.h"
 #include "ledger/budget.h"
 #include "ledger/values.h"
@@ -444,7 +445,8 @@ SavedClaim saveClaim(const ClaimInput &in)
         });
     }
     if (contract->open
-        && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND LTRIM(RTRIM(合同状态)) = ?"),
+        && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND %1 = ?")
+                           .arg(db::storedFactSql(QStringLiteral("合同状态"))),
                        {bindMoney(amount), in.contractNumber, contract->state})
                != 1)
         throw Refused(QStringLiteral("合同【%1】已不存在或状态已改变，不能付款！").arg(in.contractNumber));

@@ -8,6 +8,7 @@
 #include "ledger/writeinternals.h"
 #include "db/connection.h"
 #include "db/sqlitedates.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -130,9 +131,9 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
     const QString where = covered(QStringLiteral("合同编号"), numbers.size());
     Ledger now;
     db::Query c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型,"
-                                          " (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充, 流转通过"
+                                          " (SELECT %3 FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充, 流转通过"
                                           " FROM %2 WHERE %1")
-                               .arg(where, db::heldTable(QStringLiteral("合同信息"))),
+                               .arg(where, db::heldTable(QStringLiteral("合同信息")), db::storedFactSql(QStringLiteral("T.合同类别"))),
                            twice);
     while (c.next()) {
         ContractState &s = now.contracts[c.value(0).toString()];

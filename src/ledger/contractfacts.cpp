@@ -4,6 +4,7 @@
 #include "ledger/writeinternals.h"
 #include "db/connection.h"
 #include "db/sqlitedates.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 
@@ -32,9 +33,9 @@ std::optional<ContractFacts> readContract(const QString &number)
     ContractFacts c;
     c.id = q.value(0).toInt();
     c.number = q.value(1).toString();
-    c.state = q.value(2).toString().trimmed();
+    c.state = db::storedFact(q.value(2).toString());
     c.typeCode = q.value(3).toString();
-    c.category = q.value(4).toString().trimmed();
+    c.category = db::storedFact(q.value(4).toString());
     c.department = q.value(5).toString();
     c.open = q.value(6).toInt() != 0;
     c.taxIncluded = q.value(7).toInt() != 0;
@@ -43,7 +44,7 @@ std::optional<ContractFacts> readContract(const QString &number)
     c.plansMerged = q.value(10).toInt() != 0;
     c.amount = common::decimalOf(q.value(11));
     c.submitted = readApproval(c.state, q.value(12), q.value(13), q.value(14)).submitted;
-    c.mainCategory = q.value(15).toString().trimmed();
+    c.mainCategory = db::storedFact(q.value(15).toString());
     return c;
 }
 
@@ -58,15 +59,16 @@ QString noDateSql(const QString &column) { return QStringLiteral("(%1)").arg(db:
 
 QString routeNotEndedSql(const QString &alias)
 {
-    return QStringLiteral("(%1 AND NOT (COALESCE(%2.流转通过, 0) = 1 AND RTRIM(%2.合同状态) IN ('审批通过', '签约中', '签约完成'))"
-                          " AND COALESCE(RTRIM(%2.合同状态), '') NOT IN ('审批未通过', '签约完成'))")
-        .arg(noDateSql(alias + QStringLiteral(".流转结束日期")), alias);
+    const QString state = db::storedFactSql(alias + QStringLiteral(".合同状态"));
+    return QStringLiteral("(%1 AND NOT (COALESCE(%2.流转通过, 0) = 1 AND %3 IN ('审批通过', '签约中', '签约完成'))"
+                          " AND COALESCE(%3, '') NOT IN ('审批未通过', '签约完成'))")
+        .arg(noDateSql(alias + QStringLiteral(".流转结束日期")), alias, state);
 }
 
 ApprovalReading readApproval(const QString &state, const QVariant &submittedAt, const QVariant &routeEndedAt,
                              const QVariant &passed)
 {
-    const QString s = state.trimmed();
+    const QString s = db::storedFact(state);
     const auto stateIn = [&s](std::initializer_list<const char16_t *> states) {
         for (const char16_t *t : states)
             if (s == QString::fromUtf16(t))
@@ -89,9 +91,9 @@ namespace {
 // 1 for a contract type of the receipt category, else 0, of the type code `typeCode` (SQL).
 QString receivesOfType(const QString &typeCode)
 {
-    return QStringLiteral("(CASE WHEN (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = %1) = '收款合同'"
+    return QStringLiteral("(CASE WHEN (SELECT %2 FROM 合同类型 T WHERE T.合同类型编号 = %1) = '收款合同'"
                           " THEN 1 ELSE 0 END)")
-        .arg(typeCode);
+        .arg(typeCode, db::storedFactSql(QStringLiteral("T.合同类别")));
 }
 } // namespace
 
@@ -104,7 +106,8 @@ QString mergedSupplement(const QString &alias)
 
 QString mergedInForce(const QString &alias)
 {
-    return QStringLiteral("%1 AND RTRIM(%2.合同状态) IN ('履行中', '已中止', '中止', '履行完成')").arg(mergedSupplement(alias), alias);
+    return QStringLiteral("%1 AND %2 IN ('履行中', '已中止', '中止', '履行完成')")
+        .arg(mergedSupplement(alias), db::storedFactSql(alias + QStringLiteral(".合同状态")));
 }
 
 QString planOwnerSql(const QString &alias)

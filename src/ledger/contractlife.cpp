@@ -14,6 +14,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/sqlitedates.h"
+#include "db/storedfact.h"
 #include "ledger/amounts.h"
 #include "ledger/values.h"
 
@@ -49,7 +50,7 @@ Refused stateMovedRefusal(const ContractFacts &c)
 ContractFacts contractForLifeAction(const QString &number, ContractAction action, const QString &loadedState)
 {
     const ContractFacts c = storedContract(number);
-    if (c.state != loadedState.trimmed())
+    if (c.state != db::storedFact(loadedState))
         throw stateMovedRefusal(c);
     if (const QString refusal = refusalText(c.number, lifeOf(c), action); !refusal.isEmpty())
         throw Refused(refusal);
@@ -699,7 +700,7 @@ void deleteShownContract(const QString &contractNumber, int shownId, const QStri
     // draft (a state that may not be deleted is refused below, naming why).
     if (stored->id != shownId)
         throw Refused::changed(shownContractGoneText(contractNumber));
-    if (allows(*stored, ContractAction::DeleteBeforeSigning) && stored->state != loadedState.trimmed())
+    if (allows(*stored, ContractAction::DeleteBeforeSigning) && stored->state != db::storedFact(loadedState))
         throw stateMovedRefusal(*stored);
     deleteContractRow(shownId, ContractAction::DeleteBeforeSigning, contractDeletedText(contractNumber), QString(), shown, step);
     if (write)

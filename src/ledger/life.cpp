@@ -2,6 +2,7 @@
 
 #include "ledger/plans.h"
 #include "db/rowreader.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 
@@ -73,7 +74,7 @@ bool planToMendHere(const LifeState &ls) { return ls.planToMend && planMendable(
 // above zero) could bring its plan to its amount.
 bool planToMendOf(const LifeState &ls, const ContractFacts &c)
 {
-    if (ls.state.trimmed() == QStringLiteral("履行中") && c.amount.isZero() && storedPlan(c).lines.empty())
+    if (db::storedFact(ls.state) == QStringLiteral("履行中") && c.amount.isZero() && storedPlan(c).lines.empty())
         return false;
     return planHoldsItBack(c);
 }
@@ -100,7 +101,7 @@ bool suspendableBeforeForce(const LifeState &ls, const QString &s)
 // what the approval makes it, "审批通过", waiting for its signing.
 QString stateAsRead(const LifeState &ls)
 {
-    const QString s = ls.state.trimmed();
+    const QString s = db::storedFact(ls.state);
     return s == QStringLiteral("审批中") && ls.approved ? QStringLiteral("审批通过") : s;
 }
 
@@ -165,7 +166,7 @@ LifeState lifeOfRow(const Row &row, int first)
 {
     const auto v = [&](int i) { return row.value(first + i); };
     LifeState ls;
-    ls.state = v(0).toString().trimmed();
+    ls.state = db::storedFact(v(0).toString());
     const ApprovalReading approval = readApproval(ls.state, v(1), v(2), v(3));
     ls.routeEnded = approval.routeEnded;
     ls.submitted = approval.submitted;
@@ -190,19 +191,19 @@ LifeState lifeFromColumns(const db::RowReader &row, int first) { return lifeOfRo
 
 bool planMendable(const LifeState &ls)
 {
-    const QString s = ls.state.trimmed();
+    const QString s = db::storedFact(ls.state);
     return (ls.approved && s == QStringLiteral("签约中") && !ls.moneyRecorded) || s == QStringLiteral("履行中");
 }
 
 bool inForceOnce(const LifeState &ls)
 {
-    return in(ls.state.trimmed(), {u"履行中", u"已中止"}) || ls.moneyRecorded || ls.moneyOnceRecorded || ls.forceRecorded
+    return in(db::storedFact(ls.state), {u"履行中", u"已中止"}) || ls.moneyRecorded || ls.moneyOnceRecorded || ls.forceRecorded
            || ls.supplemented;
 }
 
 bool countsAsRenewal(const LifeState &ls)
 {
-    const QString s = ls.state.trimmed();
+    const QString s = db::storedFact(ls.state);
     if (in(s, {u"履行中", u"已中止"}))
         return true;
     if (s.isEmpty() || in(s, {u"中止", u"履行完成"}))
@@ -298,9 +299,9 @@ bool allows(const LifeState &ls, ContractAction action)
     return false;
 }
 
-bool onApprovedRoad(const LifeState &ls) { return approvedRoad(ls, ls.state.trimmed()); }
+bool onApprovedRoad(const LifeState &ls) { return approvedRoad(ls, db::storedFact(ls.state)); }
 
-bool pastApproval(const QString &state) { return settled(state.trimmed()); }
+bool pastApproval(const QString &state) { return settled(db::storedFact(state)); }
 
 bool allows(const ContractFacts &c, ContractAction action)
 {
@@ -355,7 +356,7 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
     if (allows(ls, action))
         return {};
     const QString s = stateAsRead(ls);
-    const QString state = ls.state.trimmed().isEmpty() ? QStringLiteral("无") : ls.state.trimmed();
+    const QString state = db::storedFact(ls.state).isEmpty() ? QStringLiteral("无") : db::storedFact(ls.state);
     const bool signing = action == ContractAction::Sign || action == ContractAction::TakeEffect;
     // The effect of a contract never signed signs it on the way: its button reads 合同签订, and
     // so does the refusal.
@@ -393,7 +394,7 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
 
 std::optional<PlanKind> moneyKindOf(const QString &category)
 {
-    const QString c = category.trimmed();
+    const QString c = db::storedFact(category);
     if (c == QStringLiteral("付款合同"))
         return PlanKind::Payment;
     if (c == QStringLiteral("收款合同"))

@@ -1,13 +1,14 @@
 #include "ledger/planlines.h"
 
 #include "ledger/amounts.h"
+#include "db/storedfact.h"
 #include "ledger/planmoney.h"
 
 namespace ledger {
 
 QString lineMoneyRefusal(const QString &owner, const QString &state, const QString &line, ContractAction action)
 {
-    const QString s = state.trimmed();
+    const QString s = db::storedFact(state);
     if (allows(LifeState{s}, action))
         return {};
     return QStringLiteral("%1属于合同【%2】，该合同当前状态为【%3】，不能%4！")

@@ -4,6 +4,7 @@
 #include "ledger/life.h"
 #include "ledger/writeinternals.h"
 #include "db/connection.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -157,7 +158,7 @@ PlanMoney takenAndLeft(PlanKind kind, const QStringList &contracts, bool everySt
     while (q.next()) {
         Counted &k = counted[q.value(1).toString()];
         if (q.value(0).toInt() == 0) {
-            k.takes = everyState || allows(LifeState{q.value(2).toString().trimmed()}, action);
+            k.takes = everyState || allows(LifeState{db::storedFact(q.value(2).toString())}, action);
             k.open = q.value(3).toInt() != 0;
             k.amount = cents(common::decimalOf(q.value(4)));
             k.moved = common::decimalOf(q.value(5));

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "db/rowreader.h"
+#include "db/storedfact.h"
 #include "db/sqlitedates.h"
 #include "ledger/contractrecord.h"
 #include "ledger/contractwrite.h"
@@ -91,7 +92,7 @@ QString declareLocked(qint64 id, const QString &number, const QString &seenVersi
     db::RowReader row(q);
     if (!row.next() || row.text(d合同编号) != number)
         return QStringLiteral("合同【%1】已在其他工作站被删除或改号，没有申报印花税。").arg(number);
-    const QString state = row.text(d合同状态).trimmed();
+    const QString state = db::storedFact(row.text(d合同状态));
     if (state != QStringLiteral("履行中"))
         return QStringLiteral("合同【%1】当前状态为【%2】，没有申报印花税。").arg(number, state.isEmpty() ? QStringLiteral("无") : state);
     const QVariant dutyValue = row.value(d印花税额);

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/rowreader.h"
+#include "db/storedfact.h"
 #include "ledger/rowversions.h"
 
 #include <QSqlQuery>
@@ -22,7 +23,7 @@ std::vector<SubjectRow> subjectRows(db::Query &q)
         QString code = row.text(0);
         if (!rows.empty() && code == rows.back().code)
             continue; // the joins may return a subject more than once
-        rows.push_back({std::move(code), row.text(1), row.text(2).trimmed()});
+        rows.push_back({std::move(code), row.text(1), db::storedFact(row.text(2))});
     }
     return rows;
 }
@@ -78,7 +79,8 @@ std::vector<SubjectRow> loadAllSubjects()
 std::vector<SubjectRow> loadParentSubjects()
 {
     db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目"
-                                          " WHERE 科目代号 IN (SELECT LTRIM(RTRIM(上级科目代号)) FROM 财务科目)"));
+                                          " WHERE 科目代号 IN (SELECT %1 FROM 财务科目)")
+                               .arg(db::storedFactSql(QStringLiteral("上级科目代号"))));
     return subjectRows(q);
 }
 

@@ -125,12 +125,17 @@ void fitOverOwner(QWidget *window)
     const QRect under = over->isVisible() ? frameOnScreen(over, expectedFrame(over, owner)) : room;
     const bool placed = window->testAttribute(Qt::WA_Moved);
     QPoint at = placed ? window->frameGeometry().topLeft() : under.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(1, 1);
-    // A window the owner cannot hold (its minimum size larger) stays on the screen all the same.
-    const QRect screen = workingArea(owner);
-    for (const QRect &r : {room, screen}) {
-        at.setX(std::max(r.left(), std::min(at.x(), r.right() + 1 - outer.width())));
+    // Inside the owner where it fits. A window the owner cannot hold (its minimum size larger)
+    // keeps its caption at the owner's top, where it can be taken; one wider than the owner (a box
+    // over the sign-in window, fixed wider by its words) keeps its place across, centred over the
+    // window under it, not pinned to the owner's left edge. It stays on the screen all the same.
+    const auto within = [&at, &outer](const QRect &r, bool whatever) {
+        if (whatever || outer.width() <= r.width())
+            at.setX(std::max(r.left(), std::min(at.x(), r.right() + 1 - outer.width())));
         at.setY(std::max(r.top(), std::min(at.y(), r.bottom() + 1 - outer.height())));
-    }
+    };
+    within(room, false);
+    within(workingArea(owner), true);
     // Placed by its client area, which every platform takes as it is given, the frame around it.
     const QRect client(at + QPoint(frame.left(), frame.top()), window->size());
     if (!placed || client != window->geometry())
@@ -144,20 +149,47 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A control given the focus by a key or by the program (a click reaches only what shows).
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
-            revealInScrollArea(static_cast<QWidget *>(watched));
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(watched);
-            const Qt::WindowType type = w->windowType();
-            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) {
+        if (!watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // A control given the focus by a key or by the program (a click reaches only what shows).
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+                revealInScrollArea(w);
+            break;
+        case QEvent::Show:
+            if (w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+                const bool placed = w->testAttribute(Qt::WA_Moved);
                 fitToScreen(w);
                 fitOverOwner(w);
+                m_settling = placed ? nullptr : w;
             }
+            break;
+        case QEvent::Resize:
+            // A window centred as its showing began that takes its size only then (a message box
+            // fixes its size to its words as it shows, after this filter saw it) is centred again
+            // by the size it took, before it is on the screen: else it keeps the left and top edges
+            // of the size it had, off the middle of the window it opens over.
+            if (w == m_settling && !m_refitting) {
+                m_refitting = true;
+                w->setAttribute(Qt::WA_Moved, false);
+                fitOverOwner(w);
+                m_refitting = false;
+            }
+            break;
+        case QEvent::ShowToParent:
+            if (w == m_settling)
+                m_settling = nullptr; // shown: a later resize is the user's or the window's own
+            break;
+        default: break;
         }
         return false;
     }
+
+private:
+    QPointer<QWidget> m_settling; // the window being shown, centred by this filter
+    bool m_refitting = false;
 };
 
 } // namespace

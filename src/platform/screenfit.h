@@ -33,15 +33,19 @@ QSize frameAllowance(const QWidget *window);
 void fitToScreen(QWidget *window);
 
 // A window opened over another window of the program (a dialog over the main window, or over a
-// dialog opened from it) is kept within the window that owns them all, the main window: made no
-// larger than the main window's frame (never below its own minimum size), and moved inside it:
-// centred over it when the program placed it nowhere itself, otherwise only as far as it must.
-// Nothing for a window of its own, or while the main window is hidden or minimised.
+// dialog opened from it; a box over the sign-in window) is kept within the window that owns them
+// all: made no larger than the owner's frame (never below its own minimum size), and moved inside
+// it: centred over the window under it when the program placed it nowhere itself, otherwise only
+// as far as it must. One the owner cannot hold (its minimum larger) keeps its caption at the
+// owner's top; one wider than the owner is not pinned to its left edge: it keeps its place
+// across, centred over the window under it where the program placed it nowhere. It stays on the
+// screen. Nothing for a window of its own, or while the owner is hidden or minimised.
 void fitOverOwner(QWidget *window);
 
 // From now on every top-level window (not menus, pop-ups or tool tips) is passed through
 // fitToScreen and fitOverOwner each time it is shown, before a dialog centres itself over its
-// parent; and a control
+// parent; one this centred that takes its size only as it shows (a message box fixes its size to
+// its words then) is centred again by that size before it is on the screen; and a control
 // that takes the focus inside a scroll area's page is scrolled into view (revealInScrollArea), so
 // that the keys never go to a control the user cannot see.
 void fitEveryWindowToScreen();

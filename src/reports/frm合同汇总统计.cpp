@@ -3,6 +3,7 @@
 #include "common/departmenttree.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "db/storedfact.h"
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
 #include "platform/prompt.h"
@@ -452,7 +453,7 @@ void frm合同汇总统计::合同类型列表()
             auto *node = new QTreeWidgetItem(QStringList{t.code + QLatin1Char(' ') + t.name});
             node->setData(0, common::DepartmentKeyRole, key);
             node->setCheckState(0, Qt::Unchecked);
-            (t.category == kReceivable ? receivable : payable)->addChild(node);
+            (db::storedFact(t.category) == kReceivable ? receivable : payable)->addChild(node);
         }
     } catch (const std::exception &e) {
         common::ErrorDescriptionMessage(e);

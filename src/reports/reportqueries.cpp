@@ -7,6 +7,7 @@
 #include "db/dialect.h"
 #include "db/query.h"
 #include "db/rowreader.h"
+#include "db/storedfact.h"
 #include "ledger/contractwrite.h"
 #include "ledger/rowversions.h"
 #include "ledger/stampduty.h"
@@ -24,6 +25,12 @@ namespace {
 
 const QString kLeasing = QStringLiteral("租赁合同");
 const QString kInForce = QStringLiteral("履行中");
+
+// A contract's state, its type's category and its type's name as every reader reads them
+// (db/storedfact.h).
+QString stateSql() { return db::storedFactSql(QStringLiteral("合同信息.合同状态")); }
+QString categorySql() { return db::storedFactSql(QStringLiteral("合同类型.合同类别")); }
+QString typeNameSql() { return db::storedFactSql(QStringLiteral("合同类型.合同类型")); }
 
 QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(d); }
 
@@ -262,7 +269,7 @@ ExpiryList expiryList(const QString &category, const std::optional<QStringList> 
         " WHERE ") + common::endedBy(cutoff, params);
     if (departments)
         sql += inList(QStringLiteral("职能部门new.职能部门编号"), *departments, params);
-    sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ?");
+    sql += QStringLiteral(" AND %1 <> ? AND %2 = ?").arg(typeNameSql(), categorySql());
     params << kLeasing << category;
     sql += category == QStringLiteral("收款合同")
                ? QStringLiteral(" ORDER BY 职能部门new.职能部门名称, 合同类型.合同类型, 合同信息.合同编号")
@@ -310,7 +317,7 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                       " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
                       " INNER JOIN %3 P ON 合同信息.合同编号 = P.合同编号"
                       " LEFT JOIN (%4) B ON P.ID = B.计划ID"
-                      " WHERE 合同类型.合同类别 = ? AND 合同信息.对应部门 = ? AND (%5 OR B.已记金额 IS NOT NULL)")
+                      " WHERE %6 = ? AND 合同信息.对应部门 = ? AND (%5 OR B.已记金额 IS NOT NULL)")
                       .arg(date, amount, plan, sums,
                            // A line its contract can no longer have (saved before the contract changed
                            // category or sign), or a payment line voided since, is planned no more: it
@@ -318,13 +325,14 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                            // further.
                            receipts ? ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("P"))
                                     : QStringLiteral("(%1 AND P.作废 = 0)")
-                                          .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("P"))));
+                                          .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("P"))),
+                           categorySql());
     params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);
-    sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND %2))"
+    sql += QStringLiteral(" AND (%3 IN (?, ?) OR (%3 = ? AND %2))"
                           " ORDER BY 合同信息.合同编号, %1")
                .arg(db::DbConnection::dialect().dateTimeOf(QStringLiteral("P.") + date),
-                    ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")));
+                    ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")), stateSql());
     params << kInForce << QStringLiteral("已中止") << QStringLiteral("履行完成");
     std::vector<PlanRow> out;
     db::Query q = db::exec(sql, params);
@@ -428,7 +436,7 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
     forEachFilterBatch(filter, [&](const SummaryFilter &part) {
         QVariantList params = part.params();
         params << category;
-        db::Query q = db::exec(select + part.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
+        db::Query q = db::exec(select + part.clause() + QStringLiteral(" AND %1 = ?").arg(categorySql()) + group, params);
         while (q.next()) {
             const bool isNull = q.value(0).isNull();
             const QString key = text(q, 0);
@@ -489,7 +497,7 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
             }
             params << *groupKey;
         }
-        sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
+        sql += QStringLiteral(" AND %1 = ?").arg(categorySql());
         params << category;
         db::Query q = db::exec(sql, params);
         while (q.next()) {
@@ -527,8 +535,9 @@ QStringList counterparties()
 {
     QStringList out;
     db::Query q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-                                          " WHERE 合同信息.对方单位 IS NOT NULL AND (合同类型.合同类型 IS NULL OR 合同类型.合同类型 <> ?)"
-                                          " GROUP BY 合同信息.对方单位 ORDER BY 合同信息.对方单位"),
+                                          " WHERE 合同信息.对方单位 IS NOT NULL AND (合同类型.合同类型 IS NULL OR %1 <> ?)"
+                                          " GROUP BY 合同信息.对方单位 ORDER BY 合同信息.对方单位")
+                               .arg(typeNameSql()),
                            {kLeasing});
     while (q.next())
         out << q.value(0).toString();
@@ -549,7 +558,8 @@ QStringList filterCounterparties(const QStringList &all, const QString &typed)
 
 std::vector<ContractTypeEntry> summaryContractTypes(bool allDepartments, const QString &deptCode)
 {
-    QString sql = QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE NOT (合同类型 = ?)");
+    QString sql = QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE NOT (%1 = ?)")
+                      .arg(db::storedFactSql(QStringLiteral("合同类型.合同类型")));
     QVariantList params{kLeasing};
     if (!allDepartments) {
         sql += QStringLiteral(" AND (公用 = 1 OR EXISTS (SELECT 1 FROM 合同使用部门设置 WHERE 合同使用部门设置.部门 = ?"
@@ -585,7 +595,7 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
             " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
             " WHERE 合同信息.对应部门 IN (%1)").arg(marks);
         // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
-        sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND 合同信息.合同状态 = ? AND 合同信息.开口合同 = 0");
+        sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND %1 = ? AND 合同信息.开口合同 = 0").arg(stateSql());
         params << kInForce;
         // Declared as the declaration reads it: its date recorded in whatever form ('' and blanks are none).
         if (filter.undeclared && !filter.declared)

@@ -142,16 +142,16 @@ private slots:
     {
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("履行中") << 0 << QStringList{"A", "H2", "H3", "H5"};
-        QTest::newRow("签约中 with 审批通过 and 签约完成") << 1 << QStringList{"B", "C", "D"};
+        QTest::newRow("履行中") << 0 << QStringList{"A", "A2", "A3", "H2", "H3", "H5", "H6"};
+        QTest::newRow("签约中 with 审批通过 and 签约完成") << 1 << QStringList{"B", "B2", "C", "D"};
         QTest::newRow("审批中") << 2 << QStringList{"E"};
         QTest::newRow("未提交") << 3 << QStringList{"F"};
         QTest::newRow("已中止 and 中止 with a date") << 4 << QStringList{"G", "G2"};
-        QTest::newRow("ended, or past the end date today") << 5 << QStringList{"H", "H2", "H5"};
+        QTest::newRow("ended, or past the end date today") << 5 << QStringList{"H", "H2", "H5", "H6"};
         QTest::newRow("审批未通过") << 6 << QStringList{"I"};
         QTest::newRow("已作废 with a date") << 7 << QStringList{"J"};
-        QTest::newRow("every status") << 8 << QStringList{"A", "B", "C", "D", "E", "F", "G", "G2", "G3", "G4", "H", "H2", "H3", "H4", "H5",
-                                                          "I", "J", "J2", "J3"};
+        QTest::newRow("every status") << 8 << QStringList{"A", "A2", "A3", "A4", "B", "B2", "C", "D", "E", "F", "G", "G2", "G3", "G4",
+                                                          "H", "H2", "H3", "H4", "H5", "H6", "I", "J", "J2", "J3"};
     }
     void statusOptions()
     {
@@ -179,6 +179,18 @@ private slots:
         ListFixture::contract("H5", D01, T1, "履行中", {{"合同终止日期", QDate::currentDate().addDays(-3).toString("yyyy/M/d")}});
         ListFixture::contract("K", D01, T1, QString(), {{"合同状态", QVariant()}});
         ListFixture::contract("L", D01, QStringLiteral("L1"), "履行中"); // 租赁合同: never listed
+        // Another writer's states with blanks around them are the states the life table reads; one
+        // with a tab after it is no state of the list's.
+        ListFixture::contract("A2", D01, T1, "履行中  ");
+        ListFixture::contract("A3", D01, T1, " 履行中");
+        ListFixture::contract("A4", D01, T1, "履行中\t");
+        ListFixture::contract("B2", D01, T1, " 签约中 ");
+        ListFixture::contract("H6", D01, T1, " 履行中", {{"合同终止日期", day(0)}});
+        // The 租赁合同 type named with a blank after it.
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("L2")},
+                                                 {QStringLiteral("合同类型"), QStringLiteral("租赁合同 ")},
+                                                 {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
+        ListFixture::contract("L2", D01, QStringLiteral("L2"), "履行中");
         ListFixture::contract("M", QStringLiteral("D02"), T1, "履行中");
 
         frm合同管理 *w = f.open();
@@ -318,10 +330,20 @@ private slots:
         ListFixture::payment(plan, 200.5);
         ListFixture::payment(plan, 0.255);
         ListFixture::contract("closed", D01, T1, "履行中", {{"合同金额", 1234.5}, {"合同起始日期", "2024-03-01"}});
+        // A receipt category another program stored with a blank before it: its received total,
+        // and the row's money button receives, as the window reads the category.
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("S2")},
+                                                 {QStringLiteral("合同类型"), QStringLiteral("停车场经营合同")},
+                                                 {QStringLiteral("合同类别"), QStringLiteral(" 收款合同")}});
+        ListFixture::contract("R-blank", D01, QStringLiteral("S2"), "履行中", {{"开口合同", 1}, {"合同起始日期", "2024-02-01"}});
+        ListFixture::receipt(ListFixture::receiptPlan("R-blank", "2024-06-30 00:00:00", 70, 70), 70);
 
         frm合同管理 *w = f.open();
         grid::FlexGrid *g = f.grid();
-        QCOMPARE(f.numbers(), (QStringList{"R-open", "R-none", "P-null", "closed"}));
+        QCOMPARE(f.numbers(), (QStringList{"R-open", "R-none", "P-null", "closed", "R-blank"}));
+        QCOMPARE(g->TextMatrix(5, 合同金额), QStringLiteral("70.00"));
+        f.clickRow(5);
+        QCOMPARE(w->Command7->text(), QStringLiteral("合同收款处理"));
         QCOMPARE(g->TextMatrix(1, 合同金额), QStringLiteral("150.00"));
         QCOMPARE(g->TextMatrix(2, 合同金额), QStringLiteral("0.00"));
         QCOMPARE(g->TextMatrix(3, 合同金额), QStringLiteral("200.76"));
@@ -331,7 +353,6 @@ private slots:
         QCOMPARE(g->cellForeColor(2, 17), blue);
         QVERIFY(!g->cellForeColor(1, 18).isValid());
         QVERIFY(!g->cellForeColor(3, 3).isValid());
-        Q_UNUSED(w);
     }
 
     // With every authorised department the list admits the granted pairs only, ordered by
@@ -745,7 +766,7 @@ private slots:
         QCOMPARE(shown.size(), 4);
         f.prompts.clear();
         {
-            testing_support::FailingRead failing(QStringLiteral("FROM 合同类型 WHERE 合同类别 = "), 1);
+            testing_support::FailingRead failing(QStringLiteral("FROM 合同类型 WHERE LTRIM(RTRIM(合同类别)) = "), 1);
             testing_support::chooseItem(w->Combo1, 1); // put back: not left chosen
             QVERIFY(failing.failed());
         }

@@ -525,6 +525,15 @@ private slots:
         QVERIFY(testing_support::chooseItem(w->Combo1, int(QueryKind::Payment)));
         testing_support::clickButton(w->Command1);
         QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【2】份【满足查找条件的合同】"));
+        // Another kind of condition empties the grid, and the count with it; the query lists again.
+        testing_support::clickButton(w->Command8);
+        QVERIFY(testing_support::chooseItem(w->Combo1, int(QueryKind::Receipt)));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
+        QVERIFY(testing_support::chooseItem(w->Combo1, int(QueryKind::Payment)));
+        testing_support::clickButton(w->Command1);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
 
         testing_support::clickButton(w->Command6);
         QVERIFY(w->TreeView1->isVisible());
@@ -535,6 +544,7 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("系统提示"));
         QCOMPARE(m.icon, platform::PromptIcon::Information);
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同")); // the count goes with the rows
         QVERIFY(!w->Command8->isEnabled());
         QCOMPARE(w->Text4->text(), QStringLiteral("D01 合同管理部"));
         QCOMPARE(w->Text4Tag, D01);

@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "common/departmenttree.h"
 #include "contract/effect_form.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/frm合同到期处理.h"
@@ -457,6 +458,24 @@ private slots:
         }
         chooseD02();
         QCOMPARE(t.numbers(), QStringList{"B-1"});
+    }
+
+    // A department the post does not cover, chosen in the tree: refused, and the count line says
+    // the grid holds nothing, as the list of 合同管理 says it.
+    void aRefusedDepartmentEmptiesTheGridAndItsCount()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
+        approved("D01-2", D01, "T1", "签约中", "2024-03-06");
+        frm合同生效处理 *w = t.open();
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【2】份合同"));
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QVERIFY(testing_support::clickItem(w->TreeView1, common::findDepartmentNode(w->TreeView1, D02)));
+        QCOMPARE(t.f.prompts.texts(), QStringList{QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息")});
+        QCOMPARE(t.numbers(), QStringList{});
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
     }
 
     // The department tree by the keyboard: opened, it has the focus; the arrows and Enter take a

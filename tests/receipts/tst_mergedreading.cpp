@@ -7,6 +7,7 @@
 #include "receiptsfixture.h"
 
 #include "common/money.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
@@ -132,6 +133,64 @@ private slots:
         for (int r = 1; r < g.Rows(); ++r)
             if (takes(lines[size_t(r - 1)]))
                 QCOMPARE(g.TextMatrix(r, 5), QStringLiteral("0.00"));
+    }
+
+    // A supplement merged into its main contract whose type's category another program stored
+    // with something around it. Every reader reads it alike (blanks at either end dropped, nothing
+    // else): as a 收款合同 merged into its main contract, both windows list both lines and a receipt
+    // from the supplement's window locks the main contract before the supplement (numbered before
+    // it); as another category, it is no merged supplement, its receipt line is offered nowhere and
+    // the main contract's window lists its own line alone.
+    void aCategoryStoredWithBlanksOrOtherSpaceIsReadAlike_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("receives"); // a 收款合同 as every reader reads it
+        QTest::newRow("a blank before") << QStringLiteral(" 收款合同") << true;
+        QTest::newRow("blanks after") << QStringLiteral("收款合同  ") << true;
+        QTest::newRow("a tab after") << QStringLiteral("收款合同\t") << false;
+        QTest::newRow("a full-width space after") << QStringLiteral("收款合同\u3000") << false;
+        QTest::newRow("a line end after") << QStringLiteral("收款合同\r\n") << false;
+    }
+    void aCategoryStoredWithBlanksOrOtherSpaceIsReadAlike()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, receives);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        const QString main = QStringLiteral("GG-2"), supplement = QStringLiteral("GG-1");
+        contract(main);
+        contract(supplement, false, main, true);
+        db::execute(QStringLiteral("UPDATE 合同类型 SET 合同类别 = ? WHERE 合同类型编号 = 'SK02'"), {stored});
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同类型 = 'SK02', 合同金额 = 300 WHERE 合同编号 = ?"), {supplement});
+        const int mainLine = plan(main, QStringLiteral("2020-02-01"), 1000);
+        const int ownLine = plan(supplement, QStringLiteral("2020-01-01"), 300);
+        const auto listed = [](frm合同收款 &w) {
+            QList<int> lines;
+            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r)
+                lines << int(w.MSFlexGrid1->RowData(r));
+            return lines;
+        };
+        if (receives) {
+            // A receipt on every line the supplement's window lists.
+            std::unique_ptr<frm合同收款> w = openShown(supplement);
+            for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
+                testing_support::clickCell(w->MSFlexGrid1, r, 1);
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+            prepareInvoice(*w, QStringLiteral("101"));
+            prompts.script({platform::PromptAnswer::Yes});
+            db::StatementCounter statements;
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+            QStringList locks; // the contracts' locks as first taken
+            for (qsizetype i = 0; i < statements.statements().size(); ++i)
+                if (statements.statements().at(i) == db::DbConnection::dialect().exclusiveLock())
+                    if (const QString lock = statements.values().at(i).value(0).toString(); !locks.contains(lock))
+                        locks << lock;
+            QCOMPARE(locks.filter(QStringLiteral("合同|")), (QStringList{QStringLiteral("合同|") + main, QStringLiteral("合同|") + supplement}));
+        }
+        const QList<int> both{ownLine, mainLine};
+        QCOMPARE(listed(*openShown(main)), receives ? both : QList<int>{mainLine});
+        QCOMPARE(listed(*openShown(supplement)), receives ? both : QList<int>{});
     }
 };
 

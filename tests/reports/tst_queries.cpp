@@ -395,11 +395,15 @@ private slots:
         // A supplement that lowers its contract owes no duty: one an older program stored below
         // zero is neither listed nor subtracted.
         contract("T6", "D01", "FK1", {{"印花税额", -0.25}, {"合同价", -500}, {"补充", 1}});
+        // Another writer's state with a blank before it is 履行中 to the list and to the declaration
+        // alike; one with a tab after it is to neither.
+        const int c = contract("T7", "D01", "FK1", {{"印花税额", 1}, {"合同状态", " 履行中"}});
+        const int d = contract("T8", "D01", "FK1", {{"印花税额", 1}, {"合同状态", "履行中\t"}});
         reports::StampDutyFilter f;
         f.departments = {"D01"};
-        QCOMPARE(int(reports::QueryStampDuty(f).size()), 1);
-        f.declared = true;
         QCOMPARE(int(reports::QueryStampDuty(f).size()), 2);
+        f.declared = true;
+        QCOMPARE(int(reports::QueryStampDuty(f).size()), 3);
         f.undeclared = false;
         f.declaredRange = std::pair{QDate(2025, 2, 28), QDate(2025, 2, 28)};
         const auto declared = reports::QueryStampDuty(f);
@@ -416,9 +420,10 @@ private slots:
                     return ledger::ListedDuty{id, r.version};
             return ledger::ListedDuty{id, {}};
         };
-        const auto first = ledger::declareStampDuty({listed(a), listed(b)}, QDate(2026, 3, 1));
+        const auto first = ledger::declareStampDuty({listed(a), listed(b), listed(c), listed(d)}, QDate(2026, 3, 1));
         QVERIFY(first.ok());
-        QCOMPARE(first->declared, 1);
+        QCOMPARE(first->declared, 2);
+        QCOMPARE(first->skipped, QStringList{"合同【T8】当前状态为【履行中\t】，没有申报印花税。"});
         QCOMPARE(first->declaredOn.value(b), QString("2025-02-28")); // declared before: kept
         QCOMPARE(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {b}).toString(), QString("2025-02-28"));
         QCOMPARE(TestDb::value("SELECT 印花税结算 FROM 合同信息 WHERE ID = ?", {a}).toInt(), 1);

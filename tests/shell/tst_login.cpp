@@ -3,10 +3,12 @@
 #include "db/query.h"
 #include "ledger/signedinpost.h"
 #include "platform/prompt.h"
+#include "platform/screenfit.h"
 #include "shell/connection.h"
 #include "support/firststart.h"
 #include "support/fulldisk.h"
 #include "support/helddatabase.h"
+#include "support/promptkeys.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -663,6 +666,77 @@ REGISTER_TEST(DialogSignInTest);
 
 // Workstations that sign in at the same moment, each a process of its own (signin_worker): a class
 // of its own, so that its processes' starts run beside the other sign-in tests.
+// The sign-in's boxes open centred over it, as the program places every window it shows
+// (platform::fitEveryWindowToScreen, installed at its start): the database's words make a box
+// wider than the sign-in window, whose width it fixes only as it shows, and that box is centred
+// as "数据库连接失败!" is, not pinned to the sign-in's left edge.
+class SignInBoxesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::fitEveryWindowToScreen(); }
+
+    void boxesOpenCentredOverTheSignIn_data()
+    {
+        QTest::addColumn<QString>("database"); // what stands at the embedded database's path
+        QTest::addColumn<QString>("folder");   // the program folder's name, where it matters
+        QTest::addColumn<QString>("user");
+        QTest::newRow("another program's database") << QStringLiteral("another program's") << QString() << QStringLiteral("1001");
+        // A name the box cannot break makes it wider than the sign-in window.
+        QTest::newRow("another program's, in a folder of a long name")
+            << QStringLiteral("another program's") << QStringLiteral("east_lake_office_contracts_kept_on_the_shared_drive_of_the_property_company")
+            << QStringLiteral("1001");
+        QTest::newRow("a workstation in a long commit") << QStringLiteral("held") << QString() << QStringLiteral("1002");
+        QTest::newRow("no user name") << QString() << QString() << QString();
+    }
+    void boxesOpenCentredOverTheSignIn()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, folder);
+        QFETCH(QString, user);
+        ShellFixture f;
+        QTemporaryDir longer;
+        if (!folder.isEmpty())
+            platform::ProgramFolder::setPath(longer.filePath(folder));
+        const QString file = db::DbConnection::defaultEmbeddedFile();
+        QStringList told;
+        std::unique_ptr<testing_support::WriterInItsCommit> writer;
+        if (database == QLatin1String("another program's")) {
+            QCOMPARE(testing_support::TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 用户 (名称 TEXT, 口令 TEXT)")), QString());
+            told << QStringLiteral("错误信息：数据库文件 %1 不是本程序的数据库，本程序没有使用它，也没有在其中写入任何内容。"
+                                   "请把本程序的数据库文件放到该处后再试。").arg(QDir::toNativeSeparators(file))
+                 << QStringLiteral("数据库连接失败!");
+        } else if (database == QLatin1String("held")) {
+            db::DbConnection::openEmbedded(file, true); // as the first start made it
+            db::DbConnection::close();
+            QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200")));
+            writer = std::make_unique<testing_support::WriterInItsCommit>(
+                file, QStringLiteral("INSERT INTO 合同信息附件 (合同ID, 名称, 附件) VALUES (1, 'a', zeroblob(400000))"));
+            QVERIFY2(writer->committing(), qPrintable(writer->said()));
+            told << QStringLiteral("错误信息：") + testing_support::busyText() << QStringLiteral("数据库连接失败!");
+        } else {
+            told << QStringLiteral("用户名不能为空!");
+        }
+        frmLogin *w = frmLogin::instance();
+        w->Form_Load(QString());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QRect signIn = w->frameGeometry();
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return, testing_support::BackInFront::WhenIdle);
+        QStringList placed; // how far each box's middle lies from the sign-in window's
+        prompts.whileUp = [&](QMessageBox &box) {
+            const QPoint off = box.frameGeometry().center() - signIn.center();
+            placed << (off.manhattanLength() <= 2 ? QStringLiteral("centred") : QStringLiteral("off by (%1, %2)").arg(off.x()).arg(off.y()));
+        };
+        testing_support::typeInto(w->TxtUser, user);
+        testing_support::typeInto(w->txtPassword, QStringLiteral("123"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), told);
+        QCOMPARE(placed, QStringList(told.size(), QStringLiteral("centred")));
+        if (writer)
+            QVERIFY2(writer->finish(), qPrintable(writer->said()));
+    }
+};
+REGISTER_TEST(SignInBoxesTest);
+
 class WorkstationsSignInTest : public QObject {
     Q_OBJECT
 private slots:

@@ -1,5 +1,6 @@
 // The main window's life as the program lives it: opened by the launcher's sign-in at the program's
-// start, before the program waits for the user, with a box told while it loads.
+// start, before the program waits for the user, with a box told while it loads; and closed by its ×
+// with child windows open.
 #include "app/windows.h"
 #include "platform/desktop.h"
 #include "platform/programfolder.h"
@@ -166,5 +167,63 @@ private slots:
 };
 REGISTER_TEST(LaunchedMainWindowTest);
 
+// What a close does to a child window's frame (its close event, its hiding) after the frame has begun
+// to go: its destruction has left of it a plain widget, no longer a frame. A plain build shows no
+// more of such a close (Qt leaves out the close event of a widget being destroyed and hides it);
+// built with UBSan, the call itself is reported (a member call through a frame that is none).
+class ClosedAfterItsEnd : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!qobject_cast<QMdiSubWindow *>(watched) && (event->type() == QEvent::Close || event->type() == QEvent::Hide))
+            events << event->type();
+        return false;
+    }
+    QList<QEvent::Type> events;
+};
+
+class MainWindowClosedTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The main window closed by its × (Alt+F4 alike) with child windows open: the program ends, and
+    // each child window goes with its frame, nothing asked of a frame that is going.
+    void closedByItsCrossWithChildrenOpen_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("合同管理") << QStringList{QStringLiteral("合同信息")};
+        QTest::newRow("合同查询") << QStringList{QStringLiteral("合同查询报表")};
+        QTest::newRow("合同到期提醒") << QStringList{QStringLiteral("合同到期提醒")};
+        QTest::newRow("the three") << QStringList{QStringLiteral("合同信息"), QStringLiteral("合同查询报表"), QStringLiteral("合同到期提醒")};
+    }
+    void closedByItsCrossWithChildrenOpen()
+    {
+        QFETCH(QStringList, items);
+        ProgramStart start;
+        platform::PromptRecorder prompts;
+        frmLogin::instance()->Form_Load(kLaunch1001);
+        QPointer<MDIForm1> main = MDIForm1::instance();
+        QVERIFY(main && main->isVisible());
+        for (const QString &item : items) {
+            QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(item)));
+            QApplication::processEvents();
+        }
+        const QList<QMdiSubWindow *> frames = shell::ChildWindows::area()->subWindowList();
+        QCOMPARE(frames.size(), items.size());
+        ClosedAfterItsEnd watch;
+        QList<QPointer<QWidget>> windows;
+        for (QMdiSubWindow *frame : frames) {
+            frame->installEventFilter(&watch);
+            windows << QPointer<QWidget>(frame->widget());
+        }
+        QVERIFY(main->windowHandle()->close()); // the × of its title bar
+        QTRY_VERIFY(!main);
+        QCOMPARE(start.ends, 1);
+        for (const QPointer<QWidget> &w : windows)
+            QVERIFY(!w);
+        QCOMPARE(watch.events, QList<QEvent::Type>());
+        QVERIFY(prompts.messages().isEmpty());
+    }
+};
+REGISTER_TEST(MainWindowClosedTest);
 
 #include "tst_mainwindowlife.moc"

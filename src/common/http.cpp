@@ -21,8 +21,9 @@ namespace common {
 
 namespace {
 
-// While a reply is awaited, the window that asked for it takes no mouse or keyboard input; every
-// other window goes on working.
+// While a reply is awaited, the window that asked for it takes no mouse or keyboard input, and is
+// not closed (its ×, a close from elsewhere): it waits for its work, which goes on to its end with
+// the reply; every other window goes on working.
 class WaitingWindow : public QObject {
 public:
     WaitingWindow() : m_window(askingWindow())
@@ -61,6 +62,11 @@ protected:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
             return inWindow(watched);
+        case QEvent::Close:
+            if (watched != m_window)
+                return false;
+            event->ignore();
+            return true;
         default:
             return false;
         }

@@ -5,7 +5,7 @@
 // The body goes on the wire as UTF-8 with "Content-Length" its length in bytes. The wait runs a
 // local event loop: every window keeps painting and working, except the window that asked, which
 // ignores mouse and keyboard until the reply is in, so that a handler waiting for a reply is not
-// started a second time by another click.
+// started a second time by another click, and is not closed meanwhile: its work goes on to its end.
 //
 // Result kinds: 1 the reply as text (decoded by the charset of its content type, else UTF-8),
 // 2 the reply's bytes (QByteArray), 3 the bytes through BytesToText, any other kind the empty text.

@@ -70,6 +70,24 @@ private:
     bool m_closing = false;
 };
 
+// A child window's frame. A window that closes itself (deleted as it closes) takes its frame with it.
+// A frame that goes first (the main window closing with its children open) takes its window with
+// it, and that window's going then asks nothing of the frame: a frame being destroyed is no longer
+// a frame to close.
+class ChildFrame : public QMdiSubWindow {
+public:
+    explicit ChildFrame(QWidget *window)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWidget(window);
+        m_windowGone = connect(window, &QObject::destroyed, this, [this] { close(); });
+    }
+    ~ChildFrame() override { disconnect(m_windowGone); }
+
+private:
+    QMetaObject::Connection m_windowGone;
+};
+
 } // namespace
 
 void ChildWindows::setArea(QMdiArea *area)
@@ -95,17 +113,11 @@ void ChildWindows::show(QWidget *window)
         if (s->widget() == window)
             sub = s;
     if (!sub) {
-        sub = g_area->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub = new ChildFrame(window);
+        g_area->addSubWindow(sub);
         sub->setWindowTitle(window->windowTitle());
         sub->setWindowIcon(window->windowIcon());
-        // A window that closes itself takes its frame with it.
         new ReturnOnClose(window, sub);
-        QPointer<QMdiSubWindow> frame(sub);
-        QObject::connect(window, &QObject::destroyed, sub, [frame] {
-            if (frame)
-                frame->close();
-        });
     }
     window->show();
     sub->show();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 using platform::Prompt;
@@ -138,8 +139,12 @@ void frmLogin::Form_Load(const QString &launchArguments)
                     refusal = QStringLiteral("-");
                 }
                 if (refusal.isEmpty()) {
+                    // The main window's load closes this window; a box it tells before the program
+                    // waits for the user has deleted it then, and it is left alone.
+                    const QPointer<frmLogin> self(this);
                     MDIForm1::openFirst();
-                    close();
+                    if (self)
+                        close();
                     return;
                 }
                 if (refusal != QLatin1String("-"))

@@ -306,9 +306,10 @@ private slots:
                 w = QApplication::activeWindow();
             QVERIFY2(w, "no window to press in");
             held = std::make_unique<HeldDatabase>(m_demo.db->file(), 60);
+            const QPointer<QWidget> open(w); // a press that picks (会计科目浏览's 确定) closes it
             pressEverything(w, window);
             // A child window left for another and come back to: its activation while held.
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            if (auto *sub = open ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr) {
                 const int before = common::ProgramApplication::escapedCount();
                 auto *other = new QWidget;
                 other->setAttribute(Qt::WA_DeleteOnClose);

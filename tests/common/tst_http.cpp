@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using testing_support::HttpServer;
 using platform::PromptRecorder;
@@ -182,7 +183,8 @@ private slots:
     }
 
     // While a reply is awaited other windows go on working (another request included), but a
-    // second click or key on the window that waits does not start its handler again.
+    // second click or key on the window that waits does not start its handler again, and its ×
+    // does not close it: the window waits for its work, which goes on to its end.
     void waitingWindowIsNotEnteredAgain()
     {
         Timeout timeout(QStringLiteral("2")); // a second entry would wait for a held reply
@@ -222,7 +224,8 @@ private slots:
             QTest::mouseClick(issue, Qt::LeftButton);
             QTest::keyClick(issue, Qt::Key_Space);
             QTest::mouseClick(otherButton, Qt::LeftButton);
-            waitedWhileClicked = result.isEmpty();
+            receipt.windowHandle()->close(); // the ×
+            waitedWhileClicked = result.isEmpty() && receipt.isVisible();
             server.release();
         });
         QTest::mouseClick(issue, Qt::LeftButton);
@@ -235,10 +238,14 @@ private slots:
         QVERIFY(rec.messages().isEmpty());
         QCOMPARE(result, QStringLiteral("{\"code\":0}"));
 
-        // Once the reply is in, the window takes clicks again.
+        QVERIFY(receipt.isVisible());
+
+        // Once the reply is in, the window takes clicks again, and its × closes it.
         server.setMode(HttpServer::Mode::Answer);
         QTest::mouseClick(issue, Qt::LeftButton);
         QCOMPARE(entries, 2);
+        QVERIFY(receipt.windowHandle()->close());
+        QVERIFY(!receipt.isVisible());
     }
 
     // The window that waits for a reply is not closed meanwhile (its title bar's ×, as the window

@@ -18,6 +18,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1069,11 +1070,11 @@ private slots:
             QVERIFY(form->Command36->isVisible());
             QTest::keyClick(g, key, modifiers);
             QVERIFY(g->Row() > 1);
-            QVERIFY2(form->Command36->isHidden(), qPrintable(QTest::toString(key)));
+            QVERIFY2(form->Command36->isHidden(), qPrintable(QKeySequence(key).toString()));
             testing_support::clickCell(g, 1, 0);
             QVERIFY(form->Picture7->isVisible());
             QTest::keyClick(g, key, modifiers);
-            QVERIFY2(form->Picture7->isHidden(), qPrintable(QTest::toString(key)));
+            QVERIFY2(form->Picture7->isHidden(), qPrintable(QKeySequence(key).toString()));
         }
         // A move within the row keeps the mark.
         testing_support::clickCell(g, 1, 0);

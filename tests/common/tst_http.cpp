@@ -184,7 +184,7 @@ private slots:
 
     // While a reply is awaited other windows go on working (another request included), but a
     // second click or key on the window that waits does not start its handler again, and its ×
-    // does not close it: the window waits for its work, which goes on to its end.
+    // does not close it: the window says it waits for its work, which goes on to its end.
     void waitingWindowIsNotEnteredAgain()
     {
         Timeout timeout(QStringLiteral("2")); // a second entry would wait for a held reply
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(otherClicks, 1);
         QCOMPARE(otherResult, QStringLiteral("B"));
         QVERIFY(waitedWhileClicked);
-        QVERIFY(rec.messages().isEmpty());
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("正在等待服务器的答复，请稍等......\n\n答复之后才能关闭窗口！")});
         QCOMPARE(result, QStringLiteral("{\"code\":0}"));
 
         QVERIFY(receipt.isVisible());

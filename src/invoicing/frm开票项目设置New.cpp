@@ -338,7 +338,14 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     }
     m_combo1->setCurrentIndex(-1);
 
-    connect(m_combo1, &QComboBox::activated, this, [this](int i) { chooseOffice(i); });
+    connect(m_combo1, &QComboBox::activated, this, [this](int i) {
+        // A picker's choice for a cell of the office shown goes with that office, by the user's word.
+        if (!pickerChoiceMayGo()) {
+            m_combo1->setCurrentIndex(m_shownIndex);
+            return;
+        }
+        chooseOffice(i);
+    });
     connect(m_grid, &grid::FlexGrid::Click, this, [this] { cellClick(m_grid->Row(), m_grid->Col()); });
     // A scroll takes the editor and its picker button away; a picker stays while 已选择 holds a
     // choice for its cell, which its 确定 still writes there.
@@ -518,7 +525,7 @@ bool frm开票项目设置New::chooseOffice(int index, const QString &stored)
 {
     for (QWidget *w : {static_cast<QWidget *>(m_command3), static_cast<QWidget *>(m_text1),
                        static_cast<QWidget *>(m_picture1), static_cast<QWidget *>(m_picture2),
-                       static_cast<QWidget *>(m_picture4)})
+                       static_cast<QWidget *>(m_picture4), static_cast<QWidget *>(m_picture5)})
         w->hide();
     if (index < 0 || index >= m_combo1->count())
         return false;
@@ -846,6 +853,13 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
 
 void frm开票项目设置New::save()
 {
+    // The save takes the cells, never a picker's choice not yet taken into its cell: that choice is
+    // given up by the user's word first.
+    if (QFrame *picker = shownPicker(); picker && m_pickerChoice.typed()) {
+        if (!pickerChoiceMayGo())
+            return;
+        closePicker(picker);
+    }
     const QString code = officeCode();
     const QList<SettingRow> rows = gridRows();
     // A rate that is no number, or a row another workstation changed since the office was read, is

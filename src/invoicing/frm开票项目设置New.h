@@ -105,8 +105,9 @@ private:
     // The picker shown, if any.
     QFrame *shownPicker() const;
     // Whether what 已选择 of the picker shown holds may be given up, by the user's word when it
-    // differs from what the picker opened with (asked before a row is chosen on the grid, or a
-    // link opens its panel); true when no picker holds such a choice.
+    // differs from what the picker opened with (asked before a row is chosen on the grid, a link
+    // opens its panel, another office is chosen or 保存 runs); true when no picker holds such a
+    // choice.
     bool pickerChoiceMayGo();
     // A picker's 确定 for its cell: the editor laid over that cell again when a scroll or a
     // resize closed it meanwhile; false when the editor is on no cell or the picker went with its row.

@@ -801,9 +801,10 @@ private slots:
     }
 
     // A choice typed into 已选择 of a picker belongs to the picker's cell: a press on another row
-    // or on another cell of its row, a key moving the row, or the link 应用到其他项目 asks first;
-    // 否 keeps the picker, its choice and the row; 是 gives it up, the cell keeping what it had. A
-    // scroll asks nothing and keeps the picker, whose 确定 writes the choice into its cell.
+    // or on another cell of its row, a key moving the row, the link 应用到其他项目, another office
+    // chosen or 保存 asks first; 否 keeps the picker, its choice, the row and the office; 是 gives
+    // it up, the cell keeping what it had. A scroll asks nothing and keeps the picker, whose 确定
+    // writes the choice into its cell.
     void aChoiceInAPickerIsAskedAbout_data()
     {
         QTest::addColumn<int>("col");
@@ -813,6 +814,8 @@ private slots:
         QTest::newRow("a press on its row") << int(W::ColSpecial) << "press 1" << 1;
         QTest::newRow("Down") << int(W::ColSpecial) << "Down" << 2;
         QTest::newRow("the link") << int(W::ColSpecial) << "link" << 1;
+        QTest::newRow("another office") << int(W::ColSpecial) << "office" << 1;
+        QTest::newRow("the account, 保存") << int(W::ColAccount) << "save" << 1;
         QTest::newRow("the account, a press on another row") << int(W::ColAccount) << "press 2" << 1;
         QTest::newRow("a scroll") << int(W::ColSpecial) << "scroll" << 0;
     }
@@ -850,6 +853,10 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             } else if (action == QStringLiteral("link")) {
                 QTest::mouseClick(w.applyLink(), Qt::LeftButton);
+            } else if (action == QStringLiteral("office")) {
+                testing_support::chooseItem(w.officeList(), 1); // chosen, or put back by 否
+            } else if (action == QStringLiteral("save")) {
+                QTest::mouseClick(w.saveButton(), Qt::LeftButton);
             } else {
                 QScrollBar *bar = g->horizontalScrollBar();
                 QVERIFY(bar->maximum() > bar->value());
@@ -867,12 +874,13 @@ private slots:
         QCOMPARE(box->text(), typed);
         QCOMPARE(g->Row(), 1);
         QVERIFY(w.applyPanel()->isHidden());
+        QCOMPARE(w.officeList()->currentIndex(), 0);
         if (asked) {
-            // 是: the choice given up, the cell as it was.
+            // 是: the choice given up, the cell as it was (保存 then asks its own question, 否 here).
             prompts.clear();
-            prompts.script({PromptAnswer::Yes});
+            prompts.script({PromptAnswer::Yes, PromptAnswer::No});
             act();
-            QCOMPARE(prompts.texts(), question.mid(0, 1));
+            QCOMPARE(prompts.texts().mid(0, 1), question.mid(0, 1));
             QVERIFY(picker->isHidden());
             QCOMPARE(g->TextMatrix(1, col), before);
             return;

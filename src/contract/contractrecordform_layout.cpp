@@ -448,6 +448,8 @@ void ContractRecordForm::buildPopups()
         MSFlexGrid3 = named(new grid::FlexGrid(Picture9), QStringLiteral("MSFlexGrid3"));
         MSFlexGrid3->setFormatString(QStringLiteral("序 |<供方编号  |<供方单位名称    |<开户行    |<银行帐号    |<税号    |"));
         MSFlexGrid3->setRows(1);
+        // The supplier taken is the row shown chosen, reached by a key as by a click.
+        MSFlexGrid3->setRowsChosenWhole(true);
         v->addWidget(MSFlexGrid3, 1);
         auto *h = new QHBoxLayout;
         Option1[0] = named(new QRadioButton(QStringLiteral("按编号排序"), Picture9), QStringLiteral("Option1_0"));

@@ -71,6 +71,8 @@ frm合同生效处理::frm合同生效处理()
     strip->addStretch();
 
     MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
+    // The buttons act on the contract of the row shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
 
     contract_list::buildActionBar(this, QStringLiteral("生效处理"));
     StatusBar1 = contract_list::buildStatusBar(this, StatusPanels, 6);

@@ -156,6 +156,8 @@ void frm合同管理::buildTopStrip()
 
     MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setFont(font());
+    // The buttons act on the contract of the row shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);

@@ -36,10 +36,7 @@ void CellEditor::open(int row, int col, const QString &text)
         m_grid->setLeftCol(col);
     m_row = row;
     m_col = col;
-    QWidget *host = m_editor->parentWidget();
-    QWidget *top = m_grid->window();
-    const QRect cell = m_grid->cellRect(row, col);
-    m_editor->setGeometry(QRect(host->mapFrom(top, m_grid->mapTo(top, cell.topLeft())), cell.size()));
+    layOver(m_grid->cellRect(row, col));
     if (!m_bounds.isEmpty())
         common::applyBound(m_editor, m_bounds.value(col));
     m_editor->setText(text);
@@ -48,6 +45,24 @@ void CellEditor::open(int row, int col, const QString &text)
     m_editor->raise();
     m_editor->setFocus(Qt::OtherFocusReason);
     m_editor->selectAll();
+}
+
+bool CellEditor::place()
+{
+    if (!isOpen())
+        return false;
+    const QRect cell = m_grid->cellRect(m_row, m_col);
+    if (!m_grid->viewport()->geometry().contains(cell))
+        return false;
+    layOver(cell);
+    return true;
+}
+
+void CellEditor::layOver(const QRect &cell)
+{
+    QWidget *host = m_editor->parentWidget();
+    QWidget *top = m_grid->window();
+    m_editor->setGeometry(QRect(host->mapFrom(top, m_grid->mapTo(top, cell.topLeft())), cell.size()));
 }
 
 bool CellEditor::commit()

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -55,6 +56,10 @@ public:
     // Lays the editor over the cell (scrolled into view first), shows the text with all of it
     // selected and gives the editor the focus.
     void open(int row, int col, const QString &text);
+    // Lays the open editor over its cell again where the grid shows the cell now (the window
+    // resized or laid out anew), what was typed, the cursor and the focus as they are; false, the
+    // editor left where it was, when it is not open or the grid no longer shows its cell whole.
+    bool place();
     // Return: the typed text to the editor's own cell, then the next step; true when it was taken.
     bool enter();
     // The typed text to the editor's own cell, closing the editor; true when it was taken.
@@ -72,6 +77,7 @@ protected:
 
 private:
     bool focusStaysNear() const;
+    void layOver(const QRect &cell);
 
     FlexGrid *m_grid;
     QLineEdit *m_editor;

@@ -1276,7 +1276,8 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
         return;
     const int r = m_mouseRow, c = m_mouseCol;
     const int lastCol = m_model.cols - 1;
-    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    // Rows chosen whole are chosen one at a time: a press with Shift chooses the row pressed.
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) && !m_rowsChosenWhole;
     if (m_mayChoose) {
         // The row the press leaves current, whose click the window acts on.
         const int chosen = extend || (c < m_fixedCols && !m_allowBigSelection) ? m_row : r;
@@ -1303,9 +1304,10 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
 void FlexGrid::mouseMoveEvent(QMouseEvent *event)
 {
     updateMouseCell(event->position().toPoint());
-    // Only a drag from a cell chooses the cells it passes over.
+    // Only a drag from a cell chooses the cells it passes over; where rows are chosen whole, a drag
+    // chooses nothing more than its press did.
     if (!(event->buttons() & Qt::LeftButton) || !m_pressed || m_press != Press::Cell || m_mouseRow < m_fixedRows
-        || m_mouseCol < m_fixedCols || !rowChoosable(m_mouseRow))
+        || m_mouseCol < m_fixedCols || !rowChoosable(m_mouseRow) || m_rowsChosenWhole)
         return;
     if (m_row >= m_fixedRows && m_col >= m_fixedCols)
         setCurrent(m_row, m_col, m_mouseRow, m_mouseCol, true);
@@ -1387,18 +1389,17 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     r = keyRow(std::max(r, m_fixedRows), extend ? m_rowSel : m_row);
-    if (m_rowsChosenWhole) {
-        setCurrent(r, 0, r, m_model.cols - 1, true);
-        return;
-    }
     c = std::max(c, m_fixedCols);
     event->accept();
+    // Asked first, the whole row chosen too: a move refused leaves the row chosen as it was.
     if (!extend && r != m_row && m_mayChoose) {
         const QPointer<FlexGrid> self(this);
         if (!m_mayChoose(r, false) || !self)
             return;
     }
-    if (extend)
+    if (m_rowsChosenWhole)
+        setCurrent(r, 0, r, m_model.cols - 1, true);
+    else if (extend)
         setCurrent(m_row, m_col, r, c, true);
     else
         setCurrent(r, c, r, c, true);

@@ -227,9 +227,11 @@ public:
     int FillStyle() const { return m_fillStyle; } // 0 the current cell, 1 the selection
     void setFillStyle(int style) { m_fillStyle = style; }
     // A grid whose rows are chosen whole (its window's click selects the clicked row across all
-    // its columns, the current column the first, and its buttons act on that row): a key that moves
-    // the row chooses the whole row the same way, never one cell of it, nor more rows with Shift,
-    // so that the row shown chosen is the row the buttons act on.
+    // its columns, the current column the first, or the grid shows its selection by row, and its
+    // buttons act on that row): a key that moves the row chooses the whole row the same way, never
+    // one cell of it, nor more rows with Shift; a press with Shift chooses the row pressed, and a
+    // drag chooses no more than its press did; so that the row shown chosen is the row the buttons
+    // act on. A key is asked about (RowChoice) as in any grid: refused, the row stays chosen.
     bool RowsChosenWhole() const { return m_rowsChosenWhole; }
     void setRowsChosenWhole(bool whole) { m_rowsChosenWhole = whole; }
     bool AllowBigSelection() const { return m_allowBigSelection; }

@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -254,6 +255,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     p5->addLayout(b5);
     m_picture5->resize(360, 420);
     m_picture5->installEventFilter(this);
+    m_pickerChoice = platform::TypedWork({m_text2, m_text6});
 
     // The apply panel.
     m_picture1 = newPanel(QStringLiteral("Picture1"), QStringLiteral("应用到其他管理处"), QStringLiteral("Image1"),
@@ -336,16 +338,32 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     }
     m_combo1->setCurrentIndex(-1);
 
-    connect(m_combo1, &QComboBox::activated, this, [this](int i) { chooseOffice(i); });
+    connect(m_combo1, &QComboBox::activated, this, [this](int i) {
+        // A picker's choice for a cell of the office shown goes with that office, by the user's word.
+        if (!pickerChoiceMayGo()) {
+            m_combo1->setCurrentIndex(m_shownIndex);
+            return;
+        }
+        chooseOffice(i);
+    });
     connect(m_grid, &grid::FlexGrid::Click, this, [this] { cellClick(m_grid->Row(), m_grid->Col()); });
-    connect(m_grid, &grid::FlexGrid::Scroll, this, [this] { m_command3->hide(); });
+    // A scroll takes the editor and its picker button away; a picker stays while 已选择 holds a
+    // choice for its cell, which its 确定 still writes there.
+    connect(m_grid, &grid::FlexGrid::Scroll, this, [this] {
+        m_command3->hide();
+        if (!m_pickerChoice.typed())
+            for (QFrame *picker : {m_picture2, m_picture5})
+                picker->hide();
+    });
     // The picker button goes with the editor when the current row leaves the editor's.
     connect(m_grid, &grid::FlexGrid::RowColChange, this, [this] {
         if (!m_cellEditor->isOpen())
             m_command3->hide();
     });
-    // A picker opened for the editor's cell goes with the row it was opened on.
-    grid::hideWhenRowLeaves(m_grid, {m_picture2, m_picture5});
+    // A picker opened for the editor's cell goes with the row it was opened on; a choice in its
+    // 已选择 is asked about before a key or a press chooses another row or cell.
+    grid::hideWhenRowLeaves(m_grid, {m_picture2, m_picture5}, grid::OnScroll::Keep);
+    m_grid->setRowChoice([this](int, bool) { return pickerChoiceMayGo(); });
     connect(m_command3, &QPushButton::clicked, this, [this] { pickerButton(); });
     connect(command6, &QPushButton::clicked, this, [this] { confirmAttribute(); });
     connect(command8, &QPushButton::clicked, m_text2, &QLineEdit::clear);
@@ -507,7 +525,7 @@ bool frm开票项目设置New::chooseOffice(int index, const QString &stored)
 {
     for (QWidget *w : {static_cast<QWidget *>(m_command3), static_cast<QWidget *>(m_text1),
                        static_cast<QWidget *>(m_picture1), static_cast<QWidget *>(m_picture2),
-                       static_cast<QWidget *>(m_picture4)})
+                       static_cast<QWidget *>(m_picture4), static_cast<QWidget *>(m_picture5)})
         w->hide();
     if (index < 0 || index >= m_combo1->count())
         return false;
@@ -635,14 +653,19 @@ void frm开票项目设置New::cellClick(int row, int col)
     if (col == ColAccount || col >= ColSpecial) {
         m_label1_14->setText(QStringLiteral("选择") + m_grid->TextMatrix(0, col));
         m_text1->setReadOnly(true);
-        m_command3->setGeometry(m_text1->x() + m_text1->width() - m_command3->width(), m_text1->y(),
-                                m_command3->width(), m_text1->height());
+        placePickerButton();
         m_command3->show();
         m_command3->raise();
     }
 }
 
 void frm开票项目设置New::editorEnter() { m_cellEditor->enter(); }
+
+void frm开票项目设置New::placePickerButton()
+{
+    m_command3->setGeometry(m_text1->x() + m_text1->width() - m_command3->width(), m_text1->y(), m_command3->width(),
+                            m_text1->height());
+}
 
 void frm开票项目设置New::placePicker(QFrame *panel)
 {
@@ -671,6 +694,7 @@ void frm开票项目设置New::pickerButton()
                 m_treeView1->scrollToItem(found.first());
             }
         }
+        m_pickerChoice.markSaved();
         return;
     }
     if (col < ColSpecial || col > ColZeroRate)
@@ -691,8 +715,10 @@ void frm开票项目设置New::pickerButton()
     } else {
         common::boundLength(m_text2, 0);
     }
+    m_pickerChoice.markSaved();
     if (cell.isEmpty())
         return;
+    const auto marked = qScopeGuard([this] { m_pickerChoice.markSaved(); });
     for (int i = 0; i < m_treeView2->count(); ++i) {
         QListWidgetItem *item = m_treeView2->item(i);
         if (col == ColSpecial ? item->text() == cell : item->text().left(2) == cell) {
@@ -705,9 +731,42 @@ void frm开票项目设置New::pickerButton()
     }
 }
 
+QFrame *frm开票项目设置New::shownPicker() const
+{
+    for (QFrame *picker : {m_picture2, m_picture5})
+        if (!picker->isHidden())
+            return picker;
+    return nullptr;
+}
+
+bool frm开票项目设置New::pickerChoiceMayGo()
+{
+    const QFrame *picker = shownPicker();
+    if (!picker || !m_pickerChoice.typed())
+        return true;
+    const QString title = (picker == m_picture2 ? m_label1_3 : m_label1_14)->text();
+    return Prompt::show(QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(title), Title, PromptIcon::Question,
+                        PromptButtons::YesNo, PromptAnswer::No)
+           == PromptAnswer::Yes;
+}
+
+bool frm开票项目设置New::editorOnPickerCell(const QFrame *picker)
+{
+    if (m_cellEditor->isOpen())
+        return true;
+    if (picker->isHidden())
+        return false; // gone with its row: its choice goes nowhere
+    const int row = m_cellEditor->row(), col = m_cellEditor->col();
+    if (row < 1 || row >= m_grid->Rows() || col < 0 || col >= m_grid->Cols())
+        return false;
+    m_cellEditor->open(row, col, m_grid->TextMatrix(row, col));
+    m_text1->setReadOnly(true); // a picker's cell takes no typing
+    return true;
+}
+
 void frm开票项目设置New::confirmAttribute()
 {
-    if (!m_cellEditor->isOpen())
+    if (!editorOnPickerCell(m_picture2))
         return;
     const int r = m_cellEditor->row();
     const int col = m_cellEditor->col();
@@ -730,6 +789,8 @@ void frm开票项目设置New::confirmAttribute()
 
 void frm开票项目设置New::confirmAccount()
 {
+    if (!editorOnPickerCell(m_picture5))
+        return;
     // 应税科目 stores the account's code, up to the first blank: a code longer than it holds is
     // told, and the choice stays in the picker to be mended.
     const QString code = m_text6->text().section(QLatin1Char(' '), 0, 0);
@@ -792,6 +853,13 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
 
 void frm开票项目设置New::save()
 {
+    // The save takes the cells, never a picker's choice not yet taken into its cell: that choice is
+    // given up by the user's word first.
+    if (QFrame *picker = shownPicker(); picker && m_pickerChoice.typed()) {
+        if (!pickerChoiceMayGo())
+            return;
+        closePicker(picker);
+    }
     const QString code = officeCode();
     const QList<SettingRow> rows = gridRows();
     // A rate that is no number, or a row another workstation changed since the office was read, is
@@ -847,6 +915,8 @@ void frm开票项目设置New::hidePanelsAndEditor()
 
 void frm开票项目设置New::openApplyPanel()
 {
+    if (!pickerChoiceMayGo())
+        return;
     hidePanelsAndEditor();
     m_grid->setEnabled(false);
     const QPoint at = m_link0->mapTo(this, QPoint(0, m_link0->height()));
@@ -1051,8 +1121,20 @@ void frm开票项目设置New::closeEvent(QCloseEvent *event)
 void frm开票项目设置New::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    m_text1->hide();
+    // The editor stays over its cell with what was typed, as the grid shows the cell now, and its
+    // picker button beside it; a cell the grid no longer shows takes the typed text as the focus
+    // leaving the editor gives it.
+    if (!m_cellEditor->isOpen())
+        return;
+    if (m_cellEditor->place()) {
+        placePickerButton();
+        return;
+    }
     m_command3->hide();
+    if (m_text1->text() == m_grid->TextMatrix(m_cellEditor->row(), m_cellEditor->col()))
+        m_cellEditor->close(); // nothing typed: the cell keeps what it has
+    else
+        m_cellEditor->commit();
 }
 
 bool frm开票项目设置New::keyAllowed(const QKeyEvent &key) const

@@ -3,6 +3,7 @@
 // active charge item (tax-control item number and name, rate, taxable account, three VAT
 // attributes). Opened modally by the receipt window with the office code in Combo1's tag.
 #include "invoicing/taxitems.h"
+#include "platform/typedwork.h"
 
 #include <QDialog>
 #include <QHash>
@@ -101,12 +102,24 @@ private:
     QFrame *newPanel(const QString &name, const QString &title, const QString &closeName,
                      std::function<void()> onClose, QWidget *openedFrom = nullptr);
     void closePicker(QFrame *panel);
+    // The picker shown, if any.
+    QFrame *shownPicker() const;
+    // Whether what 已选择 of the picker shown holds may be given up, by the user's word when it
+    // differs from what the picker opened with (asked before a row is chosen on the grid, a link
+    // opens its panel, another office is chosen or 保存 runs); true when no picker holds such a
+    // choice.
+    bool pickerChoiceMayGo();
+    // A picker's 确定 for its cell: the editor laid over that cell again when a scroll or a
+    // resize closed it meanwhile; false when the editor is on no cell or the picker went with its row.
+    bool editorOnPickerCell(const QFrame *picker);
     // The account tree of the account picker, from 财务科目; once, when the window loads.
     void LoadAccountTree();
     void hidePanelsAndEditor();
     // No office's settings shown: the items alone, nothing to save, export or apply.
     void showNoOffice();
     void placePicker(QFrame *panel);
+    // The picker button at the right end of the editor.
+    void placePickerButton();
     QList<SettingRow> gridRows() const;
     // A refusal of the save told; a row changed elsewhere shows the office again with the cells typed here.
     void showSaveRefusal(const ledger::Refusal &refusal, const QList<SettingRow> &rows);
@@ -162,6 +175,8 @@ private:
     QLabel *m_label1_14 = nullptr;
     QTreeWidget *m_treeView1 = nullptr;
     QLineEdit *m_text6 = nullptr;
+    // 已选择 of both pickers, marked as a picker opens for its cell.
+    platform::TypedWork m_pickerChoice{{}};
     QFrame *m_picture8 = nullptr;
     QPoint m_dragFrom;
     bool m_dragging = false;

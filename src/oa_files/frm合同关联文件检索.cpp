@@ -79,6 +79,8 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) // the blanks only widen the columns
         MSFlexGrid1->setTextMatrix(0, c, MSFlexGrid1->TextMatrix(0, c).trimmed());
     MSFlexGrid1->setSelectionMode(1);
+    // The file taken and opened is the one of the row shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -204,6 +206,12 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
     // The file taken is the one the list shows current: a key that moves the current row names
     // that file in the box, as a click does (without opening it).
     m_rowChosen = new grid::RowFollower(MSFlexGrid1, [this] { chooseCurrentRow(); });
+    // The first key too, before any click and after another page: the row it shows chosen is the
+    // file taken.
+    connect(MSFlexGrid1, &grid::FlexGrid::RowColChange, this, [this] {
+        if (m_rowChosen->row() < 0 && MSFlexGrid1->hasFocus() && !QApplication::mouseButtons())
+            chooseCurrentRow();
+    });
     connect(TreeView2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
         if (!m_loadingTree)
             TreeView2_NodeCheck();

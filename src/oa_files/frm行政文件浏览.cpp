@@ -216,6 +216,8 @@ OaFilePane::OaFilePane(const OaPaneNames &n, QWidget *parent) : QWidget(parent)
     attachGrid->setColAlignment(1, 4);
     attachGrid->setColAlignment(2, 4);
     attachGrid->setSelectionMode(1);
+    // A double click opens the attachment of the row shown chosen: one row, by a key as by a click.
+    attachGrid->setRowsChosenWhole(true);
 }
 
 void OaFilePane::stretchToBottom(QWidget *panel, int top)

@@ -329,6 +329,10 @@ void frm合同付款处理::buildPanels()
     auto *l6 = static_cast<QVBoxLayout *>(Picture6->layout());
     MSFlexGrid4 = named(new grid::FlexGrid(Picture6), QStringLiteral("MSFlexGrid4"));
     MSFlexGrid4->setFormatString(QStringLiteral("序  |^类型   |<路径及文件名                                        |"));
+    // 删除资料 and a double click act on the attachment of the row shown chosen, one row, reached by
+    // a key as by a click.
+    MSFlexGrid4->setSelectionMode(1);
+    MSFlexGrid4->setRowsChosenWhole(true);
     Command9 = button(Picture6, QStringLiteral("Command9"), QStringLiteral("添加图片"));
     Command10 = button(Picture6, QStringLiteral("Command10"), QStringLiteral("添加文件"));
     Command11 = button(Picture6, QStringLiteral("Command11"), QStringLiteral("删除资料"));

@@ -188,6 +188,8 @@ void frm合同履行计划::buildControls()
     auto *f2 = new QVBoxLayout(Frame2);
     MSFlexGrid1 = named(new grid::FlexGrid(Frame2), QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setSelectionMode(1);
+    // The node editor and 删除 work on the node shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
     f2->addWidget(MSFlexGrid1);
     e->addWidget(Frame2, 1);
     Frame3 = frame(QStringLiteral("节点控制计划编辑"), QStringLiteral("Frame3"), editPage);
@@ -229,6 +231,8 @@ void frm合同履行计划::buildControls()
     auto *f4 = new QVBoxLayout(Frame4);
     MSFlexGrid2 = named(new grid::FlexGrid(Frame4), QStringLiteral("MSFlexGrid2"));
     MSFlexGrid2->setSelectionMode(1);
+    // The check editor works on the node shown chosen, reached by a key as by a click.
+    MSFlexGrid2->setRowsChosenWhole(true);
     f4->addWidget(MSFlexGrid2);
     p->addWidget(Frame4, 1);
     Frame5 = frame(QStringLiteral("完成情况"), QStringLiteral("Frame5"), Picture1);

@@ -375,6 +375,8 @@ void frm合同收付款计划设置::buildControls()
 
     MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setSelectionMode(1);
+    // The editor shows the line shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
     top->addWidget(MSFlexGrid1, 1);
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     // The editor shows the row it works on: a row made current by the keys is shown in it too (what

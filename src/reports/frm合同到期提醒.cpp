@@ -75,6 +75,8 @@ FlexGrid *newGrid(QWidget *owner, const QString &name, const QString &format)
     g->setBackColorFixed(QColor(242, 242, 242));
     g->setGridColor(QColor(192, 192, 192));
     g->setSelectionMode(1);
+    // A type marked, a contract opened: the row shown chosen, reached by a key as by a click.
+    g->setRowsChosenWhole(true);
     return g;
 }
 

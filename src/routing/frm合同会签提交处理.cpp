@@ -67,6 +67,8 @@ Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDia
                                  + QStringLiteral("|^决策权"));
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setSelectionMode(1);
+    // The step the post list, 删除 and ↑↓ work on is the row shown chosen, reached by a key as by a click.
+    MSFlexGrid1->setRowsChosenWhole(true);
     left->addWidget(Label1[4]);
     left->addWidget(MSFlexGrid1, 1);
     middle->addLayout(left, 3);

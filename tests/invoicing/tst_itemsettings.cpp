@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QApplication>
 #include <QClipboard>
@@ -797,6 +798,133 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("增值税特殊管理")).toString(), QStringLiteral("先征后退"));
         QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("应税科目")).toString(), account.section(QLatin1Char(' '), 0, 0));
+    }
+
+    // A choice typed into 已选择 of a picker belongs to the picker's cell: a press on another row
+    // or on another cell of its row, a key moving the row, the link 应用到其他项目, another office
+    // chosen or 保存 asks first; 否 keeps the picker, its choice, the row and the office; 是 gives
+    // it up, the cell keeping what it had. A scroll asks nothing and keeps the picker, whose 确定
+    // writes the choice into its cell.
+    void aChoiceInAPickerIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("asked"); // how often the action asks, 否 answered
+        QTest::newRow("a press on another row") << int(W::ColSpecial) << "press 2" << 1;
+        QTest::newRow("a press on its row") << int(W::ColSpecial) << "press 1" << 1;
+        QTest::newRow("Down") << int(W::ColSpecial) << "Down" << 2;
+        QTest::newRow("the link") << int(W::ColSpecial) << "link" << 1;
+        QTest::newRow("another office") << int(W::ColSpecial) << "office" << 1;
+        QTest::newRow("the account, 保存") << int(W::ColAccount) << "save" << 1;
+        QTest::newRow("the account, a press on another row") << int(W::ColAccount) << "press 2" << 1;
+        QTest::newRow("a scroll") << int(W::ColSpecial) << "scroll" << 0;
+    }
+    void aChoiceInAPickerIsAskedAbout()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, action);
+        QFETCH(int, asked);
+        TestDb db;
+        fill();
+        storeParking();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        const bool account = col == W::ColAccount;
+        QFrame *picker = account ? w.accountPanel() : w.attributePanel();
+        QLineEdit *box = account ? w.accountChoice() : w.attributeChoice();
+        const QString typed = account ? QStringLiteral("100101 人民币") : QStringLiteral("免税");
+        const QString before = g->TextMatrix(1, col);
+        clickCell(g, 1, col);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(picker->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        testing_support::pressKeyTyping(box, typed);
+        QCOMPARE(box->text(), typed);
+        const auto act = [&] {
+            if (action == QStringLiteral("press 2")) {
+                clickCell(g, 2, W::ColSkdh);
+            } else if (action == QStringLiteral("press 1")) {
+                clickCell(g, 1, W::ColRate);
+            } else if (action == QStringLiteral("Down")) { // the grid reached by a press, then the key
+                clickCell(g, 1, W::ColRate);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            } else if (action == QStringLiteral("link")) {
+                QTest::mouseClick(w.applyLink(), Qt::LeftButton);
+            } else if (action == QStringLiteral("office")) {
+                testing_support::chooseItem(w.officeList(), 1); // chosen, or put back by 否
+            } else if (action == QStringLiteral("save")) {
+                QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            } else {
+                QScrollBar *bar = g->horizontalScrollBar();
+                QVERIFY(bar->maximum() > bar->value());
+                bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            }
+        };
+        const QStringList question(asked, QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？")
+                                              .arg(account ? QStringLiteral("选择应税科目") : QStringLiteral("选择增值税特殊管理")));
+        prompts.clear();
+        for (int i = 0; i < asked; ++i)
+            prompts.script({PromptAnswer::No});
+        act();
+        QCOMPARE(prompts.texts(), question);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(g->Row(), 1);
+        QVERIFY(w.applyPanel()->isHidden());
+        QCOMPARE(w.officeList()->currentIndex(), 0);
+        if (asked) {
+            // 是: the choice given up, the cell as it was (保存 then asks its own question, 否 here).
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes, PromptAnswer::No});
+            act();
+            QCOMPARE(prompts.texts().mid(0, 1), question.mid(0, 1));
+            QVERIFY(picker->isHidden());
+            QCOMPARE(g->TextMatrix(1, col), before);
+            return;
+        }
+        QTest::mouseClick(picker->findChild<QPushButton *>(account ? QStringLiteral("Command11") : QStringLiteral("Command6")),
+                          Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, col), typed);
+    }
+
+    // A resize of the window keeps what the cell editor holds: over its cell as the grid shows it
+    // now, to be entered; when the grid no longer shows the cell, the text goes into its cell as
+    // the focus leaving the editor gives it.
+    void aResizeKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("open"); // the editor still over its cell
+        QTest::newRow("the cell still shown") << QSize(900, 500) << true;
+        QTest::newRow("the cell no longer shown") << QSize(640, 320) << false;
+    }
+    void aResizeKeepsWhatWasTyped()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, open);
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        clickCell(g, 1, W::ColSkdh);
+        type(w.editor(), QStringLiteral("0101"));
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(size);
+        QTRY_COMPARE(w.size(), size);
+        QCOMPARE(w.editor()->isVisible(), open);
+        if (open) {
+            QCOMPARE(w.editor()->text(), QStringLiteral("0101"));
+            const QRect cell = g->cellRect(1, W::ColSkdh);
+            QCOMPARE(w.editor()->geometry(), QRect(w.editor()->parentWidget()->mapFrom(&w, g->mapTo(&w, cell.topLeft())), cell.size()));
+            QCOMPARE(QApplication::focusWidget(), w.editor());
+            enter(w.editor());
+        }
+        QCOMPARE(g->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));
+        QVERIFY(prompts.texts().isEmpty());
     }
 
     // Delete takes out the character after the caret in the number cells' editor and in the

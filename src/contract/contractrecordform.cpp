@@ -165,10 +165,7 @@ void ContractRecordForm::connectHandlers()
     // A supplier chosen by the keys is chosen as a click chooses it: the box names the row shown.
     m_supplierShown = new grid::RowFollower(MSFlexGrid3, [this] { MSFlexGrid3_Click(); });
     // The first key too, before any click: the row it shows chosen is the supplier 确定 takes.
-    connect(MSFlexGrid3, &grid::FlexGrid::RowColChange, this, [this] {
-        if (m_supplierShown->row() < 0 && MSFlexGrid3->hasFocus() && !QApplication::mouseButtons())
-            MSFlexGrid3_Click();
-    });
+    m_supplierShown->setFollowsFirstKey(true);
     if (m_profile.suppliersTyped) {
         connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
         platform::installEnterKey(Text2, [this] { Command24_Click(); }); // Enter in the name box takes it

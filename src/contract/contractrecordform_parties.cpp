@@ -312,9 +312,7 @@ bool ContractRecordForm::partyPanelMayGo()
 {
     if (!partyPanelHoldsWork())
         return true;
-    if (Prompt::show(QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？"), kSystemTitle, PromptIcon::Question,
-                     PromptButtons::YesNo, PromptAnswer::No)
-        == PromptAnswer::Yes)
+    if (platform::untakenWorkMayGo(platform::untakenWorkQuestion(QStringLiteral("资料补充")), kSystemTitle))
         return true;
     Text4[0]->setFocus(Qt::OtherFocusReason);
     return false;

@@ -7,6 +7,7 @@
 #include "platform/screenunits.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <array>
@@ -340,6 +341,12 @@ void setUpContractGrid(grid::FlexGrid &g)
     g.setRows(1);
     for (int c = g.Cols() - 1; c >= g.Cols() - 7; --c)
         g.setColWidth(c, 0);
+}
+
+void emptyContractGrid(grid::FlexGrid &g, QLabel &count)
+{
+    g.setRows(1);
+    count.setText(QStringLiteral("共有【0】份合同"));
 }
 
 void resetContractColumnWidths(grid::FlexGrid &g)

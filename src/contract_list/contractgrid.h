@@ -13,6 +13,7 @@
 #include <vector>
 
 class QFont;
+class QLabel;
 
 namespace db {
 class RowReader;
@@ -136,6 +137,9 @@ QString dateText(const QVariant &value);
 void setUpContractGrid(grid::FlexGrid &g);
 // Each of the columns 1 to 17 as wide as its header text's length in characters times 200 twips.
 void resetContractColumnWidths(grid::FlexGrid &g);
+// The grid cut to its header, and its count line saying so: what the grid holds is told also where
+// no list follows (a department refused, a failed load, another kind of condition).
+void emptyContractGrid(grid::FlexGrid &g, QLabel &count);
 // Replaces the data rows by the given rows (序 numbered from 1), which the grid takes over: the
 // list is empty afterwards. With colourOpen the rows of open-ended contracts get blue text in the
 // shown columns. Columns 0 to 17 are widened where a text, measured in the font, plus 90 twips

@@ -574,11 +574,7 @@ void frm合同查询::showRows(contract_list::ContractRows &&rows)
     Label1[2]->setText(QStringLiteral("共有【%1】份【满足查找条件的合同】").arg(count));
 }
 
-void frm合同查询::emptyGrid()
-{
-    MSFlexGrid1->setRows(1);
-    Label1[2]->setText(QStringLiteral("共有【0】份合同"));
-}
+void frm合同查询::emptyGrid() { contract_list::emptyContractGrid(*MSFlexGrid1, *Label1[2]); }
 
 void frm合同查询::Command9_Click()
 {

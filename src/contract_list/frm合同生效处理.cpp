@@ -257,11 +257,7 @@ contract_list::ListScope frm合同生效处理::listScope()
     return {rightsMode(), &HandlerRights, Check1->isChecked(), Text1Tag};
 }
 
-void frm合同生效处理::emptyGrid()
-{
-    MSFlexGrid1->setRows(1);
-    Label1[2]->setText(QStringLiteral("共有【0】份合同"));
-}
+void frm合同生效处理::emptyGrid() { contract_list::emptyContractGrid(*MSFlexGrid1, *Label1[2]); }
 
 void frm合同生效处理::disableListButtons()
 {

@@ -576,11 +576,8 @@ void frm合同管理::TreeView1_DblClick() { LoadFilteredContractList(); }
 void frm合同管理::cutGridToHeader()
 {
     m_settingRow = true;
-    MSFlexGrid1->setRows(1);
+    contract_list::emptyContractGrid(*MSFlexGrid1, *Label1[2]);
     m_settingRow = false;
-    // The count tells what the grid holds, also when no list follows (a failed load, a
-    // department the post does not cover).
-    Label1[2]->setText(QStringLiteral("共有【0】份合同"));
     m_handledRow = -1;
     setRowActionsEnabled(false);
 }

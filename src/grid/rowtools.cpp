@@ -2,8 +2,8 @@
 
 #include "grid/flexgrid.h"
 #include "platform/focushandover.h"
-#include "platform/prompt.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -63,7 +63,10 @@ void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools, OnScroll o
 RowFollower::RowFollower(FlexGrid *grid, std::function<void()> follow) : QObject(grid), m_grid(grid), m_follow(std::move(follow))
 {
     connect(grid, &FlexGrid::RowColChange, this, [this] {
-        if (m_row < 0 || m_grid->Row() == m_row)
+        if (m_grid->Row() == m_row)
+            return;
+        // Unheld, only a key of the user's follows, where the window asks for it.
+        if (m_row < 0 && !(m_firstKey && m_grid->hasFocus() && !QApplication::mouseButtons()))
             return;
         m_row = -1; // released before it follows, so a move made while following calls it no more
         m_follow();
@@ -115,9 +118,7 @@ bool RowWork::mayChoose(int row, bool byPress)
         if (row == m_grid->Row())
             return false; // a press on the row shown: nothing to fill, the work stays
     }
-    return platform::Prompt::show(m_question(), m_title, platform::PromptIcon::Question, platform::PromptButtons::YesNo,
-                                  platform::PromptAnswer::No)
-           == platform::PromptAnswer::Yes;
+    return platform::untakenWorkMayGo(m_question(), m_title);
 }
 
 } // namespace grid

@@ -38,11 +38,15 @@ public:
     void release() { m_row = -1; }
     // The row held, -1 when none.
     int row() const { return m_row; }
+    // A key that makes another row current follows while no row is held too (a picker whose first
+    // key, before any click or after the rows were placed anew, chooses the row it shows chosen).
+    void setFollowsFirstKey(bool follows) { m_firstKey = follows; }
 
 private:
     FlexGrid *m_grid;
     std::function<void()> m_follow;
     int m_row = -1;
+    bool m_firstKey = false;
 };
 
 // What the user types into the boxes a window fills from one row of a grid, or empties for a new

@@ -745,9 +745,7 @@ bool frm开票项目设置New::pickerChoiceMayGo()
     if (!picker || !m_pickerChoice.typed())
         return true;
     const QString title = (picker == m_picture2 ? m_label1_3 : m_label1_14)->text();
-    return Prompt::show(QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(title), Title, PromptIcon::Question,
-                        PromptButtons::YesNo, PromptAnswer::No)
-           == PromptAnswer::Yes;
+    return platform::untakenWorkMayGo(platform::untakenWorkQuestion(title), Title);
 }
 
 bool frm开票项目设置New::editorOnPickerCell(const QFrame *picker)

@@ -356,7 +356,8 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
     if (allows(ls, action))
         return {};
     const QString s = stateAsRead(ls);
-    const QString state = db::storedFact(ls.state).isEmpty() ? QStringLiteral("无") : db::storedFact(ls.state);
+    const QString stored = db::storedFact(ls.state);
+    const QString state = stored.isEmpty() ? QStringLiteral("无") : stored;
     const bool signing = action == ContractAction::Sign || action == ContractAction::TakeEffect;
     // The effect of a contract never signed signs it on the way: its button reads 合同签订, and
     // so does the refusal.

@@ -1,7 +1,7 @@
 #include "ledger/planlines.h"
 
-#include "ledger/amounts.h"
 #include "db/storedfact.h"
+#include "ledger/amounts.h"
 #include "ledger/planmoney.h"
 
 namespace ledger {

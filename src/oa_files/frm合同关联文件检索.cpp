@@ -208,10 +208,7 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
     m_rowChosen = new grid::RowFollower(MSFlexGrid1, [this] { chooseCurrentRow(); });
     // The first key too, before any click and after another page: the row it shows chosen is the
     // file taken.
-    connect(MSFlexGrid1, &grid::FlexGrid::RowColChange, this, [this] {
-        if (m_rowChosen->row() < 0 && MSFlexGrid1->hasFocus() && !QApplication::mouseButtons())
-            chooseCurrentRow();
-    });
+    m_rowChosen->setFollowsFirstKey(true);
     connect(TreeView2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
         if (!m_loadingTree)
             TreeView2_NodeCheck();

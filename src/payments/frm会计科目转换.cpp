@@ -104,9 +104,7 @@ frm会计科目转换::frm会计科目转换()
             return;
         }
         if (selectedEntry() && m_boxesWork->typed()
-            && Prompt::show(QStringLiteral("输入的内容还没有确定，是否放弃？"), {}, PromptIcon::Question, PromptButtons::YesNo,
-                            PromptAnswer::No)
-                   != PromptAnswer::Yes) {
+            && !platform::untakenWorkMayGo(QStringLiteral("输入的内容还没有确定，是否放弃？"))) {
             m_choiceRefused = true;
             chooseEntryOfBoxes();
             QTimer::singleShot(0, this, [this] {

@@ -291,7 +291,7 @@ void frm合同履行计划::buildControls()
     // press that would show another node in it asks first. The check's work holds the files added
     // to the strip and not stored yet.
     const auto notYetConfirmed = [](QGroupBox *frame) {
-        return [frame] { return QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(frame->title()); };
+        return [frame] { return platform::untakenWorkQuestion(frame->title()); };
     };
     m_nodeWork = new grid::RowWork(MSFlexGrid1, platform::TypedWork({Text1, Text2, Text3}), notYetConfirmed(Frame3));
     m_nodeWork->setOffered([this] { return !m_nodesLocked; });

@@ -443,7 +443,7 @@ void frm合同收付款计划设置::buildControls()
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     m_editorWork = new grid::RowWork(MSFlexGrid1, platform::TypedWork({DTPicker1, Text1, Text2, Text3}),
-                                     [this] { return QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(Frame1->title()); },
+                                     [this] { return platform::untakenWorkQuestion(Frame1->title()); },
                                      kSystemTitle);
     m_editorWork->setOffered([this] { return !m_editingLocked; });
 

@@ -73,4 +73,14 @@ bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work)
     return true;
 }
 
+QString untakenWorkQuestion(const QString &where)
+{
+    return QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？").arg(where);
+}
+
+bool untakenWorkMayGo(const QString &question, const QString &title)
+{
+    return Prompt::show(question, title, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No) == PromptAnswer::Yes;
+}
+
 } // namespace platform

@@ -34,4 +34,10 @@ private:
 // taken; false for another key, nothing typed, or Yes, and the window answers the key as before.
 bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work);
 
+// "【where】中输入的内容还没有确定，是否放弃？": what was typed into a part of a window for one entry
+// and not yet taken by its 确定, asked about before something else would take its place.
+QString untakenWorkQuestion(const QString &where);
+// Asks `question` under `title`, Yes and No, 否 its default (Enter keeps the work): true for 是.
+bool untakenWorkMayGo(const QString &question, const QString &title = {});
+
 } // namespace platform

@@ -975,10 +975,8 @@ void frm打印文件导出::onGridClick()
     platform::TypedWork &work = editor == Picture8 ? *m_payerWork : *m_numberWork;
     if (!editor->isHidden() && m_editing > 0 && work.typed()) {
         if (n == m_editing
-            || Prompt::show(QStringLiteral("【%1】中输入的内容还没有确定，是否放弃？")
-                                .arg(editor == Picture8 ? QStringLiteral("付款方") : QStringLiteral("票据编号")),
-                            {}, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No)
-                   != PromptAnswer::Yes) {
+            || !platform::untakenWorkMayGo(platform::untakenWorkQuestion(
+                   editor == Picture8 ? QStringLiteral("付款方") : QStringLiteral("票据编号")))) {
             editor->raise();
             return;
         }

@@ -4,6 +4,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/rowversions.h"
 #include "platform/workbook.h"
 
@@ -68,7 +69,7 @@ QList<ChargeItem> loadChargeItems()
 QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode)
 {
     db::Query q = db::exec(QStringLiteral("SELECT t.ID, t.DH, k.科目代号, k.科目名称, t.SKDH, t.SKXM, t.税率, t.增值税特殊管理, "
-                                          "t.特定约束类型代码, t.零税率标识 FROM %1 "
+                                          "t.特定约束类型代码, t.零税率标识, t.应税科目 FROM %1 "
                                           "LEFT JOIN 财务科目 k ON t.应税科目 = k.科目代号 WHERE t.管理处 = ?")
                                .arg(db::heldTable(QStringLiteral("税控盘收费项目设置 t"))),
                            {officeCode});
@@ -85,6 +86,7 @@ QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode)
         s.special = q.value(7).toString();
         s.constraint = q.value(8).toString();
         s.zeroRate = q.value(9).toString();
+        s.storedAccount = q.value(10).toString();
         out.insert(s.itemCode, s);
     }
     return out;
@@ -143,13 +145,28 @@ ledger::Refusal settingsChanged(const QString &officeCode, const QString &done)
 
 namespace {
 
-// A row typed in whose stored setting is no longer the one the window showed (changed, removed,
-// or added since the office was read): its refusal; none when every row typed in is as shown.
+// Whether the save writes a row: one with a number (column 4) that was typed in, or whose stored
+// account the grid shows otherwise. A stored account the chart knows is what the row shows; one
+// stored Null, or one the chart lacks, shows the item's own account, which the save then stores
+// (read as every reader reads a stored code: the same account, blanks around it aside, is no change).
+bool writesRow(const SettingRow &row, const QHash<QString, ItemSetting> &shown)
+{
+    if (row.skdh.isEmpty())
+        return false;
+    if (row.typed)
+        return true;
+    const auto seen = shown.constFind(row.itemCode);
+    return seen != shown.constEnd() && seen->account.isEmpty()
+           && accountCode(row.account) != db::storedFact(seen->storedAccount);
+}
+
+// A row to be written whose stored setting is no longer the one the window showed (changed,
+// removed, or added since the office was read): its refusal; none when every such row is as shown.
 std::optional<ledger::Refusal> rowMovedSinceShown(const QList<SettingRow> &rows, const QHash<QString, ItemSetting> &shown,
                                                   const QHash<QString, ItemSetting> &stored)
 {
     for (const SettingRow &row : rows) {
-        if (row.skdh.isEmpty() || !row.typed)
+        if (!writesRow(row, shown))
             continue;
         const auto seen = shown.constFind(row.itemCode);
         const auto now = stored.constFind(row.itemCode);
@@ -184,7 +201,7 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
     db::Transaction t;
     lockOffice(officeCode);
     const QHash<QString, ItemSetting> stored = loadOfficeSettings(officeCode);
-    // Every row typed in as the window showed it must still be the row stored.
+    // Every row to be written as the window showed it must still be the row stored.
     if (auto moved = rowMovedSinceShown(rows, shown, stored))
         return *moved; // rolled back as the transaction ends uncommitted
     const QString update = QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
@@ -193,7 +210,7 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
                                           "特定约束类型代码, 零税率标识) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
                                           "(SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ?)");
     for (const SettingRow &row : rows) {
-        if (row.skdh.isEmpty() || !row.typed)
+        if (!writesRow(row, shown))
             continue;
         const auto seen = shown.constFind(row.itemCode);
         const bool wasStored = seen != shown.constEnd();

@@ -35,6 +35,7 @@ struct ItemSetting {
     int id = 0;
     QString itemCode;
     QString account; // "code name" when the account is known, else empty
+    QString storedAccount; // 应税科目 as stored (empty when Null), known to the chart or not
     QString skdh, skxm, rate, special, constraint, zeroRate;
     bool operator==(const ItemSetting &) const = default;
 };
@@ -47,7 +48,8 @@ struct SettingRow {
     QString itemCode;
     QString account, skdh, skxm, rate, special, constraint, zeroRate;
     int id = 0;
-    // Typed in since the window showed the office's settings: a row not typed in is not written.
+    // Typed in since the window showed the office's settings: a row neither typed in nor showing
+    // an account otherwise than stored is not written.
     bool typed = true;
     // The columns the grid shows, compared cell by cell.
     QStringList cells() const { return {account, skdh, skxm, rate, special, constraint, zeroRate}; }
@@ -58,14 +60,16 @@ int firstIncompleteRow(const QList<SettingRow> &rows);
 // the rate editor can type (digits with at most one point: "13%", "abc", "1.2.3", "１３", "-3" are
 // not), or 0 when none.
 int firstBadRateRow(const QList<SettingRow> &rows);
-// Saves the rows typed in that have a number (column 4) in one transaction under the office's lock,
-// against the settings the window showed (`shown`, as loadOfficeSettings read them when the office
-// was chosen): a row the window showed stored is updated only while the stored row is still what it
-// showed, a row it showed without a setting is inserted only while the office still has none for
-// the item; a row not typed in is not written, whatever another workstation stored in it. Refused,
-// with nothing written: a rate that is not a number ("第<n>行，税率必须输入数字，请核对！"), or a
-// row typed in that was changed, removed or added on another workstation since the window read it
-// (Refusal::Kind::Changed, naming the item: "收费项目【<code>】的税控项目设置已在其他工作站…").
+// Saves the rows that have a number (column 4) and were typed in, or whose stored account the grid
+// shows otherwise (stored Null, or an account the chart lacks, the row shows the item's own account:
+// the save stores that one), in one transaction under the office's lock, against the settings the
+// window showed (`shown`, as loadOfficeSettings read them when the office was chosen): a row the
+// window showed stored is updated only while the stored row is still what it showed, a row it
+// showed without a setting is inserted only while the office still has none for the item; any other
+// row is not written, whatever another workstation stored in it. Refused, with nothing written: a
+// rate that is not a number ("第<n>行，税率必须输入数字，请核对！"), or a row to be written that was
+// changed, removed or added on another workstation since the window read it (Refusal::Kind::Changed,
+// naming the item: "收费项目【<code>】的税控项目设置已在其他工作站…").
 ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
                                 const QHash<QString, ItemSetting> &shown);
 // The refusals of saveOfficeSettings as the stored rows give them now, judged before the window asks

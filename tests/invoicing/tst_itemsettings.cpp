@@ -452,13 +452,15 @@ private slots:
         QCOMPARE(TestDb::rows(storedRows), stored.isEmpty() ? before : stored);
     }
 
-    // A row another workstation changed while this window showed it, and nobody typed in here, is
-    // not written: the save of the other rows goes through and the other change stands.
+    // A row another workstation changed while this window showed it, and nobody typed in here (its
+    // account shown as stored), is not written: the save of the other rows goes through and the
+    // other change stands.
     void untypedRowIsNotWritten()
     {
         TestDb db;
         fill();
         storeParking();
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = '1001' WHERE DH = '001'"));
         platform::PromptRecorder prompts;
         W w;
         w.setOfficeTag(QStringLiteral("01"));
@@ -475,6 +477,82 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH")),
                  QStringLiteral("001/0101/停车/9 1000/0909/W/1"));
+    }
+
+    // A stored setting whose account is Null, or one the chart lacks, shows the item's own account
+    // (none when the item has none): 保存 stores the account the row shows, nobody having typed in
+    // it, and the row shows it as stored after. An account the row shows as stored (one the chart
+    // knows, or the item's own read without the blanks around it) is left as it is.
+    void theShownAccountIsStored_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QVariant>("account"); // 应税科目 stored
+        QTest::addColumn<QString>("shown");    // column 3 once the office is read, and after 保存
+        QTest::addColumn<QVariant>("stored");  // 应税科目 after 保存
+        const QVariant null{QMetaType(QMetaType::QString)};
+        QTest::newRow("Null") << "001" << null << "1001 现金" << QVariant("1001");
+        QTest::newRow("one the chart lacks") << "001" << QVariant("22210101") << "1001 现金" << QVariant("1001");
+        QTest::newRow("the item's own unknown too") << "002" << QVariant("22210101") << "8888 " << QVariant("8888");
+        QTest::newRow("the item has none") << "1000" << QVariant("22210101") << "" << null;
+        QTest::newRow("the item's own, unknown") << "002" << QVariant("8888") << "8888 " << QVariant("8888");
+        QTest::newRow("the item's own, blanks around") << "001" << QVariant(" 1001 ") << "1001 现金" << QVariant(" 1001 ");
+        QTest::newRow("Null, the item has none") << "1000" << null << "" << null;
+        QTest::newRow("one the chart knows") << "001" << QVariant("100101") << "100101 人民币" << QVariant("100101");
+    }
+    void theShownAccountIsStored()
+    {
+        QFETCH(QString, item);
+        QFETCH(QVariant, account);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, stored);
+        TestDb db;
+        fill();
+        storeSetting(QStringLiteral("01"), item, QStringLiteral("0") + item, account);
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        const int r = item == QStringLiteral("001") ? 1 : item == QStringLiteral("002") ? 2 : 3;
+        QCOMPARE(w.grid()->TextMatrix(r, W::ColItem).section(QLatin1Char(' '), 0, 0), item);
+        QCOMPARE(w.grid()->TextMatrix(r, W::ColAccount), shown);
+        prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(w.saveButton()));
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("您确定要保存当前设置吗？"),
+                                               QStringLiteral("管理处【东区】的税控项目设置保存成功！")}));
+        const QVariant now = TestDb::value(QStringLiteral("SELECT 应税科目 FROM 税控盘收费项目设置 WHERE DH = ?"), {item});
+        QCOMPARE(now.isNull(), stored.isNull());
+        QCOMPARE(now.toString(), stored.toString());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT SKDH, SKXM, 税率 FROM 税控盘收费项目设置")),
+                 QStringLiteral("0%1/项目%1/13").arg(item));
+        QCOMPARE(w.grid()->TextMatrix(r, W::ColAccount), shown);
+    }
+
+    // Such a row is written against the row the window read: changed on another workstation since,
+    // the save is refused naming the item and writes nothing; the row read again, the next 保存
+    // stores the account shown over the other's change, which stays.
+    void aShownAccountIsStoredOnlyOverTheRowRead()
+    {
+        TestDb db;
+        fill();
+        storeSetting(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("0101"), QStringLiteral("22210101"));
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColAccount), QStringLiteral("1001 现金"));
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 9 WHERE DH = '001'"));
+        const QString storedRow = QStringLiteral("SELECT 应税科目, SKDH, 税率 FROM 税控盘收费项目设置");
+        prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(w.saveButton()));
+        QCOMPARE(prompts.texts().size(), 1); // told before the question
+        QVERIFY2(prompts.texts().first().startsWith(QStringLiteral("收费项目【001】的税控项目设置已在其他工作站被修改，本次修改没有保存！")),
+                 qPrintable(prompts.texts().first()));
+        QCOMPARE(TestDb::rows(storedRow), QStringLiteral("22210101/0101/9"));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColRate), QStringLiteral("9"));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColAccount), QStringLiteral("1001 现金"));
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(w.saveButton()));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+        QCOMPARE(TestDb::rows(storedRow), QStringLiteral("1001/0101/9"));
     }
 
     // A rate that is not a number is refused with its row, nothing stored, never read as 0; a

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using platform::Prompt;
@@ -220,7 +221,14 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     m_picture3->setFrameShape(QFrame::Box);
     m_picture3->setAutoFillBackground(true);
     auto *mp = new QGridLayout(m_picture3);
-    mp->addWidget(new QLabel(QStringLiteral("打印页边距设置"), m_picture3), 0, 0, 1, 3);
+    mp->addWidget(new QLabel(QStringLiteral("打印页边距设置"), m_picture3), 0, 0, 1, 2);
+    // The panel's picture: a click on it closes the panel as 关闭 does.
+    auto *image1 = new QToolButton(m_picture3);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setText(QStringLiteral("×"));
+    image1->setAutoRaise(true);
+    image1->setFocusPolicy(Qt::NoFocus);
+    mp->addWidget(image1, 0, 2, Qt::AlignRight | Qt::AlignTop);
     const auto marginRow = [&](int row, const QString &caption, QLineEdit *&edit, const QString &name,
                                const QString &hint) {
         edit = new QLineEdit(m_picture3);
@@ -263,6 +271,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     connect(m_commands[5], &QPushButton::clicked, this, [this] { openMarginPanel(); });
     connect(m_command6, &QPushButton::clicked, this, [this] { saveMargins(); });
     connect(m_command7, &QPushButton::clicked, this, [this] { closeMarginPanel(); });
+    connect(image1, &QToolButton::clicked, this, [this] { closeMarginPanel(); });
     connect(m_grid1, &grid::FlexGrid::Click, this, [this] { buyerGridClick(m_grid1->Row(), m_grid1->Col()); });
     connect(m_grid3, &grid::FlexGrid::Click, this, [this] { sellerGridClick(m_grid3->Row(), m_grid3->Col()); });
     // Each editor goes when the keys (or a scroll) take its grid's current row from under it.

@@ -848,6 +848,40 @@ private slots:
         delete w;
     }
 
+    // The margin panel's picture closes it as 关闭 does: the invoice panel takes the keys again and
+    // 打印页边距设置 the focus, nothing is saved or asked; the panel opens again as before.
+    void marginPanelClosedByItsPicture_data()
+    {
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("关闭") << QStringLiteral("Command7");
+        QTest::newRow("its picture") << QStringLiteral("Image1");
+    }
+    void marginPanelClosedByItsPicture()
+    {
+        QFETCH(QString, closer);
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *invoicePanel = w->findChild<QFrame *>(QStringLiteral("Picture1"));
+        const QString keyRow = TestDb::rows(QStringLiteral("SELECT * FROM 开票部门对应税控钥匙设置"));
+        for (int time = 0; time < 2; ++time) {
+            QVERIFY(testing_support::clickThroughWindow(w->button(5)));
+            QVERIFY(w->marginPanel()->isVisible());
+            QVERIFY(!invoicePanel->isEnabled());
+            auto *close = w->marginPanel()->findChild<QAbstractButton *>(closer);
+            QVERIFY(close);
+            QVERIFY(testing_support::clickThroughWindow(close));
+            QVERIFY(w->marginPanel()->isHidden());
+            QVERIFY(invoicePanel->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), w->button(5));
+        }
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 开票部门对应税控钥匙设置")), keyRow);
+        delete w;
+    }
+
     // Another workstation of the department saves its margins while this one has the margin panel
     // open: a 保存 with the margins untyped stores this printer's name alone; margins typed here are
     // refused, the stored ones shown with what was typed put back, and the next 保存 stores them.

@@ -303,8 +303,7 @@ Numbering loadNumbering(const QString &officeCode)
     if (q.next()) {
         if (!q.value(0).isNull())
             n.prefix = q.value(0).toString();
-        if (!q.value(1).isNull())
-            n.next = q.value(1).toString();
+        n.next = QString::number(ledger::nextFileNumber(q.value(1)));
     }
     return n;
 }

@@ -94,7 +94,8 @@ ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<Set
 ledger::Result<bool> judgeApply(const QString &sourceOffice, const QList<SettingRow> &rows,
                                 const QHash<QString, ItemSetting> &shown);
 
-// The export numbering of an office: prefix and next number, "888" and "1" when not set.
+// The export numbering of an office: prefix ("888" when not set) and next number (its 起始编号 as
+// ledger::nextFileNumber reads it, the number the export uses).
 struct Numbering {
     QString prefix, next;
 };

@@ -539,6 +539,11 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
     });
 }
 
+qint64 nextFileNumber(const QVariant &stored)
+{
+    return stored.isNull() ? 1 : stored.toLongLong();
+}
+
 Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book, const QString &number,
                       const QString &deptCode, const QString &userId)
 {
@@ -546,7 +551,9 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
         ContractWrite w = ContractWrite::onLock(bookLockName(book), contractsMenuRight());
         const QString userName = operatorName(userId, QStringLiteral("开具发票"));
         // A finish that already raised it from this number leaves it as it is.
-        db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
+        // 起始编号 read as nextFileNumber reads it.
+        db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = COALESCE(起始编号, 1) + 1 "
+                                   "WHERE GYD_DH = ? AND COALESCE(起始编号, 1) = ?"),
                     {officeCode, startUsed});
         BillColumns b;
         b.开票部门编号 = deptCode;
@@ -593,7 +600,7 @@ Done storeNumbering(const QString &officeCode, const QString &seenVersion, const
         // Under its prefix the office's files are numbered on from where they stand; a changed
         // prefix, or none stored, starts where the user says.
         if (!storedPrefix.isNull() && storedPrefix.toLongLong() == prefix) {
-            const qint64 stored = storedNext.isNull() ? 1 : storedNext.toLongLong();
+            const qint64 stored = nextFileNumber(storedNext);
             if (next < stored)
                 throw Refused(QStringLiteral("起始编号必须大于等于") + QString::number(stored));
         }

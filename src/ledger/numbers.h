@@ -153,7 +153,12 @@ Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode);
 // or 已归还; "第<i>份票据的票据编号 <n> 已经使用或作废，请重新确认票据编号").
 Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode);
 
-// Raises the office's 起始编号 from startUsed (only while it still holds it) and marks the located
+// The next export file number of an office as every reader takes its 起始编号: Null is 1, the
+// number the numbering panel offers, the export uses and 打印完成 raises.
+qint64 nextFileNumber(const QVariant &stored);
+
+// Raises the office's 起始编号 from startUsed (only while it still holds it, read as nextFileNumber
+// reads it: a Null raised from 1 to 2) and marks the located
 // number issued (only while it is blank in a book open to the department; 开票人 the name the staff
 // file holds for the user's 工号), in one write on the book. Refused (Refusal::Kind::NumberTaken),
 // with nothing written, when its book was closed to the department ("票据 <n> 所在的票据簿 <b>

@@ -27,7 +27,7 @@ std::optional<NumberingRule> numberingRule(const QString &officeCode)
     NumberingRule r;
     r.hasPrefix = !q.value(0).isNull();
     r.prefix = q.value(0).toLongLong();
-    r.start = q.value(1).toLongLong();
+    r.start = ledger::nextFileNumber(q.value(1));
     return r;
 }
 

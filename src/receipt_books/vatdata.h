@@ -16,7 +16,8 @@ struct NumberingRule {
     bool hasPrefix = false; // 编号字 set
     qint64 prefix = 0, start = 0;
 };
-// The office's 编号字 and 起始编号; nullopt when the office has no row.
+// The office's 编号字 and next file number (its 起始编号 as ledger::nextFileNumber reads it); nullopt
+// when the office has no row.
 std::optional<NumberingRule> numberingRule(const QString &officeCode);
 
 } // namespace receipt_books

@@ -3,6 +3,7 @@
 #include "booksfixture.h"
 #include "common/errors.h"
 #include "db/query.h"
+#include "invoicing/frm开票项目设置New.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -47,7 +48,7 @@ VatPrintRequest request()
 
 // Office GL01, numbering its export files from 7 and <start>; the receipt type 04, and its book
 // RK09 issued to D01 with the numbers.
-void vatOffice(int start, const QStringList &numbers)
+void vatOffice(const QVariant &start, const QStringList &numbers)
 {
     TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
                                               {QStringLiteral("编号字"), 7},
@@ -543,6 +544,50 @@ private slots:
         // 打印完成 went off: the focus is back in the number box, to locate the number again, not on 导出成功.
         QCOMPARE(QApplication::focusWidget(), w.Text1);
 
+    }
+
+    // An office whose 起始编号 is Null numbers its files from 1, as its numbering panel says: the
+    // first file is 700000001, 打印完成 raises the number, and the next file is 700000002, as the
+    // panel then says.
+    void filesOfAnOfficeNumberedFromNull()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        vatOffice(QVariant(QMetaType(QMetaType::Int)), {QStringLiteral("00000120"), QStringLiteral("00000121")});
+        platform::PromptRecorder prompts;
+        const auto panelSays = [] {
+            invoicing::frm开票项目设置New settings;
+            settings.setOfficeTag(QStringLiteral("GL01"));
+            settings.show();
+            settings.activate();
+            settings.numberingPanel()->show(); // the window itself has no way to it
+            settings.获取编号();
+            return settings.numberingBox(1)->text() + QLatin1Char(' ') + settings.numberingExplanationLabel()->text();
+        };
+        // A file exported on the manual road, the receipt it was printed on located and finished.
+        const auto exportAndFinish = [&](const QString &file, const QString &printed) {
+            frm增值税发票打印 w;
+            manualExportDone(w, prompts, folders);
+            QVERIFY(QFile::exists(folders.filePath(QStringLiteral("manual/") + file + QStringLiteral(".XML"))));
+            QCOMPARE(w.documentNumberInUse(), file);
+            QTest::mouseClick(w.Text1, Qt::LeftButton);
+            QTRY_VERIFY(w.Text1->hasFocus());
+            testing_support::typeInto(w.Text1, printed);
+            QTest::keyClick(w.Text1, Qt::Key_Return);
+            QVERIFY(w.Command2->isEnabled());
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QVERIFY(w.isHidden());
+        };
+        const QString numbering = QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'");
+        QCOMPARE(panelSays(), QStringLiteral("1 【说明】导出文件的编号将从700000001开始"));
+        exportAndFinish(QStringLiteral("700000001"), QStringLiteral("00000120"));
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(TestDb::value(numbering).toInt(), 2);
+        QCOMPARE(panelSays(), QStringLiteral("2 【说明】导出文件的编号将从700000002开始"));
+        exportAndFinish(QStringLiteral("700000002"), QStringLiteral("00000121"));
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(TestDb::value(numbering).toInt(), 3);
+        QCOMPARE(m_backs->texts.size(), 2);
     }
 
     // A number the box does not locate is refused with its text selected whole: the next number,

@@ -26,7 +26,7 @@ namespace {
 // reply is handled on the window that is still there; every other window goes on working.
 class WaitingWindow : public QObject {
 public:
-    WaitingWindow() : m_window(askingWindow())
+    explicit WaitingWindow(QWidget *asking) : m_window(windowOf(asking))
     {
         if (!m_window)
             return;
@@ -79,12 +79,11 @@ protected:
     }
 
 private:
-    // The MDI child or top-level window of the focused widget, else the active window.
-    static QWidget *askingWindow()
+    // The child frame in the main window that holds the widget, else its top-level window.
+    static QWidget *windowOf(QWidget *w)
     {
-        QWidget *w = QApplication::focusWidget();
         if (!w)
-            return QApplication::activeWindow();
+            return nullptr;
         for (QWidget *p = w; p; p = p->parentWidget())
             if (qobject_cast<QMdiSubWindow *>(p))
                 return p;
@@ -181,7 +180,7 @@ QString noReplyText(const QNetworkReply &reply, const QString &url)
     }
 }
 
-QVariant post(const QString &url, const QString &body, int resultKind, const QByteArray &contentType)
+QVariant post(const QString &url, const QString &body, int resultKind, const QByteArray &contentType, QWidget *asking)
 {
     bool failed = false;
     QString failure;
@@ -198,7 +197,7 @@ QVariant post(const QString &url, const QString &body, int resultKind, const QBy
         bool timedOut = false;
         const double seconds = timeoutSeconds();
         if (!reply->isFinished()) {
-            WaitingWindow waiting;
+            WaitingWindow waiting(asking);
             QEventLoop loop;
             QTimer timer;
             timer.setSingleShot(true);
@@ -249,19 +248,20 @@ QVariant post(const QString &url, const QString &body, int resultKind, const QBy
 
 } // namespace
 
-QVariant PostHttpRequest(const QString &url, const QString &body, int resultKind, const QString &invoiceKind)
+QVariant PostHttpRequest(const QString &url, const QString &body, int resultKind, const QString &invoiceKind,
+                         QWidget *asking)
 {
     QByteArray contentType;
     if (invoiceKind == QStringLiteral("全电发票"))
         contentType = "application/x-www-form-urlencoded";
     else if (invoiceKind == QStringLiteral("纸质发票"))
         contentType = "application/json";
-    return post(url, body, resultKind, contentType);
+    return post(url, body, resultKind, contentType, asking);
 }
 
-QVariant PostJsonRequest(const QString &url, const QString &body, int resultKind)
+QVariant PostJsonRequest(const QString &url, const QString &body, int resultKind, QWidget *asking)
 {
-    return post(url, body, resultKind, "application/json");
+    return post(url, body, resultKind, "application/json", asking);
 }
 
 QString httpTimeoutText(double seconds)

@@ -35,6 +35,11 @@ class FlexGrid;
 class frm合同付款处理 : public QDialog, public shell::SingleInstance<frm合同付款处理> {
 public:
     frm合同付款处理();
+    ~frm合同付款处理() override;
+
+    // The window closes by whatever road (关闭, its ×, Esc, a log-off): the picture copies no stored
+    // claim holds go with it.
+    void done(int result) override;
 
     // Registers the opener that the contract list and the worklist call.
     static void registerOpener();
@@ -206,7 +211,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     // Escape closes the window; with typed work not saved, only once the user agrees.
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,7 @@
 // The payment window's attachment panel: pictures reduced to a display image and an icon, both
 // written as JPEG copies into MyPictureFile, and documents listed by their path. Once a claim is
 // stored the attachments are its own: the copies are removed and the panel emptied. The copies
-// listed when the window closes go with it.
+// listed when the window closes go with it, whichever way it closes (a close, Esc's reject).
 #include "payments/frm合同付款处理.h"
 
 #include "common/attachmentcopy.h"
@@ -19,7 +19,6 @@
 #include "platform/showprogress.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -228,8 +227,10 @@ void frm合同付款处理::attachmentsStored()
     Command11->setEnabled(false);
 }
 
-void frm合同付款处理::closeEvent(QCloseEvent *event)
+void frm合同付款处理::done(int result)
 {
     removePictureCopies();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
+
+frm合同付款处理::~frm合同付款处理() { removePictureCopies(); }

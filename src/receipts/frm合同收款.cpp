@@ -298,6 +298,58 @@ void frm合同收款::LoadReceiptPlans()
     g.setRedraw(true);
 }
 
+void frm合同收款::reloadReceiptPlans()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    struct Ticked {
+        QString date, amount;
+    };
+    std::map<int, Ticked> ticked; // by the line's ID
+    std::optional<QString> newLine;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!isTicked(r))
+            continue;
+        if (g.RowData(r) == 0)
+            newLine = g.TextMatrix(r, 6);
+        else
+            ticked[int(g.RowData(r))] = {g.TextMatrix(r, 2), g.TextMatrix(r, 6)};
+    }
+    const int chosen = g.Row() >= 1 && g.Row() < g.Rows() ? int(g.RowData(g.Row())) : -1;
+    const bool anyTicked = newLine || !ticked.empty();
+    LoadReceiptPlans();
+    QStringList left;
+    int chosenRow = -1;
+    for (int r = 1; r < g.Rows(); ++r) {
+        const int id = int(g.RowData(r));
+        if (id == chosen)
+            chosenRow = r;
+        const auto kept = ticked.find(id);
+        if (kept == ticked.end())
+            continue;
+        if (const QString refusal = lineRefusal(r); !refusal.isEmpty()) {
+            left << refusal;
+        } else {
+            setTicked(r, true);
+            g.setTextMatrix(r, 6, kept->second.amount);
+        }
+        ticked.erase(kept);
+    }
+    for (const auto &[id, line] : ticked)
+        left << QStringLiteral("收款计划【%1】已不在合同的收款计划中。").arg(line.date);
+    if (newLine) {
+        addNewLine(*newLine);
+        if (chosen == 0)
+            chosenRow = g.Rows() - 1;
+    }
+    if (chosenRow > 0)
+        g.setRow(chosenRow);
+    // An open contract's total with nothing ticked is the amount typed for 分摊, and stays.
+    if (closedContract() || anyTicked)
+        Text3[2]->setText(planReceiptTotal());
+    if (!left.isEmpty())
+        inform(QStringLiteral("收款计划已在其他地方改变，以下已勾选的收款计划不再勾选，本次收款金额随之改变：\n\n") + left.join(QLatin1Char('\n')));
+}
+
 bool frm合同收款::isTicked(int row) const
 {
     return MSFlexGrid1->TextMatrix(row, 1) == Tick;
@@ -490,14 +542,19 @@ void frm合同收款::showOpenContractLine(const DecimalText &amount)
         inform(QStringLiteral("收款金额必须大于零，请重新输入！"));
         return;
     }
+    addNewLine(common::formatNumber(amount, money2));
+}
+
+void frm合同收款::addNewLine(const QString &amountText)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
     const int r = g.Rows();
     g.setRows(r + 1);
-    const QString text = common::formatNumber(amount, money2);
     g.setTextMatrix(r, 0, QString::number(r));
     grid::fitRowNumbers(g);
     g.setTextMatrix(r, 2, common::dateText(QDate::currentDate()));
-    g.setTextMatrix(r, 3, text);
-    g.setTextMatrix(r, 6, text);
+    g.setTextMatrix(r, 3, amountText);
+    g.setTextMatrix(r, 6, amountText);
     g.setRowData(r, 0);
     setTicked(r, true);
 }

@@ -132,6 +132,11 @@ public:
 
     // Plans
     void LoadReceiptPlans();
+    // The plans read again while a receipt is being entered (what they have received moved): the
+    // lines ticked stay ticked by their ID with the amounts entered on them, the open contract's
+    // new line that 分摊 showed stays, the line chosen stays chosen, and the total follows what is
+    // ticked. A ticked line no longer listed, or that takes no receipt now, is told as it leaves.
+    void reloadReceiptPlans();
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
     // Why a row's plan line takes no receipt (its contract's life allows none, or the signed-in
@@ -153,6 +158,7 @@ public:
     void Command2_Click(); // 分摊
     void showOpenContractLine(const common::DecimalText &amount); // 分摊 of an open contract
     void dropNewLine(); // the open contract's new line that 分摊 showed, gone from the grid
+    void addNewLine(const QString &amountText); // that line, ticked, below the plans
     void Command5_Click(); // 收款处理
     // Choices
     void Check6_Click();

@@ -95,8 +95,10 @@ bool frm合同收款::全电发票处理()
         return false;
     }
     ElectricClientId = settings.clientId;
+    // This window waits for the reply, though the request leaves right after the confirmation's box
+    // has closed, before the window is active again.
     const QString reply = common::PostHttpRequest(settings.ticketUrl, receipts::pcTicketBody(settings.clientId), 1,
-                                                  QStringLiteral("全电发票"))
+                                                  QStringLiteral("全电发票"), this)
                               .toString();
     if (reply.isEmpty()) {
         tell(TicketFailed);
@@ -194,7 +196,7 @@ bool frm合同收款::RequestAllElectricInvoice(const receipts::IssueRequest &re
     if (ElectricClientId.isEmpty())
         ElectricClientId = settings.clientId;
     r.clientId = ElectricClientId;
-    const QString reply = common::PostJsonRequest(settings.issueUrl, receipts::allElectricIssueBody(r), 1).toString();
+    const QString reply = common::PostJsonRequest(settings.issueUrl, receipts::allElectricIssueBody(r), 1, this).toString();
     if (reply.isEmpty())
         return false;
     if (receipts::readServiceReply(reply).success)

@@ -50,7 +50,7 @@ bool frm合同收款::电子发票处理()
         return false;
     }
     const QString reply = common::PostHttpRequest(EInvoiceUrl, receipts::eInvoiceRequestBody(d), 1,
-                                                  QStringLiteral("电子发票"))
+                                                  QStringLiteral("电子发票"), this)
                               .toString();
     if (reply.isEmpty()) {
         platform::Prompt::show(QStringLiteral("电子发票开具失败，可能是服务器没有工作，请改用纸质发票开具"));

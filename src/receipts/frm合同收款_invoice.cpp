@@ -564,8 +564,12 @@ void frm合同收款::Command3_Click()
     query.Tag = Text3_0Tag;
     query.List1Tag = receipts::firstWord(Text3[1]->text());
     platform::DialogRunner::exec(query);
+    // Only a reissue, void or collection stored there moves what the plans have received: the
+    // plans are read again then, the receipt being entered kept; else nothing changes.
+    if (!query.Changed)
+        return;
     try {
-        LoadReceiptPlans();
+        reloadReceiptPlans();
     } catch (const std::exception &e) {
         // A reissue, void or collection stored there stands; the plans shown are those before it,
         // read again when the window reopens.

@@ -215,6 +215,10 @@ void frm票据查询::clearShown()
 
 void frm票据查询::LoadContractBills()
 {
+    // Read again (after a collection, or a bill changed elsewhere), the bill chosen stays chosen
+    // while it is listed; else the first is.
+    const int k = selected();
+    const int chosen = k >= 0 && k < int(Bills.size()) ? Bills[size_t(k)].id : 0;
     {
         const QSignalBlocker block(List1);
         List1->clear();
@@ -231,8 +235,12 @@ void frm票据查询::LoadContractBills()
     const bool any = !Bills.empty();
     Command1->setEnabled(any);
     Command3->setEnabled(any);
+    int row = 0;
+    for (size_t i = 0; i < Bills.size(); ++i)
+        if (chosen != 0 && Bills[i].id == chosen)
+            row = int(i);
     if (any)
-        List1->setCurrentRow(0);
+        List1->setCurrentRow(row);
 }
 
 int frm票据查询::selected() const
@@ -347,6 +355,7 @@ bool frm票据查询::runAction(const std::function<ledger::Done()> &action, con
     }
     if (done.isEmpty())
         return true;
+    Changed = true;
     Stored = done;
     takeOutSelected();
     platform::Prompt::show(done, QStringLiteral("系统提示"), platform::PromptIcon::Information);
@@ -413,10 +422,10 @@ void frm票据查询::Command2_Click()
         return;
     }
     const receipts::ContractBill &b = Bills[size_t(k)];
-    const int billId = b.id;
     const QString payee = Combo3->currentText();
     if (!runAction([&] { return ledger::collectBill(b.seen(), date, payee, Combo2->currentText()); }, {}))
         return;
+    Changed = true;
     // The bill and its records as they are now; the same bill stays chosen, with the focus back on
     // 收款 when it is offered again (the list has it meanwhile).
     const platform::FocusParked parked({Command2, Picture2}, List1);
@@ -427,9 +436,6 @@ void frm票据查询::Command2_Click()
         return;
     }
     Stored = QStringLiteral("票据收款已保存！");
-    for (size_t i = 0; i < Bills.size(); ++i)
-        if (Bills[i].id == billId)
-            List1->setCurrentRow(int(i));
 }
 
 void frm票据查询::Command4_Click()

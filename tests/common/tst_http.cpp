@@ -62,8 +62,8 @@ private slots:
         HttpServer server;
         server.setReply(200, "{\"code\":0}");
         const QString body = QStringLiteral("cid=12345");
-        const QVariant result = json ? common::PostJsonRequest(server.url(QStringLiteral("/pc")), body, 1)
-                                     : common::PostHttpRequest(server.url(QStringLiteral("/pc")), body, 1, invoiceKind);
+        const QVariant result = json ? common::PostJsonRequest(server.url(QStringLiteral("/pc")), body, 1, nullptr)
+                                     : common::PostHttpRequest(server.url(QStringLiteral("/pc")), body, 1, invoiceKind, nullptr);
         QCOMPARE(result.toString(), QStringLiteral("{\"code\":0}"));
         QVERIFY(rec.messages().isEmpty());
         QCOMPARE(server.requests().size(), 1);
@@ -93,7 +93,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, length);
         HttpServer server;
-        common::PostJsonRequest(server.url(), body, 1);
+        common::PostJsonRequest(server.url(), body, 1, nullptr);
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().at(0).header("Content-Length").toInt(), length);
         QCOMPARE(server.requests().at(0).body, body.toUtf8());
@@ -123,7 +123,7 @@ private slots:
         PromptRecorder rec;
         HttpServer server;
         server.setReply(200, reply, contentType);
-        const QVariant result = common::PostHttpRequest(server.url(), QStringLiteral("x"), kind, QStringLiteral("全电发票"));
+        const QVariant result = common::PostHttpRequest(server.url(), QStringLiteral("x"), kind, QStringLiteral("全电发票"), nullptr);
         QCOMPARE(result.typeId(), expected.typeId());
         QCOMPARE(result, expected);
         QCOMPARE(server.requests().size(), 1);
@@ -135,7 +135,7 @@ private slots:
         PromptRecorder rec;
         HttpServer server;
         server.setReply(500, "{\"code\":500,\"msg\":\"服务器内部错误\"}", "application/json; charset=utf-8");
-        const QVariant result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1);
+        const QVariant result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1, nullptr);
         QCOMPARE(result.toString(), QStringLiteral("{\"code\":500,\"msg\":\"服务器内部错误\"}"));
         QVERIFY(rec.messages().isEmpty());
     }
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, words);
         PromptRecorder rec;
-        expectFailure(rec, common::PostHttpRequest(url, QStringLiteral("cid=1"), 2, QStringLiteral("全电发票")));
+        expectFailure(rec, common::PostHttpRequest(url, QStringLiteral("cid=1"), 2, QStringLiteral("全电发票"), nullptr));
         QCOMPARE(rec.texts(), QStringList{words});
     }
 
@@ -167,7 +167,7 @@ private slots:
         server.setMode(HttpServer::Mode::Silent);
         QElapsedTimer clock;
         clock.start();
-        const QVariant result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1);
+        const QVariant result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1, nullptr);
         QVERIFY(clock.elapsed() < 5000);
         expectFailure(rec, result);
         QCOMPARE(rec.messages().at(0).text, common::httpTimeoutText(0.2));
@@ -179,7 +179,7 @@ private slots:
         PromptRecorder rec;
         HttpServer server;
         server.setReply(200, "AB\xB0", "text/plain");
-        expectFailure(rec, common::PostHttpRequest(server.url(), QStringLiteral("x"), 3, QStringLiteral("电子发票")));
+        expectFailure(rec, common::PostHttpRequest(server.url(), QStringLiteral("x"), 3, QStringLiteral("电子发票"), nullptr));
     }
 
     // While a reply is awaited other windows go on working (another request included), but a
@@ -199,7 +199,7 @@ private slots:
         QString result;
         connect(issue, &QPushButton::clicked, this, [&] {
             ++entries;
-            result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1).toString();
+            result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1, &receipt).toString();
         });
         QWidget other;
         auto *otherButton = new QPushButton(QStringLiteral("查询"), &other);
@@ -209,7 +209,7 @@ private slots:
         otherService.setReply(200, "B");
         connect(otherButton, &QPushButton::clicked, this, [&] {
             ++otherClicks;
-            otherResult = common::PostJsonRequest(otherService.url(), QStringLiteral("{}"), 1).toString();
+            otherResult = common::PostJsonRequest(otherService.url(), QStringLiteral("{}"), 1, &other).toString();
         });
         other.show();
         receipt.show();
@@ -262,7 +262,7 @@ private slots:
         QString result;
         bool shownWhenHandled = false;
         connect(issue, &QPushButton::clicked, this, [&] {
-            result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1).toString();
+            result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1, &receipt).toString();
             shownWhenHandled = receipt.isVisible();
         });
         receipt.show();

@@ -12,6 +12,7 @@
 #include "support/testmain.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
@@ -540,6 +541,38 @@ private slots:
         QVERIFY(chooser.answers.isEmpty());
         QCOMPARE(folder.entryList(QDir::Files), before);
         QCOMPARE(f.prompts.texts(), QStringList());
+    }
+
+    // Esc with a picture added asks, and 是 closes the window: its copies in MyPictureFile go with it,
+    // as they go when 关闭 closes it; 否 keeps them with the window.
+    void escapeAndYesTakesTheCopiesAway()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        Chooser chooser;
+        chooser.answers = {picture(dir, "pic5.jpg", 200, 100)};
+        QPointer<frm合同付款处理> w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        const QStringList copies = w->PictureCopies;
+        QCOMPARE(copies.size(), 2); // the picture and its icon
+        for (const QString &copy : copies)
+            QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(frm合同付款处理::pictureFolder()).absoluteFilePath());
+        QTest::mouseClick(w->Command12, Qt::LeftButton); // the panel closed, the picture listed
+        QVERIFY(!w->Picture6->isVisible());
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+            f.prompts.clear();
+            f.prompts.script({answer});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(f.prompts.texts(), QStringList{question});
+            const bool kept = answer == PromptAnswer::No;
+            QCOMPARE(w && w->isVisible(), kept);
+            for (const QString &copy : copies)
+                QCOMPARE(QFileInfo::exists(copy), kept);
+        }
     }
 
     // A picture whose name leaves no room for the icon copy's (82 Chinese characters: the icon's

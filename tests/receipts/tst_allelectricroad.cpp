@@ -21,6 +21,7 @@
 #include "support/httpserver.h"
 #include "support/logsblocked.h"
 #include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -35,6 +36,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -424,6 +427,49 @@ private slots:
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus == (accepted ? static_cast<QWidget *>(w->Image4) : w->Command38),
                  qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+    }
+
+    // The ticket request leaves as 收款确定's question closes, before the desktop makes any window
+    // active again: the window's title bar × (or Alt+F4) pressed then finds the receipt window
+    // waiting. It says so and stays; the reply is handled on it (the receipt stored under the
+    // ticket, its invoice requested), and it closes once that is done.
+    void aCloseAsTheTicketRequestLeavesWaits()
+    {
+        TestDb db(true);
+        signIn();
+        Timeout timeout(QStringLiteral("3")); // a close that went through leaves the ticket held
+        HttpServer tickets, issuing;
+        services(tickets, issuing);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        tickets.setMode(HttpServer::Mode::Hold);
+        issuing.setReply(200, "{\"code\":0}");
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        prepareAllElectric(*w, QStringLiteral("星图"));
+        const QPointer<frm合同收款> alive = w.get();
+        const QString waitingText = QStringLiteral("正在等待服务器的答复，请稍等......\n\n答复之后才能关闭窗口！");
+        QMetaObject::Connection meanwhile;
+        meanwhile = connect(&tickets, &HttpServer::requestReceived, this, [&] {
+            disconnect(meanwhile);
+            testing_support::queueWindowClose(w.get());
+        });
+        // The question answered by Enter in its box; the receipt window is active again only once
+        // the program waits, after the request has left.
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return, testing_support::BackInFront::WhenIdle);
+        prompts.whileUp = [&](QMessageBox &box) {
+            if (box.text() == waitingText)
+                tickets.release();
+        };
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("您确定要开具“全电发票普票”吗？"), waitingText,
+                                               QStringLiteral("收款处理完成！")}));
+        QVERIFY(alive && alive->isVisible());
+        QCOMPARE(issuing.requests().size(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 全电发票待开具")).toInt(), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 票据编号 = 'T1'")).toDouble(), 9000.0);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1);
+        // The reply in, the window takes its close.
+        testing_support::queueWindowClose(w.get());
+        QTRY_VERIFY(!w->isVisible());
     }
 
     // A retry for a bill put back to blank (or voided) since sends nothing.

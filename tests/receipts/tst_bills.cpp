@@ -13,6 +13,7 @@
 #include "receipts/finishing.h"
 #include "platform/focushandover.h"
 #include "platform/dialogrunner.h"
+#include "receipts/frm合同收款.h"
 #include "receipts/frm票据查询.h"
 #include "support/helddatabase.h"
 #include "support/refusaltext.h"
@@ -146,6 +147,22 @@ std::unique_ptr<frm票据查询> openQuery()
     w->show();
     return w;
 }
+// The receipt window of HT-1 over the fixture, a second line of 3000 due 2025-06-30 added: what
+// the tests of a receipt being entered under the bill query share.
+struct ReceiptBeingEntered {
+    TestDb db;
+    int first = fixture();
+    int second = plan(QStringLiteral("HT-1"), QStringLiteral("2025-06-30"), 3000);
+    platform::PromptRecorder prompts;
+    std::unique_ptr<frm合同收款> w = openShown(QStringLiteral("HT-1"));
+    grid::FlexGrid *plans = w->MSFlexGrid1;
+    // A click on the line's tick, and Return takes the amount it offers.
+    void tick(int line)
+    {
+        testing_support::clickCell(plans, rowOf(*w, line), 1);
+        press(Qt::Key_Return);
+    }
+};
 ledger::InvoiceLine finishingLine(const QString &quantity, bool picked)
 {
     ledger::InvoiceLine l;
@@ -438,6 +455,114 @@ private slots:
                  qPrintable(texts.join(QLatin1Char('|'))));
     }
 
+    // The bill query, opened by 已开票据查询 or a double click in 收款记录, over a receipt being
+    // entered (line 2 ticked for 3000): closed with nothing done it changes nothing, and 收款处理
+    // takes the receipt; a void stored there reads the plans again (line 1 has 100 more to take),
+    // the tick, its amount and the line chosen kept, and the total what is ticked.
+    void theQueryKeepsTheReceiptBeingEntered_data()
+    {
+        QTest::addColumn<bool>("fromHistory");
+        QTest::newRow("已开票据查询") << false;
+        QTest::newRow("收款记录's double click") << true;
+    }
+    void theQueryKeepsTheReceiptBeingEntered()
+    {
+        QFETCH(bool, fromHistory);
+        ReceiptBeingEntered r;
+        const int first = r.first, second = r.second;
+        platform::PromptRecorder &prompts = r.prompts;
+        frm合同收款 *w = r.w.get();
+        grid::FlexGrid *plans = r.plans;
+        const int row = rowOf(*w, second);
+        r.tick(second);
+        QCOMPARE(plans->TextMatrix(row, 6), QStringLiteral("3000.00"));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("3000.00"));
+        const QString firstBalance = plans->TextMatrix(rowOf(*w, first), 5);
+
+        bool voiding = false;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &query = static_cast<frm票据查询 &>(d);
+            query.show();
+            if (voiding) {
+                QListWidget *list = query.List1;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+                prompts.script({platform::PromptAnswer::Yes});
+                QTest::mouseClick(query.Command3, Qt::LeftButton);
+            }
+            QTest::mouseClick(query.Command4, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        const auto openQuery = [&] {
+            if (!fromHistory) {
+                QTest::mouseClick(w->Command3, Qt::LeftButton);
+                return;
+            }
+            QTest::mouseClick(w->Command11, Qt::LeftButton);
+            testing_support::doubleClickCell(w->MSFlexGrid3, 1, 1);
+        };
+        const auto kept = [&] {
+            QCOMPARE(plans->TextMatrix(row, 1), QStringLiteral("√"));
+            QCOMPARE(plans->TextMatrix(row, 6), QStringLiteral("3000.00"));
+            QCOMPARE(plans->Row(), row);
+            QCOMPARE(w->Text3[2]->text(), QStringLiteral("3000.00"));
+        };
+
+        openQuery();
+        kept();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(plans->TextMatrix(rowOf(*w, first), 5), firstBalance);
+        QCOMPARE(prompts.texts(), QStringList());
+
+        voiding = true;
+        openQuery();
+        QCOMPARE(prompts.texts().size(), 2); // the question and the void done: nothing of the plans
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
+        QCOMPARE(records(QStringLiteral("0001")), 0);
+        QCOMPARE(plans->TextMatrix(rowOf(*w, first), 5).toDouble(), firstBalance.toDouble() + 100);
+        QCOMPARE(rowOf(*w, second), row);
+        kept();
+        prompts.clear();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY(w->Picture4->isVisible());
+        QCOMPARE(w->Text1[1]->text(), QStringLiteral("3000.00"));
+    }
+
+    // A ticked line another program removed while the query voided a bill: the plans read again keep
+    // the other line ticked with its amount, the total is that amount, and the line gone is told.
+    void aTickedLineGoneMeanwhileIsTold()
+    {
+        ReceiptBeingEntered r;
+        const int first = r.first, second = r.second;
+        platform::PromptRecorder &prompts = r.prompts;
+        frm合同收款 *w = r.w.get();
+        grid::FlexGrid *plans = r.plans;
+        r.tick(first);
+        r.tick(second);
+        const QString firstAmount = plans->TextMatrix(rowOf(*w, first), 6);
+        QVERIFY(!firstAmount.isEmpty());
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &query = static_cast<frm票据查询 &>(d);
+            query.show();
+            QListWidget *list = query.List1;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(query.Command3, Qt::LeftButton);
+            db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE ID = ?"), {second});
+            QTest::mouseClick(query.Command4, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        prompts.clear();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(rowOf(*w, second), 0);
+        QCOMPARE(plans->TextMatrix(rowOf(*w, first), 1), QStringLiteral("√"));
+        QCOMPARE(plans->TextMatrix(rowOf(*w, first), 6), firstAmount);
+        QCOMPARE(w->Text3[2]->text(), firstAmount);
+        QVERIFY2(prompts.texts().last().contains(QStringLiteral("收款计划【2025-06-30】已不在合同的收款计划中。")),
+                 qPrintable(prompts.texts().join(QLatin1Char('|'))));
+    }
+
     void queryWindowRoad()
     {
         TestDb db;
@@ -658,25 +783,37 @@ private slots:
 
     // The bill's row changed on another workstation after the list read it, its records as they were
     // (its payer and account retyped): 作废 and 票据重开 are refused naming the bill in the words of a
-    // removal, nothing is voided or taken back, the list is read again, and a second press acts on
-    // the bill as now read.
+    // removal, nothing is voided or taken back, the list is read again with the bill still chosen
+    // (the first or another), and a second press acts on the bill as now read.
     void aBillChangedElsewhereIsNotTakenAway_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("作废") << "Command3";
-        QTest::newRow("票据重开") << "Command1";
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("recorded");
+        QTest::newRow("作废") << "Command3" << "0001" << 2;
+        QTest::newRow("票据重开") << "Command1" << "0001" << 2;
+        QTest::newRow("作废 of the second") << "Command3" << "0002" << 1;
+        QTest::newRow("票据重开 of the second") << "Command1" << "0002" << 1;
     }
     void aBillChangedElsewhereIsNotTakenAway()
     {
         QFETCH(QString, button);
+        QFETCH(QString, number);
+        QFETCH(int, recorded);
         TestDb db;
         fixture();
         platform::PromptRecorder prompts;
         auto w = openQuery();
         QCOMPARE(w->List1->currentItem()->text().left(4), QStringLiteral("0001"));
-        QCOMPARE(TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 付款人 = '乙公司', 账号 = '6222' WHERE 票据编号 = '0001'")),
+        if (number != QStringLiteral("0001")) {
+            w->List1->setFocus();
+            QTest::keyClick(w->List1, Qt::Key_Down);
+            QCOMPARE(w->List1->currentItem()->text().left(4), number);
+        }
+        QCOMPARE(TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 付款人 = '乙公司', 账号 = '6222' WHERE 票据编号 = '%1'").arg(number)),
                  QString());
-        const QString before = billState(QStringLiteral("0001"));
+        const QString before = billState(number);
+        const int lines = TestDb::count(QStringLiteral("票据开票数据"));
         const bool voiding = button == QStringLiteral("Command3");
         QPushButton *pressed = voiding ? w->Command3 : w->Command1;
         prompts.script({platform::PromptAnswer::Yes});
@@ -685,19 +822,20 @@ private slots:
         prompts.onAsk = [&] { payerAtTheRefusal = w->Label2[0]->text(); };
         QTest::mouseClick(pressed, Qt::LeftButton);
         prompts.onAsk = nullptr;
-        QCOMPARE(prompts.texts().last(), ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), QStringLiteral("0001")),
+        QCOMPARE(prompts.texts().last(), ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), number),
                                                                              voiding ? QStringLiteral("作废") : QStringLiteral("重开")));
         QCOMPARE(payerAtTheRefusal, QStringLiteral("乙公司"));
-        QCOMPARE(billState(QStringLiteral("0001")), before);
-        QCOMPARE(records(QStringLiteral("0001")), 2);
-        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 2);
+        QCOMPARE(billState(number), before);
+        QCOMPARE(records(number), recorded);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), lines);
         // Read again: the list shows the payer stored elsewhere, and a second press acts.
-        QCOMPARE(w->List1->currentItem()->text().left(4), QStringLiteral("0001"));
+        QCOMPARE(w->List1->currentItem()->text().left(4), number);
         QCOMPARE(w->Label2[0]->text(), QStringLiteral("乙公司"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(pressed, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), voiding ? QStringLiteral("票据作废处理成功！") : QStringLiteral("票据重开处理成功！"));
-        QCOMPARE(records(QStringLiteral("0001")), 0);
+        QCOMPARE(records(number), 0);
+        QCOMPARE(records(QStringLiteral("0001")), number == QStringLiteral("0001") ? 0 : 2);
     }
 
     // The bill changed on another workstation while the action's question is up, and the list then

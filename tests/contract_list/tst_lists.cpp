@@ -523,6 +523,43 @@ private slots:
         QVERIFY(w->Label1[2]->text().contains(QStringLiteral("模糊条件合同")));
     }
 
+    // Back in a long list, the rows in view are those the user left, the contract he chose among
+    // them; chosen where the list no longer shows it there (rows added above it), it is brought
+    // into view.
+    void aReturnKeepsTheRowsInView()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        for (int i = 1; i <= 80; ++i)
+            ListFixture::contract(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), D01, T1, "履行中",
+                                  {{"合同起始日期", QDate(2024, 1, 1).addDays(-i).toString(QStringLiteral("yyyy-MM-dd"))}});
+        frm合同管理 *w = f.open();
+        grid::FlexGrid *g = f.grid();
+        g->setTopRow(50);
+        testing_support::clickCell(g, 55, 1);
+        QCOMPARE(g->TopRow(), 50);
+        const QString chosen = g->TextMatrix(55, 1);
+        const auto awayAndBack = [w] {
+            auto *other = new QWidget;
+            other->setAttribute(Qt::WA_DeleteOnClose);
+            shell::ChildWindows::show(other);
+            shell::ChildWindows::show(w);
+        };
+        awayAndBack();
+        QCOMPARE(g->TopRow(), 50);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{55});
+        QCOMPARE(g->TextMatrix(55, 1), chosen);
+
+        for (int i = 1; i <= 40; ++i) // started later: listed above it
+            ListFixture::contract(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), D01, T1, "履行中",
+                                  {{"合同起始日期", QDate(2024, 6, 1).addDays(i).toString(QStringLiteral("yyyy-MM-dd"))}});
+        awayAndBack();
+        QCOMPARE(g->TextMatrix(95, 1), chosen);
+        QVERIFY(g->RowIsVisible(95));
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{95});
+    }
+
     // The main list starts the columns from their headers and widens them to their widest text.
     void columnWidths()
     {

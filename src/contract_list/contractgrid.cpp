@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <charconv>
@@ -441,6 +442,50 @@ void renumber(grid::FlexGrid &g)
 {
     for (int r = 1; r < g.Rows(); ++r)
         g.setTextMatrix(r, col::序, QString::number(r));
+}
+
+int contractShownChosen(const grid::FlexGrid &g)
+{
+    if (g.Rows() <= 1 || g.Row() < 1 || g.RowSel() != g.Row() || std::min(g.Col(), g.ColSel()) != 0
+        || std::max(g.Col(), g.ColSel()) < col::LastShown)
+        return 0;
+    return g.TextMatrix(g.Row(), contractIdCol(g)).toInt();
+}
+
+int rowOfContract(const grid::FlexGrid &g, int contractId)
+{
+    if (contractId == 0)
+        return -1;
+    const QString id = QString::number(contractId);
+    const int idCol = contractIdCol(g);
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, idCol) == id)
+            return r;
+    return -1;
+}
+
+int rowOfNumber(const grid::FlexGrid &g, const QString &number)
+{
+    for (int r = 1; !number.isEmpty() && r < g.Rows(); ++r)
+        if (g.TextMatrix(r, col::合同编号) == number)
+            return r;
+    return -1;
+}
+
+void chooseNoRow(grid::FlexGrid &g)
+{
+    if (g.Rows() <= 1)
+        return;
+    g.setRow(g.Rows() - 1);
+    g.setCol(0);
+}
+
+void keepInView(grid::FlexGrid &g, int topRow, int row)
+{
+    if (topRow >= 1 && topRow < g.Rows())
+        g.setTopRow(topRow);
+    if (row >= 1 && row < g.Rows() && !g.RowIsVisible(row))
+        g.setTopRow(row);
 }
 
 } // namespace contract_list

@@ -151,4 +151,18 @@ void writeContractRows(grid::FlexGrid &g, ContractRows &&rows, const QFont &font
 bool sortByHeader(grid::FlexGrid &g, double x, double y);
 void renumber(grid::FlexGrid &g);
 
+// The contract a list shows chosen: its row current and selected from column 0 across the shown
+// columns (a click, the keys, or the list's own choice). Its ID (合同信息.ID), 0 when no row shows
+// chosen.
+int contractShownChosen(const grid::FlexGrid &g);
+// The row of the contract of that ID, or -1 (a contract the list does not hold, or 0).
+int rowOfContract(const grid::FlexGrid &g, int contractId);
+// The first row whose 合同编号 is the number exactly, or -1 (none, or an empty number).
+int rowOfNumber(const grid::FlexGrid &g, const QString &number);
+// A list that chooses no row: the current cell alone, on the last row; no row shows chosen.
+void chooseNoRow(grid::FlexGrid &g);
+// A row chosen as the list is read again stays in view: the rows in view are those before the
+// reading (from topRow) where they show it, else the list scrolls to it.
+void keepInView(grid::FlexGrid &g, int topRow, int row);
+
 } // namespace contract_list

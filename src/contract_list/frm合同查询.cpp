@@ -240,6 +240,7 @@ frm合同查询::frm合同查询()
         }
     });
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { Command5_Click(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::SelChange, this, [this] { updateViewButton(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     // Enter on a department does what a double click does: takes it and closes the tree. A
@@ -276,6 +277,7 @@ void frm合同查询::Form_Load()
     StatusPanels[5]->setText(s.CurrentPostName);
     common::keepStatusClock(StatusPanels[6], StatusPanels[7]);
     contract_list::setUpContractGrid(*MSFlexGrid1);
+    updateViewButton();
     Combo1->addItems(contract_list::queryKindCaptions());
     Combo1->setCurrentIndex(-1);
     Command12->hide();
@@ -568,13 +570,21 @@ void frm合同查询::QueryContractsByCondition()
 
 void frm合同查询::showRows(contract_list::ContractRows &&rows)
 {
+    grid::FlexGrid &g = *MSFlexGrid1;
     const qsizetype count = rows.size();
-    contract_list::writeContractRows(*MSFlexGrid1, std::move(rows), font(), false);
-    MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+    contract_list::writeContractRows(g, std::move(rows), font(), false);
+    contract_list::chooseNoRow(g);
     Label1[2]->setText(QStringLiteral("共有【%1】份【满足查找条件的合同】").arg(count));
+    updateViewButton();
 }
 
-void frm合同查询::emptyGrid() { contract_list::emptyContractGrid(*MSFlexGrid1, *Label1[2]); }
+void frm合同查询::updateViewButton() { Command5->setEnabled(contract_list::contractShownChosen(*MSFlexGrid1) != 0); }
+
+void frm合同查询::emptyGrid()
+{
+    contract_list::emptyContractGrid(*MSFlexGrid1, *Label1[2]);
+    updateViewButton();
+}
 
 void frm合同查询::Command9_Click()
 {
@@ -613,7 +623,8 @@ void frm合同查询::SearchContracts(const QString &text)
 void frm合同查询::Command5_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (g.Rows() <= 1 || g.Row() < 1)
+    // The row shown chosen, and no other: none after a query until the user chooses one.
+    if (contract_list::contractShownChosen(g) == 0)
         return;
     const int r = g.Row();
     shell::ContractFormRequest request;

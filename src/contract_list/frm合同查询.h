@@ -101,8 +101,11 @@ public:
 private:
     contract_list::QueryKind kind() const;
     contract_list::ListScope listScope();
-    // Rows read in full replace the grid's rows; the count label tells them.
+    // Rows read in full replace the grid's rows; the count label tells them. No row is chosen
+    // until the user chooses one.
     void showRows(contract_list::ContractRows &&rows);
+    // 合同查看 is offered while a row shows chosen: it opens that row's contract.
+    void updateViewButton();
     // The grid cut to its header, and the count line saying so (a department refused, another
     // kind of condition chosen).
     void emptyGrid();

@@ -175,8 +175,10 @@ frm合同生效处理::frm合同生效处理()
     });
     platform::installEnterKey(MSFlexGrid1, [this] { MSFlexGrid1_Click(); }, platform::EnterKeys::EnterAndSpace);
     connect(MSFlexGrid1, &grid::FlexGrid::MouseDown, this, [this](int, int, double x, double y) {
-        // The sort put another contract under the current row: the buttons follow that contract.
-        if (contract_list::sortByHeader(*MSFlexGrid1, x, y))
+        // The sort put another contract under the current row: the buttons follow that contract. A
+        // list that shows no row chosen chooses none by a sort.
+        const bool chosen = contract_list::contractShownChosen(*MSFlexGrid1) != 0;
+        if (contract_list::sortByHeader(*MSFlexGrid1, x, y) && chosen)
             rowHandling(false);
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -201,7 +203,7 @@ frm合同生效处理::frm合同生效处理()
                                                    Command12_Click();
                                            }});
 
-    shell::setEffectivenessListRefresher([this] { Command1_Click(); });
+    shell::setEffectivenessListRefresher([this] { refresh(Reading::Again); });
     contract_list::GridFocus::install(this, MSFlexGrid1, Picture1, [this] { Form_Activate(); });
     Form_Load();
 }
@@ -261,6 +263,7 @@ void frm合同生效处理::emptyGrid() { contract_list::emptyContractGrid(*MSFl
 
 void frm合同生效处理::disableListButtons()
 {
+    m_chosenId = 0;
     for (QPushButton *b : {Command2, Command3, Command5, Command6, Command7, Command8, Command9, Command10})
         b->setEnabled(false);
 }
@@ -309,10 +312,14 @@ void frm合同生效处理::Form_Activate()
     }
 }
 
-void frm合同生效处理::LoadContractList()
+void frm合同生效处理::LoadContractList() { loadList(Reading::Anew, {}); }
+
+void frm合同生效处理::loadList(Reading how, const QString &reselect)
 {
     if (rightsMode() == RightsMode::Undecided)
         return;
+    const int chosen = m_chosenId;
+    const int top = MSFlexGrid1->TopRow();
     TreeView1->hide();
     // The row actions wait until the user chooses a row.
     for (QPushButton *b : {Command2, Command5, Command7, Command8, Command9})
@@ -331,13 +338,20 @@ void frm合同生效处理::LoadContractList()
             return;
         }
         const qsizetype count = list.rows.size();
-        contract_list::writeContractRows(*MSFlexGrid1, std::move(list.rows), font(), false);
+        grid::FlexGrid &g = *MSFlexGrid1;
+        contract_list::writeContractRows(g, std::move(list.rows), font(), false);
         Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(count));
-        if (MSFlexGrid1->Rows() > 1) {
-            MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
-            // No row is handled after a load, and none shows as chosen: the current cell alone.
-            MSFlexGrid1->setCol(0);
+        const int row = how == Reading::Again ? contract_list::rowOfContract(g, chosen) : contract_list::rowOfNumber(g, reselect);
+        if (row < 1) {
+            // No row is handled, and none shows as chosen: the current cell alone.
+            contract_list::chooseNoRow(g);
+            m_chosenId = 0;
+            return;
         }
+        g.setRow(row);
+        contract_list::keepInView(g, how == Reading::Again ? top : -1, row);
+        // The row chosen again is handled as one reached by the keys: the buttons follow it.
+        rowHandling(false);
     } catch (const std::exception &e) {
         // Nothing of the list read before stays under the department or tick now chosen.
         emptyGrid();
@@ -345,17 +359,11 @@ void frm合同生效处理::LoadContractList()
     }
 }
 
-void frm合同生效处理::Command1_Click()
+void frm合同生效处理::Command1_Click() { refresh(Reading::Anew); }
+
+void frm合同生效处理::refresh(Reading how)
 {
-    LoadContractList();
-    if (!Command1Tag.isEmpty())
-        for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-            if (MSFlexGrid1->TextMatrix(r, col::合同编号) == Command1Tag) {
-                MSFlexGrid1->setRow(r);
-                // The row chosen again is handled as one reached by the keys: the buttons follow it.
-                rowHandling(false);
-                break;
-            }
+    loadList(how, Command1Tag);
     Picture2->hide();
 }
 
@@ -390,6 +398,7 @@ void frm合同生效处理::rowHandling(bool withMessages)
     takeRowDepartment();
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
+    m_chosenId = cell(contract_list::contractIdCol(g)).toInt();
     for (QPushButton *b : {Command7, Command8, Command9, Command5})
         b->setEnabled(false);
     if (rightsMode() != RightsMode::AllDepartments && !有起草权限())
@@ -511,7 +520,7 @@ void frm合同生效处理::Command9_Click()
     if (frm合同到期处理::openFor(number, id, cell(col::合同名称),
                                  [&g, row, id] { contract_list::showStoredTermination(g, row, id, false); })) {
         Command1Tag = number;
-        Command1_Click();
+        refresh(Reading::Again);
     }
 }
 

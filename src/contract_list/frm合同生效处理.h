@@ -22,8 +22,8 @@ public:
     frm合同生效处理();
     ~frm合同生效处理() override;
 
-    // The reload a closing effectiveness form calls (and the option panel's 确定): the worklist,
-    // the remembered contract selected again with the buttons for it, the option panel closed.
+    // The option panel's 确定 (and the all-departments box): the worklist read anew, the option
+    // panel closed.
     void Command1_Click();
     void Form_Activate();
     // The menu item chosen while the window is the active one: a window whose opening could not
@@ -57,6 +57,14 @@ public:
     void TreeView1_NodeClick(QTreeWidgetItem *node);
 
 private:
+    // How the worklist is read: Anew, as the user asks for it (a department, the all-departments
+    // box, 确定), choosing the contract last opened (`reselect`) where listed; Again, read again as
+    // a form or a dialog closed, keeping the contract shown chosen chosen while the list holds it.
+    // Else no row is chosen, and the row actions wait for the user's choice.
+    enum class Reading { Anew, Again };
+    void loadList(Reading how, const QString &reselect);
+    // The worklist with the contract last opened as its own choice, the option panel closed.
+    void refresh(Reading how);
     contract_list::RightsMode rightsMode() const;
     contract_list::ListScope listScope();
     void disableListButtons();
@@ -71,4 +79,5 @@ private:
     // reload); a click also tells of a contract ready to take effect, once for each contract.
     void rowHandling(bool withMessages);
     QSet<int> m_toldReady; // the contracts (合同信息.ID) told ready to take effect
+    int m_chosenId = 0;    // the contract shown chosen (合同信息.ID), 0 while no row is
 };

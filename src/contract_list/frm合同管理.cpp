@@ -585,6 +585,7 @@ void frm合同管理::cutGridToHeader()
 void frm合同管理::offerNoList(bool withSearches)
 {
     cutGridToHeader();
+    m_chosenId = 0;
     for (QPushButton *b : {Command2, Command3, Command5, Command6, Command7, Command8, Command9, Command10})
         b->setEnabled(false);
     if (withSearches) {
@@ -641,6 +642,7 @@ void frm合同管理::rowHandling(bool withMessages)
     m_handledRow = r;
     m_rowUnread = false;
     auto cell = [&](int c) { return g.TextMatrix(r, c); };
+    m_chosenId = cell(contract_list::contractIdCol(g)).toInt();
     Text1Tag = cell(contract_list::deptCodeCol(g));
     Text1->setText(Text1Tag + QLatin1Char(' ') + cell(contract_list::col::所属部门));
     selectRow(r);
@@ -701,11 +703,13 @@ void frm合同管理::MSFlexGrid1_DblClick() { Command2_Click(); }
 
 void frm合同管理::MSFlexGrid1_MouseDown(int, int, double x, double y)
 {
+    const bool chosen = contract_list::contractShownChosen(*MSFlexGrid1) != 0;
     m_settingRow = true;
     const bool sorted = contract_list::sortByHeader(*MSFlexGrid1, x, y);
     m_settingRow = false;
-    // The sort put another contract under the current row: the buttons follow that contract.
-    if (sorted)
+    // The sort put another contract under the current row: the buttons follow that contract. A
+    // list that shows no row chosen chooses none by a sort.
+    if (sorted && chosen)
         rowHandling(false);
 }
 
@@ -788,14 +792,16 @@ void frm合同管理::Check1_Click()
     Command18_Click();
 }
 
-void frm合同管理::Command18_Click()
+void frm合同管理::Command18_Click() { applyFilter(Reading::Anew); }
+
+void frm合同管理::applyFilter(Reading how)
 {
     SelectedTypeCodes = tickedTypeCodes();
     if (SelectedTypeCodes.isEmpty()) {
         inform(QStringLiteral("请勾选合同类别！"));
         return;
     }
-    loadFilteredContractList(Command18Tag);
+    loadFilteredContractList(how, Command18Tag);
     Command17_Click();
 }
 
@@ -814,12 +820,14 @@ void frm合同管理::Image1_Click(int index)
     platform::showProgress();
 }
 
-void frm合同管理::LoadFilteredContractList() { loadFilteredContractList({}); }
+void frm合同管理::LoadFilteredContractList() { loadFilteredContractList(Reading::Anew, {}); }
 
-void frm合同管理::loadFilteredContractList(const QString &reselect, bool withMessages)
+void frm合同管理::loadFilteredContractList(Reading how, const QString &reselect, bool withMessages)
 {
     if (rightsMode() == RightsMode::Undecided)
         return;
+    const int chosen = m_chosenId;
+    const int top = MSFlexGrid1->TopRow();
     SelectedTypeCodes = tickedTypeCodes();
     int statusOption = -1;
     for (int i = 0; i < 9 && statusOption < 0; ++i)
@@ -853,17 +861,8 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
         m_shown = ShownList::Main;
         Label1[2]->setText(QStringLiteral("共有【%1】份【%2】").arg(count).arg(caption));
         busy.restore();
-        if (count == 0)
-            return;
-        int row = 1;
-        if (!reselect.isEmpty())
-            for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-                if (MSFlexGrid1->TextMatrix(r, contract_list::col::合同编号) == reselect) {
-                    row = r;
-                    break;
-                }
-        selectRow(row);
-        rowHandling(withMessages);
+        const int opened = contract_list::rowOfNumber(*MSFlexGrid1, reselect);
+        chooseAfterReading(chosen, top, how, opened > 0 ? opened : 1, withMessages);
     } catch (const std::exception &e) {
         busy.restore();
         MSFlexGrid1->setRedraw(true);
@@ -877,7 +876,7 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
 void frm合同管理::refreshAfterChange()
 {
     if (m_shown == ShownList::Main || m_shown == ShownList::None)
-        Command18_Click();
+        applyFilter(Reading::Again);
     else
         refreshShownList(true);
 }
@@ -890,19 +889,20 @@ void frm合同管理::refreshShownList(bool withMessages)
     case ShownList::None:
         return;
     case ShownList::Main:
-        loadFilteredContractList(Command18Tag, withMessages);
+        loadFilteredContractList(Reading::Again, Command18Tag, withMessages);
         return;
     case ShownList::Option:
         try {
-            loadOptionList(withMessages);
+            loadOptionList(Reading::Again, withMessages);
         } catch (const std::exception &e) {
             if (!readFailedAfterWrite(e))
                 common::ErrorNumberMessage(e);
-            return;
         }
-        break;
+        return;
     case ShownList::Search:
         try {
+            const int chosen = m_chosenId;
+            const int top = MSFlexGrid1->TopRow();
             const ledger::HangingHighWater before = ledger::readHangingHighWater();
             contract_list::ContractList list = contract_list::searchContracts(listScope(), m_searchText);
             if (list.noRight)
@@ -910,23 +910,32 @@ void frm合同管理::refreshShownList(bool withMessages)
             const qsizetype count = list.rows.size();
             showRows(std::move(list.rows), false, before);
             Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));
-            setRowActionsEnabled(false);
+            chooseAfterReading(chosen, top, Reading::Again, -1, withMessages);
         } catch (const std::exception &e) {
             if (!readFailedAfterWrite(e))
                 common::ErrorNumberMessage(e);
-            return;
         }
-        break;
-    }
-    // The contract last opened is chosen again, with its row's handling.
-    if (Command18Tag.isEmpty())
         return;
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        if (MSFlexGrid1->TextMatrix(r, contract_list::col::合同编号) == Command18Tag) {
-            selectRow(r);
-            rowHandling(withMessages);
-            return;
-        }
+    }
+}
+
+void frm合同管理::chooseAfterReading(int chosenId, int topRow, Reading how, int ownRow, bool withMessages)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const int row = how == Reading::Again ? contract_list::rowOfContract(g, chosenId) : ownRow;
+    if (row < 1 || row >= g.Rows()) {
+        // The row actions wait until the user chooses a row.
+        m_settingRow = true;
+        contract_list::chooseNoRow(g);
+        m_settingRow = false;
+        m_handledRow = -1;
+        m_chosenId = 0;
+        setRowActionsEnabled(false);
+        return;
+    }
+    selectRow(row);
+    contract_list::keepInView(g, how == Reading::Again ? topRow : -1, row);
+    rowHandling(withMessages);
 }
 
 bool frm合同管理::readFailedAfterWrite(const std::exception &e)
@@ -1007,12 +1016,14 @@ void frm合同管理::Option2_Click()
 
 void frm合同管理::Option4_Click() { Option2_Click(); }
 
-void frm合同管理::LoadContractList() { loadOptionList(true); }
+void frm合同管理::LoadContractList() { loadOptionList(Reading::Anew, true); }
 
-void frm合同管理::loadOptionList(bool withMessages)
+void frm合同管理::loadOptionList(Reading how, bool withMessages)
 {
     if (rightsMode() == RightsMode::Undecided)
         return;
+    const int chosen = m_chosenId;
+    const int top = MSFlexGrid1->TopRow();
     contract_list::OptionListFilter filter;
     filter.scope = listScope();
     filter.today = QDate::currentDate();
@@ -1076,13 +1087,7 @@ void frm合同管理::loadOptionList(bool withMessages)
     showRows(std::move(list.rows), false, before);
     m_shown = ShownList::Option;
     Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(count));
-    if (MSFlexGrid1->Rows() > 1) {
-        m_settingRow = true;
-        MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
-        m_settingRow = false;
-        // The row actions wait until the user chooses a row.
-        m_handledRow = -1;
-    }
+    chooseAfterReading(chosen, top, how, -1, withMessages);
 }
 
 // ------------------------------------------------------------------ actions
@@ -1363,11 +1368,7 @@ void frm合同管理::SearchContracts(const QString &text)
         m_shown = ShownList::Search;
         m_searchText = text;
         Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));
-        m_settingRow = true;
-        MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
-        m_settingRow = false;
-        // The row actions wait until the user chooses a row.
-        setRowActionsEnabled(false);
+        chooseAfterReading(0, -1, Reading::Anew, -1, false);
         Picture5->Command21_Click();
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);

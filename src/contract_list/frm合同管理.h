@@ -173,13 +173,28 @@ private:
     void cutGridToHeader();
     // `before`: the highest keys of the tables hanging on contracts, read before the rows.
     void showRows(contract_list::ContractRows &&rows, bool colourOpen, const ledger::HangingHighWater &before);
+    // How a list is read: Anew, one the user asks for (the filter's 确定, a department, the option
+    // panel, a search), which makes its own choice of a row; Again, the list shown read again (a
+    // return to the window, a form or a dialog closed, a delete), which keeps the contract shown
+    // chosen chosen while it holds it, and chooses no row where it does not.
+    enum class Reading { Anew, Again };
+    // The main list with its filter; its own choice is the row of `reselect` (the contract last
+    // opened), else row 1.
     // withMessages: with the boxes a refused list gives (no right, a day count out of range) and
     // the row's status message; without them a return to the window reloads without a word.
-    void loadFilteredContractList(const QString &reselect, bool withMessages = true);
-    void loadOptionList(bool withMessages);
+    void loadFilteredContractList(Reading how, const QString &reselect, bool withMessages = true);
+    void loadOptionList(Reading how, bool withMessages);
+    // 确定 of the filter panel, the refresh of a closing form (Again): the main list, the panel
+    // closed.
+    void applyFilter(Reading how);
     // The list the user chose last (the main list with its filter, an option-panel list or a
-    // fuzzy search), loaded again with the contract last opened chosen; withMessages: as above.
+    // fuzzy search), read again; withMessages: as above.
     void refreshShownList(bool withMessages);
+    // After the rows of a list are shown: for a list read again, the contract chosen before
+    // (chosenId) chosen again where it is listed, in view (the rows in view kept from topRow where
+    // they show it); for a list read anew, ownRow (-1: none). No row chosen leaves the row actions
+    // disabled until the user chooses one.
+    void chooseAfterReading(int chosenId, int topRow, Reading how, int ownRow, bool withMessages);
     // The list read again after a write it stored (`stored`, the words said when all goes well):
     // a reading that fails tells the write as stored (common::StoredNotShownMessage), not in the
     // bare error of a reading. False when it failed.
@@ -204,6 +219,7 @@ private:
     // Read before the rows shown: the list's 删除 refuses a contract that gained a hanging row since.
     ledger::HangingHighWater m_listedBefore;
     int m_handledRow = -1;  // the row whose handling ran last
+    int m_chosenId = 0;     // the contract shown chosen (合同信息.ID), 0 while no row is
     bool m_rowUnread = false; // its stored row could not be read then (told)
     bool m_settingRow = false;
 };

@@ -38,7 +38,7 @@ void GridFocus::activated() { focusGrid(); }
 void GridFocus::remember()
 {
     const grid::FlexGrid &g = *m_grid;
-    m_contract = g.Rows() > 1 && g.Row() >= 1 ? g.TextMatrix(g.Row(), col::合同编号) : QString();
+    m_contract = g.Rows() > 1 && g.Row() >= 1 ? g.TextMatrix(g.Row(), contractIdCol(g)) : QString();
 }
 
 void GridFocus::actionDone()
@@ -65,9 +65,10 @@ void GridFocus::focusGrid()
     grid::FlexGrid &g = *m_grid;
     // The focus first: a list's row handling follows a row reached while its grid has the keys.
     g.setFocus(Qt::OtherFocusReason);
-    if (m_waiting && !m_contract.isEmpty() && (g.Row() < 1 || g.TextMatrix(g.Row(), col::合同编号) != m_contract)) {
+    const int idCol = contractIdCol(g);
+    if (m_waiting && !m_contract.isEmpty() && (g.Row() < 1 || g.TextMatrix(g.Row(), idCol) != m_contract)) {
         for (int r = 1; r < g.Rows(); ++r) {
-            if (g.TextMatrix(r, col::合同编号) != m_contract)
+            if (g.TextMatrix(r, idCol) != m_contract)
                 continue;
             if (!g.RowIsVisible(r))
                 g.setTopRow(r);

@@ -10,8 +10,8 @@
 // - Every activation of the list (opened, brought to the front from the menu or by a click, back
 //   from the child window that was in front of it) gives the grid the focus, on the row acted on
 //   while one waits.
-// The row is found again by its contract number, wherever a reload has put it; a contract no longer
-// listed leaves the grid's current row as it is.
+// The row is found again by its contract (合同信息.ID), wherever a reload has put it; a contract no
+// longer listed leaves the grid's current row as it is.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -42,7 +42,7 @@ private:
 
     QPointer<QWidget> m_list;
     QPointer<grid::FlexGrid> m_grid;
-    QString m_contract; // the row acted on, while the focus has not come back to it
+    QString m_contract; // the row acted on (its contract's ID), while the focus has not come back to it
     bool m_waiting = false;
 };
 

@@ -65,6 +65,34 @@ void fillCounts(FlexGrid &grid, const std::vector<std::pair<QString, int>> &coun
     grid.setRedraw(true);
 }
 
+// What a list shows chosen, kept across a reading of the lists: the contract (its ID) in a list of
+// contracts, the type in a count list; invalid while no row shows chosen.
+QVariant chosenKey(const FlexGrid &g, bool counts)
+{
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return {};
+    return counts ? QVariant(g.TextMatrix(g.Row(), 1)) : QVariant(g.RowData(g.Row()));
+}
+
+// The row of what was chosen, chosen again where the list holds it, in view.
+void chooseAgain(FlexGrid &g, bool counts, const QVariant &key)
+{
+    if (!key.isValid())
+        return;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (counts ? g.TextMatrix(r, 1) != key.toString() : g.RowData(r) != key.toLongLong())
+            continue;
+        g.setRow(r);
+        if (counts) {
+            g.setCol(0);
+            g.setColSel(g.Cols() - 1);
+        }
+        if (!g.RowIsVisible(r))
+            g.setTopRow(r);
+        return;
+    }
+}
+
 FlexGrid *newGrid(QWidget *owner, const QString &name, const QString &format)
 {
     auto *g = named(new FlexGrid(owner), name);
@@ -190,34 +218,37 @@ void Frm合同到期提醒::RefreshExpiryLists()
     Text1->setText(QString::number(setting.days));
     Check1->setChecked(setting.enabled);
     ExpiryCutoffDate = cutoff;
+    // Each list keeps the contract or the type shown chosen where it still holds it, and the
+    // contracts of the type marked stay marked.
+    const std::array<std::pair<FlexGrid *, bool>, 4> lists{std::pair{MSFlexGrid2, false}, std::pair{MSFlexGrid1, true},
+                                                          std::pair{MSFlexGrid3, false}, std::pair{MSFlexGrid4, true}};
+    std::array<QVariant, 4> chosen;
+    for (size_t i = 0; i < lists.size(); ++i)
+        chosen[i] = chosenKey(*lists[i].first, lists[i].second);
     fillDetail(*MSFlexGrid2, receivable.rows, this);
     fillCounts(*MSFlexGrid1, receivable.counts);
     fillDetail(*MSFlexGrid3, payable.rows, this);
     fillCounts(*MSFlexGrid4, payable.counts);
+    for (size_t i = 0; i < lists.size(); ++i)
+        chooseAgain(*lists[i].first, lists[i].second, chosen[i]);
+    for (auto [counts, detail] : {std::pair{MSFlexGrid1, MSFlexGrid2}, std::pair{MSFlexGrid4, MSFlexGrid3}}) {
+        QString &marked = m_markedType[counts == MSFlexGrid1 ? 0 : 1];
+        bool listed = false;
+        for (int r = 1; r < counts->Rows() && !listed; ++r)
+            listed = counts->TextMatrix(r, 1) == marked;
+        if (!listed)
+            marked.clear();
+        else
+            paintType(detail, marked);
+    }
 }
 
 void Frm合同到期提醒::markType(FlexGrid *counts, FlexGrid *detail)
 {
     if (detail->Rows() > 1 && counts->Rows() > 1) {
         const QString type = counts->TextMatrix(counts->Row(), 1);
-        detail->setRedraw(false);
-        const int keepRow = detail->Row();
-        const int keepCol = detail->Col();
-        const int fill = detail->FillStyle();
-        detail->setFillStyle(1);
-        for (int r = 1; r < detail->Rows(); ++r) {
-            const bool same = detail->TextMatrix(r, 5) == type;
-            detail->setRow(r);
-            detail->setCol(0);
-            detail->setRowSel(r);
-            detail->setColSel(detail->Cols() - 1);
-            detail->setCellForeColor(same ? QColor(0, 0, 255) : QColor(Qt::black));
-            detail->setCellBackColor(same ? QColor(100, 255, 255) : QColor(Qt::white));
-        }
-        detail->setFillStyle(fill);
-        detail->setRow(keepRow);
-        detail->setCol(keepCol);
-        detail->setRedraw(true);
+        m_markedType[counts == MSFlexGrid1 ? 0 : 1] = type;
+        paintType(detail, type);
     }
     if (detail->Rows() > 1) {
         detail->setRow(1);
@@ -227,6 +258,28 @@ void Frm合同到期提醒::markType(FlexGrid *counts, FlexGrid *detail)
         counts->setCol(0);
         counts->setColSel(counts->Cols() - 1);
     }
+}
+
+void Frm合同到期提醒::paintType(FlexGrid *detail, const QString &type)
+{
+    detail->setRedraw(false);
+    const int keepRow = detail->Row();
+    const int keepCol = detail->Col();
+    const int fill = detail->FillStyle();
+    detail->setFillStyle(1);
+    for (int r = 1; r < detail->Rows(); ++r) {
+        const bool same = detail->TextMatrix(r, 5) == type;
+        detail->setRow(r);
+        detail->setCol(0);
+        detail->setRowSel(r);
+        detail->setColSel(detail->Cols() - 1);
+        detail->setCellForeColor(same ? QColor(0, 0, 255) : QColor(Qt::black));
+        detail->setCellBackColor(same ? QColor(100, 255, 255) : QColor(Qt::white));
+    }
+    detail->setFillStyle(fill);
+    detail->setRow(keepRow);
+    detail->setCol(keepCol);
+    detail->setRedraw(true);
 }
 
 void Frm合同到期提醒::openContract(FlexGrid *detail)

@@ -54,6 +54,9 @@ public:
 
 private:
     void setUpGrids();
+    // Colours the rows of the type in a list of contracts as marked, the others plain.
+    void paintType(grid::FlexGrid *detail, const QString &type);
 
     reports::ReminderSetting m_readSetting; // the post's setting as the boxes show it
+    std::array<QString, 2> m_markedType;    // the type marked in the receivable, the payable contracts
 };

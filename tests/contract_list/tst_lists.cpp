@@ -422,8 +422,9 @@ private slots:
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
     }
 
-    // The refresh a closing record form calls reloads the list and selects the contract it opened,
-    // with that row's handling; before the first activation it lists nothing.
+    // The refresh a closing record form calls reloads the list and keeps the contract chosen, the
+    // one it opened or one the user chose since, with that row's handling; one gone meanwhile
+    // leaves no row chosen. Before the first activation it lists nothing.
     void refreshSelectsTheOpenedContract()
     {
         ListFixture f;
@@ -443,20 +444,31 @@ private slots:
         f.doubleClickRow(2);
         QCOMPARE(f.requests.size(), 1);
         QCOMPARE(w->Command18Tag, QStringLiteral("second"));
-        f.clickRow(1);
-        QVERIFY(!w->Command5->isEnabled());
         ListFixture::contract("earlier", D01, T1, "履行中", {{"合同起始日期", "2023-01-01"}});
         shell::refreshContractList();
         QCOMPARE(f.numbers(), (QStringList{"first", "earlier", "second"}));
         QCOMPARE(f.grid()->Row(), 3);
+        QCOMPARE(testing_support::rowsShownChosen(f.grid()), QList<int>{3});
         QCOMPARE(w->Text1Tag, QStringLiteral("D10"));
         QVERIFY(w->Command5->isEnabled()); // the handling ran for the selected, unsubmitted row
         QVERIFY(!w->Picture4->isVisible());
 
-        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'second'"));
+        // Another contract chosen while the form stood open: the refresh keeps it.
+        f.clickRow(1);
+        QVERIFY(!w->Command5->isEnabled());
         shell::refreshContractList();
         QCOMPARE(f.grid()->Row(), 1);
+        QCOMPARE(testing_support::rowsShownChosen(f.grid()), QList<int>{1});
         QCOMPARE(w->Text1Tag, D01);
+        QVERIFY(!w->Command5->isEnabled());
+
+        // The contract chosen gone meanwhile: no row is chosen, and the row actions wait for one.
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'first'"));
+        shell::refreshContractList();
+        QCOMPARE(f.numbers(), (QStringList{"earlier", "second"}));
+        QCOMPARE(testing_support::rowsShownChosen(f.grid()), QList<int>{});
+        for (QPushButton *b : {w->Command2, w->Command5, w->Command7, w->Command8, w->Command9})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
 
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -467,7 +479,7 @@ private slots:
     // Whenever the list is the active window again (back from another window, or opened again from
     // the menu) it shows the list the user chose with what changed meanwhile, quietly: a contract
     // signed elsewhere shows in force, an open contract stays blue with its amount, the contract
-    // last opened is chosen again; a fuzzy search is run again.
+    // chosen stays chosen; a fuzzy search is run again.
     void listStaysCurrentOnReturn()
     {
         ListFixture f;
@@ -509,6 +521,43 @@ private slots:
         shell::ChildWindows::show(w);
         QCOMPARE(f.numbers(), (QStringList{"newer", "new"}));
         QVERIFY(w->Label1[2]->text().contains(QStringLiteral("模糊条件合同")));
+    }
+
+    // Back in a long list, the rows in view are those the user left, the contract he chose among
+    // them; chosen where the list no longer shows it there (rows added above it), it is brought
+    // into view.
+    void aReturnKeepsTheRowsInView()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        for (int i = 1; i <= 80; ++i)
+            ListFixture::contract(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), D01, T1, "履行中",
+                                  {{"合同起始日期", QDate(2024, 1, 1).addDays(-i).toString(QStringLiteral("yyyy-MM-dd"))}});
+        frm合同管理 *w = f.open();
+        grid::FlexGrid *g = f.grid();
+        g->setTopRow(50);
+        testing_support::clickCell(g, 55, 1);
+        QCOMPARE(g->TopRow(), 50);
+        const QString chosen = g->TextMatrix(55, 1);
+        const auto awayAndBack = [w] {
+            auto *other = new QWidget;
+            other->setAttribute(Qt::WA_DeleteOnClose);
+            shell::ChildWindows::show(other);
+            shell::ChildWindows::show(w);
+        };
+        awayAndBack();
+        QCOMPARE(g->TopRow(), 50);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{55});
+        QCOMPARE(g->TextMatrix(55, 1), chosen);
+
+        for (int i = 1; i <= 40; ++i) // started later: listed above it
+            ListFixture::contract(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), D01, T1, "履行中",
+                                  {{"合同起始日期", QDate(2024, 6, 1).addDays(i).toString(QStringLiteral("yyyy-MM-dd"))}});
+        awayAndBack();
+        QCOMPARE(g->TextMatrix(95, 1), chosen);
+        QVERIFY(g->RowIsVisible(95));
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{95});
     }
 
     // The main list starts the columns from their headers and widens them to their widest text.
@@ -626,9 +675,15 @@ private slots:
         QCOMPARE(sorted(f.numbers()), listed);
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【%1】份合同").arg(listed.size()));
         QVERIFY(!w->Picture2->isVisible());
-        // The row actions wait for a row to be chosen; the amount is 合同金额, in normal colour.
-        for (QWidget *b : {w->Command2, w->Command5, w->Command7, w->Command8, w->Command9})
-            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        // The row actions wait for a row to be chosen, and no row shows chosen, also after a header
+        // press sorted the list; the amount is 合同金额, in normal colour.
+        for (int sort = 0; sort < 2; ++sort) {
+            if (sort == 1)
+                pressHeader(f.grid(), 1);
+            for (QWidget *b : {w->Command2, w->Command5, w->Command7, w->Command8, w->Command9})
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            QCOMPARE(testing_support::rowsShownChosen(f.grid()), QList<int>{});
+        }
         const int p1 = int(f.numbers().indexOf("P1")) + 1;
         if (p1 > 0) {
             QCOMPARE(f.grid()->TextMatrix(p1, 合同金额), QStringLiteral("88.00"));

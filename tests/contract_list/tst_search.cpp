@@ -160,8 +160,11 @@ private slots:
         QVERIFY(w->Picture1->isEnabled());
         QVERIFY(!w->Command9->isEnabled());
         QVERIFY(!w->Command2->isEnabled());
+        // No row shows chosen while the buttons wait (the row chosen before the search included).
+        QCOMPARE(testing_support::rowsShownChosen(f.grid()), QList<int>{});
         f.clickRow(1);
         QVERIFY(w->Command9->isEnabled());
+        QCOMPARE(testing_support::rowsShownChosen(f.grid()), QList<int>{1});
     }
 
     void locateWalksTheRowsOfTheChosenCounterparty()

@@ -336,11 +336,16 @@ private slots:
 
     // A header click sorts the rows under the current row: the buttons and the department follow
     // the contract now current, as they do for a click and the keys.
+    // A list that shows no row chosen (just read) chooses none by a sort.
     void buttonsFollowTheRowAfterASort()
     {
         Worklist t;
         frm合同生效处理 *w = t.openDraftingInD01Only();
         grid::FlexGrid *g = w->MSFlexGrid1;
+        testing_support::clickCell(g, 0, 1);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{});
+        QVERIFY(!w->Command2->isEnabled() && !w->Command9->isEnabled());
+        testing_support::clickCell(g, 0, 1);
         const int rowOfD01 = t.numbers().indexOf(QStringLiteral("D01-1")) + 1;
         t.click(rowOfD01);
         QVERIFY(w->Command7->isEnabled() && w->Command9->isEnabled());

@@ -573,7 +573,15 @@ void frm合同查询::showRows(contract_list::ContractRows &&rows)
     grid::FlexGrid &g = *MSFlexGrid1;
     const qsizetype count = rows.size();
     contract_list::writeContractRows(g, std::move(rows), font(), false);
-    contract_list::chooseNoRow(g);
+    // The query leaves its last row current, and shows it chosen, whole and in view: 合同查看
+    // opens the row the person sees chosen.
+    if (g.Rows() > 1) {
+        const int last = g.Rows() - 1;
+        g.setRow(last);
+        g.setCol(0);
+        g.setColSel(contract_list::col::LastShown);
+        contract_list::keepInView(g, -1, last);
+    }
     Label1[2]->setText(QStringLiteral("共有【%1】份【满足查找条件的合同】").arg(count));
     updateViewButton();
 }
@@ -623,7 +631,7 @@ void frm合同查询::SearchContracts(const QString &text)
 void frm合同查询::Command5_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    // The row shown chosen, and no other: none after a query until the user chooses one.
+    // The row shown chosen, and no other.
     if (contract_list::contractShownChosen(g) == 0)
         return;
     const int r = g.Row();

@@ -101,8 +101,8 @@ public:
 private:
     contract_list::QueryKind kind() const;
     contract_list::ListScope listScope();
-    // Rows read in full replace the grid's rows; the count label tells them. No row is chosen
-    // until the user chooses one.
+    // Rows read in full replace the grid's rows; the count label tells them. The last row is
+    // the one shown chosen.
     void showRows(contract_list::ContractRows &&rows);
     // 合同查看 is offered while a row shows chosen: it opens that row's contract.
     void updateViewButton();

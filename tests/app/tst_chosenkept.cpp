@@ -318,11 +318,18 @@ private slots:
         }
         app_test::settle();
         QVERIFY2(g->Rows() > 3, qPrintable(m_main.prompts->texts().join(QLatin1Char('|'))));
-        QCOMPARE(shownChosen(g), QString());
-        QVERIFY(!query->Command5->isEnabled());
+        // The query's last row is shown chosen, whole and in view, and 合同查看 opens it.
+        const QString last = g->TextMatrix(g->Rows() - 1, 1);
+        QCOMPARE(shownChosen(g), last);
+        QVERIFY(g->RowIsVisible(g->Rows() - 1));
+        QVERIFY(query->Command5->isEnabled());
         QTest::mouseClick(query->Command5, Qt::LeftButton);
         app_test::settle();
-        QVERIFY(!Frm合同信息查看::exists() || !Frm合同信息查看::instance()->isVisible());
+        QVERIFY(Frm合同信息查看::exists());
+        QCOMPARE(Frm合同信息查看::instance()->Text1.text(1), last);
+        Frm合同信息查看::instance()->close();
+        app_test::settle();
+        QVERIFY(chooseMenuItem(QStringLiteral("合同查询报表")));
 
         const QString number = g->TextMatrix(2, 1);
         choose(g, number, byKeys);

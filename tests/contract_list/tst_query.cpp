@@ -232,13 +232,10 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有满足查找条件的合同，请重新查找！"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 4);
 
-        // No row is chosen after a query: 合同查看 opens nothing until a row is. Chosen, the row
-        // opens in the view form, mode "修改".
-        QCOMPARE(testing_support::rowsShownChosen(w->MSFlexGrid1), QList<int>{});
-        QVERIFY(!w->Command5->isEnabled());
-        QTest::mouseClick(w->Command5, Qt::LeftButton);
-        QVERIFY(views.isEmpty());
-        ListFixture::clickRow(w->MSFlexGrid1, w->MSFlexGrid1->Rows() - 1);
+        // After a query its last row is the one shown chosen, whole: 合同查看 opens it in the view
+        // form, mode "修改".
+        QCOMPARE(testing_support::rowsShownChosen(w->MSFlexGrid1), QList<int>{w->MSFlexGrid1->Rows() - 1});
+        QVERIFY(w->Command5->isEnabled());
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(views.size(), 1);
         QCOMPARE(views[0].mode, QStringLiteral("修改"));

@@ -4,105 +4,18 @@
 #include "platform/codepage.h"
 #include "platform/prompt.h"
 #include "platform/settingsstore.h"
+#include "platform/waitingwindow.h"
 
-#include <QApplication>
 #include <QEventLoop>
-#include <QMdiSubWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
-#include <QShortcut>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QWidget>
 
 namespace common {
 
 namespace {
-
-// While a reply is awaited, the window that asked for it takes no mouse or keyboard input, and
-// refuses to close (its title bar's ×, a log-off closing every window), saying so, so that the
-// reply is handled on the window that is still there; every other window goes on working.
-class WaitingWindow : public QObject {
-public:
-    explicit WaitingWindow(QWidget *asking) : m_window(windowOf(asking))
-    {
-        if (!m_window)
-            return;
-        m_hadCursor = m_window->testAttribute(Qt::WA_SetCursor);
-        m_cursor = m_window->cursor();
-        m_window->setCursor(Qt::BusyCursor);
-        qApp->installEventFilter(this);
-    }
-    ~WaitingWindow() override
-    {
-        if (!m_window)
-            return;
-        qApp->removeEventFilter(this);
-        if (m_hadCursor)
-            m_window->setCursor(m_cursor);
-        else
-            m_window->unsetCursor();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Close:
-            if (watched != m_window)
-                return false;
-            event->ignore();
-            if (!m_telling) {
-                m_telling = true;
-                platform::Prompt::show(QStringLiteral("正在等待服务器的答复，请稍等......\n\n答复之后才能关闭窗口！"),
-                                       QStringLiteral("系统提示"), platform::PromptIcon::Information);
-                m_telling = false;
-            }
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return inWindow(watched);
-        default:
-            return false;
-        }
-    }
-
-private:
-    // The child frame in the main window that holds the widget, else its top-level window.
-    static QWidget *windowOf(QWidget *w)
-    {
-        if (!w)
-            return nullptr;
-        for (QWidget *p = w; p; p = p->parentWidget())
-            if (qobject_cast<QMdiSubWindow *>(p))
-                return p;
-        return w->window();
-    }
-    bool inWindow(QObject *o) const
-    {
-        QWidget *w = qobject_cast<QWidget *>(o);
-        if (!w)
-            if (auto *s = qobject_cast<QShortcut *>(o))
-                w = qobject_cast<QWidget *>(s->parent());
-        return w && m_window && (w == m_window || m_window->isAncestorOf(w));
-    }
-
-    QPointer<QWidget> m_window;
-    bool m_telling = false;
-    bool m_hadCursor = false;
-    QCursor m_cursor;
-};
 
 // Http/TimeoutSeconds; fractions of a second are allowed, anything unusable gives 60.
 double timeoutSeconds()
@@ -197,7 +110,9 @@ QVariant post(const QString &url, const QString &body, int resultKind, const QBy
         bool timedOut = false;
         const double seconds = timeoutSeconds();
         if (!reply->isFinished()) {
-            WaitingWindow waiting(asking);
+            // The window that asked takes no input and refuses to close until the reply is in.
+            const platform::WaitingWindow waiting(
+                asking, QStringLiteral("正在等待服务器的答复，请稍等......\n\n答复之后才能关闭窗口！"), QStringLiteral("系统提示"));
             QEventLoop loop;
             QTimer timer;
             timer.setSingleShot(true);

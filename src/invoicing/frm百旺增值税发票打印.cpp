@@ -23,6 +23,7 @@
 #include "shell/childwindows.h"
 #include "shell/signin.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -253,6 +254,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     mp->addWidget(m_command7, 6, 2);
     m_picture3->adjustSize();
     m_picture3->hide();
+    m_marginWork = platform::TypedWork({m_text3[0], m_text3[1]});
 
     // When the window loads.
     for (QLineEdit *t : m_text1) {
@@ -326,6 +328,15 @@ void frm百旺增值税发票打印::showEvent(QShowEvent *event)
         m_shownOnce = true;
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+}
+
+void frm百旺增值税发票打印::closeEvent(QCloseEvent *event)
+{
+    if (!m_picture3->isHidden() && !marginsMayGo()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frm百旺增值税发票打印::setInvoiceButtons(bool print, bool reprintOn, bool voidOn)
@@ -731,25 +742,26 @@ bool frm百旺增值税发票打印::openMarginPanel()
     try {
         // Every row of the department and office: the first is shown, each is compared at 保存.
         m_marginRows = readMarginRows(signIn.CurrentDeptCode, m_officeCode);
-        if (m_marginRows.isEmpty()) {
-            m_command6->setEnabled(false);
-            return true;
+        m_command6->setEnabled(!m_marginRows.isEmpty());
+        if (!m_marginRows.isEmpty()) {
+            const MarginRow &shown = m_marginRows.first();
+            m_text4[0]->setText(shown.deptName);
+            m_text4[1]->setText(shown.place);
+            const QVariant margins[] = {shown.top, shown.left};
+            for (int i = 0; i < 2; ++i) {
+                m_marginTexts[i] = db::textOf(margins[i]);
+                m_text3[i]->setText(m_marginTexts[i]);
+            }
         }
-        const MarginRow &shown = m_marginRows.first();
-        m_text4[0]->setText(shown.deptName);
-        m_text4[1]->setText(shown.place);
-        const QVariant margins[] = {shown.top, shown.left};
-        for (int i = 0; i < 2; ++i) {
-            m_marginTexts[i] = db::textOf(margins[i]);
-            m_text3[i]->setText(m_marginTexts[i]);
-        }
-        m_command6->setEnabled(true);
-        return true;
     } catch (const db::DbError &e) {
         m_command6->setEnabled(false);
+        m_marginWork.markSaved();
         inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         return false;
     }
+    // The margins as read: nothing typed yet.
+    m_marginWork.markSaved();
+    return true;
 }
 
 void frm百旺增值税发票打印::saveMargins()
@@ -775,7 +787,7 @@ void frm百旺增值税发票打印::saveMargins()
     // The printer's name is stored at every save; the margins only when typed here, and then only
     // while every row of the department and office holds the margins the panel read of it: another
     // workstation's margins are never written over.
-    const bool typed = m_text3[0]->text() != m_marginTexts[0] || m_text3[1]->text() != m_marginTexts[1];
+    const bool typed = m_marginWork.typed();
     std::optional<Margins> margins;
     if (typed)
         margins = Margins{topNull ? nullInt : QVariant(top), leftNull ? nullInt : QVariant(left)};
@@ -807,11 +819,21 @@ void frm百旺增值税发票打印::saveMargins()
         for (int i = 0; i < 2; ++i)
             m_marginTexts[i] = m_text3[i]->text();
     }
+    m_marginWork.markSaved();
     inform(QStringLiteral("打印页边距设置已保存！"));
+}
+
+bool frm百旺增值税发票打印::marginsMayGo()
+{
+    return !m_marginWork.typed()
+           || platform::untakenWorkMayGo(platform::untakenWorkQuestion(QStringLiteral("打印页边距设置")), QStringLiteral("系统提示"));
 }
 
 void frm百旺增值税发票打印::closeMarginPanel()
 {
+    // 否 keeps the panel with its margins, the focus where it was.
+    if (!marginsMayGo())
+        return;
     // The invoice panel takes the keys again before the margin panel hides, its button the focus.
     m_picture1->setEnabled(true);
     findChild<QWidget *>(QStringLiteral("Picture2"))->setEnabled(true);

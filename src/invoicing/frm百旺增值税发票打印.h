@@ -7,6 +7,7 @@
 #include "invoicing/printmargins.h"
 #include "invoicing/taxkeydevice.h"
 #include "ledger/paperinvoice.h"
+#include "platform/typedwork.h"
 #include "shell/invoicingopener.h"
 #include "shell/singleinstance.h"
 
@@ -38,6 +39,7 @@ public:
     void printerSetup();    // Command4 打印机设置
     bool openMarginPanel(); // Command5 打印页边距设置; false when the rows could not be read
     void saveMargins();     // Command6 保存
+    // Command7 关闭 and a click on Image1: margins typed and not saved go only by the user's word.
     void closeMarginPanel();
 
     // The result handed back to the receipt window.
@@ -60,6 +62,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // However the window is closed, margins typed into the open margin panel go only by the
+    // user's word.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -77,6 +82,8 @@ private:
     // Prints the invoice in hand (20004) and asks the user to confirm the printout.
     void printAndConfirm(const QString &type);
     void finish(const QString &outcome);
+    // Nothing typed into the margin panel and not saved, or the user gives it up.
+    bool marginsMayGo();
     void placeEditor(QLineEdit *editor, grid::FlexGrid *grid, int row, int col);
     // An editor shown over its cell writes its text there, as Enter does; false when it shows none.
     bool writeEditorText(QLineEdit *editor, grid::FlexGrid *grid);
@@ -109,6 +116,7 @@ private:
     // showed (the first row's).
     QList<MarginRow> m_marginRows;
     QString m_marginTexts[2];
+    platform::TypedWork m_marginWork{{}}; // the margin boxes, marked as read and as saved
 };
 
 } // namespace invoicing

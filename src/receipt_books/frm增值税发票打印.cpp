@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "platform/seqfile.h"
 #include "platform/textentry.h"
+#include "platform/waitingwindow.h"
 #include "receipt_books/vatdata.h"
 #include "shell/invoicingopener.h"
 #include "shell/signin.h"
@@ -488,8 +489,21 @@ void frm增值税发票打印::automaticExport()
     }
     Label1[7]->show();
     m_result = ResultFileWatch(resultFile());
+    startWaiting();
+}
+
+void frm增值税发票打印::startWaiting()
+{
     m_waitClock.start();
     m_wait->start();
+    m_waitingWindow = std::make_unique<platform::WaitingWindow>(
+        this, QStringLiteral("正在等待开票软件的开票结果，请稍等......\n\n收到开票结果之后才能关闭窗口！"));
+}
+
+void frm增值税发票打印::stopWaiting()
+{
+    m_wait->stop();
+    m_waitingWindow.reset();
 }
 
 bool frm增值税发票打印::withdrawAutomaticFile()
@@ -500,15 +514,18 @@ bool frm增值税发票打印::withdrawAutomaticFile()
 
 void frm增值税发票打印::onWaitTick()
 {
+    // While the window says why it stays open, the result waits for the answer.
+    if (m_waitingWindow && m_waitingWindow->telling())
+        return;
     // The result is read once the outside software has finished writing it.
     if (m_result.complete()) {
-        m_wait->stop();
+        stopWaiting();
         解析回写文件();
         return;
     }
     if (m_result.exists() || m_waitClock.elapsed() <= qint64(m_waitLimit) * 1000)
         return;
-    m_wait->stop();
+    stopWaiting();
     // The interface file comes back out of the import folder before anything else is offered, so
     // that the outside software cannot issue this invoice once more from it. Taken already: the
     // invoice may be on its way, and only the wait goes on.
@@ -516,16 +533,14 @@ void frm增值税发票打印::onWaitTick()
         if (ask(QStringLiteral("开票软件已经读取接口文件“")
                 + QDir::toNativeSeparators(fileInFolder(m_config.autoImport, m_djh + QStringLiteral(".XML")))
                 + QStringLiteral("”，发票可能正在开具，不能转成手动导出") + kCrLf + kCrLf + QStringLiteral("是否继续等待开票结果？"))) {
-            m_waitClock.restart();
-            m_wait->start();
+            startWaiting();
             return;
         }
         close();
         return;
     }
     if (m_result.exists()) { // it came just now: wait for it
-        m_waitClock.restart();
-        m_wait->start();
+        startWaiting();
         return;
     }
     if (!ask(QStringLiteral("税控盘软件无反应，请确定开票软件是否正常") + kCrLf + kCrLf + QStringLiteral("是否要继续打印？"))) {
@@ -702,7 +717,7 @@ void frm增值税发票打印::onFinish()
 
 void frm增值税发票打印::closeEvent(QCloseEvent *e)
 {
-    m_wait->stop();
+    stopWaiting();
     QWidget::closeEvent(e);
 }
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -20,6 +21,9 @@ class QTimer;
 
 namespace grid {
 class FlexGrid;
+}
+namespace platform {
+class WaitingWindow;
 }
 
 namespace receipt_books {
@@ -73,6 +77,11 @@ private:
     // After the wait for the outside software, whose buttons took the focus off: `next` takes it.
     void focusOnceWaited(QWidget *next);
     void manualExport();
+    // The wait for the result file, from its first moment: the window takes no input and refuses
+    // to close meanwhile (the interface file lies in the import folder, and the outside software
+    // may issue the invoice from it at any moment).
+    void startWaiting();
+    void stopWaiting();
     void onWaitTick();
     void onVoidSkipped();
     void onFinish();
@@ -87,6 +96,7 @@ private:
     qint64 m_prefix = 0, m_start = 0;
     QString m_djh;
     QTimer *m_wait = nullptr;
+    std::unique_ptr<platform::WaitingWindow> m_waitingWindow;
     QElapsedTimer m_waitClock;
     ResultFileWatch m_result;
     // After a time-out: takes this document's interface file back out of the automatic import

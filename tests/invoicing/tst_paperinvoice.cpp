@@ -8,6 +8,8 @@
 #include "platform/prompt.h"
 #include "support/handback.h"
 #include "support/helddatabase.h"
+#include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -879,6 +881,70 @@ private slots:
         }
         QVERIFY(prompts.texts().isEmpty());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 开票部门对应税控钥匙设置")), keyRow);
+        delete w;
+    }
+
+    // Margins typed into the panel and not saved go only by the user's word: 关闭 or a click on its
+    // picture asks, and so does the window's close; Enter (否, the default) keeps the panel with the
+    // margins and the focus where it was, 是 closes it with nothing stored. Esc drops nothing.
+    // Saved, they close without a question.
+    void typedMarginsGoOnlyByTheUsersWord_data() { marginPanelClosedByItsPicture_data(); }
+    void typedMarginsGoOnlyByTheUsersWord()
+    {
+        QFETCH(QString, closer);
+        DeviceFixture f;
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = 2, 打印左边距 = 3"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *topBox = w->findChild<QLineEdit *>(QStringLiteral("Text3_0"));
+        auto *leftBox = w->findChild<QLineEdit *>(QStringLiteral("Text3_1"));
+        auto *close = w->marginPanel()->findChild<QAbstractButton *>(closer);
+        const auto shown = [&] { return topBox->text() + "/" + leftBox->text(); };
+        const auto stored = [] { return TestDb::rows(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置")); };
+        const QStringList question{QStringLiteral("【打印页边距设置】中输入的内容还没有确定，是否放弃？")};
+
+        QVERIFY(testing_support::clickThroughWindow(w->button(5)));
+        testing_support::retype(leftBox, QStringLiteral("-4"));
+        QTest::keyClick(leftBox, Qt::Key_Escape);
+        QVERIFY(w->isVisible() && w->marginPanel()->isVisible());
+        QCOMPARE(shown(), QStringLiteral("2/-4"));
+        QVERIFY(prompts.texts().isEmpty());
+        // The window's close (its title bar's ×) asks alike; 否 keeps the window and the panel.
+        prompts.script({PromptAnswer::No});
+        testing_support::queueWindowClose(w);
+        QTRY_COMPARE(prompts.texts(), question);
+        QVERIFY(w && w->isVisible() && w->marginPanel()->isVisible());
+        QCOMPARE(shown(), QStringLiteral("2/-4"));
+        prompts.clear();
+        {
+            testing_support::PromptsAnsweredByKey boxes(Qt::Key_Return);
+            QVERIFY(testing_support::clickThroughWindow(close));
+            QCOMPARE(boxes.texts(), question);
+        }
+        QVERIFY(w->marginPanel()->isVisible());
+        QCOMPARE(shown(), QStringLiteral("2/-4"));
+        // The press on 关闭 took the focus; the picture takes none: the box the margin was typed in.
+        QCOMPARE(QApplication::focusWidget(), closer == QStringLiteral("Image1") ? static_cast<QWidget *>(leftBox) : close);
+        prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(close));
+        QCOMPARE(prompts.texts(), question);
+        QVERIFY(w->marginPanel()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), w->button(5));
+        QCOMPARE(stored(), QStringLiteral("2/3"));
+
+        // Opened again it shows the stored margins; typed and saved, they close without a question.
+        QVERIFY(testing_support::clickThroughWindow(w->button(5)));
+        QCOMPARE(shown(), QStringLiteral("2/3"));
+        testing_support::retype(topBox, QStringLiteral("12"));
+        prompts.clear();
+        QVERIFY(testing_support::clickThroughWindow(w->marginPanel()->findChild<QPushButton *>(QStringLiteral("Command6"))));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印页边距设置已保存！")});
+        QCOMPARE(stored(), QStringLiteral("12/3"));
+        QVERIFY(testing_support::clickThroughWindow(close));
+        QVERIFY(w->marginPanel()->isHidden());
+        QCOMPARE(prompts.texts().size(), 1);
         delete w;
     }
 

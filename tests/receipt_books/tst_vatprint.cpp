@@ -13,6 +13,8 @@
 #include "shell/invoicingopener.h"
 #include "support/helddatabase.h"
 #include "support/fulldisk.h"
+#include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +81,18 @@ void manualExportDone(frm增值税发票打印 &w, platform::PromptRecorder &pro
     QCOMPARE(w.Combo2->count(), 1);
     QTest::mouseClick(w.Command5, Qt::LeftButton);
     QTest::mouseClick(w.Command6, Qt::LeftButton);
+}
+
+// The office's settings naming the folders of `folders` that the export uses: "in" its automatic
+// import folder, "out" its result folder (both made), and "manual".
+void automaticFolders(const QTemporaryDir &folders, QString &import, QString &result)
+{
+    import = folders.filePath(QStringLiteral("in"));
+    result = folders.filePath(QStringLiteral("out"));
+    QDir().mkpath(import);
+    QDir().mkpath(result);
+    QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                    {import, result, QStringLiteral("x"), folders.filePath(QStringLiteral("manual"))}));
 }
 
 } // namespace
@@ -415,11 +430,9 @@ private slots:
     {
         TestDb db;
         QTemporaryDir folders;
-        const QString import = folders.filePath(QStringLiteral("in")), result = folders.filePath(QStringLiteral("out"));
-        QDir().mkpath(import);
-        QDir().mkpath(result);
-        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
-                                        {import, result, QStringLiteral("x"), folders.filePath(QStringLiteral("manual"))}));
+        QString import, result;
+        automaticFolders(folders, import, result);
+        QVERIFY(!QTest::currentTestFailed());
         vatOffice(1, {QStringLiteral("00000120")});
         platform::PromptRecorder prompts;
         frm增值税发票打印 w;
@@ -443,6 +456,85 @@ private slots:
                                         {QStringLiteral("开票结果：成功：1，已开具，00000120")}));
         QTRY_VERIFY(!w.Picture1->isHidden());
         QCOMPARE(w.Text1->text(), QStringLiteral("00000120"));
+    }
+
+    // While the window waits for the outside software, the interface file lies in its import
+    // folder: a close of the window (its title bar's ×, Alt+F4) is refused in the program's words,
+    // and no press or key reaches the window; the wait goes on, and the result is handled on the
+    // window still there, once the refusal is answered (its box may stay up a while). Once the
+    // wait is over the window closes.
+    void closeWhileWaitingIsRefused_data()
+    {
+        QTest::addColumn<bool>("boxUpAWhile");
+        QTest::newRow("answered at once") << false;
+        QTest::newRow("box up a while") << true;
+    }
+    void closeWhileWaitingIsRefused()
+    {
+        QFETCH(bool, boxUpAWhile);
+        TestDb db;
+        QTemporaryDir folders;
+        QString import, result;
+        automaticFolders(folders, import, result);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI")),
+                                        {QStringLiteral("04 增值税普通发票")}));
+        vatOffice(1, {QStringLiteral("00000120")});
+        const QString refusal = QStringLiteral("正在等待开票软件的开票结果，请稍等......\n\n收到开票结果之后才能关闭窗口！");
+        const auto resultComes = [&] {
+            QVERIFY(platform::writeGbkLines(result + QStringLiteral("/700000001_开票结果.txt"),
+                                            {QStringLiteral("开票结果：成功：1，已开具，00000120")}));
+        };
+        std::unique_ptr<platform::PromptRecorder> prompts;
+        QPointer<frm增值税发票打印> w = new frm增值税发票打印;
+        bool handledBehindTheBox = false;
+        if (boxUpAWhile) {
+            auto *boxes = new testing_support::PromptsAnsweredByKey(Qt::Key_Return);
+            boxes->whileUp = [&](QMessageBox &box) {
+                if (box.text() != refusal)
+                    return;
+                resultComes();
+                QTest::qWait(600); // the wait looks for the result three times meanwhile
+                handledBehindTheBox = !w->Text1->text().isEmpty();
+            };
+            prompts.reset(boxes);
+        } else {
+            prompts = std::make_unique<platform::PromptRecorder>();
+            prompts->onAsk = [&] {
+                prompts->onAsk = nullptr;
+                resultComes();
+            };
+        }
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setRequest(request());
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->Combo2->count(), 1);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->waiting());
+        QVERIFY(QFile::exists(import + QStringLiteral("/700000001.XML")));
+
+        // Pressed while the window waits: a click into the version box and Backspace, 保存, then
+        // the window's close; the result comes while the window says why it stays.
+        testing_support::queueClick(w->Text2);
+        testing_support::queueKey(w->Text2, Qt::Key_Backspace);
+        testing_support::queueClick(w->Command8);
+        testing_support::queueWindowClose(w);
+        QTRY_VERIFY(w && w->Picture1->isVisible());
+        QCOMPARE(prompts->texts(), (QStringList{refusal, QStringLiteral("请核对票据入库单编号")}));
+        QVERIFY(!handledBehindTheBox);
+        QVERIFY(!w->waiting());
+        QCOMPARE(w->Text1->text(), QStringLiteral("00000120"));
+        QVERIFY(w->Command2->isEnabled());
+        QCOMPARE(w->Text2->text(), QStringLiteral("10.0"));
+        QVERIFY(!QFile::exists(platform::ProgramFolder::file(QStringLiteral("商品编码版本号.BBH"))));
+        QCOMPARE(QApplication::focusWidget(), w->Combo2); // the focus waited on the window
+        // The wait over, the window closes.
+        testing_support::queueWindowClose(w);
+        QTRY_VERIFY(!w);
+        QCOMPARE(prompts->texts().size(), 2);
+        QVERIFY(m_backs->texts.isEmpty());
     }
 
     // An item number that is not a number never reaches the interface file as 0.

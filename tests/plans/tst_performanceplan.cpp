@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QCalendarWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -1010,6 +1011,29 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 时间节点, 检查人 FROM 合同履行计划表 ORDER BY ID")).remove(QStringLiteral(" 00:00:00")),
                  stored.join(QLatin1Char(' ')));
         QCOMPARE(prompts.texts().size(), 1);
+    }
+
+    // The check's date box: its calendar opened and closed again, the date as it was, is nothing
+    // typed, and the other node is shown without a question.
+    void aCalendarOpenedAndClosedTypesNothing()
+    {
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        ::node(QStringLiteral("节点甲"), QStringLiteral("2025-06-02"));
+        ::node(QStringLiteral("节点乙"), QStringLiteral("2025-09-02"));
+        db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = '已完成', 检查人 = '张三', 检查日期 = 时间节点"));
+        Window w(QStringLiteral("浏览"));
+        QVERIFY(w.active());
+        w.click(w.w.MSFlexGrid2, 1);
+        QCalendarWidget *calendar = testing_support::openCalendar(w.w.DTPicker1);
+        QVERIFY(calendar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(w.w.DTPicker1->date(), QDate(2025, 6, 2));
+        w.click(w.w.MSFlexGrid2, 2);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.w.DTPicker1->date(), QDate(2025, 9, 2));
     }
 
     void checkWithAttachments()

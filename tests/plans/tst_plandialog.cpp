@@ -18,6 +18,7 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QComboBox>
@@ -555,6 +556,45 @@ private slots:
         QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         QCOMPARE(d.rows(), expected);
         QCOMPARE(prompts->texts().size(), 1);
+    }
+
+    // A calendar opened over the date and closed again (Escape, or a click on the date it shows)
+    // types nothing: the next line is shown without a question, and Escape then closes the dialog
+    // without one. Another day clicked in it is typed, and asked about.
+    void aCalendarOpenedAndClosedTypesNothing_data()
+    {
+        QTest::addColumn<QDate>("day"); // clicked in the calendar; none: Escape
+        QTest::newRow("closed by Escape") << QDate();
+        QTest::newRow("the same day clicked") << QDate(2009, 2, 1);
+        QTest::newRow("another day clicked") << QDate(2009, 2, 3);
+    }
+    void aCalendarOpenedAndClosedTypesNothing()
+    {
+        QFETCH(QDate, day);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        d.click(1);
+        QCalendarWidget *calendar = testing_support::openCalendar(d.w.DTPicker1);
+        QVERIFY(calendar);
+        if (day.isValid())
+            QVERIFY(testing_support::clickDay(calendar, day));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!calendar->isVisible());
+        QVERIFY(d.w.isVisible());
+        QCOMPARE(d.w.DTPicker1->date(), day.isValid() ? day : QDate(2009, 2, 1));
+        const bool typed = day.isValid() && day != QDate(2009, 2, 1);
+        prompts.script({platform::PromptAnswer::Yes});
+        d.click(2);
+        QCOMPARE(prompts.texts(), typed ? QStringList{QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？")} : QStringList{});
+        QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("尾款"));
+        prompts.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(d.w.isHidden());
     }
 
     // A line typed after 新增计划 belongs to no line shown: the keys leave it in the editor, and a

@@ -79,7 +79,12 @@ bool TypedWork::typed() const
 
 bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work)
 {
-    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !work.typed())
+    return escapeKeepsTypedWork(key, [&work] { return work.typed(); });
+}
+
+bool escapeKeepsTypedWork(QKeyEvent *key, const std::function<bool()> &typed)
+{
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !typed())
         return false;
     const PromptAnswer answer = Prompt::show(QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？"), QStringLiteral("系统提示"),
                                              PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);

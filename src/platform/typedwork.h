@@ -46,6 +46,9 @@ private:
 // 否 its default (Enter keeps the work): true when the user keeps the window (No), the key then
 // taken; false for another key, nothing typed, or Yes, and the window answers the key as before.
 bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work);
+// The same for a window whose work is more than one mark holds (a grid compared with what was
+// stored, an editor's work for its row): `typed` says whether any of it is typed now.
+bool escapeKeepsTypedWork(QKeyEvent *key, const std::function<bool()> &typed);
 
 // "【where】中输入的内容还没有确定，是否放弃？": what was typed into a part of a window for one entry
 // and not yet taken by its 确定, asked about before something else would take its place.

@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -12,6 +13,14 @@
 namespace testing_support {
 
 PromptsAnsweredByKey::~PromptsAnsweredByKey() = default;
+
+PromptsAnsweredYes::PromptsAnsweredYes(BackInFront back) : PromptsAnsweredByKey(Qt::Key_Space, back)
+{
+    whileUp = [](QMessageBox &box) {
+        if (QAbstractButton *yes = box.button(QMessageBox::Yes))
+            yes->setFocus();
+    };
+}
 
 platform::PromptAnswer PromptsWithStatementsMeanwhile::ask(const platform::PromptMessage &message)
 {

@@ -1127,11 +1127,7 @@ private slots:
         const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
         prompts.clear();
         if (asks) {
-            {
-                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
-                escape();
-                QCOMPARE(enter.texts(), QStringList{question});
-            }
+            QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
             QVERIFY(w.w.isVisible());
             escape();
             QCOMPARE(prompts.texts(), QStringList{question});

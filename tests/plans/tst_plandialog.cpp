@@ -786,11 +786,7 @@ private slots:
         prompts.clear();
         const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
         if (asks) {
-            {
-                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
-                escape();
-                QCOMPARE(enter.texts(), QStringList{question});
-            }
+            QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
             QVERIFY(d.w.isVisible());
             QCOMPARE(d.w.Text1->text(), QStringLiteral("8000"));
             escape();

@@ -537,11 +537,7 @@ private slots:
         const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
         o.prompts.clear();
         if (asks) {
-            {
-                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
-                escape();
-                QCOMPARE(enter.texts(), QStringList{question});
-            }
+            QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
             QVERIFY(d.isVisible());
             escape();
             QCOMPARE(o.prompts.texts(), QStringList{question});

@@ -81,6 +81,13 @@ platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &
     return answer;
 }
 
+QStringList escapeAnsweredBy(Qt::Key key)
+{
+    PromptsAnsweredByKey boxes(key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    return boxes.texts();
+}
+
 QStringList toldTexts(const platform::PromptRecorder &prompts)
 {
     QStringList told;

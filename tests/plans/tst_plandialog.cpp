@@ -661,9 +661,12 @@ private slots:
                                                                      : d.w.Command2;
         const QString question = QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？");
         if (!givenUp) {
-            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
-            QTest::mouseClick(pressed, Qt::LeftButton);
-            QCOMPARE(enter.texts(), QStringList{question});
+            {
+                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+                QTest::mouseClick(pressed, Qt::LeftButton);
+                QCOMPARE(enter.texts(), QStringList{question});
+            }
+            QCOMPARE(QApplication::focusWidget(), pressed);
             QCOMPARE(d.w.Text1->text(), typed);
             QCOMPARE(d.w.Command2->text(), adding ? QStringLiteral("取消新增") : QStringLiteral("新增计划"));
             QCOMPARE(d.g().Row(), adding ? 1 : 2);
@@ -786,8 +789,10 @@ private slots:
         prompts.clear();
         const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
         if (asks) {
+            QWidget *inUse = QApplication::focusWidget();
             QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
             QVERIFY(d.w.isVisible());
+            QCOMPARE(QApplication::focusWidget(), inUse);
             QCOMPARE(d.w.Text1->text(), QStringLiteral("8000"));
             escape();
             QCOMPARE(prompts.texts(), QStringList{question});

@@ -4,6 +4,7 @@
 #include "platform/screenunits.h"
 
 #include <QCollator>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -1278,10 +1279,12 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     const int lastCol = m_model.cols - 1;
     // Rows chosen whole are chosen one at a time: a press with Shift chooses the row pressed.
     const bool extend = (event->modifiers() & Qt::ShiftModifier) && !m_rowsChosenWhole;
+    bool releaseLost = false;
     if (m_mayChoose) {
         // The row the press leaves current, whose click the window acts on.
         const int chosen = extend || (c < m_fixedCols && !m_allowBigSelection) ? m_row : r;
         const QPointer<FlexGrid> self(this);
+        const Qt::MouseButtons heldBefore = QGuiApplication::mouseButtons();
         const bool may = m_mayChoose(chosen, true);
         if (!self)
             return;
@@ -1290,6 +1293,10 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
             m_pressed = false;
             return;
         }
+        // A question asked meanwhile: the button let go while its box was up, the release went to
+        // the window the box blocked, and no click would follow. The press makes it once its row
+        // is chosen, as the release would have.
+        releaseLost = (heldBefore & event->button()) && !(QGuiApplication::mouseButtons() & event->button());
     }
     if (c < m_fixedCols) {
         if (m_allowBigSelection)
@@ -1298,6 +1305,10 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
         setCurrent(m_row, m_col, r, c, true);
     } else {
         setCurrent(r, c, r, c, true);
+    }
+    if (releaseLost) {
+        m_pressed = false;
+        emit Click();
     }
 }
 

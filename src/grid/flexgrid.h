@@ -193,7 +193,9 @@ public:
     // Asked before a key or a left press of the user chooses a row: a key that would make another
     // row current, and a press on a row that may be chosen (`byPress`; the current row too, whose
     // click the window acts on). False leaves the current cell and the selection as they are, and
-    // the press then gives no Click or DblClick. The window's own moves are not asked about. A
+    // the press then gives no Click or DblClick. True after a box whose window took the release
+    // (the button let go while the box was up) makes the press's Click at once, its row chosen.
+    // The window's own moves are not asked about. A
     // window whose boxes hold what was typed for one row asks here before they are filled from
     // another (RowWork, grid/rowtools.h).
     using RowChoice = std::function<bool(int row, bool byPress)>;

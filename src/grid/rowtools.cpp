@@ -106,9 +106,21 @@ void RowWork::movedTo(int row)
         m_for = row;
 }
 
+bool RowWork::holdsWork() const { return m_for != kNone && (!m_offered || m_offered()) && m_boxes.typed(); }
+
+bool RowWork::mayReplace()
+{
+    if (!holdsWork())
+        return true;
+    if (!platform::untakenWorkMayGo(m_question(), m_title))
+        return false;
+    m_for = kNone; // given up: the boxes belong to no row until they are filled again
+    return true;
+}
+
 bool RowWork::mayChoose(int row, bool byPress)
 {
-    if (m_for == kNone || (m_offered && !m_offered()) || !m_boxes.typed())
+    if (!holdsWork())
         return true;
     if (m_for == kNew && !byPress)
         return true;

@@ -51,9 +51,13 @@ private:
 
 // What the user types into the boxes a window fills from one row of a grid, or empties for a new
 // entry, until the window takes it (its 确定) or fills them anew: it belongs to that row, or to the
-// new entry. While the boxes hold such work, a key or a left press of the user that would have them
-// filled from another row asks `question` first (Yes and No, 否 its default, under `title`): No
-// leaves the current row and the work as they are (a press then makes no click). A press on the
+// new entry. One question guards it at every door: while the boxes hold such work, a key or a left
+// press of the user that would have them filled from another row asks `question` first (Yes and
+// No, 否 its default, under `title`), and so does a button of the window that would replace it
+// (mayReplace); Escape asks the window's own question (holdsWork, platform::escapeKeepsTypedWork).
+// No leaves the current row and the work as they are (a press then makes no click); Yes to a press
+// gives the work up as its click fills the boxes from the row pressed (the grid clicks at once
+// when the box took the press's release). A press on the
 // row the work belongs to while it is current changes nothing and keeps the work; the keys coming
 // back to it ask nothing. A key leaves a new entry alone (the boxes follow no row meanwhile); a
 // press on any row asks, its click filling the boxes from that row. Nothing is asked while the
@@ -73,6 +77,14 @@ public:
     void clear();
     // The row the boxes belong to moved to another place in the grid, their work with it.
     void movedTo(int row);
+    // Whether the boxes hold what the user typed for their row or the entry to add, not yet taken,
+    // while the window takes it: the work Escape and the window's buttons ask about.
+    bool holdsWork() const;
+    // Before a button of the window puts other values into the boxes (a new entry, their row
+    // shown again) or acts without what they hold: while they hold work, asks the same question.
+    // True to go on: nothing held, or 是 (the work given up, the boxes belonging to no row until
+    // they are filled again); false for 否, which keeps everything as it is.
+    bool mayReplace();
 
 private:
     bool mayChoose(int row, bool byPress);

@@ -1110,6 +1110,31 @@ void frm开票项目设置New::quit()
     reject();
 }
 
+void frm开票项目设置New::keyPressEvent(QKeyEvent *event)
+{
+    // Escape asks while the office's settings hold cells typed and not saved, or an editor, a
+    // picker's 已选择 or the numbering panel holds what was not taken.
+    if (platform::escapeKeepsTypedWork(event, [this] { return typedSinceRead(); }))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool frm开票项目设置New::typedSinceRead() const
+{
+    if (m_cellEditor->isOpen() && m_text1->text() != m_grid->TextMatrix(m_cellEditor->row(), m_cellEditor->col()))
+        return true;
+    if (shownPicker() && m_pickerChoice.typed())
+        return true;
+    if (!m_picture4->isHidden() && (m_text5[0]->text() != m_numberingTexts[0] || m_text5[1]->text() != m_numberingTexts[1]))
+        return true;
+    if (m_shownIndex < 0 || !m_command1->isEnabled())
+        return false; // no office's settings shown: nothing to save
+    for (const SettingRow &row : gridRows())
+        if (const auto loaded = m_loadedRows.constFind(row.itemCode); loaded != m_loadedRows.constEnd() && loaded->cells() != row.cells())
+            return true;
+    return false;
+}
+
 void frm开票项目设置New::closeEvent(QCloseEvent *event)
 {
     m_loaded = false;

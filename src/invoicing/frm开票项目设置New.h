@@ -95,8 +95,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Whether anything typed would be lost with the window (Escape asks then).
+    bool typedSinceRead() const;
     // A pop-up panel over the window; the focus goes back to `openedFrom` when it closes (none: the
     // grid).
     QFrame *newPanel(const QString &name, const QString &title, const QString &closeName,

@@ -15,6 +15,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
+#include "platform/typedwork.h"
 #include "plans/gridfit.h"
 #include "platform/widgetnames.h"
 
@@ -27,6 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -277,7 +279,11 @@ void frm合同履行计划::buildControls()
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    // 新增 empties the node editor, 取消新增 shows the current node in it: what it holds is asked about first.
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (m_nodeWork->mayReplace())
+            Command3_Click();
+    });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -606,6 +612,14 @@ void frm合同履行计划::Command4_Click()
 }
 
 void frm合同履行计划::Command2_Click() { reject(); }
+
+void frm合同履行计划::keyPressEvent(QKeyEvent *event)
+{
+    // Escape asks while an editor holds what its 确定 did not store.
+    if (platform::escapeKeepsTypedWork(event, [this] { return m_nodeWork->holdsWork() || m_checkWork->holdsWork(); }))
+        return;
+    QDialog::keyPressEvent(event);
+}
 
 // ---- the checks
 

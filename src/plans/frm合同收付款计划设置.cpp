@@ -14,6 +14,7 @@
 #include "platform/windowkeys.h"
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
+#include "platform/typedwork.h"
 #include "plans/gridfit.h"
 #include "plans/performanceplan.h"
 #include "platform/widgetnames.h"
@@ -29,6 +30,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -436,7 +438,11 @@ void frm合同收付款计划设置::buildControls()
     Command4 = button(QStringLiteral("关闭"), QStringLiteral("Command4"));
     top->addLayout(buttons);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    // 新增计划 empties the editor, 取消新增 shows the current line in it: what it holds is asked about first.
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        if (m_editorWork->mayReplace())
+            Command2_Click();
+    });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
@@ -708,6 +714,20 @@ QList<ledger::PlanRow> frm合同收付款计划设置::gridRows() const
 
 bool frm合同收付款计划设置::LoadPlanGrid(const QString &stored)
 {
+    if (!showStoredPlan(stored))
+        return false;
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1) {
+        Command2_Click();
+    } else {
+        g.setRow(g.Rows() - 2);
+        MSFlexGrid1_Click();
+    }
+    return true;
+}
+
+bool frm合同收付款计划设置::showStoredPlan(const QString &stored)
+{
     grid::FlexGrid &g = *MSFlexGrid1;
     QList<ledger::PlanRow> read;
     try {
@@ -726,12 +746,6 @@ bool frm合同收付款计划设置::LoadPlanGrid(const QString &stored)
     m_linesRead = true;
     showLines(m_read);
     m_storedGrid = planGridTexts();
-    if (g.Rows() <= 1) {
-        Command2_Click();
-    } else {
-        g.setRow(g.Rows() - 2);
-        MSFlexGrid1_Click();
-    }
     return true;
 }
 
@@ -839,6 +853,12 @@ void frm合同收付款计划设置::Command3_Click()
         if (!allowedBeforeQuestion([&] { return ledger::checkDeletePlanRow(shownPlan(), *read); }))
             return;
     }
+    // The editor then shows the line that takes the deleted one's place, or is emptied with the
+    // plan: a line being added is asked about first (one typed for the line deleted goes with it).
+    // The last line deleted leaves the total row current, and the editor as it is.
+    const bool editorReplaced = g.Rows() <= 3 || row < g.Rows() - 2;
+    if (Command2->text() == kCancelAdd && editorReplaced && !m_editorWork->mayReplace())
+        return;
     if (Prompt::show(QStringLiteral("您确定要删除【%1】的%2计划吗？").arg(date, kind()), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo)
         == PromptAnswer::No)
@@ -894,6 +914,15 @@ QStringList frm合同收付款计划设置::planGridTexts() const
 
 void frm合同收付款计划设置::Command4_Click() { reject(); }
 
+void frm合同收付款计划设置::keyPressEvent(QKeyEvent *event)
+{
+    // Escape asks while lines put into the grid are not saved, or the editor holds what 计划确定
+    // did not take.
+    if (platform::escapeKeepsTypedWork(event, [this] { return planGridTexts() != m_storedGrid || m_editorWork->holdsWork(); }))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
 bool frm合同收付款计划设置::allowedBeforeQuestion(const std::function<ledger::Done()> &check)
 {
     std::optional<ledger::Done> allowed;
@@ -934,14 +963,41 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     }
     // The stored plan, read again: the new IDs, the 余额 worked out from the payments, what another
-    // workstation stored in the lines not changed here, and the version of each line.
+    // workstation stored in the lines not changed here, and the version of each line. What the
+    // editor holds and 计划确定 did not take stays there, in its mode, for the line it was typed for.
     QWidget *inUse = focusWidget();
-    if (!LoadPlanGrid(kind() + QStringLiteral("计划保存成功！")))
+    const bool editorKept = m_editorWork->holdsWork();
+    const bool editing = Command2->text() == kAdd;
+    const qint64 editedLine = editing && m_editRow >= 1 && m_editRow <= saved->value().size() ? saved->value()[m_editRow - 1].id : 0;
+    const QString told = kind() + QStringLiteral("计划保存成功！");
+    if (!(editorKept ? showStoredPlan(told) : LoadPlanGrid(told)))
         return;
+    if (editorKept)
+        keepEditorOver(editing, editedLine);
     if (inUse)
         inUse->setFocus();
-    if (lockOnceFrozen(kind() + QStringLiteral("计划保存成功！")))
-        inform(kind() + QStringLiteral("计划保存成功！"));
+    if (lockOnceFrozen(told))
+        inform(told);
+}
+
+void frm合同收付款计划设置::keepEditorOver(bool editing, qint64 line)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    int row = -1;
+    for (int r = 1; r < g.Rows() - 1 && row < 0; ++r)
+        if (line > 0 && g.TextMatrix(r, kIdCol).toLongLong() == line)
+            row = r;
+    if (editing && row > 0) {
+        // The line the editor works on is the one shown chosen, its work with it.
+        m_editRow = row;
+        g.setRow(row);
+        g.setCol(0);
+        g.setRowSel(row);
+        g.setColSel(g.Cols() - 1);
+        m_editorWork->movedTo(row);
+    } else if (!editing && g.Rows() > 1) {
+        g.setRow(g.Rows() - 2); // a line being added: the last plan line current, as after any save
+    }
 }
 
 void frm合同收付款计划设置::Command9_Click()
@@ -952,6 +1008,9 @@ void frm合同收付款计划设置::Command9_Click()
     const QString contract = QStringLiteral("【%1 %2】").arg(Label1->text(), Label8->text());
     // What the stored rows already refuse is told before the question; the command judges again.
     if (!allowedBeforeQuestion([&] { return ledger::checkClearPlan(shownPlan(), m_read); }))
+        return;
+    // The editor is emptied with the plan: a line being added is asked about first.
+    if (Command2->text() == kCancelAdd && !m_editorWork->mayReplace())
         return;
     if (Prompt::show(QStringLiteral("您确定要清空合同\n%1\n的%2计划表吗？").arg(contract, kind()), kSystemTitle,
                      PromptIcon::Question, PromptButtons::YesNo)

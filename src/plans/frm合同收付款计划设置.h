@@ -40,9 +40,10 @@ public:
     void apply(const shell::PlanDialogRequest &request);
 
     void Form_Activate();
-    // The stored plan into the grid. When it cannot be read the grid stays as it was and the dialog
-    // writes nothing more (reopened, it reads again); `stored` names the save just written, told
-    // with the failure. False when it could not be read.
+    // The stored plan into the grid, the editor on its last line (an empty plan: a line to add).
+    // When it cannot be read the grid stays as it was and the dialog writes nothing more (reopened,
+    // it reads again); `stored` names the save just written, told with the failure. False when it
+    // could not be read.
     bool LoadPlanGrid(const QString &stored = {});
     void ClearPlanEditor();
     void Command1_Click(); // 计划确定
@@ -95,6 +96,9 @@ public:
     QListWidget *List1 = nullptr;
     QPushButton *Command6 = nullptr, *Command7 = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void buildControls();
     QWidget *buildPanel();
@@ -136,6 +140,11 @@ private:
     // holds a line the dialog did not read.
     QString rereadKeepingTyped();
     void showLines(const QList<ledger::PlanRow> &lines);
+    // LoadPlanGrid's reading, the editor left as it is.
+    bool showStoredPlan(const QString &stored);
+    // After a save that left work in the editor: the editor as it stood, in its mode; in edit mode
+    // the stored `line` it works on shown chosen (found by its ID), the work moved with it.
+    void keepEditorOver(bool editing, qint64 line);
 
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;

@@ -41,29 +41,50 @@ TypedWork::TypedWork(std::vector<QWidget *> controls, std::function<QStringList(
 {
 }
 
-QStringList TypedWork::values() const
+void TypedWork::eachValue(const std::function<void(QWidget *, const QString &)> &take) const
 {
-    QStringList out;
     QString value;
-    for (const QWidget *control : m_controls) {
+    for (QWidget *control : m_controls) {
         if (valueOf(control, value))
-            out << value;
-        for (const QWidget *w : control->findChildren<QWidget *>())
-            if (valueOf(w, value))
-                out << value;
+            take(control, value);
+        // The control's own parts and the boxes a frame holds; not a pop-up window of one of them
+        // (a date box's calendar, a list's drop-down), whose parts hold no value of the window.
+        for (QWidget *w : control->findChildren<QWidget *>())
+            if (w->window() == control->window() && valueOf(w, value))
+                take(w, value);
     }
-    if (m_more)
-        out << m_more();
-    return out;
 }
 
-void TypedWork::markSaved() { m_saved = values(); }
+void TypedWork::markSaved()
+{
+    m_marked.clear();
+    eachValue([this](QWidget *w, const QString &value) { m_marked.push_back({w, value}); });
+    m_moreMarked = m_more ? m_more() : QStringList();
+    m_wasMarked = true;
+}
 
-bool TypedWork::typed() const { return values() != m_saved; }
+bool TypedWork::typed() const
+{
+    if (!m_wasMarked) {
+        bool any = false;
+        eachValue([&any](QWidget *, const QString &) { any = true; });
+        return any || (m_more && !m_more().isEmpty());
+    }
+    QString value;
+    for (const Marked &m : m_marked)
+        if (m.control && valueOf(m.control, value) && value != m.value)
+            return true;
+    return m_more && m_more() != m_moreMarked;
+}
 
 bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work)
 {
-    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !work.typed())
+    return escapeKeepsTypedWork(key, [&work] { return work.typed(); });
+}
+
+bool escapeKeepsTypedWork(QKeyEvent *key, const std::function<bool()> &typed)
+{
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !typed())
         return false;
     const PromptAnswer answer = Prompt::show(QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？"), QStringLiteral("系统提示"),
                                              PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);

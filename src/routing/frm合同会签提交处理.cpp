@@ -8,6 +8,7 @@
 #include "grid/windowhelpers.h"
 #include "ledger/contractwrite.h"
 #include "platform/prompt.h"
+#include "platform/typedwork.h"
 #include "routing/customroute.h"
 #include "shell/signin.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,7 +115,12 @@ Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDia
     v->addLayout(bottom);
     resize(900, 520);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // A click on the department shown chosen (a click whose node the question kept from being
+    // chosen does nothing).
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        if (node == TreeView1->currentItem())
+            TreeView1_NodeClick(node);
+    });
     // A department chosen by the keys lists its posts as a click does.
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
         QTreeWidgetItem *node = TreeView1->currentItem();
@@ -128,6 +135,14 @@ Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDia
     // 修改确定 or 添加: a key or a press that would show another step asks first.
     m_stepWork = new grid::RowWork(MSFlexGrid1, platform::TypedWork({Combo1, Check1}),
                                    [] { return QStringLiteral("【岗位】和【决策权】的选择还没有确定，是否放弃？"); });
+    // The route built here: its steps and 平行会签, against the route proposed.
+    m_routeWork = platform::TypedWork({Check2}, [this] {
+        QStringList cells;
+        for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+            for (int c = 0; c < MSFlexGrid1->Cols(); ++c)
+                cells << MSFlexGrid1->TextMatrix(r, c);
+        return cells;
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -217,6 +232,7 @@ void Frm合同会签提交处理::Form_Activate()
                 appendRow(s.deptCode + QLatin1Char(' ') + s.deptName, s.postCode + QLatin1Char(' ') + s.postName, s.holder, s.decides);
     } catch (const std::exception &e) {
         reportError(e);
+        m_routeWork.markSaved();
         return;
     }
     if (steps() == 0) {
@@ -225,6 +241,7 @@ void Frm合同会签提交处理::Form_Activate()
         Command3->setEnabled(false);
     }
     MSFlexGrid1->show();
+    m_routeWork.markSaved();
 }
 
 void Frm合同会签提交处理::岗位列表(const QString &deptCode)
@@ -243,6 +260,14 @@ void Frm合同会签提交处理::TreeView1_NodeClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
+    // The post list is listed anew: a post or 决策权 chosen and not taken is asked about first; 否
+    // keeps it, with the department whose posts are listed shown chosen again.
+    if (!m_stepWork->mayReplace()) {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->setCurrentItem(m_postsOf);
+        return;
+    }
+    m_postsOf = node;
     Command1->setText(kAdd);
     m_stepShown->release();
     岗位列表(common::departmentCodeOf(node));
@@ -272,10 +297,11 @@ void Frm合同会签提交处理::MSFlexGrid1_Click()
             Combo1->setCurrentIndex(i);
             break;
         }
-    if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, dept)) {
+    m_postsOf = common::findDepartmentNode(TreeView1, dept);
+    if (m_postsOf) {
         // The step's department shown in the tree is no department click: the step's post stays chosen.
         const QSignalBlocker quiet(TreeView1);
-        TreeView1->setCurrentItem(node);
+        TreeView1->setCurrentItem(m_postsOf);
     }
     m_stepChosen = true;
     m_stepShown->hold();
@@ -395,6 +421,9 @@ void Frm合同会签提交处理::enableMoves()
 
 void Frm合同会签提交处理::Command3_Click()
 {
+    // A post or 决策权 chosen and not taken by 添加 or 修改确定 is not in the route: asked about first.
+    if (!m_stepWork->mayReplace())
+        return;
     std::vector<RouteStep> route;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
         route.push_back({0, codeOf(MSFlexGrid1->TextMatrix(r, 1)), codeOf(MSFlexGrid1->TextMatrix(r, 2)),
@@ -420,6 +449,15 @@ void Frm合同会签提交处理::Command3_Click()
 void Frm合同会签提交处理::Command4_Click()
 {
     reject();
+}
+
+void Frm合同会签提交处理::keyPressEvent(QKeyEvent *event)
+{
+    // Escape asks while the route differs from the one proposed, or a post or 决策权 chosen is not
+    // taken yet.
+    if (platform::escapeKeepsTypedWork(event, [this] { return m_routeWork.typed() || m_stepWork->holdsWork(); }))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace routing

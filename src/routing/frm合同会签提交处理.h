@@ -5,6 +5,7 @@
 // submitted (提交确定). The opener puts the contract's number, name and type text into Text1 and
 // runs the dialog modally; afterwards submitted() tells whether a route was written.
 #include "ledger/contractlife.h"
+#include "platform/typedwork.h"
 
 #include <QDialog>
 #include <QString>
@@ -63,6 +64,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int steps() const;
@@ -78,6 +80,8 @@ private:
     bool m_stepChosen = false; // a step was clicked since the grid was last emptied
     grid::RowFollower *m_stepShown = nullptr; // the step the post list shows while it is changed
     grid::RowWork *m_stepWork = nullptr;      // what is chosen in it for that step, or for a step to add
+    platform::TypedWork m_routeWork{{}};      // the route as proposed, marked
+    QTreeWidgetItem *m_postsOf = nullptr;     // the department whose posts the post list holds
 };
 
 } // namespace routing

@@ -14,6 +14,7 @@
 #include "support/testdb.h"
 #include "support/fulldisk.h"
 #include "support/testmain.h"
+#include "support/promptkeys.h"
 #include "support/widgetinput.h"
 #include "support/xlsxreader.h"
 
@@ -966,6 +967,66 @@ private slots:
         QTest::mouseClick(picker->findChild<QPushButton *>(account ? QStringLiteral("Command11") : QStringLiteral("Command6")),
                           Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, col), typed);
+    }
+
+    // Escape closes the window at once while the grid shows the office's settings as read; a cell
+    // typed and not saved, or a choice in a picker's 已选择, is asked about first: 否 (Enter, the
+    // default) keeps the window and the work, 是 closes it.
+    void escapeAsksBeforeTypedSettingsAreLost_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("a cell typed") << "typed" << true;
+        QTest::newRow("a cell typed and saved") << "saved" << false;
+        QTest::newRow("a choice in a picker") << "picker" << true;
+    }
+    void escapeAsksBeforeTypedSettingsAreLost()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        TestDb db;
+        fill();
+        storeParking();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        if (entry == QStringLiteral("typed") || entry == QStringLiteral("saved")) {
+            clickCell(g, 1, W::ColRate);
+            QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
+            type(w.editor(), QStringLiteral("9"));
+            enter(w.editor());
+            QCOMPARE(g->TextMatrix(1, W::ColRate), QStringLiteral("9"));
+        }
+        if (entry == QStringLiteral("saved")) {
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("税率")).toDouble(), 9.0);
+        }
+        if (entry == QStringLiteral("picker")) {
+            clickCell(g, 1, W::ColSpecial);
+            QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+            QTest::mouseClick(w.attributeChoice(), Qt::LeftButton);
+            QTest::keyClick(w.attributeChoice(), Qt::Key_A, Qt::ControlModifier);
+            testing_support::pressKeyTyping(w.attributeChoice(), QStringLiteral("免税"));
+        }
+        g->setFocus(); // outside the pickers, whose own Escape closes the picker alone
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        prompts.clear();
+        if (asks) {
+            QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
+            QVERIFY(w.isVisible());
+            QCOMPARE(entry == QStringLiteral("picker") ? w.attributeChoice()->text() : g->TextMatrix(1, W::ColRate),
+                     entry == QStringLiteral("picker") ? QStringLiteral("免税") : QStringLiteral("9"));
+            escape();
+            QCOMPARE(prompts.texts(), QStringList{question});
+        } else {
+            escape();
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        }
+        QVERIFY(w.isHidden());
     }
 
     // A resize of the window keeps what the cell editor holds: over its cell as the grid shows it

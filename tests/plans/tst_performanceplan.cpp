@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testdb.h"
 #include "support/fulldisk.h"
 #include "support/testmain.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QCalendarWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -60,6 +62,23 @@ void attachment(qint64 nodeId, const QString &name, const QByteArray &bytes)
     TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), nodeId}, {QStringLiteral("文件名"), name},
                                                          {QStringLiteral("文件"), bytes}});
 }
+
+// A file of the test's own that the attachment chooser gives while this lives, as the user
+// would choose it (the chooser put back after).
+struct ChosenFile {
+    QTemporaryDir dir;
+    QString path;
+    std::function<QString()> before = frm合同履行计划::fileChooser();
+    ChosenFile(const QString &name, const QByteArray &bytes) : path(dir.filePath(name))
+    {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        frm合同履行计划::fileChooser() = [p = path] { return p; };
+    }
+    ~ChosenFile() { frm合同履行计划::fileChooser() = before; }
+    bool written() const { return QFileInfo(path).size() > 0; }
+};
 
 struct Window {
     frm合同履行计划 w;
@@ -868,15 +887,8 @@ private slots:
         for (const auto &[id, notes, checker] : {std::tuple{first, "甲已完成", "张三"}, std::tuple{second, "乙已完成", "李四"}})
             db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = ?, 检查人 = ?, 检查日期 = 时间节点 WHERE ID = ?"),
                             {QString::fromUtf8(notes), QString::fromUtf8(checker), id});
-        QTemporaryDir files;
-        const QString chosenFile = files.filePath(QStringLiteral("甲的照片.jpg"));
-        {
-            QFile out(chosenFile);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write("photo");
-        }
-        const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
-        frm合同履行计划::fileChooser() = [&chosenFile] { return chosenFile; };
+        const ChosenFile chosen(QStringLiteral("甲的照片.jpg"), "photo");
+        QVERIFY(chosen.written());
         Window w(mode);
         const bool checks = mode != QStringLiteral("编辑");
         grid::FlexGrid *g = checks ? w.w.MSFlexGrid2 : w.w.MSFlexGrid1;
@@ -910,7 +922,6 @@ private slots:
                      QStringLiteral("节点甲/2025-06-02 节点乙/2025-10-01"));
         }
         QCOMPARE(prompts.texts(), checks ? QStringList{QStringLiteral("【完成情况】中输入的内容还没有确定，是否放弃？")} : QStringList{});
-        frm合同履行计划::fileChooser() = fileDialog;
     }
 
     // A click below the nodes chooses none: what is typed stays in the editor, in 编辑 a node typed
@@ -1010,6 +1021,150 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 时间节点, 检查人 FROM 合同履行计划表 ORDER BY ID")).remove(QStringLiteral(" 00:00:00")),
                  stored.join(QLatin1Char(' ')));
         QCOMPARE(prompts.texts().size(), 1);
+    }
+
+    // The check's date box: its calendar opened and closed again, the date as it was, is nothing
+    // typed, and the other node is shown without a question.
+    void aCalendarOpenedAndClosedTypesNothing()
+    {
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        ::node(QStringLiteral("节点甲"), QStringLiteral("2025-06-02"));
+        ::node(QStringLiteral("节点乙"), QStringLiteral("2025-09-02"));
+        db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = '已完成', 检查人 = '张三', 检查日期 = 时间节点"));
+        Window w(QStringLiteral("浏览"));
+        QVERIFY(w.active());
+        w.click(w.w.MSFlexGrid2, 1);
+        QCalendarWidget *calendar = testing_support::openCalendar(w.w.DTPicker1);
+        QVERIFY(calendar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(w.w.DTPicker1->date(), QDate(2025, 6, 2));
+        w.click(w.w.MSFlexGrid2, 2);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.w.DTPicker1->date(), QDate(2025, 9, 2));
+    }
+
+    // 新增 over a node whose 时间节点 was retyped, and 取消新增 over a node typed to add, ask about
+    // what the editor holds first: 否 (Enter, the default) keeps the editor and its state, 是 gives
+    // it up and the button acts.
+    void typedNodeIsAskedAboutBeforeAButtonReplacesIt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("givenUp");
+        for (const char *button : {"新增", "取消新增"})
+            for (const bool givenUp : {false, true})
+                QTest::addRow("%s, %s", button, givenUp ? "是" : "否") << QString::fromUtf8(button) << givenUp;
+    }
+    void typedNodeIsAskedAboutBeforeAButtonReplacesIt()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, givenUp);
+        TestDb db;
+        contract();
+        ::node(QStringLiteral("节点甲"), QStringLiteral("2025-06-02"));
+        Window w(QStringLiteral("编辑"));
+        QVERIFY(w.active());
+        const bool adding = button == QStringLiteral("取消新增");
+        w.click(w.w.MSFlexGrid1, 1);
+        if (adding)
+            QTest::mouseClick(w.w.Command3, Qt::LeftButton); // 新增
+        testing_support::retype(w.w.Text3, QStringLiteral("2025-07-01"));
+        const QStringList question{QStringLiteral("【节点控制计划编辑】中输入的内容还没有确定，是否放弃？")};
+        if (!givenUp) {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            QTest::mouseClick(w.w.Command3, Qt::LeftButton);
+            QCOMPARE(enter.texts(), question);
+            QCOMPARE(w.w.Text3->text(), QStringLiteral("2025-07-01"));
+            QCOMPARE(w.w.Command3->text(), button);
+            return;
+        }
+        platform::PromptRecorder prompts;
+        QTest::mouseClick(w.w.Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(w.w.Command3->text(), adding ? QStringLiteral("新增") : QStringLiteral("取消新增"));
+        QCOMPARE(w.w.Text3->text(), adding ? QStringLiteral("2025-06-02") : QString());
+    }
+
+    // Escape closes the window at once while neither editor holds what its 确定 did not store; a
+    // node retyped, a check typed or a file added to the strip is asked about first: 否 (Enter, the
+    // default) keeps the window and the work, 是 closes it.
+    void escapeAsksBeforeTypedWorkIsLost_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("编辑, nothing") << "编辑" << "nothing" << false;
+        QTest::newRow("编辑, 时间节点 retyped") << "编辑" << "typed" << true;
+        QTest::newRow("编辑, 时间节点 retyped and stored") << "编辑" << "stored" << false;
+        QTest::newRow("浏览, nothing") << "浏览" << "nothing" << false;
+        QTest::newRow("浏览, 检查人 typed") << "浏览" << "typed" << true;
+        QTest::newRow("浏览, a file added") << "浏览" << "file" << true;
+    }
+    void escapeAsksBeforeTypedWorkIsLost()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        ::node(QStringLiteral("节点甲"), QStringLiteral("2025-06-02"));
+        const ChosenFile chosen(QStringLiteral("验收单.pdf"), "pdf");
+        QVERIFY(chosen.written());
+        Window w(mode);
+        QVERIFY(w.active());
+        const bool editing = mode == QStringLiteral("编辑");
+        w.click(editing ? w.w.MSFlexGrid1 : w.w.MSFlexGrid2, 1);
+        if (entry == QStringLiteral("typed") || entry == QStringLiteral("stored"))
+            testing_support::retype(editing ? w.w.Text3 : w.w.Text6, editing ? QStringLiteral("2025-07-01") : QStringLiteral("王工"));
+        if (entry == QStringLiteral("stored"))
+            QTest::mouseClick(w.w.Command1, Qt::LeftButton);
+        if (entry == QStringLiteral("file"))
+            w.clickCell(int(w.w.Cells.size()) - 1);
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        prompts.clear();
+        if (asks) {
+            QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
+            QVERIFY(w.w.isVisible());
+            escape();
+            QCOMPARE(prompts.texts(), QStringList{question});
+        } else {
+            escape();
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        }
+        QVERIFY(w.w.isHidden());
+    }
+
+    // 是 to the question a press on a node raises gives the node being added up, also where the
+    // desktop hands the press's release to the window the box blocked: the editor shows the node
+    // pressed, in the edit state, a later click asks nothing and 确定 adds no node.
+    void yesToAPressGivesTheNodeBeingAddedUp()
+    {
+        TestDb db;
+        contract();
+        ::node(QStringLiteral("节点甲"), QStringLiteral("2025-06-02"));
+        ::node(QStringLiteral("节点乙"), QStringLiteral("2025-09-02"));
+        Window w(QStringLiteral("编辑"));
+        QVERIFY(w.active());
+        QTest::mouseClick(w.w.Command3, Qt::LeftButton); // 新增
+        testing_support::retype(w.w.Text1, QStringLiteral("尾款"));
+        testing_support::retype(w.w.Text3, QStringLiteral("2025-12-31"));
+        grid::FlexGrid *g = w.w.MSFlexGrid1;
+        {
+            testing_support::PromptsAnsweredYes yes;
+            testing_support::queueClick(g->viewport(), testing_support::cellCentre(g, 1, 1));
+            QTRY_COMPARE(yes.texts(), QStringList{QStringLiteral("【节点控制计划编辑】中输入的内容还没有确定，是否放弃？")});
+        }
+        QTRY_COMPARE(w.w.Text1->text(), QStringLiteral("节点甲"));
+        QCOMPARE(w.w.Command3->text(), QStringLiteral("新增"));
+        platform::PromptRecorder prompts;
+        w.click(g, 2);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QTest::mouseClick(w.w.Command1, Qt::LeftButton);
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 2);
     }
 
     void checkWithAttachments()

@@ -13,11 +13,13 @@
 #include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QComboBox>
@@ -557,6 +559,45 @@ private slots:
         QCOMPARE(prompts->texts().size(), 1);
     }
 
+    // A calendar opened over the date and closed again (Escape, or a click on the date it shows)
+    // types nothing: the next line is shown without a question, and Escape then closes the dialog
+    // without one. Another day clicked in it is typed, and asked about.
+    void aCalendarOpenedAndClosedTypesNothing_data()
+    {
+        QTest::addColumn<QDate>("day"); // clicked in the calendar; none: Escape
+        QTest::newRow("closed by Escape") << QDate();
+        QTest::newRow("the same day clicked") << QDate(2009, 2, 1);
+        QTest::newRow("another day clicked") << QDate(2009, 2, 3);
+    }
+    void aCalendarOpenedAndClosedTypesNothing()
+    {
+        QFETCH(QDate, day);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        d.click(1);
+        QCalendarWidget *calendar = testing_support::openCalendar(d.w.DTPicker1);
+        QVERIFY(calendar);
+        if (day.isValid())
+            QVERIFY(testing_support::clickDay(calendar, day));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!calendar->isVisible());
+        QVERIFY(d.w.isVisible());
+        QCOMPARE(d.w.DTPicker1->date(), day.isValid() ? day : QDate(2009, 2, 1));
+        const bool typed = day.isValid() && day != QDate(2009, 2, 1);
+        prompts.script({platform::PromptAnswer::Yes});
+        d.click(2);
+        QCOMPARE(prompts.texts(), typed ? QStringList{QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？")} : QStringList{});
+        QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("尾款"));
+        prompts.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(d.w.isHidden());
+    }
+
     // A line typed after 新增计划 belongs to no line shown: the keys leave it in the editor, and a
     // press that would show a line there instead asks first; Enter (否) keeps it, still to be added.
     void newLineIsAskedAboutBeforeAPressShowsALine()
@@ -583,6 +624,212 @@ private slots:
         QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("尾款"));
         QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         QCOMPARE(d.rows(), (QStringList{"2009-02-01 400.00 400.00", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + " 600.00 600.00", "1000.00"}));
+    }
+
+    // A button that would put other values into the editor asks about what it holds and
+    // 计划确定 did not take: 新增计划 over line 2 retyped 8000, 取消新增 over a line typed to add,
+    // 计划删除 and 清空计划 while a line is being added. 否 (Enter, the default) keeps the editor,
+    // its mode and the plan as they are; 是 gives the work up and the button acts.
+    void typedWorkIsAskedAboutBeforeAButtonReplacesIt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("givenUp");
+        for (const char *button : {"新增计划", "取消新增", "计划删除", "清空计划"})
+            for (const bool givenUp : {false, true})
+                QTest::addRow("%s, %s", button, givenUp ? "是" : "否") << QString::fromUtf8(button) << givenUp;
+    }
+    void typedWorkIsAskedAboutBeforeAButtonReplacesIt()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, givenUp);
+        TestDb db;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        const bool adding = button != QStringLiteral("新增计划");
+        if (adding) {
+            d.click(1);
+            QTest::mouseClick(d.w.Command2, Qt::LeftButton); // 新增计划, line 1 current
+            testing_support::retype(d.w.Text1, QStringLiteral("600"));
+        } else {
+            d.click(2);
+            testing_support::retype(d.w.Text1, QStringLiteral("8000"));
+        }
+        const QString typed = d.w.Text1->text();
+        QPushButton *pressed = button == QStringLiteral("计划删除") ? d.w.Command3
+                               : button == QStringLiteral("清空计划") ? d.w.Command9
+                                                                     : d.w.Command2;
+        const QString question = QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？");
+        if (!givenUp) {
+            {
+                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+                QTest::mouseClick(pressed, Qt::LeftButton);
+                QCOMPARE(enter.texts(), QStringList{question});
+            }
+            QCOMPARE(QApplication::focusWidget(), pressed);
+            QCOMPARE(d.w.Text1->text(), typed);
+            QCOMPARE(d.w.Command2->text(), adding ? QStringLiteral("取消新增") : QStringLiteral("新增计划"));
+            QCOMPARE(d.g().Row(), adding ? 1 : 2);
+            QCOMPARE(stored(), (QStringList{"2009-02-01 9000.00 9000.00", "2009-06-01 9000.00 9000.00"}));
+            return;
+        }
+        platform::PromptRecorder prompts; // 是 to every question
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(prompts.texts().value(0), question);
+        if (button == QStringLiteral("新增计划")) {
+            QCOMPARE(d.w.Command2->text(), QStringLiteral("取消新增"));
+            QCOMPARE(d.w.Text1->text(), QString());
+        } else if (button == QStringLiteral("取消新增")) {
+            QCOMPARE(d.w.Command2->text(), QStringLiteral("新增计划"));
+            QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("首付"));
+        } else if (button == QStringLiteral("计划删除")) {
+            QCOMPARE(prompts.texts().value(1), QStringLiteral("您确定要删除【2009-02-01】的付款计划吗？"));
+            QCOMPARE(stored(), QStringList{"2009-06-01 9000.00 9000.00"});
+            QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("尾款"));
+        } else {
+            QCOMPARE(stored(), QStringList{});
+            QCOMPARE(d.w.Text1->text(), QString());
+        }
+    }
+
+    // 计划删除 of the last line while a line is being added leaves the total row current and the
+    // editor as it is: only the delete is asked about, and the line typed is still to be added.
+    void deletingTheLastLineKeepsTheLineBeingAdded()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        QTest::mouseClick(d.w.Command2, Qt::LeftButton); // 新增计划, line 2 current
+        testing_support::retype(d.w.Text1, QStringLiteral("600"));
+        QTest::mouseClick(d.w.Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您确定要删除【2009-06-01】的付款计划吗？")}
+                                      + QStringList{QStringLiteral("合同【2009-06-01】日期付款计划已删除！")});
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("600"));
+        QCOMPARE(d.w.Command2->text(), QStringLiteral("取消新增"));
+        prompts.clear();
+        d.click(1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？")});
+    }
+
+    // 计划保存 stores the grid and leaves the editor as it stood: line 2 retyped 8000 and not taken
+    // by 计划确定 stays in the editor for line 2, shown chosen, and 计划确定 then puts it there; a line
+    // typed to add stays in the editor, still to be added.
+    void theSaveKeepsWhatTheEditorHolds_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("a line retyped") << false;
+        QTest::newRow("a line typed to add") << true;
+    }
+    void theSaveKeepsWhatTheEditorHolds()
+    {
+        QFETCH(bool, adding);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        if (adding) {
+            QTest::mouseClick(d.w.Command2, Qt::LeftButton);
+            testing_support::retype(d.w.Text1, QStringLiteral("600"));
+        } else {
+            d.click(2);
+            testing_support::retype(d.w.Text1, QStringLiteral("8000"));
+        }
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"2009-02-01 9000.00 9000.00", "2009-06-01 9000.00 9000.00"}));
+        QCOMPARE(d.w.Text1->text(), adding ? QStringLiteral("600") : QStringLiteral("8000"));
+        QCOMPARE(d.w.Command2->text(), adding ? QStringLiteral("取消新增") : QStringLiteral("新增计划"));
+        QCOMPARE(d.g().Row(), 2);
+        testing_support::retype(d.w.Text1, adding ? QStringLiteral("600") : QStringLiteral("8000"));
+        if (adding) {
+            QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+            testing_support::typeInto(d.w.Text3, QStringLiteral("尾款"));
+        }
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(d.rows(), adding ? (QStringList{"2009-02-01 9000.00 9000.00", "2009-06-01 9000.00 9000.00", today + " 600.00 600.00", "18600.00"})
+                                  : (QStringList{"2009-02-01 9000.00 9000.00", "2009-06-01 8000.00 8000.00", "17000.00"}));
+    }
+
+    // Escape closes the dialog at once while the grid is the plan as stored and the editor holds
+    // nothing 计划确定 did not take; a line put into the grid and not saved, or a line retyped in the
+    // editor, is asked about first: 否 (Enter, the default) keeps the dialog and the work, 是 closes it.
+    void escapeAsksBeforeTypedWorkIsLost_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("a line put into the grid") << "confirmed" << true;
+        QTest::newRow("a line retyped in the editor") << "retyped" << true;
+        QTest::newRow("a line put into the grid and saved") << "saved" << false;
+        QTest::newRow("a line typed after 新增计划") << "adding" << true;
+    }
+    void escapeAsksBeforeTypedWorkIsLost()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"), false, QStringLiteral("修改"), true);
+        QVERIFY(d.active());
+        d.click(2);
+        if (entry == QStringLiteral("adding"))
+            QTest::mouseClick(d.w.Command2, Qt::LeftButton);
+        if (entry != QStringLiteral("nothing"))
+            testing_support::retype(d.w.Text1, QStringLiteral("8000"));
+        if (entry == QStringLiteral("confirmed") || entry == QStringLiteral("saved"))
+            QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        if (entry == QStringLiteral("saved"))
+            QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        prompts.clear();
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        if (asks) {
+            QWidget *inUse = QApplication::focusWidget();
+            QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
+            QVERIFY(d.w.isVisible());
+            QCOMPARE(QApplication::focusWidget(), inUse);
+            QCOMPARE(d.w.Text1->text(), QStringLiteral("8000"));
+            escape();
+            QCOMPARE(prompts.texts(), QStringList{question});
+        } else {
+            escape();
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        }
+        QVERIFY(d.w.isHidden());
+    }
+
+    // 是 to the question a press on a line raises gives the line being added up, also where the
+    // desktop hands the press's release to the dialog the box blocked: the editor shows the line
+    // pressed, in edit mode, a later click asks nothing and 计划确定 adds no line.
+    void yesToAPressGivesTheLineBeingAddedUp()
+    {
+        TestDb db;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        QTest::mouseClick(d.w.Command2, Qt::LeftButton);
+        testing_support::retype(d.w.Text1, QStringLiteral("600"));
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        testing_support::typeInto(d.w.Text3, QStringLiteral("尾款"));
+        {
+            testing_support::PromptsAnsweredYes yes;
+            testing_support::queueClick(d.g().viewport(), testing_support::cellCentre(&d.g(), 1, 2));
+            QTRY_COMPARE(yes.texts(), QStringList{QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？")});
+        }
+        QTRY_COMPARE(d.w.Text1->text(), QStringLiteral("9000.00"));
+        QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("首付"));
+        QCOMPARE(d.w.Command2->text(), QStringLiteral("新增计划"));
+        QCOMPARE(d.g().Row(), 1);
+        platform::PromptRecorder prompts;
+        d.click(2);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows(), (QStringList{"2009-02-01 9000.00 9000.00", "2009-06-01 9000.00 9000.00", "18000.00"}));
     }
 
     // After a confirmation the total row is current: a confirmation then meant for no line asks for

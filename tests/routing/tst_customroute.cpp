@@ -6,10 +6,12 @@
 #include "routing/frm合同会签提交处理.h"
 #include "shell/signin.h"
 #include "support/promptkeys.h"
+#include "support/queuedinput.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,6 +94,12 @@ struct Opened {
                             withType ? QStringLiteral("FK01 工程维修合同") : QStringLiteral("ZZ 未知类型"));
         dialog->show();
     }
+    // Brought to the front, as the user's click on it does.
+    bool active()
+    {
+        dialog->activateWindow();
+        return QTest::qWaitForWindowActive(dialog.get());
+    }
     TestDb db;
     platform::PromptRecorder prompts;
     std::unique_ptr<Frm合同会签提交处理> dialog;
@@ -106,6 +114,13 @@ QStringList posts(const Frm合同会签提交处理 &d)
     for (int i = 0; i < d.Combo1->count(); ++i)
         listed << d.Combo1->itemText(i);
     return listed;
+}
+
+// Step 3 (D03 工程部, P31 工程主办) clicked and P32 工程经理 chosen for it, not yet taken by 修改确定.
+bool chooseAnotherPostForStep3(Frm合同会签提交处理 &d)
+{
+    clickRow(d, 3);
+    return testing_support::chooseItem(d.Combo1, d.Combo1->findText(QStringLiteral("P32 工程经理 [吴工]")));
 }
 
 void clickDepartment(Frm合同会签提交处理 &d, const QString &code)
@@ -379,11 +394,9 @@ private slots:
         QFETCH(int, row);
         Opened o(true);
         Frm合同会签提交处理 &d = *o.dialog;
-        d.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(o.active());
         testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
-        clickRow(d, 3); // D03 工程部, P31 工程主办
-        QVERIFY(testing_support::chooseItem(d.Combo1, d.Combo1->findText(QStringLiteral("P32 工程经理 [吴工]"))));
+        QVERIFY(chooseAnotherPostForStep3(d));
         if (input == QStringLiteral("click")) {
             clickRow(d, 1);
         } else if (input == QStringLiteral("↑")) {
@@ -401,6 +414,167 @@ private slots:
         QCOMPARE(d.MSFlexGrid1->TextMatrix(row, 1), QStringLiteral("D03 工程部"));
         QCOMPARE(d.MSFlexGrid1->TextMatrix(row, 2), QStringLiteral("P32 工程经理 [吴工]"));
         QCOMPARE(d.MSFlexGrid1->TextMatrix(5 - row, 2), QStringLiteral("P51 会计"));
+    }
+
+    // 提交确定 with a post chosen for a step and not taken by 修改确定 asks first: 否 (Enter, the
+    // default) submits nothing and keeps the post chosen; 是 submits the route as the grid shows it.
+    void submitAsksAboutAPostNotTaken_data()
+    {
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("否") << false;
+        QTest::newRow("是") << true;
+    }
+    void submitAsksAboutAPostNotTaken()
+    {
+        QFETCH(bool, givenUp);
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        QVERIFY(o.active());
+        QVERIFY(chooseAnotherPostForStep3(d));
+        const QStringList question{QStringLiteral("【岗位】和【决策权】的选择还没有确定，是否放弃？")};
+        if (givenUp) {
+            QTest::mouseClick(d.Command3, Qt::LeftButton);
+            QCOMPARE(o.prompts.texts(), question);
+            QVERIFY(d.submitted());
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 部门编号, 岗位编号 FROM 合同实际流转路径设置 ORDER BY ID")),
+                     QStringLiteral("D01/P02 D05/P51 D03/P31"));
+            return;
+        }
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            QTest::mouseClick(d.Command3, Qt::LeftButton);
+            QCOMPARE(enter.texts(), question);
+        }
+        QVERIFY(!d.submitted());
+        QVERIFY(d.isVisible());
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P32 工程经理 [吴工]"));
+        QCOMPARE(d.MSFlexGrid1->Row(), 3);
+    }
+
+    // A department clicked, or reached by the keys, lists its posts anew: a post chosen for a step
+    // and not taken by 修改确定 is asked about first. 否 (Enter, the default) keeps the post chosen,
+    // the step's department chosen in the tree and 修改确定, which then gives the step the post;
+    // 是 lists the department's posts, to add a step.
+    void aDepartmentAsksAboutAPostNotTaken_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("a click, 否") << "click" << false;
+        QTest::newRow("Down, 否") << "Down" << false;
+        QTest::newRow("a click, 是") << "click" << true;
+    }
+    void aDepartmentAsksAboutAPostNotTaken()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, givenUp);
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        QVERIFY(o.active());
+        QVERIFY(chooseAnotherPostForStep3(d));
+        const QStringList question{QStringLiteral("【岗位】和【决策权】的选择还没有确定，是否放弃？")};
+        const auto act = [&] {
+            if (input == QStringLiteral("click")) {
+                clickDepartment(d, QStringLiteral("D05"));
+            } else {
+                d.TreeView1->setFocus();
+                QTest::keyClick(d.TreeView1, Qt::Key_Down);
+            }
+        };
+        if (givenUp) {
+            act();
+            QCOMPARE(o.prompts.texts(), question);
+            QCOMPARE(d.Command1->text(), QStringLiteral("添加"));
+            QVERIFY(d.TreeView1->currentItem()->text(0).startsWith(QStringLiteral("D05")));
+            QCOMPARE(d.Combo1->currentIndex(), -1);
+            return;
+        }
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            act();
+            QCOMPARE(enter.texts(), question);
+        }
+        QVERIFY(d.TreeView1->currentItem()->text(0).startsWith(QStringLiteral("D03")));
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P32 工程经理 [吴工]"));
+        QCOMPARE(d.Command1->text(), QStringLiteral("修改确定"));
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(3, 2), QStringLiteral("P32 工程经理 [吴工]"));
+    }
+
+    // Escape closes the dialog at once while the route is the one proposed and nothing chosen waits
+    // for 添加 or 修改确定; a post chosen, a step added or 平行会签 changed is asked about first: 否
+    // (Enter, the default) keeps the dialog and the work, 是 closes it, writing nothing.
+    void escapeAsksBeforeTheRouteBuiltIsLost_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("a step clicked") << "clicked" << false;
+        QTest::newRow("a post chosen for a step") << "post" << true;
+        QTest::newRow("a step added") << "added" << true;
+        QTest::newRow("平行会签 ticked") << "parallel" << true;
+    }
+    void escapeAsksBeforeTheRouteBuiltIsLost()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        QVERIFY(o.active());
+        if (entry == QStringLiteral("post"))
+            QVERIFY(chooseAnotherPostForStep3(d));
+        else if (entry == QStringLiteral("clicked") || entry == QStringLiteral("added"))
+            clickRow(d, 3);
+        if (entry == QStringLiteral("added")) {
+            clickDepartment(d, QStringLiteral("D05"));
+            QVERIFY(testing_support::chooseItem(d.Combo1, 0));
+            QTest::mouseClick(d.Command1, Qt::LeftButton);
+            QCOMPARE(d.MSFlexGrid1->Rows(), 5);
+        }
+        if (entry == QStringLiteral("parallel"))
+            testing_support::clickButton(d.Check2);
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        o.prompts.clear();
+        if (asks) {
+            QCOMPARE(testing_support::escapeAnsweredBy(Qt::Key_Return), QStringList{question});
+            QVERIFY(d.isVisible());
+            escape();
+            QCOMPARE(o.prompts.texts(), QStringList{question});
+        } else {
+            escape();
+            QVERIFY2(o.prompts.texts().isEmpty(), qPrintable(o.prompts.texts().join('|')));
+        }
+        QVERIFY(d.isHidden());
+        QVERIFY(!d.submitted());
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+    }
+
+    // A department clicked and a post chosen for a step to add: 是 to the question a press on a
+    // step raises gives that post up, also where the desktop hands the press's release to the
+    // dialog the box blocked. The post list shows the step pressed, to be changed, a later click
+    // asks nothing, and 修改确定 adds no step.
+    void yesToAPressGivesThePostForANewStepUp()
+    {
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        QVERIFY(o.active());
+        clickDepartment(d, QStringLiteral("D05"));
+        QCOMPARE(d.Command1->text(), QStringLiteral("添加"));
+        QVERIFY(testing_support::chooseItem(d.Combo1, 0));
+        o.prompts.clear();
+        {
+            testing_support::PromptsAnsweredYes yes;
+            testing_support::queueClick(d.MSFlexGrid1->viewport(), testing_support::cellCentre(d.MSFlexGrid1, 3, 1));
+            QTRY_COMPARE(yes.texts(), QStringList{QStringLiteral("【岗位】和【决策权】的选择还没有确定，是否放弃？")});
+        }
+        QTRY_COMPARE(d.Command1->text(), QStringLiteral("修改确定"));
+        QCOMPARE(d.MSFlexGrid1->Row(), 3);
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P31 工程主办 []"));
+        clickRow(d, 2);
+        QVERIFY2(o.prompts.texts().isEmpty(), qPrintable(o.prompts.texts().join('|')));
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QCOMPARE(d.MSFlexGrid1->Rows(), 4);
     }
 
     void aDeletedStepHandsThePostListOn()

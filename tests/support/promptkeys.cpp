@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -12,6 +13,14 @@
 namespace testing_support {
 
 PromptsAnsweredByKey::~PromptsAnsweredByKey() = default;
+
+PromptsAnsweredYes::PromptsAnsweredYes(BackInFront back) : PromptsAnsweredByKey(Qt::Key_Space, back)
+{
+    whileUp = [](QMessageBox &box) {
+        if (QAbstractButton *yes = box.button(QMessageBox::Yes))
+            yes->setFocus();
+    };
+}
 
 platform::PromptAnswer PromptsWithStatementsMeanwhile::ask(const platform::PromptMessage &message)
 {
@@ -70,6 +79,13 @@ platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &
         (void)QTest::qWaitFor([&] { return !from || QApplication::activeWindow() == from; }, 2000);
     }
     return answer;
+}
+
+QStringList escapeAnsweredBy(Qt::Key key)
+{
+    PromptsAnsweredByKey boxes(key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    return boxes.texts();
 }
 
 QStringList toldTexts(const platform::PromptRecorder &prompts)

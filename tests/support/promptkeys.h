@@ -40,6 +40,17 @@ private:
     QPointer<QTimer> m_bringBack; // its coming back, while it waits
 };
 
+// Answers every question 是 in the program's message box, as a user does: Space on its 是 button
+// (the box's default is 否); a box without one takes Space on its focused button.
+class PromptsAnsweredYes : public PromptsAnsweredByKey {
+public:
+    explicit PromptsAnsweredYes(BackInFront back = BackInFront::AtOnce);
+};
+
+// Escape pressed where the focus is, each question it raises answered by `key` in the program's
+// message box (Enter: its default): the texts asked.
+QStringList escapeAnsweredBy(Qt::Key key);
+
 // Answers and keeps every message as the recorder does, and runs a statement while each box is
 // up, as another window does meanwhile (the VAT print window's timer records the tax software's
 // result): with the tests' refusal of what the server refuses, a window that holds a statement's

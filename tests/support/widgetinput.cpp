@@ -7,6 +7,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -285,6 +287,17 @@ bool clickDay(QCalendarWidget *calendar, const QDate &day)
     const QModelIndex index = m->index(top + cell / 7, left + cell % 7);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     return true;
+}
+
+QCalendarWidget *openCalendar(QDateEdit *box)
+{
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(box);
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    clickThroughWindow(box, box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box).center());
+    QCalendarWidget *calendar = box->calendarWidget();
+    return calendar && QTest::qWaitFor([calendar] { return calendar->isVisible(); }, 2000) ? calendar : nullptr;
 }
 
 bool clickItem(QTreeWidget *tree, QTreeWidgetItem *item)

@@ -12,6 +12,7 @@ class QCalendarWidget;
 class QComboBox;
 class QListWidget;
 class QDate;
+class QDateEdit;
 class QLineEdit;
 class QMenuBar;
 class QTreeWidget;
@@ -87,6 +88,9 @@ QPoint entryTextPoint(QListWidget *list, int row);
 // Clicks a day of a month calendar as a user does: the page turned to the day's month (as its
 // arrows would), then a click on the day's cell. False when the calendar shows no such day.
 bool clickDay(QCalendarWidget *calendar, const QDate &day);
+// Opens a date box's calendar as a user does: a click on the box's arrow, made through its window.
+// The calendar shown, or null when none came up.
+QCalendarWidget *openCalendar(QDateEdit *box);
 
 // A left click on a node of a tree, its branches opened and the tree scrolled to it first. False
 // when there is no node.

@@ -2,6 +2,7 @@
 // form, another contract opened into it, 退出, and every press that acts on the contract as stored
 // ask first where something was typed (Enter keeps the work), and nowhere else.
 #include "contract/effect_form.h"
+#include "contract/view_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
@@ -96,18 +97,41 @@ private slots:
     // keeps the work, and a save then compares the row as it does; 是 shows the stored row.
     void aReturnAsksBeforeReplacingTypedWork_data()
     {
-        QTest::addColumn<bool>("effectForm");
-        QTest::newRow("record form") << false;
-        QTest::newRow("effectiveness form") << true;
+        QTest::addColumn<QString>("variant");
+        QTest::newRow("record form") << "record";
+        QTest::newRow("effectiveness form") << "effect";
+        QTest::newRow("view form") << "view";
     }
     void aReturnAsksBeforeReplacingTypedWork()
     {
-        QFETCH(bool, effectForm);
+        QFETCH(QString, variant);
+        const bool effectForm = variant == QStringLiteral("effect");
         EffectFormFixture f;
+        Frm合同信息查看::registerOpener();
+        const struct ViewCleanup {
+            ~ViewCleanup()
+            {
+                if (Frm合同信息查看::exists())
+                    delete Frm合同信息查看::instance();
+                shell::setContractFormOpener(shell::ContractFormVariant::View, {});
+            }
+        } viewCleanup;
         f.contract(QStringLiteral("HT-1"), effectForm ? approved(kSavable) : kSavable);
-        contract::ContractRecordForm *form = effectForm
-                                                 ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1")))
-                                                 : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        contract::ContractRecordForm *form = nullptr;
+        if (variant == QStringLiteral("view")) {
+            shell::ContractFormRequest r;
+            r.variant = shell::ContractFormVariant::View;
+            r.mode = QStringLiteral("修改");
+            r.deptCode = QStringLiteral("D03");
+            r.deptName = QStringLiteral("工程部");
+            r.contractNumber = QStringLiteral("HT-1");
+            r.contractId = TestDb::contractId(QStringLiteral("HT-1"));
+            shell::openContractForm(r);
+            form = Frm合同信息查看::instance();
+        } else {
+            form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1")))
+                              : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        }
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
         QWidget *other = f.otherChild();
         f.activate(form);
@@ -116,14 +140,15 @@ private slots:
         // Nothing typed (a date's calendar opened and closed by Escape types nothing): the return
         // shows what another workstation stored, without a word.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处改的名称' WHERE 合同编号 = 'HT-1'"));
-        const int dateField = effectForm ? 10 : 5;
-        testing_support::clickThroughWindow(form->Text1[dateField]);
-        QToolButton *calendarButton = effectForm ? form->Command15 : form->Command13;
-        QVERIFY(calendarButton->isVisible());
-        testing_support::clickButton(calendarButton);
-        QVERIFY(form->MonthView1->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QVERIFY(form->MonthView1->isHidden());
+        if (variant != QStringLiteral("view")) { // whose term dates offer no calendar
+            testing_support::clickThroughWindow(form->Text1[effectForm ? 10 : 5]);
+            QToolButton *calendarButton = effectForm ? form->Command15 : form->Command13;
+            QVERIFY(calendarButton->isVisible());
+            testing_support::clickButton(calendarButton);
+            QVERIFY(form->MonthView1->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(form->MonthView1->isHidden());
+        }
         testing_support::clickThroughWindow(form->Text1[0]);
         ctrlTab();
         QCOMPARE(f.area->activeSubWindow()->widget(), other);
@@ -166,7 +191,7 @@ private slots:
         QVERIFY(form->Text1.text(16).isEmpty()); // the other workstation's change not shown over it
 
         // Kept, the work is saved as the row was read: the change elsewhere refuses the save.
-        if (!effectForm) {
+        if (variant == QStringLiteral("record")) {
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             testing_support::clickButton(form->Command2);

@@ -185,6 +185,12 @@ private slots:
             ctrlTab();
             ctrlTab();
             QCOMPARE(enter.texts(), QStringList{question});
+            QCOMPARE(f.area->activeSubWindow()->widget(), form);
+            QCOMPARE(shown(), typed);
+            // Left for another window by a click and come back to: asked again.
+            f.activate(other);
+            f.activate(form);
+            QCOMPARE(enter.texts(), (QStringList{question, question}));
         }
         QCOMPARE(f.area->activeSubWindow()->widget(), form);
         QCOMPARE(shown(), typed);

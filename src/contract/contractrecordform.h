@@ -297,7 +297,8 @@ public:
     //    是否保存并<act>？"; 是 saves as 确定 does, with its checks and questions (any of which stops
     //    the press), and the press goes on with the row saved and the fields it takes as typed.
     //    For the presses whose work carries the contract as it stands: 提交, 合同签订/合同生效, and
-    //    付款计划/收款计划 (whose window judges the plan by the stored amount and type).
+    //    付款计划/收款计划 where what its window judges the plan by (type, amount, term, name, 开口合同)
+    //    was edited.
     //  - GiveUp, for the presses that end or branch off the contract (作废, 中止, 续签 and 补充 of the
     //    panel), and for SaveFirst where the edits cannot be saved: "……尚未保存，是否放弃并<act>？";
     //    是 acts on the stored row, after which the form shows it as stored.

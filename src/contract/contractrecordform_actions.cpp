@@ -19,7 +19,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+
 namespace contract {
+
+namespace {
+// What the plan window shows of the contract, and judges its plan by: name, type, amount, term.
+constexpr std::array<int, 5> kPlanFields{0, 3, 4, 5, 6};
+} // namespace
 
 void ContractRecordForm::Command17_Click()
 {
@@ -61,10 +69,14 @@ void ContractRecordForm::Command29_Click()
 void ContractRecordForm::Command7_Click()
 {
     List1->hide();
-    // The plan is judged by the contract's stored amount and type: edits the form may save are
-    // saved first; edits it cannot save stay in the form, and the window shows the contract as
-    // loaded.
-    if (savesEdits() && !unsavedEditsSettled(QStringLiteral("打开") + Command7->text(), UnsavedEdits::SaveFirst))
+    // The plan is judged by the contract's stored type, amount and term: those edited, and the
+    // edits saved with them where the form may save them, are saved first; edits the form cannot
+    // save stay in it, and the window shows the contract as loaded.
+    const bool planFiguresEdited = m_shownSwitches[1] != Check9->isChecked()
+                                   || std::any_of(kPlanFields.begin(), kPlanFields.end(),
+                                                  [this](int field) { return !fieldAsShown(field); });
+    if (planFiguresEdited && savesEdits()
+        && !unsavedEditsSettled(QStringLiteral("打开") + Command7->text(), UnsavedEdits::SaveFirst))
         return;
     shell::PlanDialogRequest r;
     r.contractNumber = Text1.text(1).trimmed();

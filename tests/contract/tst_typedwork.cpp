@@ -423,6 +423,13 @@ private slots:
         } else if (press == QStringLiteral("付款计划")) {
             QCOMPARE(plansOpened, 1);
             QCOMPARE(column(QStringLiteral("合同金额"), number).toInt(), 900);
+            // An edit the plan does not go by (a phone) opens it without a word, the edit kept.
+            testing_support::retype(form->Text1.edit(16), QStringLiteral("0755-1234"));
+            f.prompts.clear();
+            testing_support::clickButton(button);
+            QVERIFY(f.prompts.texts().isEmpty());
+            QCOMPARE(plansOpened, 2);
+            QCOMPARE(form->Text1.text(16), QStringLiteral("0755-1234"));
         } else {
             // Saved first: the save's own checks stop the press (an amount below the plan), the
             // renewal not in force, what was typed kept.

@@ -97,6 +97,7 @@ ContractRecordForm::ContractRecordForm(ContractFormProfile profile, QWidget *par
     ChildActivation::watch(this, [this] { Form_Activate(); });
     resize(1200, 860);
     Form_Load();
+    markShown(); // nothing typed yet
 }
 
 ContractRecordForm::~ContractRecordForm() = default;
@@ -124,6 +125,7 @@ void ContractRecordForm::connectHandlers()
     // 合格供方) write into the row they were opened for and stay while they hold what was typed.
     grid::hideWhenRowLeaves(MSFlexGrid5, {Command36, Combo1, Text8, Command4, Command37, Command38, List3, Picture7},
                             grid::OnScroll::Keep);
+    m_followUpWork = platform::TypedWork({Text5[0], Text5[1], Text5[2], Text5[3], Text5[4], Text5[5], Check3, Check4});
     m_partyPanelWork = platform::TypedWork({Text4[0], Text4[1], Text4[2], Text4[3], Text2}, [this] {
         const SupplierChoice &s = ChosenSupplier;
         return QStringList{s.number, s.name, s.bank, s.account, s.taxNumber};
@@ -248,20 +250,24 @@ void ContractRecordForm::notAvailableYet(const QString &function)
 
 void ContractRecordForm::open(const shell::ContractFormRequest &request)
 {
-    // A contract loaded into the form takes the party panels with it: what was typed into 资料补充
-    // goes only when the user gives it up. Kept, the form comes to the front as it stands, with the
-    // contract and the panel it showed (its activation loads nothing).
-    const bool loads = request.mode != kNewMode && !(request.mode == kRebuildMode && request.contractNumber.isEmpty());
-    if (loads) {
+    // A contract loaded into the form, or a new one set up in it, takes what was typed with it
+    // (the fields, the rows, 资料补充, the renewal panel of another contract): only when the user
+    // gives it up. Kept, the form comes to the front as it stands, with the contract and the work
+    // it showed (its activation loads nothing).
+    {
+        const bool loads = request.mode != kNewMode && !(request.mode == kRebuildMode && request.contractNumber.isEmpty());
         const int before = m_activations;
-        m_panelKeptOnActivation = true; // the focus an answer No gives back to the panel activates the form
-        const bool givenUp = partyPanelMayGo();
+        m_panelKeptOnActivation = true; // the focus an answer No gives back to the form activates it
+        const bool givenUp = typedWorkMayGo(loads ? QStringLiteral("打开合同【%1】").arg(request.contractNumber)
+                                                  : QStringLiteral("新增合同"),
+                                            !loads || request.contractNumber != m_followUpOf);
         if (!givenUp) {
             ChildActivation::followArea();
             shell::ChildWindows::show(this);
             if (m_activations == before) // the active child already, or its activation to come: it is no return
                 ChildActivation::markActive(this);
-            Text4[0]->setFocus(Qt::OtherFocusReason);
+            if (!Picture8->isHidden())
+                Text4[0]->setFocus(Qt::OtherFocusReason);
         }
         m_panelKeptOnActivation = false;
         if (!givenUp)
@@ -322,9 +328,14 @@ void ContractRecordForm::Form_Activate()
 {
     ++m_activations;
     const bool opened = std::exchange(m_openRequested, false);
-    // The user chose, as an opener asked, to keep what was typed into 资料补充: the form stands as
-    // it is. A return, which shows the contract again as stored, asks the same.
-    if (std::exchange(m_panelKeptOnActivation, false) || (!opened && !partyPanelMayGo())) {
+    // A new contract keeps what was typed into it on a return, and so does a rebuilt contract not
+    // saved yet (it has no row to show); every other activation shows the contract as stored.
+    const bool reloads = Tag == kNewMode ? m_newContractPending : !(Tag == kRebuildMode && Text1.tag(1).isEmpty());
+    // The user chose, as an opener asked, to keep what was typed: the form stands as it is. A return,
+    // which shows the contract again as stored to show what other windows changed, asks the same
+    // where something was typed.
+    if (std::exchange(m_panelKeptOnActivation, false)
+        || (!opened && reloads && !typedWorkMayGo(QStringLiteral("重新显示合同的当前内容")))) {
         shell::ChildWindows::maximize(this);
         return;
     }
@@ -360,6 +371,7 @@ void ContractRecordForm::newContractSetUp()
     // The user starts with the name, the first box he types in: what he types replaces the prompt.
     Text1[0]->setFocus(Qt::OtherFocusReason);
     Text1.edit(0)->selectAll();
+    markShown();
 }
 
 void ContractRecordForm::recordFormDefaults()
@@ -389,9 +401,9 @@ void ContractRecordForm::recordFormDefaults()
 
 void ContractRecordForm::Command6_Click()
 {
-    if (!partyPanelMayGo())
+    if (!typedWorkMayGo(QStringLiteral("关闭"), true))
         return;
-    Picture8->hide(); // given up: the closing asks no more
+    m_closeAsked = true; // given up: the closing asks no more
     if (Tag != kViewMode && m_profile.listRefresh)
         m_profile.listRefresh();
     close();
@@ -399,9 +411,9 @@ void ContractRecordForm::Command6_Click()
 
 void ContractRecordForm::closeEvent(QCloseEvent *event)
 {
-    // However the window is closed (退出, its frame's close button), what was typed into 资料补充
-    // goes only when the user gives it up.
-    if (!partyPanelMayGo()) {
+    // However the window is closed (退出, its frame's close button), what was typed goes only when
+    // the user gives it up.
+    if (!std::exchange(m_closeAsked, false) && !typedWorkMayGo(QStringLiteral("关闭"), true)) {
         event->ignore();
         return;
     }

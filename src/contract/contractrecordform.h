@@ -285,6 +285,30 @@ public:
     // A refused command of the contract's record (nothing written): its text, then the contract as
     // it is stored, with the header fields typed since the load kept (showStoredKeepingTyped).
     void commandRefused(const ledger::Refusal &refusal);
+
+    // ---- work typed and not saved (contractrecordform_typed.cpp)
+    // A press that acts on the contract as stored never acts under a picture the form does not
+    // hold: while the form shows edits not saved, beyond the header fields the press takes itself
+    // (`taken`: the signers and dates of 合同签订/合同生效, the date and reason of 中止), the press
+    // asks first (naming what was typed: typedNames), 否 its default, and on 否 does nothing, the
+    // work kept as typed. What was typed into 资料补充 and not taken into its row is asked about
+    // first, in its own question.
+    //  - SaveFirst, where 确定 would save the edits (savesEdits): "……尚未保存，<act>前须先保存：
+    //    是否保存并<act>？"; 是 saves as 确定 does, with its checks and questions (any of which stops
+    //    the press), and the press goes on with the row saved and the fields it takes as typed.
+    //    For the presses whose work carries the contract as it stands: 提交, 合同签订/合同生效, and
+    //    付款计划/收款计划 where what its window judges the plan by (type, amount, term, name, 开口合同)
+    //    was edited.
+    //  - GiveUp, for the presses that end or branch off the contract (作废, 中止, 续签 and 补充 of the
+    //    panel), and for SaveFirst where the edits cannot be saved: "……尚未保存，是否放弃并<act>？";
+    //    是 acts on the stored row, after which the form shows it as stored.
+    // True when the press may go on. A window opened on the stored contract that shows the form
+    // nothing again (the plan, the performance plan) is given the contract as loaded where the
+    // edits cannot be saved, and asks nothing: they stay in the form as typed.
+    enum class UnsavedEdits { SaveFirst, GiveUp };
+    bool unsavedEditsSettled(const QString &act, UnsavedEdits way, std::span<const int> taken = {});
+    // Whether 确定 would write the edits the form shows now.
+    bool savesEdits() const;
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
@@ -476,12 +500,26 @@ private:
     // was ticked as the load showed it.
     std::array<QCheckBox *, 2> headerSwitches() const;
     std::array<bool, 2> m_shownSwitches{};
-    // What the user types into the form besides its header fields (the party, supplier and subject
-    // editors and panels, the party and subject grids), as the last load showed it: with the header
-    // fields (m_shownFields), the work typed since is what a contract gone loses.
-    QStringList typedWorkNow() const;
+    // The form stands as shown: what the user types or chooses from now on is typed work.
+    void markShown();
+    // What was typed or chosen since the form last showed its contract as stored or set up a new
+    // one, by the names the window shows beside it: the header fields but `taken` (and the stamp
+    // duty's rate and figure, which follow the type and the price), 含税金额 and 开口合同, the
+    // party rows (对方信息) and subject lines (合同标的); with `withFollowUpPanel` what was typed
+    // into the renewal and supplement panel since it opened. Empty when nothing was. What
+    // 资料补充 holds not yet taken is its own (partyPanelHoldsWork).
+    QStringList typedNames(std::span<const int> taken = {}, bool withFollowUpPanel = false) const;
     bool typedSinceShown() const;
-    QStringList m_shownWork;
+    // Before something replaces what the form shows (a return's reload, another contract opened,
+    // the window closed): with work typed, asks "【…】中输入的内容尚未保存，是否放弃并<toward>？"
+    // (work in 资料补充 alone: its own question), 否 its default; true when nothing was typed or the
+    // user gives it up (资料补充 then closed). `withFollowUpPanel`: the renewal and supplement
+    // panel goes too.
+    bool typedWorkMayGo(const QString &toward, bool withFollowUpPanel = false);
+    // The save of 确定: true when it wrote and the form shows the row saved.
+    bool saveShownContract();
+    platform::TypedWork m_followUpWork{{}}; // the renewal and supplement panel's entries
+    bool m_closeAsked = false;             // 退出 asked about the typed work: the close asks no more
     // The rows of the party and subject grids as the last load showed them: a stored row's cells
     // 1..6 and the version of its row as read (ledger/rowversions.h), by its ID (the last column),
     // and the rows shown without an ID (the counterparty of a contract stored without parties, a
@@ -493,6 +531,11 @@ private:
         QList<QStringList> unstored;
     };
     ShownRows m_shownParties, m_shownSubjects;
+    // The rows of the party and subject grids (what their editors take into them as they are typed)
+    // as the last load of each grid, or a new contract's set-up, showed them: with the header
+    // fields (m_shownFields) and switches (m_shownSwitches), what typedNames compares (typedRows:
+    // a row the form deleted from the database is no typing).
+    ShownRows m_partyRowsAsShown, m_subjectRowsAsShown;
     // A row typed since the load: a stored row (id) with the cells that differ from what the load
     // showed, or a row not stored with all its cells.
     struct TypedRow {

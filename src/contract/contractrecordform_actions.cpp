@@ -19,7 +19,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+
 namespace contract {
+
+namespace {
+// What the plan window shows of the contract, and judges its plan by: name, type, amount, term.
+constexpr std::array<int, 5> kPlanFields{0, 3, 4, 5, 6};
+} // namespace
 
 void ContractRecordForm::Command17_Click()
 {
@@ -61,14 +69,23 @@ void ContractRecordForm::Command29_Click()
 void ContractRecordForm::Command7_Click()
 {
     List1->hide();
+    // The plan is judged by the contract's stored type, amount and term: those edited, and the
+    // edits saved with them where the form may save them, are saved first; edits the form cannot
+    // save stay in it, and the window shows the contract as loaded.
+    const bool planFiguresEdited = m_shownSwitches[1] != Check9->isChecked()
+                                   || std::any_of(kPlanFields.begin(), kPlanFields.end(),
+                                                  [this](int field) { return !fieldAsShown(field); });
+    if (planFiguresEdited && savesEdits()
+        && !unsavedEditsSettled(QStringLiteral("打开") + Command7->text(), UnsavedEdits::SaveFirst))
+        return;
     shell::PlanDialogRequest r;
     r.contractNumber = Text1.text(1).trimmed();
     r.contractId = currentContractId();
-    r.contractName = Text1.text(0).trimmed();
-    r.amount = common::formatNumber(Text1.text(4), QStringLiteral("0.00"));
-    r.openContract = Check9->isChecked();
-    r.start = common::readDate(Text1.text(5)).value_or(QDate());
-    r.end = common::readDate(Text1.text(6)).value_or(QDate());
+    r.contractName = m_shownFields[0].trimmed();
+    r.amount = common::formatNumber(m_shownFields[4], QStringLiteral("0.00"));
+    r.openContract = m_shownSwitches[1];
+    r.start = common::readDate(m_shownFields[5]).value_or(QDate());
+    r.end = common::readDate(m_shownFields[6]).value_or(QDate());
     const int type = List1->currentRow();
     QString category;
     if (m_profile.planCategory)
@@ -107,7 +124,8 @@ void ContractRecordForm::Command16_Click()
     // or file another workstation stored while it was open, which it never showed, is not taken as
     // shown (the next delete is refused and the form reads them again).
     std::optional<bool> same;
-    shell::PerformancePlanRequest r{Text1.text(1), currentContractId(), Text1.text(0), QStringLiteral("编辑"), QString()};
+    // The contract's nodes, under its name as loaded (a name typed and not saved stays in the form).
+    shell::PerformancePlanRequest r{Text1.text(1), currentContractId(), m_shownFields[0], QStringLiteral("编辑"), QString()};
     r.shownAtClose = [&](bool sameAsShown) { same = sameAsShown; };
     shell::openPerformancePlan(r);
     if (!same || *same || currentContractId() <= 0) {

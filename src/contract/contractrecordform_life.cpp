@@ -384,7 +384,8 @@ bool ContractRecordForm::lifeActionJudged(const QString &what, ledger::ContractA
 
 void ContractRecordForm::Command10_Click()
 {
-    if (!lifeActionJudged(QStringLiteral("合同作废"), ledger::ContractAction::Void))
+    if (!lifeActionJudged(QStringLiteral("合同作废"), ledger::ContractAction::Void)
+        || !unsavedEditsSettled(QStringLiteral("作废合同"), UnsavedEdits::GiveUp))
         return;
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
@@ -405,7 +406,9 @@ void ContractRecordForm::Command18_Click()
     const bool takeEffect = step == SigningStep::TakeEffect;
     const QString what = takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订");
     const ledger::ContractAction action = takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign;
-    if (!lifeActionJudged(what, action, SigningFields))
+    if (!lifeActionJudged(what, action, SigningFields)
+        || !unsavedEditsSettled(takeEffect ? QStringLiteral("使合同生效") : QStringLiteral("签订合同"), UnsavedEdits::SaveFirst,
+                                SigningFields))
         return;
     // The signing date is asked for only where it is written: one recorded stays as its writer
     // wrote it, in whatever form, and the box shows it as it stands.
@@ -434,7 +437,8 @@ void ContractRecordForm::Command18_Click()
 
 void ContractRecordForm::Command19_Click()
 {
-    if (!lifeActionJudged(QStringLiteral("合同中止"), ledger::ContractAction::Suspend, SuspensionFields))
+    if (!lifeActionJudged(QStringLiteral("合同中止"), ledger::ContractAction::Suspend, SuspensionFields)
+        || !unsavedEditsSettled(QStringLiteral("中止合同"), UnsavedEdits::GiveUp, SuspensionFields))
         return;
     if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), m_profile.suspendQuestionIcon, m_profile.suspendTitle))
         return;

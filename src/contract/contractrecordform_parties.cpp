@@ -74,6 +74,7 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
         g->setRows(g->Rows() + 1);
     g->setRedraw(true);
     m_shownParties = shownRowsOf(g, versions);
+    m_partyRowsAsShown = m_shownParties;
 }
 
 Party ContractRecordForm::partyRow(int row) const

@@ -84,6 +84,7 @@ void ContractRecordForm::Command20_Click()
         Text5[2]->setText(term.start);
         Text5[3]->setText(term.end);
     }
+    m_followUpWork.markSaved();
 }
 
 void ContractRecordForm::Command31_Click()
@@ -103,6 +104,7 @@ void ContractRecordForm::Command31_Click()
     Text5[2]->setText(today);
     Text5[3]->setText(today);
     Text5[4]->setText(QStringLiteral("0"));
+    m_followUpWork.markSaved();
 }
 
 void ContractRecordForm::Option2_Click()
@@ -266,6 +268,9 @@ bool ContractRecordForm::addFollowUp(bool supplement)
             && Prompt::show(QStringLiteral("确认补充合同的金额为0"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
             return false;
     }
+    // The renewal or supplement is made of the contract as stored, which the form then shows.
+    if (!unsavedEditsSettled(supplement ? QStringLiteral("生成补充合同") : QStringLiteral("生成续签合同"), UnsavedEdits::GiveUp))
+        return false;
     Command28->setEnabled(false);
 
     ledger::FollowUpResult result;

@@ -158,10 +158,12 @@ ContractFields ContractRecordForm::typedFields() const
     return f;
 }
 
-void ContractRecordForm::Command2_Click()
+void ContractRecordForm::Command2_Click() { saveShownContract(); }
+
+bool ContractRecordForm::saveShownContract()
 {
     if (m_saving || !Command2->isEnabled())
-        return;
+        return false;
     m_saving = true;
     const bool hadFocus = platform::holdsWindowFocus(Command2);
     Command2->setEnabled(false); // one save at a time
@@ -209,19 +211,19 @@ void ContractRecordForm::Command2_Click()
         try {
             if (const ledger::Done judged = ledger::judgeRecordEdit(Text1.text(1), m_loadedVersion, m_loadedColumns); !judged) {
                 refused(judged.refusal());
-                return;
+                return false;
             }
         } catch (const std::exception &e) {
             common::ErrorCodeMessage(QString(), e);
-            return;
+            return false;
         }
     }
     // What was typed into 资料补充 and not taken into its row would go with the reload after the save
     // (a refusal's reload above asks the same).
     if (!partyPanelMayGo())
-        return;
+        return false;
     if (!checkFields())
-        return;
+        return false;
 
     showBusy(QStringLiteral("正在保存合同，请稍等......"));
     try {
@@ -255,7 +257,7 @@ void ContractRecordForm::Command2_Click()
         hideBusy();
         if (!saved) {
             refused(saved.refusal());
-            return;
+            return false;
         }
         const bool wasNew = Tag == kNewMode;
         // The saved contract is the form's contract from now on: a second save updates it.
@@ -265,11 +267,14 @@ void ContractRecordForm::Command2_Click()
         m_savedDraftId = saved->id;
         restore.reenable = false;
         const QString stored = wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！");
-        if (showStoredAfterWrite(stored))
-            Prompt::show(stored, kSystemTitle, PromptIcon::Information);
+        if (!showStoredAfterWrite(stored))
+            return false;
+        Prompt::show(stored, kSystemTitle, PromptIcon::Information);
+        return true;
     } catch (const std::exception &e) {
         hideBusy();
         common::ErrorCodeMessage(QString(), e);
+        return false;
     }
 }
 

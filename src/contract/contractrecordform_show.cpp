@@ -78,11 +78,11 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
                                         Command9, Command10, Command11, Command16, Command17, Command29, Command33,
                                         Command34, Command35, Command36, Command37, Command38},
                                        Command6);
+    const bool typed = typedSinceShown(); // before the load replaces what it compares with
     // The pop-ups of the previous contract's rows and fields go.
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
                                                       Command4, Picture7, Picture8, Picture9, MonthView1})
         w->hide();
-    const bool typed = typedSinceShown(); // before the load replaces what it compares with
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
     const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
     // The number no longer bears the contract the window showed: deleted, or its number taken by
@@ -190,11 +190,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         m_profile.viewFinish(*this);
     if (m_profile.loadFinish)
         m_profile.loadFinish(*this);
-    for (int i = 0; i < FieldArray::Count; ++i)
-        m_shownFields[size_t(i)] = Text1.text(i);
-    for (size_t i = 0; i < m_shownSwitches.size(); ++i)
-        m_shownSwitches[i] = headerSwitches()[i]->isChecked();
-    m_shownWork = typedWorkNow();
+    markShown();
     // Only work typed since the contract was shown is lost with it: without any, the contract is
     // just gone.
     if (shownGone && notice != LoadNotice::Quiet) {
@@ -206,33 +202,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
     return !shownGone;
 }
 
-bool ContractRecordForm::typedSinceShown() const
-{
-    for (int i = 0; i < FieldArray::Count; ++i)
-        if (Text1.text(i) != m_shownFields[size_t(i)])
-            return true;
-    return typedWorkNow() != m_shownWork;
-}
-
 std::array<QCheckBox *, 2> ContractRecordForm::headerSwitches() const { return {Check8, Check9}; }
-
-QStringList ContractRecordForm::typedWorkNow() const
-{
-    QStringList work;
-    for (const QLineEdit *box : {Text2, Text6, Text8})
-        work << box->text();
-    for (const QLineEdit *box : Text4)
-        work << box->text();
-    for (const QLineEdit *box : Text5)
-        work << box->text();
-    for (const grid::FlexGrid *g : {MSFlexGrid4, MSFlexGrid5})
-        for (int r = 0; r < g->Rows(); ++r)
-            for (int c = 0; c < g->Cols(); ++c)
-                work << g->TextMatrix(r, c);
-    for (const QCheckBox *box : headerSwitches())
-        work << (box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    return work;
-}
 
 void ContractRecordForm::ClearContractForm()
 {

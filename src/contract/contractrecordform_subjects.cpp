@@ -77,6 +77,7 @@ void ContractRecordForm::fillSubjectLines(const std::vector<SubjectLine> &lines,
             versions.insert(QString::number(l.id), l.version);
     }
     m_shownSubjects = shownRowsOf(g, versions);
+    m_subjectRowsAsShown = m_shownSubjects;
     // The columns grow to show their texts whole.
     const QFontMetrics fm(g->font());
     for (int r = 0; r < g->Rows(); ++r)

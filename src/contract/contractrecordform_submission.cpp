@@ -124,6 +124,9 @@ void ContractRecordForm::Command9_Click()
     } catch (const std::exception &e) {
         return failed(e);
     }
+    // The contract goes to approval as stored: what the form shows unsaved is saved first.
+    if (!unsavedEditsSettled(QStringLiteral("提交"), UnsavedEdits::SaveFirst))
+        return;
     if (sp.confirmAndCheckAmount
         && Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
                != PromptAnswer::Yes)
@@ -366,6 +369,7 @@ void ContractRecordForm::Command43_Click()
     Command32->setEnabled(false);
     Command7->setEnabled(false);
     Check9->setEnabled(true);
+    markShown(); // the rebuilt contract as it stands: what is typed into it from now on is its work
 }
 
 // ================================================================ the OA road

@@ -99,7 +99,9 @@ void signWithEffect(ContractRecordForm &f)
     // A refusal the stored rows give comes before the question (the state named); the press then
     // judges again as it writes.
     if (f.signingStep() != SigningStep::None
-        && !f.lifeActionJudged(QStringLiteral("合同签订生效"), ledger::ContractAction::TakeEffect, ContractRecordForm::SigningFields))
+        && (!f.lifeActionJudged(QStringLiteral("合同签订生效"), ledger::ContractAction::TakeEffect, ContractRecordForm::SigningFields)
+            || !f.unsavedEditsSettled(QStringLiteral("签订生效合同"), ContractRecordForm::UnsavedEdits::SaveFirst,
+                                      ContractRecordForm::SigningFields)))
         return;
     if (!asked(QStringLiteral("您确定要签订生效当前的合同吗？")))
         return;

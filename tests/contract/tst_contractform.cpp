@@ -1826,8 +1826,9 @@ private slots:
     // A rejected contract rebuilt as a new one gets its own number and copies of the parties.
     // The contract shown is deleted on another workstation: the first return to the form from
     // another window shows it no more and says so once, in the words the presses use (that what
-    // was typed is written nowhere only when something was typed); later returns reload without a
-    // word. A contract that is still stored comes back without a word.
+    // was typed is written nowhere only when something was typed, after the return asked whether it
+    // may go); later returns reload without a word. A contract that is still stored comes back
+    // without a word.
     void returnsTellADeletedContractOnce_data()
     {
         QTest::addColumn<QString>("typed"); // typed into 合同名称 before leaving the form; empty: nothing
@@ -1852,11 +1853,13 @@ private slots:
 
         const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'GG-7'"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.script({PromptAnswer::Yes});
         for (int i = 0; i < 3; ++i) {
             f.activate(other);
             f.activate(form);
         }
-        QCOMPARE(f.prompts.texts(), QStringList{told});
+        const QStringList asked{QStringLiteral("【合同名称】中输入的内容尚未保存，是否放弃并重新显示合同的当前内容？")};
+        QCOMPARE(f.prompts.texts(), (typed.isEmpty() ? QStringList{} : asked) + QStringList{told});
         QVERIFY(form->Text1.text(0).isEmpty());
         QVERIFY(!form->Command2->isEnabled() && !form->Command9->isEnabled());
     }

@@ -189,7 +189,8 @@ private slots:
     }
 
     // The checks read the contract as stored: the plan of its type's category (never the plan
-    // button's caption) and its stored amount (never the amount box).
+    // button's caption) and its stored amount (never the amount box: an amount typed and not saved
+    // is saved first, or nothing is submitted).
     void checksReadTheStoredContract_data()
     {
         QTest::addColumn<QString>("type");
@@ -208,10 +209,11 @@ private slots:
         QTest::newRow("payable with a receipt plan only, caption 收款计划")
             << "FK01" << "合同收款计划表" << "收款计划" << 1000.0 << ""
             << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！";
+        const QString saveFirst = QStringLiteral("【合同金额】中输入的内容尚未保存，提交前须先保存：是否保存并提交？");
         QTest::newRow("closed, stored without amount, amount typed")
-            << "FK01" << "合同付款计划表" << "付款计划" << 0.0 << "1000.00" << "您提交的是闭口合同，合同金额不能为零！";
+            << "FK01" << "合同付款计划表" << "付款计划" << 0.0 << "1000.00" << saveFirst;
         QTest::newRow("closed with amount, amount box cleared")
-            << "FK01" << "合同付款计划表" << "付款计划" << 1000.0 << "0" << noHead;
+            << "FK01" << "合同付款计划表" << "付款计划" << 1000.0 << "0" << saveFirst;
     }
     void checksReadTheStoredContract()
     {
@@ -229,10 +231,13 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         form->Command7->setText(caption);
         if (!typed.isEmpty())
-            form->Text1.setText(4, typed);
-        f.prompts.script({PromptAnswer::Yes});
+            testing_support::retype(form->Text1.edit(4), typed);
+        f.prompts.script({typed.isEmpty() ? PromptAnswer::Yes : PromptAnswer::No});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().first(), QStringLiteral("您确定要提交当前的合同吗？"));
+        if (typed.isEmpty())
+            QCOMPARE(f.prompts.texts().first(), QStringLiteral("您确定要提交当前的合同吗？"));
+        else
+            QCOMPARE(f.prompts.texts().size(), 1);
         QTEST(f.prompts.texts().last(), "message");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
     }
@@ -485,8 +490,9 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 印章名称 FROM XZ文件记录")), QStringLiteral("公章"));
     }
 
-    // The OA file tells the approvers the contract that is submitted: the stored row, not an amount
-    // typed into the form and never saved.
+    // The OA file tells the approvers the contract that is submitted: the stored row. An amount
+    // typed into the form and never saved is saved first, or nothing goes (否, Enter: the amount stays
+    // typed).
     void oaFileTellsTheStoredContract()
     {
         ContractFixture f;
@@ -501,6 +507,16 @@ private slots:
         QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(amount, QStringLiteral("2000"));
         QCOMPARE(amount->text(), QStringLiteral("2000"));
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            QTest::mouseClick(form->Command9, Qt::LeftButton);
+            QCOMPARE(enter.texts(), QStringList{QStringLiteral("【合同金额】中输入的内容尚未保存，提交前须先保存：是否保存并提交？")});
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同金额, 合同状态 FROM 合同信息")), QStringLiteral("1000/未提交"));
+        QCOMPARE(amount->text(), QStringLiteral("2000"));
+        // Taken back to what is stored, the contract goes as stored, and the sheet tells it.
+        testing_support::retype(amount, QStringLiteral("1000.00"));
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), kSuccess);

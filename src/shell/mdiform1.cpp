@@ -243,10 +243,19 @@ void MDIForm1::联系我们_Click()
                      platform::PromptIcon::Information);
 }
 
-void MDIForm1::退出_Click() { platform::Desktop::endProgram(0); }
+void MDIForm1::退出_Click()
+{
+    // A child window whose typed work the user keeps (No to its question) keeps the program.
+    if (ChildWindows::closeAllUnlessKept())
+        platform::Desktop::endProgram(0);
+}
 
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
+    if (!ChildWindows::closeAllUnlessKept()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     platform::Desktop::endProgram(0);
 }

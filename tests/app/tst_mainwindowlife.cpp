@@ -223,6 +223,57 @@ private slots:
         QCOMPARE(watch.events, QList<QEvent::Type>());
         QVERIFY(prompts.messages().isEmpty());
     }
+
+    // The program ended (its ×, or 退出 in the menu) while a record form holds typed work: the form
+    // asks as its own close does; 否 keeps the program, the form and what was typed, 是 ends it.
+    void typedWorkInAChildIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("its ×") << false;
+        QTest::newRow("退出") << true;
+    }
+    void typedWorkInAChildIsAskedAbout()
+    {
+        QFETCH(bool, byMenu);
+        ProgramStart start;
+        platform::PromptRecorder prompts;
+        frmLogin::instance()->Form_Load(kLaunch1001);
+        QPointer<MDIForm1> main = MDIForm1::instance();
+        QVERIFY(main && main->isVisible());
+        QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(QStringLiteral("合同信息"))));
+        QApplication::processEvents();
+        auto *list = shell::ChildWindows::area()->activeSubWindow();
+        QVERIFY(list);
+        auto *edit = list->widget()->findChild<QPushButton *>(QStringLiteral("Command2")); // 修改/查看
+        QVERIFY(edit && edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QApplication::processEvents();
+        QPointer<QWidget> form = shell::ChildWindows::area()->activeSubWindow()->widget();
+        QVERIFY(form && form != list->widget());
+        auto *name = form->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
+        QVERIFY(name && !name->isReadOnly());
+        testing_support::retype(name, QStringLiteral("改过的合同名称"));
+        const auto endTheProgram = [&] {
+            if (byMenu)
+                QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(QStringLiteral("退出"))));
+            else
+                main->windowHandle()->close();
+            QApplication::processEvents();
+        };
+        prompts.script({platform::PromptAnswer::No});
+        endTheProgram();
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().first().endsWith(QStringLiteral("是否放弃并关闭？")), qPrintable(prompts.texts().first()));
+        QVERIFY(main && main->isVisible());
+        QVERIFY(form);
+        QCOMPARE(name->text(), QStringLiteral("改过的合同名称"));
+        QCOMPARE(start.ends, 0);
+
+        prompts.script({platform::PromptAnswer::Yes});
+        endTheProgram();
+        QCOMPARE(prompts.texts().size(), 2);
+        QCOMPARE(start.ends, 1);
+    }
 };
 REGISTER_TEST(MainWindowClosedTest);
 

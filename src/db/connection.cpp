@@ -4,21 +4,31 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "db/sqlitedates.h"
+#include "platform/filenames.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/settingsstore.h"
+#include "platform/systemerror.h"
 
 #include <QDateTime>
 #include <QDir>
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <QScopeGuard>
+
 #include <optional>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -34,6 +44,7 @@ struct State {
     int loginTimeout = 30;
     quint64 generation = 0;
     bool broken = false;
+    bool makingAside = false; // the connection is on the work file a new database is made in
 };
 
 State &state()
@@ -235,8 +246,8 @@ DbError unread(int result)
 }
 
 // What the file is as it was last committed, judged only from what was read: a whole database, not
-// one (a file not there, no database, a copy not yet whole), or nothing (a first start stopped while
-// it made the database: its journal beside the file takes it back to no page). What stands there is
+// one (a file not there, no database, a copy not yet whole), or nothing (a journal beside the file
+// takes it back to no page: one a database made where it stands left half-way). What stands there is
 // read first without a lock; where that is not a whole database (or was not read), the file is read
 // again under a shared lock as last committed: a writer in its commit writes the header's new page
 // count before the pages it counts, and one that stopped there left its journal or log beside the
@@ -287,8 +298,8 @@ QString fileUri(const QString &file, const QString &parameters)
 
 // What a connection of its own finds in a whole database file: a database of this program
 // (DatabaseShape::ours), not (another program's database, or no database at all), nothing (no
-// application id and no object: a database just made, or a first start killed in the commit that
-// made it, its journal beside the file taking it back to no page), or Unknown where a reader could
+// application id and no object: a database just made, or, as last committed, one a journal beside the
+// file takes back to no page), or Unknown where a reader could
 // not read it as it stands (a journal left by a writer that stopped half-way). Throws DbError in the
 // program's words where the file cannot be read (busy past busyTimeoutMs, not readable, damaged).
 enum class Holds { Ours, NotOurs, Nothing, Unknown };
@@ -385,48 +396,76 @@ DbError notOurs(const QString &file)
     return DbError(QStringLiteral("26"), DbConnection::notOurDatabaseText(file));
 }
 
-// Opens the embedded file. Only a missing or empty file (or one that holds nothing as last
-// committed, no page, or no application id and no object, whatever stands in it and beside it: a
-// first start killed at any point of the commit that made the database) may be a new database, made with the
-// schema (and the demo data when demoOnCreate), and only at the first open: opened again (`again`)
-// the file must be there already. Whether it is new is decided in the transaction that makes it
-// (Schema::ensureEmbedded), as another workstation may make it meanwhile. Any other file must be a
-// whole database of this program before anything is written in it; only then does the schema add
-// what it lacks. A file that is not (another program's database, a file that is no database, a copy
-// not yet whole) is left as it is: opened again, a file not whole is told as the file not back, as
-// is a missing one; any other is told as not this program's database, naming its path. A file the
-// look could not read (held by a writer past the busy time-out, or not readable) is told so, and
-// judged neither way.
-void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
+// The journal or write-ahead log beside the file that SQLite would play back into it, or read with
+// it, at its next opening: a rollback journal whose header is there (not one a commit emptied or
+// zeroed), a log that holds anything. Empty where there is none.
+QString journalBeside(const QString &file)
+{
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        QFile f(file + suffix);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray first = f.read(1);
+        if (suffix == QLatin1String("-wal") ? !first.isEmpty() : first.size() == 1 && first.at(0) != 0)
+            return f.fileName();
+    }
+    return {};
+}
+
+DbError journalWithoutItsDatabase(const QString &file, const QString &journal)
 {
     dropConnection();
-    State &s = state();
-    s.broken = false;
-    s.dialect = Dialect(Engine::Sqlite);
-    s.embeddedFile = file;
-    s.connectionString = QStringLiteral("SQLite;Database=") + file;
-    s.commandTimeout = -1;
-    const bool memory = file == QLatin1String(":memory:");
-    bool mayMake = !again && (memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0);
-    if (!memory && !mayMake) {
-        const Committed committed = committedAs(file, DbConnection::busyTimeoutMs());
-        if (committed == Committed::Whole) {
-            // Whole as it stands, and as last committed no application id and no object (a first
-            // start killed once it had written every page, its journal beside the file): new.
-            const Holds holds = tablesIn(file, DbConnection::busyTimeoutMs());
-            if (holds == Holds::Nothing && !again)
-                mayMake = true;
-            else if (holds != Holds::Ours)
-                throw notOurs(file);
-        } else if (committed == Committed::Nothing && !again) {
-            mayMake = true;
-        } else {
-            throw again ? fileNotBack() : notOurs(file);
-        }
-    }
-    if (!memory)
-        QDir().mkpath(QFileInfo(file).absolutePath());
+    return DbError(QStringLiteral("26"), DbConnection::journalWithoutItsDatabaseText(file, journal));
+}
 
+DbError newDatabaseNotMade(const QString &file, int number)
+{
+    dropConnection();
+    return DbError(QStringLiteral("14"), DbConnection::newDatabaseNotMadeText(file, number)); // SQLite's "cannot open"
+}
+
+// What stands at the embedded database's path: a whole database of this program, or no database (no
+// file, an empty one, or one that holds nothing as last committed, no page, or no application id and
+// no object), where a new one may be put. Opened again (`again`) the file must be a database of this
+// program already. Throws DbError for anything else, which is left as it is: a file that is not this
+// program's database, or not yet whole (opened again: as the file not back, as is a missing or empty
+// one); a journal or log beside a file that is no database, which may belong to a database the office
+// holds elsewhere (the file moved away, a copy put over the file it belonged to) and is never played
+// back nor thrown away; a file the look could not read (held by a writer past the busy time-out, or
+// not readable), judged neither way.
+enum class AtPath { Database, NoDatabase };
+AtPath lookAt(const QString &file, bool again)
+{
+    const int wait = DbConnection::busyTimeoutMs();
+    // The journal first: one beside a database put in place meanwhile and written at once is then
+    // seen beside that database, never beside the place as it stood before.
+    const QString journal = journalBeside(file);
+    const QFileInfo info(file);
+    if (info.exists() && info.size() > 0) {
+        const Committed committed = committedAs(file, wait);
+        if (committed == Committed::Whole) {
+            const Holds holds = tablesIn(file, wait);
+            if (holds == Holds::Ours)
+                return AtPath::Database;
+            if (holds != Holds::Nothing || again)
+                throw notOurs(file);
+        } else if (committed != Committed::Nothing || again) {
+            throw again ? fileNotBack() : notOurs(file);
+        } else if (journal.isEmpty()) { // no page as last committed, and nothing to take it there
+            throw notOurs(file);
+        }
+    } else if (again) {
+        throw fileNotBack();
+    }
+    if (!journal.isEmpty())
+        throw journalWithoutItsDatabase(file, journal);
+    return AtPath::NoDatabase;
+}
+
+// Opens the shared connection on the SQLite file (made where it is not there), with the date
+// functions and the session settings. Throws DbError, the connection then dropped.
+void openSqlite(const QString &file)
+{
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
         d.setDatabaseName(file);
@@ -437,24 +476,227 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
             dropConnection();
             throw errorFor(e, Engine::Sqlite);
         }
-        try {
-            registerDateFunctions(d);
-        } catch (...) {
-            d = QSqlDatabase();
-            dropConnection();
-            throw;
-        }
     }
     try {
+        registerDateFunctions(DbConnection::database());
         runSessionSetup();
-        // A damaged file is found here, by the first statement; a file read only now (its journal
-        // played back) is looked at again before the schema writes in it.
-        Schema::ensureEmbedded(!mayMake ? EmbeddedOpen::Existing
-                                        : demoOnCreate ? EmbeddedOpen::MakeIfNewWithDemo : EmbeddedOpen::MakeIfNew);
     } catch (...) {
         dropConnection();
         throw;
     }
+    state().broken = false;
+}
+
+// The one name beside the database a new database is made under before it takes the database's
+// name: what a killed start left there is taken up by the next start, never piling up.
+QString workFile(const QString &file)
+{
+    const QFileInfo info(file);
+    // ".~" and ".new" besides the name, and SQLite's "-journal" after it.
+    return info.absoluteDir().filePath(QStringLiteral(".~%1.new").arg(platform::cutToFileNameBytes(info.fileName(), 255 - 6 - 8)));
+}
+
+// The work file made where the database is to stand (its folder made first): where that cannot be,
+// the system's cause. A file at the path that is marked read-only, or that this user may not write,
+// is not replaced.
+void makeWorkFile(const QString &file, const QString &work)
+{
+    struct stat at {};
+    if (::stat(QFile::encodeName(file).constData(), &at) == 0 && S_ISREG(at.st_mode)) {
+        const int refused = ::access(QFile::encodeName(file).constData(), W_OK) != 0 ? errno
+                            : (at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES
+                                                                              : 0;
+        if (refused != 0)
+            throw newDatabaseNotMade(file, refused);
+    }
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 ? 0 : errno;
+        throw newDatabaseNotMade(file, made == 0 || made == EEXIST ? ENOTDIR : made);
+    }
+    const int fd = ::open(QFile::encodeName(work).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw newDatabaseNotMade(file, errno);
+    ::close(fd);
+}
+
+// Whether the file the shared connection holds is no longer at the name it was opened by (renamed or
+// removed meanwhile).
+bool openFileMoved()
+{
+    const QVariant handle = DbConnection::database().driver()->handle();
+    int moved = 0;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        sqlite3_file_control(*static_cast<sqlite3 *const *>(handle.constData()), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return moved != 0;
+}
+
+// The database made under the work name put in the file's place in one step: where no file stands
+// only if none came meanwhile (false then), otherwise over the file that holds nothing, with its
+// permissions; the new name then on the disk. Throws the folder's cause where it cannot be.
+bool putInPlace(const QString &work, const QString &file)
+{
+    const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(file);
+    struct stat at {};
+    int result = 0;
+    if (::lstat(to.constData(), &at) == 0) {
+        if (S_ISREG(at.st_mode))
+            (void)::chmod(from.constData(), at.st_mode & 07777);
+        result = ::rename(from.constData(), to.constData());
+    } else {
+        result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) // a file system without it
+            result = ::rename(from.constData(), to.constData());
+    }
+    if (result != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw newDatabaseNotMade(file, errno);
+    }
+    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+// Takes the write lock of the work file the shared connection is opened on (the transaction
+// `claim`): false where the file is no longer there under the work name (put in place, or removed,
+// by another workstation meanwhile), a begin that failed for that included.
+bool claimed(std::optional<Transaction> &claim)
+{
+    try {
+        claim.emplace();
+    } catch (const DbError &) {
+        if (!openFileMoved())
+            throw;
+        state().broken = false; // nothing to open again: the work file is given up
+        return false;
+    }
+    return !openFileMoved();
+}
+
+// Under the work file's write lock: whether the place still has no database. A work file no longer
+// needed there is removed.
+bool stillToBePlaced(const QString &file, const QString &work)
+{
+    if (lookAt(file, false) == AtPath::NoDatabase)
+        return true;
+    QFile::remove(work);
+    QFile::remove(work + QStringLiteral("-journal"));
+    return false;
+}
+
+// A new database made whole under the work name beside the file (the program's application id, the
+// schema and, when demoOnCreate, the demo data, committed), then put in the file's place in one step,
+// so that a journal at the database's path always belongs to a database committed there, and a start
+// killed at any point leaves at most the work file, which the next start takes up. The work file's
+// write lock makes one workstation at a time make and place it: under it the place is looked at
+// again, so that of workstations starting together one makes the database and the others, finding it
+// in place (or the work file they waited for moved there), make nothing. A work file a killed start
+// left is played back by its own journal first, then made, or put in place as made. Returns once the
+// place holds something to look at again; throws DbError.
+void makeNewDatabase(const QString &file, bool demoOnCreate)
+{
+    const QString work = workFile(file);
+    makeWorkFile(file, work);
+    State &s = state();
+    s.makingAside = true;
+    const auto made = qScopeGuard([&s] { s.makingAside = false; });
+    openSqlite(work);
+    try {
+        {
+            std::optional<Transaction> claim;
+            if (!claimed(claim) || !stillToBePlaced(file, work)) {
+                dropConnection();
+                return;
+            }
+            Schema::ensureEmbedded(demoOnCreate ? EmbeddedOpen::MakeIfNewWithDemo : EmbeddedOpen::MakeIfNew);
+            claim->commit();
+        }
+        std::optional<Transaction> claim;
+        if (claimed(claim) && stillToBePlaced(file, work) && !putInPlace(work, file)) { // a file came meanwhile
+            QFile::remove(work);
+            QFile::remove(work + QStringLiteral("-journal"));
+        }
+    } catch (...) {
+        dropConnection();
+        throw;
+    }
+    dropConnection();
+}
+
+// The work file a killed start left beside a database that stands in place, removed under its lock.
+// Where that cannot be done now, a later start does it.
+void removeWorkFileLeft(const QString &file)
+{
+    const QString work = workFile(file);
+    State &s = state();
+    s.makingAside = true;
+    const auto done = qScopeGuard([&s] {
+        s.makingAside = false;
+        dropConnection();
+    });
+    try {
+        openSqlite(work);
+        std::optional<Transaction> claim;
+        if (claimed(claim))
+            stillToBePlaced(file, work);
+    } catch (const DbError &) {
+    }
+}
+
+// Opens the embedded file. Where no database stands at its path (lookAt), a new one is made and put
+// there (makeNewDatabase), and only at the first open: opened again (`again`) the file must be there
+// already. A whole database of this program is opened where it stands, a journal it has beside it
+// played back by the connection that writes; only then does the schema add what it lacks, the file
+// looked at once more first (Schema::ensureEmbedded). Anything else is left as it is and told
+// (lookAt).
+void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
+{
+    dropConnection();
+    State &s = state();
+    s.broken = false;
+    s.dialect = Dialect(Engine::Sqlite);
+    s.embeddedFile = file;
+    s.connectionString = QStringLiteral("SQLite;Database=") + file;
+    s.commandTimeout = -1;
+    if (file == QLatin1String(":memory:")) {
+        openSqlite(file);
+        try {
+            Schema::ensureEmbedded(demoOnCreate ? EmbeddedOpen::MakeIfNewWithDemo : EmbeddedOpen::MakeIfNew);
+        } catch (...) {
+            dropConnection();
+            throw;
+        }
+        return;
+    }
+    // A database another workstation put in place meanwhile is looked at again; a place that keeps
+    // changing while it is looked at is told as held.
+    bool workFileLooked = again;
+    for (int look = 0; look < 8; ++look) {
+        if (lookAt(file, again) == AtPath::NoDatabase) {
+            makeNewDatabase(file, demoOnCreate);
+            continue;
+        }
+        if (!workFileLooked && QFileInfo::exists(workFile(file))) {
+            workFileLooked = true;
+            removeWorkFileLeft(file);
+            continue;
+        }
+        openSqlite(file);
+        try {
+            // A damaged file is found here, by the first statement; a file read only now (its journal
+            // played back) is looked at again before the schema writes in it.
+            Schema::ensureEmbedded(EmbeddedOpen::Existing);
+        } catch (...) {
+            dropConnection();
+            throw;
+        }
+        return;
+    }
+    throw DbError(QStringLiteral("5"), failureText(Failure::Busy));
 }
 
 // The embedded file opened again (its schema is up to date already). Only the database it opened is
@@ -505,7 +747,7 @@ void DbConnection::markBroken() { state().broken = true; }
 bool DbConnection::embeddedFileAway()
 {
     const QString &file = state().embeddedFile;
-    if (file.isEmpty() || file == QLatin1String(":memory:") || wholeDatabaseFile(file))
+    if (file.isEmpty() || file == QLatin1String(":memory:") || state().makingAside || wholeDatabaseFile(file))
         return false;
     if (!QFileInfo::exists(file))
         return true;
@@ -518,7 +760,7 @@ bool DbConnection::embeddedFileAway()
 bool DbConnection::embeddedFileNotOurs()
 {
     const QString &file = state().embeddedFile;
-    if (file.isEmpty() || file == QLatin1String(":memory:") || !wholeDatabaseFile(file))
+    if (file.isEmpty() || file == QLatin1String(":memory:") || state().makingAside || !wholeDatabaseFile(file))
         return false;
     try {
         return tablesIn(file, 0) != Holds::Ours;
@@ -529,7 +771,8 @@ bool DbConnection::embeddedFileNotOurs()
 
 DbError DbConnection::notOurDatabase()
 {
-    return DbError(QStringLiteral("26"), notOurDatabaseText(state().embeddedFile));
+    const State &s = state();
+    return DbError(QStringLiteral("26"), notOurDatabaseText(s.makingAside ? workFile(s.embeddedFile) : s.embeddedFile));
 }
 
 QString DbConnection::notOurDatabaseText(const QString &file)
@@ -541,6 +784,30 @@ QString DbConnection::notOurDatabaseText(const QString &file)
         return words;
     }();
     return QStringLiteral("数据库文件 %1 ").arg(QDir::toNativeSeparators(file)) + told;
+}
+
+QString DbConnection::journalWithoutItsDatabaseText(const QString &file, const QString &journal)
+{
+    static const QString told = [] {
+        const QString words = QStringLiteral("，其中记着一个数据库没有完成的写入，而该处没有能确定是它所属的数据库（文件不在、是空文件，"
+                                             "或按日志恢复后就什么也没有了）。本程序没有新建数据库，也没有改动或删除任何文件。"
+                                             "请把日志所属的数据库文件放回原处后再试，本程序会按日志把它恢复到最后一次保存时的样子；"
+                                             "如果该处的文件就是要使用的数据库，或日志已不需要，请把日志文件移到别处后再试。");
+        platform::Prompt::setTitleOfWords(words, QStringLiteral("系统提示"));
+        return words;
+    }();
+    return QStringLiteral("数据库文件 %1 旁边有日志文件 %2").arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(journal)) + told;
+}
+
+QString DbConnection::newDatabaseNotMadeText(const QString &file, int number)
+{
+    static const QString told = [] {
+        const QString words = QStringLiteral(" 无法建立，所在的文件夹不能写入：");
+        platform::Prompt::setTitleOfWords(words, QStringLiteral("系统提示"));
+        return words;
+    }();
+    return QStringLiteral("数据库文件 ") + QDir::toNativeSeparators(file) + told
+           + platform::systemErrorText(number, platform::FileUse::Write) + QStringLiteral("。");
 }
 
 bool DbConnection::isBroken() { return state().broken; }

@@ -25,17 +25,23 @@ public:
     static const Dialect &dialect();
     static bool isOpen();
 
-    // Opens (replacing the shared connection) the embedded database file. A missing or empty file
-    // is made a new database (the program's application id, the schema and, when demoOnCreate, the
-    // demo data), decided in the transaction that makes it: a file another workstation made
-    // meanwhile is opened as made. Any other file must be a whole database of this program
-    // (DatabaseShape::ours: its application id, or every table and column the earlier builds made)
-    // before anything is written in it (read where it stands, as last committed, with nothing
-    // written in it, beside it or in the temporary folder); its schema is then brought up to date, a
-    // journal a writer left half-way played back first. A file that is not (another program's
-    // database, a file that is no database or not whole) is left byte for byte as it is, and
-    // DbError tells it in notOurDatabaseText's words; a file the look could not read (held by a
-    // writer past the busy time-out) is told as held, judged neither way. Throws DbError.
+    // Opens (replacing the shared connection) the embedded database file. Where no database stands
+    // at the path (no file, an empty one, or one that holds nothing as last committed) a new one is
+    // made (the program's application id, the schema and, when demoOnCreate, the demo data) under a
+    // work name beside it, committed, and put in the path's place in one step: of workstations
+    // starting together one makes it and the others open it, and a start killed while making it
+    // leaves only the work file, which the next start takes up (or removes, once a database stands in
+    // place). A journal or log beside a path where no database stands (a database moved away, a copy
+    // put over the file it belonged to) is never played back nor removed: nothing is made, and
+    // DbError tells it in journalWithoutItsDatabaseText's words. A folder where the new database
+    // cannot be made is told by the system's cause (newDatabaseNotMadeText). Any other file must be a
+    // whole database of this program (DatabaseShape::ours: its application id, or every table and
+    // column the earlier builds made) before anything is written in it (read where it stands, as last
+    // committed, with nothing written in it, beside it or in the temporary folder); its schema is then
+    // brought up to date, a journal a writer left half-way played back first. A file that is not
+    // (another program's database, a file that is no database or not whole) is left byte for byte as
+    // it is, and DbError tells it in notOurDatabaseText's words; a file the look could not read (held
+    // by a writer past the busy time-out) is told as held, judged neither way. Throws DbError.
     static void openEmbedded(const QString &file, bool demoOnCreate);
     // Opens (replacing the shared connection) SQL Server through ODBC. connectTimeoutSeconds is
     // the log-in time-out. Throws DbError; the connection text is kept even then.
@@ -65,6 +71,13 @@ public:
     // program's database: they name the file, and say that nothing was written in it.
     static DbError notOurDatabase();
     static QString notOurDatabaseText(const QString &file);
+    // The words for a journal (or write-ahead log) beside the embedded database's path that belongs to
+    // no database there that can be told its own: no file, an empty one, or one the journal would
+    // take back to no page. They name both, and say that nothing was made, changed or deleted.
+    static QString journalWithoutItsDatabaseText(const QString &file, const QString &journal);
+    // The words for a new embedded database that could not be made where its folder cannot be
+    // written: the file, and the system's error number in the program's words.
+    static QString newDatabaseNotMadeText(const QString &file, int number);
     // Opens the connection again as it was last opened. The mark stays until it succeeds: while the
     // embedded file is missing (or what stands at its path is not the whole database, as reopen()
     // reads it) or the server cannot be reached, each try throws DbError in the program's words and

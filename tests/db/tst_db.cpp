@@ -8,6 +8,7 @@
 #include "platform/settingsstore.h"
 #include "support/firststart.h"
 #include "support/fulldisk.h"
+#include "support/readonlydisk.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/writerincommit.h"
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -33,6 +35,58 @@
 #include <unistd.h>
 
 using testing_support::TestDb;
+
+namespace {
+
+// Every file in the folder, hidden ones too, byte for byte.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(QDir(folder).filePath(name));
+        files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return files;
+}
+
+// What two starts on the file said where each is to refuse it in the words `told`, the connection
+// left closed and every file in its folder byte for byte: empty when they did.
+QString twoStartsRefuse(const QString &file, const QString &told)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    const QMap<QString, QByteArray> before = filesIn(folder);
+    for (int start = 0; start < 2; ++start) {
+        try {
+            db::DbConnection::openEmbedded(file, true);
+            db::DbConnection::close();
+            return QStringLiteral("opened");
+        } catch (const db::DbError &e) {
+            if (e.description() != told)
+                return e.description();
+        }
+        if (db::DbConnection::isOpen())
+            return QStringLiteral("left open");
+        if (filesIn(folder) != before)
+            return QStringLiteral("the folder changed");
+    }
+    return {};
+}
+
+// The contracts of the database open, as a start reads them.
+QString contractsStored() { return TestDb::rows(QStringLiteral("SELECT 合同编号, 合同名称 FROM 合同信息 ORDER BY ID")); }
+
+// The database open made an office's (the demo, and a contract of the office's own) and closed: its
+// contracts.
+QString madeTheOffices()
+{
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("BG-00000001")},
+                                               {QStringLiteral("合同名称"), QStringLiteral("办公室的合同")}});
+    const QString contracts = contractsStored();
+    db::DbConnection::close();
+    return contracts;
+}
+
+} // namespace
 
 class SchemaTest : public QObject {
     Q_OBJECT
@@ -197,16 +251,16 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
         db::DbConnection::close();
 
-        // So is a file a first start left while it made it (its pages partly written, its journal
-        // beside it): as last committed it holds nothing.
+        // Not so a file that a database made where it stands left half-way, its journal beside it:
+        // the journal would take whatever stands there back to no page, and whose it is cannot be
+        // told (aJournalOfADatabaseBeingMadeIsNeverPlayedOntoAnotherFile).
         const QString stopped = dir.filePath(QStringLiteral("stopped.sqlite"));
         QVERIFY(QFile(stopped).open(QIODevice::WriteOnly));
         QCOMPARE(TestDb::stopHalfWay(stopped, QStringLiteral("CREATE TABLE 员工档案 (工号 TEXT);INSERT INTO 员工档案 VALUES (zeroblob(100000))")),
                  QString());
         QVERIFY(QFileInfo(stopped).size() > 0);
-        db::DbConnection::openEmbedded(stopped, true);
-        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
-        db::DbConnection::close();
+        QCOMPARE(twoStartsRefuse(stopped, db::DbConnection::journalWithoutItsDatabaseText(stopped, stopped + QStringLiteral("-journal"))),
+                 QString());
 
         // And a whole database file that holds no object and no application id.
         const QString bare = dir.filePath(QStringLiteral("bare.sqlite"));
@@ -217,38 +271,45 @@ private slots:
         db::DbConnection::close();
     }
 
-    // A first start killed at any point of the commit that makes the database leaves a file that
-    // holds nothing as last committed, whatever stands in it and beside it, or the database made:
-    // the next start makes it anew, or opens it as made, and the demo is in it once.
+    // A first start makes the database under a work name beside the file and puts it in the file's
+    // place only once it is whole. Killed at any point of the commit that makes it, it leaves nothing
+    // at the database's path: the next start makes it anew, or puts the one made in place, the demo
+    // in it once; or, where the office's database was put there meanwhile, opens that one. No work
+    // file stays beside the database.
     void aFirstStartKilledAnywhereIsMadeAnew_data()
     {
         QTest::addColumn<QString>("point");
-        QTest::addColumn<QString>("left"); // what the killed start leaves of the file
-        QTest::addColumn<bool>("journal"); // and whether its journal stays beside it
-        QTest::newRow("before its first page") << "before-its-first-page" << "nothing" << true;
-        QTest::newRow("part of its pages") << "part-of-its-pages" << "part" << true;
-        QTest::newRow("every page, its journal beside") << "every-page" << "whole" << true;
-        QTest::newRow("its journal removed") << "journal-removed" << "whole" << false;
+        QTest::addColumn<bool>("officePutThere");
+        for (const bool office : {false, true}) {
+            const char *then = office ? ", then the office's database put there" : "";
+            QTest::addRow("before its first page%s", then) << "before-its-first-page" << office;
+            QTest::addRow("part of its pages%s", then) << "part-of-its-pages" << office;
+            QTest::addRow("every page, its journal beside%s", then) << "every-page" << office;
+            QTest::addRow("its journal removed%s", then) << "journal-removed" << office;
+        }
     }
     void aFirstStartKilledAnywhereIsMadeAnew()
     {
         QFETCH(QString, point);
-        QFETCH(QString, left);
-        QFETCH(bool, journal);
+        QFETCH(bool, officePutThere);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
         int demoFiles = 0, employees = 0;
+        QString contracts;
         {
             TestDb demo(true);
             demoFiles = TestDb::count(QStringLiteral("_demo_data"));
             employees = TestDb::count(QStringLiteral("员工档案"));
+            if (officePutThere) {
+                contracts = madeTheOffices();
+                QVERIFY(QFile::copy(demo.file(), dir.filePath(QStringLiteral("office.sqlite"))));
+            }
         }
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
         QCOMPARE(testing_support::killAFirstStartAt(file, point), QString());
-        QCOMPARE(QFileInfo::exists(file + QStringLiteral("-journal")), journal);
-        if (left == QLatin1String("nothing"))
-            QCOMPARE(QFileInfo(file).size(), 0);
-        else
-            QCOMPARE(testing_support::shorterThanItsHeader(file), left == QLatin1String("part"));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+        if (officePutThere)
+            QVERIFY(QFile::rename(dir.filePath(QStringLiteral("office.sqlite")), file));
 
         try {
             db::DbConnection::openEmbedded(file, true);
@@ -258,8 +319,150 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("_demo_data")), demoFiles);
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
         QCOMPARE(TestDb::value(QStringLiteral("PRAGMA application_id")).toLongLong(), db::Schema::kApplicationId);
+        if (officePutThere)
+            QCOMPARE(contractsStored(), contracts);
         db::DbConnection::close();
-        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+        QCOMPARE(filesIn(dir.path()).keys(), QStringList{QStringLiteral("contracts.sqlite")});
+    }
+
+    // A journal at the database's path is played back only into the database it belongs to. Earlier
+    // builds made a new database where it stands: their first start killed in the commit that made
+    // it left the file half-made and beside it a journal that takes the file back to no page. The
+    // office's database copied over that file (as a copy is put back) is not emptied and made the
+    // demo in its place: a start says what the journal is and leaves the file and the journal byte
+    // for byte; once the journal is moved away, as the words say, the office's database opens with
+    // every contract.
+    void aJournalOfADatabaseBeingMadeIsNeverPlayedOntoAnotherFile_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::newRow("killed before its first page") << "before-its-first-page";
+        QTest::newRow("killed at part of its pages") << "part-of-its-pages";
+        QTest::newRow("killed after every page") << "every-page";
+    }
+    void aJournalOfADatabaseBeingMadeIsNeverPlayedOntoAnotherFile()
+    {
+        QFETCH(QString, point);
+        QByteArray office;
+        QString contracts;
+        {
+            TestDb tdb(true);
+            contracts = madeTheOffices();
+            QFile f(tdb.file());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            office = f.readAll();
+        }
+        QTemporaryDir dir, aside;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite")), journal = file + QStringLiteral("-journal");
+        QCOMPARE(testing_support::killAFirstStartAt(file, point), QString());
+        // What the killed start made under its work name, where an earlier build made it.
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            const QString to = name.endsWith(QLatin1String("-journal")) ? journal : file;
+            if (dir.filePath(name) != to)
+                QVERIFY(QFile::rename(dir.filePath(name), to));
+        }
+        QVERIFY(QFileInfo::exists(journal));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(office), office.size());
+        }
+        QCOMPARE(twoStartsRefuse(file, db::DbConnection::journalWithoutItsDatabaseText(file, journal)), QString());
+        QVERIFY(QFile::rename(journal, aside.filePath(QStringLiteral("journal"))));
+        db::DbConnection::openEmbedded(file, true);
+        QCOMPARE(contractsStored(), contracts);
+        db::DbConnection::close();
+    }
+
+    // A write killed on the office's database leaves its journal beside it. The file then moved away,
+    // or a copy put back over it just begun (the file empty), leaves the journal without its
+    // database: a start makes no database there and deletes nothing, and says so. Once the file is
+    // back, SQLite plays its journal back into it: every contract as last committed.
+    void aJournalWithoutItsDatabaseIsKept_data()
+    {
+        QTest::addColumn<bool>("emptyFile");
+        QTest::newRow("the file moved away") << false;
+        QTest::newRow("an empty file in its place") << true;
+    }
+    void aJournalWithoutItsDatabaseIsKept()
+    {
+        QFETCH(bool, emptyFile);
+        QTemporaryDir dir, aside;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite")), journal = file + QStringLiteral("-journal");
+        const QString moved = aside.filePath(QStringLiteral("contracts.sqlite"));
+        QString contracts;
+        {
+            TestDb tdb(true);
+            contracts = madeTheOffices();
+            QVERIFY(QFile::copy(tdb.file(), file));
+        }
+        {
+            testing_support::WriterInItsCommit writer(file, QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改到一半';"
+                                                                           "INSERT INTO 合同信息附件 (合同ID, 名称, 附件) SELECT ID, 'a', zeroblob(20000) FROM 合同信息"));
+            QVERIFY2(writer.committing(), qPrintable(writer.said()));
+            QVERIFY(writer.kill());
+        }
+        QVERIFY(QFileInfo(journal).size() > 0);
+        QVERIFY(QFile::rename(file, moved));
+        if (emptyFile)
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        QCOMPARE(twoStartsRefuse(file, db::DbConnection::journalWithoutItsDatabaseText(file, journal)), QString());
+        QFile::remove(file);
+        QVERIFY(QFile::rename(moved, file));
+        db::DbConnection::openEmbedded(file, true);
+        QCOMPARE(contractsStored(), contracts);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 0);
+        db::DbConnection::close();
+        QVERIFY(!QFileInfo::exists(journal));
+    }
+
+    // A first start where the folder cannot be written (a disk only read, no right to write the
+    // folder), with no file, an empty file or a file that holds nothing, is told by that cause, the
+    // system's in the program's words, and nothing in the folder changes; once the folder may be
+    // written, the same start makes the database.
+    void aFirstStartWhereTheFolderCannotBeWrittenIsToldSo_data()
+    {
+        QTest::addColumn<QString>("stands");
+        QTest::addColumn<bool>("diskReadOnly");
+        for (const bool disk : {true, false})
+            for (const char *stands : {"no file", "an empty file", "a file that holds nothing"})
+                QTest::addRow("%s, %s", stands, disk ? "the disk only read" : "no right to write the folder") << QString::fromUtf8(stands) << disk;
+    }
+    void aFirstStartWhereTheFolderCannotBeWrittenIsToldSo()
+    {
+        QFETCH(QString, stands);
+        QFETCH(bool, diskReadOnly);
+        QTemporaryDir dir;
+        std::optional<testing_support::ReadOnlyDisk> disk;
+        if (diskReadOnly) {
+            disk.emplace(dir.path(), "16m");
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+        } else if (::geteuid() == 0) {
+            QSKIP("the folder's rights do not stop root: run as another user to test a folder without the right to write");
+        }
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
+        if (stands == QLatin1String("an empty file"))
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        else if (stands == QLatin1String("a file that holds nothing"))
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("CREATE TABLE 笔记 (内容 TEXT);DROP TABLE 笔记")), QString());
+        const QFileDevice::Permissions rights = QFileInfo(dir.path()).permissions();
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(dir.path(), rights); });
+        if (disk)
+            QVERIFY(disk->readOnly());
+        else
+            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QCOMPARE(twoStartsRefuse(file, db::DbConnection::newDatabaseNotMadeText(file, diskReadOnly ? EROFS : EACCES)), QString());
+        if (disk)
+            QVERIFY(disk->writable());
+        else
+            QVERIFY(QFile::setPermissions(dir.path(), rights));
+        try {
+            db::DbConnection::openEmbedded(file, true);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QVERIFY(TestDb::count(QStringLiteral("_demo_data")) > 0);
+        db::DbConnection::close();
     }
 
     // Only a missing or empty file is a new database. Any other file at the path is opened only as
@@ -374,12 +577,7 @@ private slots:
         // Every file in the folder, byte for byte: the database, and the journal or write-ahead log
         // another program left beside its database (a look must not play a journal back, nor add
         // the log or its index either).
-        const auto folder = [&dir, &bytesOf] {
-            QMap<QString, QByteArray> files;
-            for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-                files.insert(name, bytesOf(dir.filePath(name)));
-            return files;
-        };
+        const auto folder = [&dir] { return filesIn(dir.path()); };
         const QMap<QString, QByteArray> before = folder();
         QVERIFY(!before.value(QFileInfo(file).fileName()).isEmpty());
         // Nothing is written to tell: a full disk and a temporary folder where nothing can be
@@ -921,13 +1119,14 @@ private slots:
         QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("SELECT 1")), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 员工档案")).toInt(), 4);
 
-        // A file that cannot be opened at the start.
+        // A file that cannot be made at the start (its folder is a file): told by the cause.
         db::DbConnection::close();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, db::DbConnection::openEmbedded(aFile + QStringLiteral("/x.sqlite"), false));
+        const QString underAFile = aFile + QStringLiteral("/x.sqlite");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::DbConnection::openEmbedded(underAFile, false));
         try {
-            db::DbConnection::openEmbedded(aFile + QStringLiteral("/x.sqlite"), false);
+            db::DbConnection::openEmbedded(underAFile, false);
         } catch (const db::DbError &e) {
-            QCOMPARE(e.description(), db::failureText(db::Failure::CannotWrite));
+            QCOMPARE(e.description(), db::DbConnection::newDatabaseNotMadeText(underAFile, ENOTDIR));
         }
     }
 
@@ -1021,15 +1220,7 @@ private slots:
             },
             [&file] { db::DbConnection::openEmbedded(file, true); },
         };
-        const QDir folder = QFileInfo(file).dir();
-        const auto everyFile = [&folder] {
-            QMap<QString, QByteArray> files;
-            for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
-                QFile f(folder.filePath(name));
-                files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-            }
-            return files;
-        };
+        const auto everyFile = [&file] { return filesIn(QFileInfo(file).absolutePath()); };
         {
             testing_support::WriterInItsCommit writer(file, QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('W1', '另一个工作站');"
                                                                            "INSERT INTO 合同信息附件 (合同ID, 名称, 附件) VALUES (1, 'a', zeroblob(400000))"));

@@ -741,16 +741,18 @@ class WorkstationsSignInTest : public QObject {
     Q_OBJECT
 private slots:
     // An office's first start on a shared folder: workstations starting at once on a database file
-    // that is not there yet, or that a first start killed in the commit that made it left behind
-    // (at `point`: its journal beside the file, and the file empty, part-written or whole; or the
-    // database made), each sign in. One makes the database with the demo data; the others, having
-    // looked before it was made, find it made in the transaction that would have made it, and
-    // nothing of the demo is made twice. Four processes that press 确定 at the same moment: two
-    // rounds on a file not there yet, one on each file a killed first start leaves.
+    // that is not there yet, on an empty file put there, or where a first start killed in the commit
+    // that made the database left its work file (at `point`: its journal beside it, and it empty,
+    // part-written or whole), each sign in. One makes the database with the demo data and puts it in
+    // place; the others, having looked before it was in place, find it there (or the work file they
+    // waited for gone there) and open it, and nothing of the demo is made twice; no work file stays
+    // beside the database. Four processes that press 确定 at the same moment: two rounds on a file
+    // not there yet, one on an empty file and one on what each killed first start leaves.
     void workstationsStartingTogetherOnANewDatabaseSignIn_data()
     {
         QTest::addColumn<QString>("point");
         QTest::newRow("not there yet") << QString();
+        QTest::newRow("an empty file") << QStringLiteral("empty");
         QTest::newRow("a first start killed before its first page") << QStringLiteral("before-its-first-page");
         QTest::newRow("a first start killed at part of its pages") << QStringLiteral("part-of-its-pages");
         QTest::newRow("a first start killed after every page, its journal beside") << QStringLiteral("every-page");
@@ -768,7 +770,9 @@ private slots:
         for (int round = point.isEmpty() ? 0 : 1; round < 2; ++round) {
             QTemporaryDir folder;
             const QString file = QDir(folder.path()).filePath(QStringLiteral("data/contracts.sqlite"));
-            if (!point.isEmpty())
+            if (point == QLatin1String("empty"))
+                QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()) && QFile(file).open(QIODevice::WriteOnly));
+            else if (!point.isEmpty())
                 QCOMPARE(testing_support::killAFirstStartAt(file, point), QString());
             std::vector<std::unique_ptr<QProcess>> workstations;
             for (int i = 0; i < 4; ++i) {
@@ -793,6 +797,7 @@ private slots:
             QCOMPARE(testing_support::TestDb::count(QStringLiteral("_demo_data")), demoFiles);
             QCOMPARE(testing_support::TestDb::count(QStringLiteral("员工档案")), employees);
             db::DbConnection::close();
+            QCOMPARE(QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("contracts.sqlite")});
         }
     }
 };

@@ -43,7 +43,7 @@ protected:
 
 class ReadOnlyDisk : public SmallDisk {
 public:
-    explicit ReadOnlyDisk(const QString &folder) : SmallDisk(folder) {}
+    explicit ReadOnlyDisk(const QString &folder, const char *size = "1m") : SmallDisk(folder, size) {}
     // Only read from now on; writable() gives it back for writing.
     bool readOnly() { return remount(MS_RDONLY); }
     bool writable() { return remount(0); }

@@ -26,6 +26,15 @@ bool WriterInItsCommit::finish()
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0 && m_said.endsWith(QStringLiteral("committed\n"));
 }
 
+bool WriterInItsCommit::kill()
+{
+    if (!committing() || m_process.state() == QProcess::NotRunning)
+        return false;
+    m_process.kill();
+    m_process.waitForFinished(30000);
+    return m_process.exitStatus() == QProcess::CrashExit;
+}
+
 bool shorterThanItsHeader(const QString &file)
 {
     QFile f(file);

@@ -20,6 +20,9 @@ public:
     QString said() const { return m_said; }
     // Lets it end its commit: true once it has committed and ended.
     bool finish();
+    // Kills it (SIGKILL) where it stands in its commit, the file and its journal left as they are:
+    // true once it stood there and was killed.
+    bool kill();
 
 private:
     QProcess m_process;

@@ -1,11 +1,12 @@
 // The program's first start on a database file not there yet (the embedded database made with the
-// demo data), stopped at a chosen point of the commit that makes it: prints "stopped" there and waits,
-// holding what it holds, for the test to kill it; a start that passes the point without stopping
-// prints "made" (or "failed <text>"). The points:
+// demo data, under its work name beside the file), stopped at a chosen point of the commit that makes
+// it: prints "stopped" there and waits, holding what it holds, for the test to kill it; a start that
+// passes the point without stopping prints "made" (or "failed <text>"). The points:
 //   before-its-first-page  the journal written, the file not yet;
 //   part-of-its-pages      half of the file's pages written, the first among them;
 //   every-page             every page written, the journal not yet removed;
-//   journal-removed        the journal removed: the commit done.
+//   journal-removed        the journal removed: the commit done, the file not yet in the database's
+//                          place.
 // Usage: first_start <database file> <point>
 #include "watchedfiles.h"
 

@@ -1179,6 +1179,15 @@ bool frm合同收付款计划设置::writeGenerated(const plans::PlanResult &res
         }
         return false;
     }
+    // The generated rows take the place of every line, the one the editor works on or adds with
+    // them: what it holds and 计划确定 did not take is asked about first, and the editor is then
+    // emptied, belonging to no line.
+    if (!m_editorWork->mayReplace())
+        return false;
+    ClearPlanEditor();
+    m_editRow = -1;
+    m_editorWork->clear();
+    Command2->setText(kAdd);
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setRows(1);
     for (const plans::Instalment &i : result.rows) {

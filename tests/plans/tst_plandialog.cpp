@@ -692,6 +692,63 @@ private slots:
         }
     }
 
+    // 生成计划 replaces every line of the grid: line 2 retyped 8000, or a line typed to add, is asked
+    // about first. 否 keeps the lines, the editor and its mode, and the panel stays open; 是 fills the
+    // generated lines and empties the editor, which belongs to no line: 计划确定 then puts nothing of
+    // what was given up into a generated line.
+    void generatingAsksAboutTheEditorsWork_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("givenUp");
+        for (const bool adding : {false, true})
+            for (const bool givenUp : {false, true})
+                QTest::addRow("%s, %s", adding ? "a line to add" : "line 2 retyped", givenUp ? "是" : "否") << adding << givenUp;
+    }
+    void generatingAsksAboutTheEditorsWork()
+    {
+        QFETCH(bool, adding);
+        QFETCH(bool, givenUp);
+        TestDb db;
+        twoLinesOf9000();
+        Dialog d(QStringLiteral("18000.00"));
+        QVERIFY(d.active());
+        if (adding) {
+            QTest::mouseClick(d.w.Command2, Qt::LeftButton); // 新增计划
+            testing_support::retype(d.w.Text1, QStringLiteral("600"));
+        } else {
+            d.click(2);
+            testing_support::retype(d.w.Text1, QStringLiteral("8000"));
+        }
+        const QStringList before = d.rows();
+        platform::PromptRecorder prompts;
+        prompts.script({platform::PromptAnswer::No, platform::PromptAnswer::Yes}); // not a long-term contract
+        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
+        QVERIFY(d.w.Picture1->isVisible());
+        testing_support::clickButton(d.w.Option4[1]);
+        d.w.Text8->setText(QStringLiteral("18000.00"));
+        d.w.Text7->setPlainText(QStringLiteral("50[20090301]/50[20090901]"));
+        const QString question = QStringLiteral("【付款信息】中输入的内容还没有确定，是否放弃？");
+        prompts.clear();
+        prompts.script({givenUp ? platform::PromptAnswer::Yes : platform::PromptAnswer::No});
+        QTest::mouseClick(d.w.Command6, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{question});
+        if (!givenUp) {
+            QVERIFY(d.w.Picture1->isVisible());
+            QCOMPARE(d.rows(), before);
+            QCOMPARE(d.w.Text1->text(), adding ? QStringLiteral("600") : QStringLiteral("8000"));
+            QCOMPARE(d.w.Command2->text(), adding ? QStringLiteral("取消新增") : QStringLiteral("新增计划"));
+            return;
+        }
+        QVERIFY(!d.w.Picture1->isVisible());
+        const QStringList generated{"2009-03-01 9000.00 9000.00", "2009-09-01 9000.00 9000.00", "18000.00"};
+        QCOMPARE(d.rows(), generated);
+        QCOMPARE(d.w.Text1->text(), QString());
+        QCOMPARE(d.w.Command2->text(), QStringLiteral("新增计划"));
+        prompts.clear();
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton); // 计划确定
+        QCOMPARE(d.rows(), generated);
+    }
+
     // 计划删除 of the last line while a line is being added leaves the total row current and the
     // editor as it is: only the delete is asked about, and the line typed is still to be added.
     void deletingTheLastLineKeepsTheLineBeingAdded()

@@ -35,13 +35,27 @@ public:
     // no figures of the rows behind each value and takes the index of the term with the fewest
     // values bound ("+column"); SQL Server chooses by its statistics (the column itself).
     QString withoutIndex(const QString &column) const;
+    // A stored text as every reader decides on it (db/storedfact.h): the blanks (U+0020) at either
+    // end dropped and the rest compared exactly, character by character. SQLite compares texts so;
+    // SQL Server compares under the column's collation, which takes case, width and a full-width
+    // space at the end for nothing ('d10' = 'D10', and 收款合同 with a full-width space after it
+    // = '收款合同' under the usual default): there the text, as a Unicode text (no code page in between), takes a binary
+    // collation, which decides every comparison, IN list and join it stands in.
+    QString storedFact(const QString &expr) const;
+    // The test that the stored text of `column`, a column with an index (a table's code), is the
+    // stored text of `value`, an expression of the statement's other tables (a join on a code),
+    // both read as storedFact reads them. SQLite finds the column's rows through its index: the
+    // value itself and those with blanks (or anything below '!') after it, and those with blanks
+    // before them; the trimmed comparison alone would read the whole table for every row joined.
+    // SQL Server compares the two texts as storedFact reads them.
+    QString sameFact(const QString &column, const QString &value) const;
     // The rows of a table whose text column, blanks at either end dropped, is one of the values
     // (bound into params in the statement's order); the statement names the table by its own name,
     // and its rows have the key ID. SQLite finds them through the column's index and reads them in
     // their key's order, whatever index the statement's other terms offer: a value with blanks
     // after it sorts just after the value (before the value and "!"), one with blanks before it
     // before "!"; the trimmed comparison alone read every row of the statement's scope. SQL Server
-    // compares the trimmed column.
+    // compares the column as storedFact reads it.
     QString trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const;
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.

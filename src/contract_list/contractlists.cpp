@@ -31,7 +31,7 @@ QString categorySql() { return db::storedFactSql(QStringLiteral("合同类型.�
 } // namespace
 
 // The department and rights part of every list; noRight when handler rights leave nothing.
-SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
+SqlCondition scopeCondition(const ListScope &scope, bool &noRight, bool readByDepartments)
 {
     SqlCondition c;
     noRight = false;
@@ -48,17 +48,35 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
             }
             c.append(scope.rights->contractCondition(scope.deptCode));
         } else {
-            c.sql = QStringLiteral(" AND 合同信息.对应部门 = ?");
-            c.params << scope.deptCode;
+            c.sql = QStringLiteral(" AND ")
+                    + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
+                                                            {db::storedFact(scope.deptCode)}, c.params);
         }
     } else if (handler) {
         if (scope.rights->isEmpty()) {
             noRight = true;
             return c;
         }
-        c.append(scope.rights->contractCondition());
+        c.append(scope.rights->contractCondition({}, readByDepartments));
     }
     return c;
+}
+
+namespace {
+// Handler rights over all their departments are joined in the statement: where the post covers
+// fewer departments than the types bound, the contracts are read by their departments, not by the
+// types' index.
+bool departmentsFewer(const ListScope &scope, qsizetype typesBound)
+{
+    return scope.mode == RightsMode::Handler && scope.rights && scope.allDepartments
+           && qsizetype(scope.rights->byDepartment().size()) < typesBound;
+}
+} // namespace
+
+bool typesReadFirst(const ListScope &scope, const QStringList &ticked, const QStringList &unticked)
+{
+    return scope.mode == RightsMode::Handler && scope.rights && scope.allDepartments && ticked.size() <= unticked.size()
+           && !departmentsFewer(scope, ticked.size());
 }
 
 SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, const QStringList &unticked)
@@ -68,16 +86,20 @@ SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, cons
     SqlCondition c;
     if (!fewerTicked && bound.isEmpty())
         return c;
-    // Handler rights over all their departments are joined in the statement, which SQLite takes
-    // for more departments than a post mostly covers: where the post covers fewer departments than
-    // the types bound, the contracts are read by their departments, not by the types' index.
-    QString column = QStringLiteral("合同信息.合同类型");
-    if (fewerTicked && scope.mode == RightsMode::Handler && scope.rights && scope.allDepartments
-        && qsizetype(scope.rights->byDepartment().size()) < bound.size())
-        column = db::DbConnection::dialect().withoutIndex(column);
-    c.sql = QStringLiteral(" AND %1 %2 (%3)")
-                .arg(column, fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"), db::placeholders(bound.size()));
+    // The types' codes as every reader reads them, the ticked ones found through the index unless
+    // the departments are fewer.
+    QStringList codes;
     for (const QString &t : bound)
+        codes << db::storedFact(t);
+    if (fewerTicked && !departmentsFewer(scope, bound.size())) {
+        c.sql = QStringLiteral(" AND ")
+                + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同类型"), codes, c.params);
+        return c;
+    }
+    c.sql = QStringLiteral(" AND %1 %2 (%3)")
+                .arg(db::storedFactSql(QStringLiteral("合同信息.合同类型")), fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"),
+                     db::placeholders(codes.size()));
+    for (const QString &t : codes)
         c.params << t;
     return c;
 }
@@ -146,7 +168,7 @@ SqlCondition typeCondition(const ListScope &scope, const QString &category, cons
 // The WHERE part of the main list (after the joins' own condition).
 SqlCondition mainListWhere(const MainListFilter &f, bool &noRight)
 {
-    SqlCondition where = scopeCondition(f.scope, noRight);
+    SqlCondition where = scopeCondition(f.scope, noRight, !typesReadFirst(f.scope, f.typeCodes, f.untickedTypeCodes));
     where.append(statusCondition(f.statusOption, f.today));
     where.append(typeCondition(f.scope, f.category, f.typeCodes, f.untickedTypeCodes));
     return where;

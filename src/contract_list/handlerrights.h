@@ -81,7 +81,9 @@ public:
     // of every department (deptCode empty). It binds the post (and the department), and joins the
     // post's grants as they stand when the statement runs (common::grantedPairsStatement), so that
     // the values it binds do not grow with the organisation. Without a pair it admits nothing.
-    SqlCondition contractCondition(const QString &deptCode = {}) const;
+    // Over every department the contracts are read by the departments' index, unless
+    // readByDepartments is false (another condition of the statement reads by a smaller set).
+    SqlCondition contractCondition(const QString &deptCode = {}, bool readByDepartments = true) const;
 
 private:
     QString m_postDeptCode, m_postCode;

@@ -72,12 +72,12 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
         // A link names its department by the code as every reader reads it (db/storedfact.h).
         const QString sql = QStringLiteral(
             "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级部门new.上级部门编号, 职能部门new.非日常"
-            " FROM 职能部门new LEFT JOIN 上级部门new ON %4"
+            " FROM 职能部门new LEFT JOIN %4"
             " WHERE %2 AND %3"
             " ORDER BY %1, 上级部门new.上级部门编号").arg(order, dialect.noDate(QStringLiteral("职能部门new.终止日期")),
                                                        dialect.noDate(QStringLiteral("上级部门new.终止日期")),
-                                                       dialect.sameFact(QStringLiteral("上级部门new.职能部门编号"),
-                                                                        QStringLiteral("职能部门new.职能部门编号")));
+                                                       db::factJoinSql(QStringLiteral("上级部门new"), QStringLiteral("职能部门编号"),
+                                                                       QStringLiteral("职能部门new.职能部门编号")));
         return read(sql);
     }
     const QString linked = dialect.storedFact(QStringLiteral("上级部门new.职能部门编号"));

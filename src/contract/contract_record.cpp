@@ -57,9 +57,10 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
     QString sql = QStringLiteral("SELECT T.合同类型编号, T.合同类型, T.合同类别 FROM 合同类型 T");
     QVariantList params;
     if (!everyType) {
-        sql += QStringLiteral(" WHERE (T.公用 <> 0 OR EXISTS (SELECT 1 FROM 合同使用部门设置 U WHERE %1 = ? AND %2))")
+        sql += QStringLiteral(" WHERE (T.公用 <> 0 OR EXISTS (SELECT 1 FROM %2 WHERE %1 = ? AND U.代号事实 = %3))")
                    .arg(db::storedFactSql(QStringLiteral("U.部门")),
-                        db::sameFactSql(QStringLiteral("U.合同类型编号"), QStringLiteral("T.合同类型编号")));
+                        db::factTableSql(QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号"), QStringLiteral("U")),
+                        db::storedFactSql(QStringLiteral("T.合同类型编号")));
         params << db::storedFact(deptCode);
     }
     std::vector<ContractType> types;

@@ -31,7 +31,7 @@ QString categorySql() { return db::storedFactSql(QStringLiteral("合同类型.�
 } // namespace
 
 // The department and rights part of every list; noRight when handler rights leave nothing.
-SqlCondition scopeCondition(const ListScope &scope, bool &noRight, bool readByDepartments)
+SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
 {
     SqlCondition c;
     noRight = false;
@@ -57,7 +57,7 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight, bool readByDe
             noRight = true;
             return c;
         }
-        c.append(scope.rights->contractCondition({}, readByDepartments));
+        c.append(scope.rights->contractCondition());
     }
     return c;
 }
@@ -72,12 +72,6 @@ bool departmentsFewer(const ListScope &scope, qsizetype typesBound)
            && qsizetype(scope.rights->byDepartment().size()) < typesBound;
 }
 } // namespace
-
-bool typesReadFirst(const ListScope &scope, const QStringList &ticked, const QStringList &unticked)
-{
-    return scope.mode == RightsMode::Handler && scope.rights && scope.allDepartments && ticked.size() <= unticked.size()
-           && !departmentsFewer(scope, ticked.size());
-}
 
 SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, const QStringList &unticked)
 {
@@ -168,7 +162,7 @@ SqlCondition typeCondition(const ListScope &scope, const QString &category, cons
 // The WHERE part of the main list (after the joins' own condition).
 SqlCondition mainListWhere(const MainListFilter &f, bool &noRight)
 {
-    SqlCondition where = scopeCondition(f.scope, noRight, !typesReadFirst(f.scope, f.typeCodes, f.untickedTypeCodes));
+    SqlCondition where = scopeCondition(f.scope, noRight);
     where.append(statusCondition(f.statusOption, f.today));
     where.append(typeCondition(f.scope, f.category, f.typeCodes, f.untickedTypeCodes));
     return where;

@@ -29,9 +29,7 @@ struct ListScope {
 
 // The department and rights part of a statement on 合同信息 for the scope: handler rights, read
 // again first, admit exactly their granted pairs; noRight when they leave nothing.
-// A handler's list over all its departments reads by their index unless readByDepartments is
-// false (typesReadFirst).
-SqlCondition scopeCondition(const ListScope &scope, bool &noRight, bool readByDepartments = true);
+SqlCondition scopeCondition(const ListScope &scope, bool &noRight);
 
 // The contract types ticked in a tick list that shows every type (of the category the statement
 // restricts to), as a condition on a statement of 合同信息 joined with 合同类型: the ticked types
@@ -40,9 +38,6 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight, bool readByDe
 // scope is that of the statement (its rights read already, by scopeCondition): a handler's list
 // over all its departments reads by their index where they are fewer than the types bound.
 SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, const QStringList &unticked);
-// Whether tickedTypes reads a handler's list over all its departments by the types' index, the
-// types bound being fewer than the departments: its scopeCondition then does not read by theirs.
-bool typesReadFirst(const ListScope &scope, const QStringList &ticked, const QStringList &unticked);
 
 struct ContractList {
     // Under handler rights the post handles no type in the chosen department (or none at all):

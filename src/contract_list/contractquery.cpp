@@ -88,8 +88,7 @@ std::optional<QueryRefusal> checkQuery(const QueryCondition &c)
 ListStatement queryStatement(const ListScope &scope, const QueryCondition &c)
 {
     ListStatement s;
-    const SqlCondition where =
-        scopeCondition(scope, s.noRight, !(c.kind == QueryKind::Type && typesReadFirst(scope, c.values, c.unticked)));
+    const SqlCondition where = scopeCondition(scope, s.noRight);
     if (s.noRight)
         return s;
     QString condition;

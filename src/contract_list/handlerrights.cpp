@@ -100,18 +100,19 @@ int HandlerRights::flagsFor(const QString &deptCode, const QString &typeCode) co
     return flags;
 }
 
-SqlCondition HandlerRights::contractCondition(const QString &deptCode, bool readByDepartments) const
+SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
 {
     // The contract's department and type among the post's granted pairs, read once for the
     // statement. Over every department the departments the post covers come first, so that a post
     // of a few departments reads their contracts alone.
     // The codes as every reader reads them (the grants' are read so by their statement).
     SqlCondition c;
-    if (deptCode.isEmpty() && readByDepartments) {
-        c.sql = QStringLiteral(" AND 合同信息.ID IN (SELECT found.ID FROM (%1) 授权 INNER JOIN 合同信息 found ON %2)")
-                    .arg(common::grantedPairsStatement(), db::sameFactSql(QStringLiteral("found.对应部门"), QStringLiteral("授权.部门")));
-        c.params << m_postDeptCode << m_postCode;
-    } else if (!deptCode.isEmpty()) {
+    if (deptCode.isEmpty()) {
+        c.sql = QStringLiteral(" AND ")
+                + db::DbConnection::dialect().factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
+                                                     QStringLiteral("SELECT 授权.部门 AS 事实 FROM (%1) 授权").arg(common::grantedPairsStatement()),
+                                                     {m_postDeptCode, m_postCode}, c.params);
+    } else {
         c.sql = QStringLiteral(" AND ")
                 + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), {db::storedFact(deptCode)},
                                                         c.params);

@@ -81,9 +81,7 @@ public:
     // of every department (deptCode empty). It binds the post (and the department), and joins the
     // post's grants as they stand when the statement runs (common::grantedPairsStatement), so that
     // the values it binds do not grow with the organisation. Without a pair it admits nothing.
-    // Over every department the contracts are read by the departments' index, unless
-    // readByDepartments is false (another condition of the statement reads by a smaller set).
-    SqlCondition contractCondition(const QString &deptCode = {}, bool readByDepartments = true) const;
+    SqlCondition contractCondition(const QString &deptCode = {}) const;
 
 private:
     QString m_postDeptCode, m_postCode;

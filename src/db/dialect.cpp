@@ -114,6 +114,14 @@ QString Dialect::storedFact(const QString &expr) const
         .arg(expr);
 }
 
+QString Dialect::factTable(const QString &table, const QString &code, const QString &alias) const
+{
+    // SQLite takes a subquery with a LIMIT, joined, as a table of its own (it is not merged into
+    // the statement), and indexes it for the join.
+    return QStringLiteral("(SELECT %1 AS 代号事实, %2.* FROM %2%3) %4")
+        .arg(storedFact(table + QLatin1Char('.') + code), table, isSqlite() ? QStringLiteral(" LIMIT -1") : QString(), alias);
+}
+
 QString Dialect::sameFact(const QString &column, const QString &value) const
 {
     const QString fact = storedFact(value);
@@ -151,6 +159,22 @@ QString Dialect::trimmedIn(const QString &table, const QString &column, const QS
         terms = paired;
     }
     return QStringLiteral("%1.ID IN (SELECT found.ID FROM %1 found WHERE %2) AND %3").arg(table, terms.constFirst(), trimmed);
+}
+
+QString Dialect::factIn(const QString &table, const QString &column, const QString &facts, const QVariantList &factParams,
+                        QVariantList &params) const
+{
+    const QString stored = table + QLatin1Char('.') + column;
+    params += factParams;
+    if (!isSqlite())
+        return QStringLiteral("%1 IN (SELECT 事实 FROM (%2) 事实表)").arg(storedFact(stored), facts);
+    params += factParams;
+    // The values' rows first (CROSS JOIN keeps SQLite to that order), each seeking its variants in
+    // the column's index.
+    const QString found = QStringLiteral("found.") + column;
+    return QStringLiteral("%1 IN (SELECT 事实 FROM (%2) 事实表 UNION ALL SELECT %3 FROM (%2) 事实表 CROSS JOIN %4 found"
+                          " WHERE ((%3 > 事实表.事实 AND %3 < 事实表.事实 || '!') OR (%3 >= ' ' AND %3 < '!')) AND %5 = 事实表.事实)")
+        .arg(stored, facts, found, table, storedFact(found));
 }
 
 QString Dialect::moneyText(const QString &expr) const

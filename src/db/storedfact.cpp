@@ -18,7 +18,18 @@ QString storedFact(const QString &stored)
 
 QString storedFactSql(const QString &expr) { return DbConnection::dialect().storedFact(expr); }
 
+QString factTableSql(const QString &table, const QString &code, const QString &alias)
+{
+    return DbConnection::dialect().factTable(table, code, alias.isEmpty() ? table : alias);
+}
+
 QString sameFactSql(const QString &column, const QString &value) { return DbConnection::dialect().sameFact(column, value); }
+
+QString factJoinSql(const QString &table, const QString &code, const QString &value, const QString &alias)
+{
+    const QString named = alias.isEmpty() ? table : alias;
+    return QStringLiteral("%1 ON %2.代号事实 = %3").arg(factTableSql(table, code, named), named, storedFactSql(value));
+}
 
 QStringList storedFacts(const QString &table, const QString &column)
 {

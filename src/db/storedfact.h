@@ -27,10 +27,15 @@ namespace db {
 QString storedFact(const QString &stored);
 // The same reading in a statement, of the SQL expression `expr` (Dialect::storedFact).
 QString storedFactSql(const QString &expr);
-// The test that the fact stored in `column`, a column with an index (a table's code), is the fact
-// of `value`, an expression of the statement's other tables (a join on a code): both read as
-// storedFactSql reads them, the column's rows found through its index (Dialect::sameFact).
+// A table whose rows others name by a code, as a FROM item named `alias` (the table's own name by
+// default) with the code as storedFactSql reads it in the column 代号事实 (Dialect::factTable).
+QString factTableSql(const QString &table, const QString &code, const QString &alias = {});
+// The code of a table (an indexed column) is the code `value` names, both read as storedFactSql
+// reads them, for a statement that joins a few rows (Dialect::sameFact).
 QString sameFactSql(const QString &column, const QString &value);
+// factTableSql joined to the rows that name it by `value` (their code column): "<item> ON
+// alias.代号事实 = " + storedFactSql(value), for after "JOIN".
+QString factJoinSql(const QString &table, const QString &code, const QString &value, const QString &alias = {});
 
 // The facts a column holds, each once, in order (a picker of the states stored): what a statement
 // that compares storedFactSql(column) with a chosen one finds.

@@ -469,9 +469,10 @@ Done judgeClaimContract(const ClaimInput &in)
 
 QString 获取部门类别(const QString &deptCode)
 {
-    return db::scalar(QStringLiteral("SELECT 职能部门类别代号 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
-                      {db::storedFact(deptCode)})
-        .toString();
+    return db::storedFact(
+        db::scalar(QStringLiteral("SELECT 职能部门类别代号 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+                   {db::storedFact(deptCode)})
+            .toString());
 }
 
 Result<Route> findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
@@ -480,10 +481,11 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
     Route route;
     db::Query rule = db::exec(dialect().selectTop(1)
                                   + QStringLiteral("ID, 审批路径代号, 本部门主管审批 FROM 报销审批路径设置"
-                                                   " WHERE 报销部门类别代号 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
+                                                   " WHERE %1 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
                                                    " ORDER BY ID")
+                                        .arg(db::storedFactSql(QStringLiteral("报销部门类别代号")))
                                   + dialect().limit(1),
-                              {deptCategory, claimCategory, amount.toDouble(), amount.toDouble()});
+                              {db::storedFact(deptCategory), claimCategory, amount.toDouble(), amount.toDouble()});
     if (!rule.next())
         return Refusal{QStringLiteral("获取审批路径失败，请检查！"), QStringLiteral("系统提示"), Refusal::Kind::NoRoute};
     const int ruleId = rule.value(0).toInt();

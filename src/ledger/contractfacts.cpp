@@ -96,9 +96,10 @@ namespace {
 // 1 for a contract type of the receipt category, else 0, of the type code `typeCode` (SQL).
 QString receivesOfType(const QString &typeCode)
 {
-    return QStringLiteral("(CASE WHEN (SELECT %2 FROM 合同类型 T WHERE %1) = '收款合同'"
+    return QStringLiteral("(CASE WHEN (SELECT %2 FROM %3 WHERE T.代号事实 = %1) = '收款合同'"
                           " THEN 1 ELSE 0 END)")
-        .arg(db::sameFactSql(QStringLiteral("T.合同类型编号"), typeCode), db::storedFactSql(QStringLiteral("T.合同类别")));
+        .arg(db::storedFactSql(typeCode), db::storedFactSql(QStringLiteral("T.合同类别")),
+             db::factTableSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("T")));
 }
 } // namespace
 

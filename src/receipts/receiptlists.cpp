@@ -75,8 +75,8 @@ ContractHeader loadContractHeader(const QString &contractNumber)
     ContractHeader h;
     db::Query q = db::exec(QStringLiteral("SELECT 合同信息.开口合同, 合同信息.对方单位, 合同信息.对方税号,"
                                           " 合同信息.对方开户行, 合同信息.对方帐号 FROM 合同信息"
-                                          " INNER JOIN 合同类型 ON %1 WHERE 合同信息.合同编号 = ?")
-                               .arg(db::sameFactSql(QStringLiteral("合同类型.合同类型编号"), QStringLiteral("合同信息.合同类型"))),
+                                          " INNER JOIN %1 WHERE 合同信息.合同编号 = ?")
+                               .arg(db::factJoinSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("合同信息.合同类型"))),
                            {contractNumber});
     if (!q.next())
         return h;

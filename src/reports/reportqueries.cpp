@@ -33,8 +33,11 @@ QString stateSql() { return db::storedFactSql(QStringLiteral("合同信息.合�
 QString categorySql() { return db::storedFactSql(QStringLiteral("合同类型.合同类别")); }
 QString typeNameSql() { return db::storedFactSql(QStringLiteral("合同类型.合同类型")); }
 // The joins of a contract to its type and its department, on the codes as every reader reads them.
-QString typeJoin() { return db::sameFactSql(QStringLiteral("合同类型.合同类型编号"), QStringLiteral("合同信息.合同类型")); }
-QString departmentJoin() { return db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("合同信息.对应部门")); }
+QString typeJoin() { return db::factJoinSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("合同信息.合同类型")); }
+QString departmentJoin()
+{
+    return db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("合同信息.对应部门"));
+}
 
 QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(d); }
 
@@ -184,15 +187,15 @@ DepartmentScope AuthorizedDepartments(const QString &deptCode)
     scope.kind = DepartmentScope::Kind::OwnWithOffices;
     db::Query q = db::exec(
         QStringLiteral("SELECT 设置管理处.对应部门代号, 职能部门new.职能部门名称"
-                       " FROM 上级部门new LEFT JOIN 设置管理处 ON %2"
-                       " INNER JOIN 职能部门new ON %3"
+                       " FROM 上级部门new LEFT JOIN %2"
+                       " INNER JOIN %3"
                        " WHERE (%4 = ? OR 上级部门new.上级部门编号 IS NULL)"
                        " AND %1 AND %5 <> ?"
                        " AND 设置管理处.GYD_DH IS NOT NULL AND %6 = ?"
                        " ORDER BY 职能部门new.职能部门编号")
             .arg(db::DbConnection::dialect().noDate(QStringLiteral("上级部门new.终止日期")),
-                 db::sameFactSql(QStringLiteral("设置管理处.对应部门代号"), QStringLiteral("上级部门new.职能部门编号")),
-                 db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("上级部门new.职能部门编号")),
+                 db::factJoinSql(QStringLiteral("设置管理处"), QStringLiteral("对应部门代号"), QStringLiteral("上级部门new.职能部门编号")),
+                 db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("上级部门new.职能部门编号")),
                  db::storedFactSql(QStringLiteral("上级部门new.上级部门编号")), db::storedFactSql(QStringLiteral("职能部门new.职能部门编号")),
                  db::storedFactSql(QStringLiteral("职能部门new.app部门类别"))),
         {own, own, QStringLiteral("管理项目")});
@@ -279,8 +282,8 @@ ExpiryList expiryList(const QString &category, const std::optional<QStringList> 
     QString sql = QStringLiteral(
         "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, 合同信息.合同终止日期,"
         " 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门编号, 职能部门new.职能部门名称, 合同信息.合同起始日期"
-        " FROM 合同信息 INNER JOIN 合同类型 ON %1"
-        " INNER JOIN 职能部门new ON %2"
+        " FROM 合同信息 INNER JOIN %1"
+        " INNER JOIN %2"
         " WHERE ").arg(typeJoin(), departmentJoin()) + common::endedBy(cutoff, params);
     if (departments)
         sql += inList(QStringLiteral("职能部门new.职能部门编号"), *departments, params);
@@ -333,7 +336,7 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                       "SELECT 合同信息.合同编号, 合同信息.合同名称, 合同类型.合同类型 AS 类型名称, 合同信息.合同状态,"
                       " 合同信息.合同生效日期, 合同信息.合同终止日期, 合同信息.合同金额, P.%1,"
                       " CASE WHEN %5 THEN P.%2 ELSE B.已记金额 END, B.已记金额"
-                      " FROM 合同信息 INNER JOIN 合同类型 ON %7"
+                      " FROM 合同信息 INNER JOIN %7"
                       " INNER JOIN %3 P ON 合同信息.合同编号 = P.合同编号"
                       " LEFT JOIN (%4) B ON P.ID = B.计划ID"
                       " WHERE %6 = ? AND %8 AND (%5 OR B.已记金额 IS NOT NULL)")
@@ -392,7 +395,7 @@ QString SummaryFilter::refusal() const
 QString SummaryFilter::clause() const
 {
     QVariantList ignored;
-    QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN 合同类型 ON %1 INNER JOIN 职能部门new ON %2 WHERE 1 = 1")
+    QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE 1 = 1")
                       .arg(typeJoin(), departmentJoin());
     sql += inList(QStringLiteral("合同信息.合同类型"), types, ignored);
     sql += inList(QStringLiteral("合同信息.对应部门"), departments, ignored);
@@ -542,10 +545,10 @@ QStringList contractStates() { return db::storedFacts(QStringLiteral("合同信�
 QStringList counterparties()
 {
     QStringList out;
-    db::Query q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+    db::Query q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN %2"
                                           " WHERE 合同信息.对方单位 IS NOT NULL AND (合同类型.合同类型 IS NULL OR %1 <> ?)"
                                           " GROUP BY 合同信息.对方单位 ORDER BY 合同信息.对方单位")
-                               .arg(typeNameSql()),
+                               .arg(typeNameSql(), typeJoin()),
                            {kLeasing});
     while (q.next())
         out << q.value(0).toString();
@@ -570,9 +573,10 @@ std::vector<ContractTypeEntry> summaryContractTypes(bool allDepartments, const Q
                       .arg(db::storedFactSql(QStringLiteral("合同类型.合同类型")));
     QVariantList params{kLeasing};
     if (!allDepartments) {
-        sql += QStringLiteral(" AND (公用 <> 0 OR EXISTS (SELECT 1 FROM 合同使用部门设置 WHERE %1 = ? AND %2))")
+        sql += QStringLiteral(" AND (公用 <> 0 OR EXISTS (SELECT 1 FROM %2 WHERE %1 = ? AND 合同使用部门设置.代号事实 = %3))")
                    .arg(db::storedFactSql(QStringLiteral("合同使用部门设置.部门")),
-                        db::sameFactSql(QStringLiteral("合同使用部门设置.合同类型编号"), QStringLiteral("合同类型.合同类型编号")));
+                        db::factTableSql(QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号")),
+                        db::storedFactSql(QStringLiteral("合同类型.合同类型编号")));
         params << db::storedFact(deptCode);
     }
     sql += QStringLiteral(" ORDER BY 合同类型编号");
@@ -602,7 +606,7 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         QStringList codes;
         for (const QVariant &code : batch)
             codes << db::storedFact(code.toString());
-        QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN 职能部门new ON %1 INNER JOIN 合同类型 ON %2 WHERE %3")
+        QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE %3")
                           .arg(departmentJoin(), typeJoin(), dialect.trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), codes, params));
         // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
         sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND %1 = ? AND 合同信息.开口合同 = 0").arg(stateSql());

@@ -314,8 +314,8 @@ private slots:
     {
         QTest::addColumn<int>("ticked");
         QTest::addColumn<QString>("index");
-        QTest::newRow("two departments, five types") << 5 << QStringLiteral("IX_合同信息_对应部门_流水号");
-        QTest::newRow("two departments, one type") << 1 << QStringLiteral("IX_合同信息_合同类型");
+        QTest::newRow("two departments, five types") << 5 << QStringLiteral("IX_合同信息_对应部门_流水号 (对应部门=?)");
+        QTest::newRow("two departments, one type") << 1 << QStringLiteral("IX_合同信息_合同类型 (合同类型=?)");
     }
     void aHandlersListReadsByItsFewerDepartmentsOrTypes()
     {
@@ -343,9 +343,10 @@ private slots:
         while (plan.next())
             steps << plan.value(3).toString();
         // The contracts are read by the index, or their IDs found through it (the codes read as
-        // every reader reads them, Dialect::trimmedIn).
+        // every reader reads them, Dialect::trimmedIn and factIn).
         const QString reads = (steps.filter(QStringLiteral("SEARCH 合同信息 ")) + steps.filter(QStringLiteral("SEARCH found "))).join(QLatin1Char('|'));
-        const QString other = index.endsWith(QStringLiteral("合同类型")) ? QStringLiteral("IX_合同信息_对应部门_流水号") : QStringLiteral("IX_合同信息_合同类型");
+        const QString other = index.contains(QStringLiteral("合同类型=")) ? QStringLiteral("IX_合同信息_对应部门_流水号 (对应部门=?)")
+                                                                         : QStringLiteral("IX_合同信息_合同类型 (合同类型=?)");
         QVERIFY2(!reads.contains(other), qPrintable(steps.join(QLatin1Char('|'))));
         QVERIFY2(reads.contains(index), qPrintable(steps.join(QLatin1Char('|'))));
     }

@@ -711,24 +711,45 @@ private slots:
                        params),
                  int(same));
         // The join on a code, either side stored so: the contract's department, the department's code.
-        const QString join = QStringLiteral("SELECT COUNT(*) FROM 合同信息 INNER JOIN 职能部门new ON %1 WHERE 合同信息.合同编号 = ?")
-                                 .arg(db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("合同信息.对应部门")));
+        const QString join = QStringLiteral("SELECT COUNT(*) FROM 合同信息 INNER JOIN %1 WHERE 合同信息.合同编号 = ?")
+                                 .arg(db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("合同信息.对应部门")));
         QCOMPARE(count(join + QStringLiteral(" AND 职能部门new.职能部门名称 = '本部门'"), {QStringLiteral("C-1")}), int(same && stored != code));
         QCOMPARE(count(join + QStringLiteral(" AND 职能部门new.职能部门名称 = '其他'"), {QStringLiteral("C-2")}), int(same));
-        db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + join, {QStringLiteral("C-1")});
+        // The same join of one contract through the departments' index.
+        const QString one = QStringLiteral("SELECT COUNT(*) FROM 合同信息 INNER JOIN 职能部门new ON %1 WHERE 合同信息.合同编号 = ?")
+                                .arg(db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("合同信息.对应部门")));
+        QCOMPARE(count(one + QStringLiteral(" AND 职能部门new.职能部门名称 = '本部门'"), {QStringLiteral("C-1")}), int(same && stored != code));
+        QCOMPARE(count(one + QStringLiteral(" AND 职能部门new.职能部门名称 = '其他'"), {QStringLiteral("C-2")}), int(same));
+        // The departments are read once for the join and found by their code, not read again for
+        // every contract joined.
+        db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + join.section(QStringLiteral(" WHERE "), 0, 0));
         QStringList steps;
         while (plan.next())
             steps << plan.value(3).toString();
-        QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('|'))));
+        QVERIFY2(steps.filter(QStringLiteral("AUTOMATIC COVERING INDEX (代号事实=?)")).size() == 1, qPrintable(steps.join(QLatin1Char('|'))));
+        // Among the departments' variants found through the contracts' index, as a list of
+        // departments names them.
+        params.clear();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'C-1' AND ")
+                           + db::DbConnection::dialect().factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
+                                                                QStringLiteral("SELECT ? AS 事实"), {code}, params),
+                       params),
+                 int(same));
 
         // SQL Server: the same readings, compared under a binary collation.
         const db::Dialect server(db::Engine::SqlServer);
         const QString fact = QStringLiteral("CAST(LTRIM(RTRIM(T.S)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2");
         QCOMPARE(server.storedFact(QStringLiteral("T.S")), fact);
+        QCOMPARE(server.factTable(QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("U")),
+                 QStringLiteral("(SELECT %1 AS 代号事实, T.* FROM T) U").arg(fact));
         QCOMPARE(server.sameFact(QStringLiteral("T.S"), QStringLiteral("U.R")),
                  fact + QStringLiteral(" = CAST(LTRIM(RTRIM(U.R)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2"));
         QVariantList serverParams;
         QCOMPARE(server.trimmedIn(QStringLiteral("T"), QStringLiteral("S"), {code}, serverParams), fact + QStringLiteral(" IN (?)"));
+        serverParams.clear();
+        QCOMPARE(server.factIn(QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("SELECT ? AS 事实"), {code}, serverParams),
+                 fact + QStringLiteral(" IN (SELECT 事实 FROM (SELECT ? AS 事实) 事实表)"));
+        QCOMPARE(serverParams, QVariantList{code});
     }
 
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL

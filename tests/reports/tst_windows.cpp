@@ -362,7 +362,7 @@ private slots:
         QTest::keyClicks(w->Text1, "5");
         {
             // The receivable list's row, then the payable list's first.
-            testing_support::FailingRead failing(QStringLiteral("FROM 合同信息 INNER JOIN 合同类型 ON"), 2);
+            testing_support::FailingRead failing(QStringLiteral("AS 类型名称, 职能部门new.职能部门编号"), 2);
             QTest::mouseClick(w->Command3, Qt::LeftButton);
             QVERIFY(failing.failed());
         }

@@ -1,5 +1,7 @@
 #include "common/codetree.h"
 
+#include "db/storedfact.h"
+
 #include <QHash>
 #include <QSet>
 #include <QTreeWidget>
@@ -15,8 +17,15 @@ enum class ParentsEnd { Top, UnknownCode, Circle };
 
 } // namespace
 
-CodeTreePlacement placeUnderParents(const QStringList &codes, const QStringList &parents, const CodeTreeRules &rules)
+CodeTreePlacement placeUnderParents(const QStringList &storedCodes, const QStringList &storedParents, const CodeTreeRules &rules)
 {
+    // The codes as every reader reads them (db/storedfact.h), as the statements that find an
+    // entry's parent do: a parent " 1001" or "1001 " is 1001.
+    QStringList codes, parents;
+    for (const QString &c : storedCodes)
+        codes << db::storedFact(c);
+    for (const QString &p : storedParents)
+        parents << db::storedFact(p);
     const bool once = rules.sharedCode == CodeTreeRules::SharedCode::ShownOnce;
     const bool leaveOut = rules.unreachable == CodeTreeRules::Unreachable::LeftOut;
     const int count = int(codes.size());

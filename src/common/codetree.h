@@ -48,7 +48,9 @@ struct CodeTreePlacement {
     bool shown(int entry) const { return parent[size_t(entry)] != CodeTreeLeftOut; }
 };
 
-// codes[i] and parents[i] are entry i's code and its parent's code (empty: a top-level entry).
+// codes[i] and parents[i] are entry i's code and its parent's code as stored (empty: a top-level
+// entry), each read as every reader reads a stored code (db/storedfact.h: blanks at either end
+// dropped, nothing else).
 CodeTreePlacement placeUnderParents(const QStringList &codes, const QStringList &parents, const CodeTreeRules &rules = {});
 
 // The codes of a tree in which the wanted codes stand with their ancestors: each wanted code in

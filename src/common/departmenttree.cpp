@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 
 #include <QApplication>
 #include <QHash>
@@ -61,40 +62,45 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
             QString name = q.value(1).toString();
             if (policy.stripLineBreaks)
                 name.remove(QStringLiteral("\r\n"));
-            out.push_back({q.value(0).toString(), name, q.value(2).toString(), q.value(3).toInt() != 0});
+            out.push_back({q.value(0).toString(), name, q.value(2).toString(), db::storedFlag(q.value(3))});
         }
         return out;
     };
     if (policy.links == DepartmentTreePolicy::ParentLinks::EveryOpen) {
         // A department without any link comes with no parent; one whose links are all ended does
         // not come at all; one with several open links comes once per link (the tree keeps the first).
+        // A link names its department by the code as every reader reads it (db/storedfact.h).
         const QString sql = QStringLiteral(
             "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级部门new.上级部门编号, 职能部门new.非日常"
-            " FROM 职能部门new LEFT JOIN 上级部门new ON 职能部门new.职能部门编号 = 上级部门new.职能部门编号"
+            " FROM 职能部门new LEFT JOIN %4"
             " WHERE %2 AND %3"
             " ORDER BY %1, 上级部门new.上级部门编号").arg(order, dialect.noDate(QStringLiteral("职能部门new.终止日期")),
-                                                       dialect.noDate(QStringLiteral("上级部门new.终止日期")));
+                                                       dialect.noDate(QStringLiteral("上级部门new.终止日期")),
+                                                       db::factJoinSql(QStringLiteral("上级部门new"), QStringLiteral("职能部门编号"),
+                                                                       QStringLiteral("职能部门new.职能部门编号")));
         return read(sql);
     }
+    const QString linked = dialect.storedFact(QStringLiteral("上级部门new.职能部门编号"));
     const QString sql = QStringLiteral(
         "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级.上级部门编号, 职能部门new.非日常"
         " FROM 职能部门new LEFT JOIN"
-        " (SELECT 上级部门new.职能部门编号, MIN(上级部门new.上级部门编号) AS 上级部门编号"
+        " (SELECT %5 AS 职能部门编号, MIN(上级部门new.上级部门编号) AS 上级部门编号"
         "  FROM 上级部门new INNER JOIN"
-        "  (SELECT 职能部门编号, MAX(%2) AS 设置日期 FROM 上级部门new GROUP BY 职能部门编号) 最新"
-        "  ON 上级部门new.职能部门编号 = 最新.职能部门编号 AND %3 = 最新.设置日期"
-        "  GROUP BY 上级部门new.职能部门编号) 上级"
-        " ON 职能部门new.职能部门编号 = 上级.职能部门编号"
+        "  (SELECT %5 AS 职能部门编号, MAX(%2) AS 设置日期 FROM 上级部门new GROUP BY %5) 最新"
+        "  ON %5 = 最新.职能部门编号 AND %3 = 最新.设置日期"
+        "  GROUP BY %5) 上级"
+        " ON 上级.职能部门编号 = %6"
         " WHERE %4"
         " ORDER BY %1")
-                            .arg(order, dialect.dateOf(QStringLiteral("起始日期")), dialect.dateOf(QStringLiteral("上级部门new.起始日期")),
-                                 dialect.noDate(QStringLiteral("职能部门new.终止日期")));
+                            .arg(order, dialect.dateOf(QStringLiteral("上级部门new.起始日期")), dialect.dateOf(QStringLiteral("上级部门new.起始日期")),
+                                 dialect.noDate(QStringLiteral("职能部门new.终止日期")), linked,
+                                 dialect.storedFact(QStringLiteral("职能部门new.职能部门编号")));
     return read(sql);
 }
 
 bool hasNonRoutineRight(const QString &userId)
 {
-    return db::exists(QStringLiteral("SELECT 权限 FROM 非日常部门权限 WHERE %1 AND 工号 = ? AND 权限 = 1")
+    return db::exists(QStringLiteral("SELECT 权限 FROM 非日常部门权限 WHERE %1 AND 工号 = ? AND 权限 <> 0")
                           .arg(db::DbConnection::dialect().noDate(QStringLiteral("终止日期"))),
                       {userId});
 }
@@ -198,9 +204,10 @@ QTreeWidgetItem *findDepartmentNode(const QTreeWidget *tree, const QString &code
 
 QString departmentText(const QTreeWidget *tree, const QString &code)
 {
+    const QString wanted = db::storedFact(code); // a contract's 对应部门 "D10 " is D10's
     for (QTreeWidgetItem *node : departmentNodes(tree)) {
         const QString text = node->text(0);
-        if (text.section(QLatin1Char(' '), 0, 0) == code)
+        if (text.section(QLatin1Char(' '), 0, 0) == wanted)
             return text;
     }
     return {};

@@ -12,7 +12,7 @@ MenuRightPairs menuRightPairs(const QString &postCode)
         "SELECT DISTINCT 岗位权限设置.ID, 岗位权限设置.组代号, 岗位权限设置.岗位代号, 岗位权限设置.授权, "
         "GroupPrivilege.FormName, GroupPrivilege.Popedom "
         "FROM 岗位权限设置 INNER JOIN GroupPrivilege ON 岗位权限设置.组代号 = GroupPrivilege.GroupID "
-        "WHERE 授权 = 1 AND 岗位代号 = ? ORDER BY GroupPrivilege.Popedom"),
+        "WHERE 授权 <> 0 AND 岗位代号 = ? ORDER BY GroupPrivilege.Popedom"),
         {postCode});
     MenuRightPairs pairs;
     while (q.next())

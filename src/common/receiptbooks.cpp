@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -33,6 +34,19 @@ QString issuedBillSql(const QString &alias)
     return db::DbConnection::dialect().dateRecorded(alias + QStringLiteral("开票日期")) + QStringLiteral(" AND ") + standingBillSql(alias);
 }
 
+QString issuedToDepartmentSql(const QString &record)
+{
+    const QString issuedTo = db::storedFactSql(record + QStringLiteral(".领用部门代号"));
+    return QStringLiteral("(%1 = ? OR %1 IN (SELECT %2 FROM 票据共用设置 s WHERE %3 = ?))")
+        .arg(issuedTo, db::storedFactSql(QStringLiteral("s.领用部门编号")), db::storedFactSql(QStringLiteral("s.共用部门编号")));
+}
+
+QVariantList departmentValues(const QString &deptCode)
+{
+    const QString code = db::storedFact(deptCode);
+    return {code, code};
+}
+
 std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString &typeCode, bool withBlankCounts)
 {
     const QString books = QStringLiteral(
@@ -44,12 +58,13 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
     QString sql = QStringLiteral(
         "SELECT b.入库单编号, b.领用部门代号, b.共用, b.序%1 FROM ("
         "SELECT 票据领用清单.入库单编号, 票据领用记录.领用部门代号, 0 AS 共用, '' AS 序")
-        + books + QStringLiteral(" WHERE 票据领用记录.领用部门代号 = ? AND") + open
+        + books + QStringLiteral(" WHERE %1 = ? AND").arg(db::storedFactSql(QStringLiteral("票据领用记录.领用部门代号"))) + open
         + QStringLiteral(" UNION ALL SELECT 票据领用清单.入库单编号, 票据领用记录.领用部门代号, 1 AS 共用,"
                          " 票据共用设置.领用部门编号 AS 序")
         + books
-        + QStringLiteral(" INNER JOIN 票据共用设置 ON LTRIM(RTRIM(票据共用设置.领用部门编号)) = 票据领用记录.领用部门代号"
-                         " WHERE 票据共用设置.共用部门编号 = ? AND")
+        + QStringLiteral(" INNER JOIN 票据共用设置 ON %1 = %2 WHERE %3 = ? AND")
+              .arg(db::storedFactSql(QStringLiteral("票据共用设置.领用部门编号")), db::storedFactSql(QStringLiteral("票据领用记录.领用部门代号")),
+                   db::storedFactSql(QStringLiteral("票据共用设置.共用部门编号")))
         + open + QStringLiteral(") b");
     if (withBlankCounts) {
         sql = sql.arg(QStringLiteral(", COALESCE(n.空白, 0)"));
@@ -63,7 +78,8 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
         sql = sql.arg(QString());
     }
     sql += QStringLiteral(" ORDER BY b.共用, b.序, b.入库单编号");
-    db::Query q = db::exec(sql, {deptCode, typeCode, deptCode, typeCode});
+    const QString dept = db::storedFact(deptCode);
+    db::Query q = db::exec(sql, {dept, typeCode, dept, typeCode});
     std::vector<ReceiptBook> out;
     while (q.next()) {
         ReceiptBook b;
@@ -119,11 +135,9 @@ bool findBlankPaperInvoice(const QString &number, const QString &deptCode, Blank
                        "WHERE p.票据编号 = ? AND ") + blankBillSql(QStringLiteral("p.")) + QStringLiteral(" "
                        "AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
                        "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
-                       "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND (r.领用部门代号 = ? "
-                       "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s "
-                       "WHERE s.共用部门编号 = ?))) "
-                       "ORDER BY p.ID"),
-        {number, deptCode, deptCode});
+                       "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND ") + issuedToDepartmentSql(QStringLiteral("r"))
+            + QStringLiteral(") ORDER BY p.ID"),
+        QVariantList{number} + departmentValues(deptCode));
     if (!q.next())
         return false;
     found->id = q.value(0).toInt();

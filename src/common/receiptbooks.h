@@ -29,6 +29,12 @@ QString blankBillSql(const QString &alias = QString());
 QString standingBillSql(const QString &alias = QString());
 QString issuedBillSql(const QString &alias = QString());
 
+// The condition (no leading AND) that the issue record `record` (its alias, "r") gave its book to
+// the department or to one that shares its books with it (票据共用设置), the departments' codes read
+// as every reader reads them (db/storedfact.h); it binds departmentValues(deptCode), two values.
+QString issuedToDepartmentSql(const QString &record);
+QVariantList departmentValues(const QString &deptCode);
+
 struct ReceiptBook {
     QString bookNumber;  // 入库单编号
     QString issuedTo;    // the department the book was issued to

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 
 namespace contract {
 
@@ -17,7 +18,9 @@ std::optional<BrowsedContract> browsedContract(const QString &number)
                                "SELECT c.合同名称, c.合同类型, c.合同签订日期, c.合同生效日期, c.合同期限, c.字, c.合同终止日期, c.合同中止日期, "
                                "c.合同状态, c.是否是合格供方, c.合格供方代码, c.对方单位, c.对方开户行, c.对方帐号, c.签约人, c.对方签约人, "
                                "c.合同金额, c.主要条款, c.约定税率, c.是否含税, c.开口合同, c.对应部门, c.对应续约合同编号, t.合同类别 "
-                               "FROM 合同信息 c INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号 WHERE c.合同编号 = ?"),
+                               "FROM 合同信息 c INNER JOIN %1 WHERE c.合同编号 = ?")
+                               .arg(db::factJoinSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("c.合同类型"),
+                                                    QStringLiteral("t"))),
                            {number});
     if (!q.next())
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/contractfacts.h"
 #include "ledger/contractlinks.h"
 #include "ledger/routerows.h"
@@ -44,6 +45,11 @@ QString nameOfEntry(const QString &entry)
     return blank < 0 ? entry : entry.mid(blank + 1);
 }
 
+namespace {
+// A type's code as every reader reads it (db/storedfact.h), in a statement on 合同类型.
+QString typeCodeSql() { return db::storedFactSql(QStringLiteral("合同类型编号")); }
+} // namespace
+
 std::vector<ContractType> usableContractTypes(const QString &deptCode, const QString &postCode,
                                               const QStringList &permittedCodes)
 {
@@ -51,9 +57,11 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
     QString sql = QStringLiteral("SELECT T.合同类型编号, T.合同类型, T.合同类别 FROM 合同类型 T");
     QVariantList params;
     if (!everyType) {
-        sql += QStringLiteral(" WHERE (T.公用 = 1 OR EXISTS (SELECT 1 FROM 合同使用部门设置 U"
-                              " WHERE U.部门 = ? AND U.合同类型编号 = T.合同类型编号))");
-        params << deptCode;
+        sql += QStringLiteral(" WHERE (T.公用 <> 0 OR EXISTS (SELECT 1 FROM %2 WHERE %1 = ? AND U.代号事实 = %3))")
+                   .arg(db::storedFactSql(QStringLiteral("U.部门")),
+                        db::factTableSql(QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号"), QStringLiteral("U")),
+                        db::storedFactSql(QStringLiteral("T.合同类型编号")));
+        params << db::storedFact(deptCode);
     }
     std::vector<ContractType> types;
     const auto read = [&types](const QString &statement, const QVariantList &values) {
@@ -69,8 +77,11 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
     // then in the order of their codes across the batches.
     QStringList permitted = permittedCodes;
     permitted.removeDuplicates();
+    for (QString &code : permitted)
+        code = db::storedFact(code);
+    permitted.removeDuplicates();
     db::forEachBatch(permitted, [&](const QVariantList &codes, const QString &marks) {
-        read(sql + QStringLiteral(" AND T.合同类型编号 IN (%1)").arg(marks), params + codes);
+        read(sql + QStringLiteral(" AND %1 IN (%2)").arg(db::storedFactSql(QStringLiteral("T.合同类型编号")), marks), params + codes);
     });
     std::stable_sort(types.begin(), types.end(), [](const ContractType &a, const ContractType &b) { return a.code < b.code; });
     return types;
@@ -78,7 +89,8 @@ std::vector<ContractType> usableContractTypes(const QString &deptCode, const QSt
 
 std::optional<ContractType> contractType(const QString &code)
 {
-    db::Query q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE 合同类型编号 = ?"), {code});
+    db::Query q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE %1 = ?").arg(typeCodeSql()),
+                           {db::storedFact(code)});
     if (!q.next())
         return std::nullopt;
     return ContractType{textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))};
@@ -86,8 +98,8 @@ std::optional<ContractType> contractType(const QString &code)
 
 QString stampDutyRate(const QString &typeEntry)
 {
-    const QVariant rate = db::scalar(QStringLiteral("SELECT 印花税率 FROM 合同类型 WHERE 合同类型编号 = ?"),
-                                     {codeOfEntry(typeEntry)});
+    const QVariant rate = db::scalar(QStringLiteral("SELECT 印花税率 FROM 合同类型 WHERE %1 = ?").arg(typeCodeSql()),
+                                     {db::storedFact(codeOfEntry(typeEntry))});
     if (rate.isNull() || !rate.isValid())
         return {};
     return common::decimalOf(rate).toString();
@@ -100,7 +112,7 @@ QString numberPrefix(const QString &typeName)
 
 QString numberPrefixOfType(const QString &typeCode)
 {
-    return textOf(db::scalar(QStringLiteral("SELECT 字 FROM 合同类型 WHERE 合同类型编号 = ?"), {typeCode}));
+    return textOf(db::scalar(QStringLiteral("SELECT 字 FROM 合同类型 WHERE %1 = ?").arg(typeCodeSql()), {db::storedFact(typeCode)}));
 }
 
 CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCode)
@@ -116,7 +128,9 @@ CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCo
 
 QString departmentEntry(const QString &deptCode)
 {
-    db::Query q = db::exec(QStringLiteral("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode});
+    db::Query q = db::exec(QStringLiteral("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE %1 = ?")
+                               .arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+                           {db::storedFact(deptCode)});
     if (!q.next())
         return {};
     return entryText(textOf(q.value(0)), textOf(q.value(1)));

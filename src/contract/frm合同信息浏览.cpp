@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "common/numbertext.h"
 #include "common/windowhelpers.h"
+#include "db/storedfact.h"
 #include "contract/contract_browse.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
@@ -38,7 +39,6 @@ const QString kPayableFormat = QStringLiteral("序|计划付款日期|计划付�
 const QString kReceivableFormat = QStringLiteral("序|计划收款日期|计划收款金额|已收金额     |余额        |科目代号|");
 
 using db::textOf;
-bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 QDate dateOf(const QVariant &v)
 {
@@ -275,7 +275,7 @@ void frm合同信息浏览::ShowContractBrowse()
         if (i >= 0)
             Combo3->setCurrentIndex(i);
     }
-    Check1->setChecked(flag(c->qualifiedSupplier));
+    Check1->setChecked(db::storedFlag(c->qualifiedSupplier));
     Combo4->setCurrentIndex(0);
     if (Check1->isChecked() && !textOf(c->supplierCode).isEmpty())
         selectByCode(Combo4, textOf(c->supplierCode), 1);
@@ -291,8 +291,8 @@ void frm合同信息浏览::ShowContractBrowse()
     Text12->setText(textOf(c->renewalNumber));
     Text13->setText(c->agreedTaxRate.isNull() ? QString()
                                               : common::formatNumber(common::decimalOf(c->agreedTaxRate), QStringLiteral("0.00")));
-    Text14->setText(flag(c->includesTax) ? QStringLiteral("含税合同") : QStringLiteral("不含税合同"));
-    Text15->setText(flag(c->openContract) ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
+    Text14->setText(db::storedFlag(c->includesTax) ? QStringLiteral("含税合同") : QStringLiteral("不含税合同"));
+    Text15->setText(db::storedFlag(c->openContract) ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
 
     const QString number = Text1->text().trimmed();
     try {

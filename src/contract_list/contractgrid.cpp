@@ -103,10 +103,12 @@ QString contractJoins()
 {
     return QStringLiteral(
                " FROM 合同信息"
-               " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-               " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
+               " INNER JOIN %2"
+               " INNER JOIN %3"
                " WHERE %1 <> ?")
-        .arg(db::storedFactSql(QStringLiteral("合同类型.合同类型")));
+        .arg(db::storedFactSql(QStringLiteral("合同类型.合同类型")),
+             db::factJoinSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("合同信息.合同类型")),
+             db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("合同信息.对应部门")));
 }
 
 QVariantList contractJoinParams() { return {QStringLiteral("租赁合同")}; }

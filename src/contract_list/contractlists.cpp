@@ -48,8 +48,9 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
             }
             c.append(scope.rights->contractCondition(scope.deptCode));
         } else {
-            c.sql = QStringLiteral(" AND 合同信息.对应部门 = ?");
-            c.params << scope.deptCode;
+            c.sql = QStringLiteral(" AND ")
+                    + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
+                                                            {db::storedFact(scope.deptCode)}, c.params);
         }
     } else if (handler) {
         if (scope.rights->isEmpty()) {
@@ -61,6 +62,17 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
     return c;
 }
 
+namespace {
+// Handler rights over all their departments are joined in the statement: where the post covers
+// fewer departments than the types bound, the contracts are read by their departments, not by the
+// types' index.
+bool departmentsFewer(const ListScope &scope, qsizetype typesBound)
+{
+    return scope.mode == RightsMode::Handler && scope.rights && scope.allDepartments
+           && qsizetype(scope.rights->byDepartment().size()) < typesBound;
+}
+} // namespace
+
 SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, const QStringList &unticked)
 {
     const bool fewerTicked = ticked.size() <= unticked.size();
@@ -68,16 +80,20 @@ SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, cons
     SqlCondition c;
     if (!fewerTicked && bound.isEmpty())
         return c;
-    // Handler rights over all their departments are joined in the statement, which SQLite takes
-    // for more departments than a post mostly covers: where the post covers fewer departments than
-    // the types bound, the contracts are read by their departments, not by the types' index.
-    QString column = QStringLiteral("合同信息.合同类型");
-    if (fewerTicked && scope.mode == RightsMode::Handler && scope.rights && scope.allDepartments
-        && qsizetype(scope.rights->byDepartment().size()) < bound.size())
-        column = db::DbConnection::dialect().withoutIndex(column);
-    c.sql = QStringLiteral(" AND %1 %2 (%3)")
-                .arg(column, fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"), db::placeholders(bound.size()));
+    // The types' codes as every reader reads them, the ticked ones found through the index unless
+    // the departments are fewer.
+    QStringList codes;
     for (const QString &t : bound)
+        codes << db::storedFact(t);
+    if (fewerTicked && !departmentsFewer(scope, bound.size())) {
+        c.sql = QStringLiteral(" AND ")
+                + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同类型"), codes, c.params);
+        return c;
+    }
+    c.sql = QStringLiteral(" AND %1 %2 (%3)")
+                .arg(db::storedFactSql(QStringLiteral("合同信息.合同类型")), fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"),
+                     db::placeholders(codes.size()));
+    for (const QString &t : codes)
         c.params << t;
     return c;
 }

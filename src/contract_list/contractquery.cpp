@@ -116,9 +116,8 @@ ListStatement queryStatement(const ListScope &scope, const QueryCondition &c)
         break;
     }
     case QueryKind::Status:
-        condition = QStringLiteral(" AND 合同信息.合同状态 IN (%1)").arg(db::placeholders(c.values.size()));
-        for (const QString &v : c.values)
-            params << v;
+        condition = QStringLiteral(" AND ")
+                    + dialect.trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"), c.values, params);
         order += QStringLiteral(", 合同信息.合同状态");
         break;
     case QueryKind::Supplier:
@@ -153,10 +152,7 @@ QStringList contractTypeChoices()
     return out;
 }
 
-QStringList contractStatusChoices()
-{
-    return db::textColumn(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
-}
+QStringList contractStatusChoices() { return db::storedFacts(QStringLiteral("合同信息"), QStringLiteral("合同状态")); }
 
 QStringList supplierUnitChoices()
 {

@@ -1,7 +1,9 @@
 #include "contract_list/handlerrights.h"
 
 #include "common/contractrights.h"
+#include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 
 #include <algorithm>
 
@@ -42,28 +44,33 @@ bool HandlerRights::hasAllDepartmentsRight(const QString &deptCode, const QStrin
     return common::hasContractManagementRight(deptCode, postCode);
 }
 
+// The entries hold the codes as every reader reads them (common::handlerGrants); a code asked about
+// is read so too.
 bool HandlerRights::covers(const QString &deptCode) const
 {
+    const QString dept = db::storedFact(deptCode);
     for (const HandlerRight &r : m_entries)
-        if (r.DeptCode == deptCode)
+        if (r.DeptCode == dept)
             return true;
     return false;
 }
 
 QStringList HandlerRights::typesIn(const QString &deptCode) const
 {
+    const QString dept = db::storedFact(deptCode);
     QStringList types;
     for (const HandlerRight &r : m_entries)
-        if (r.DeptCode == deptCode && !types.contains(r.TypeCode))
+        if (r.DeptCode == dept && !types.contains(r.TypeCode))
             types << r.TypeCode;
     return types;
 }
 
 QStringList HandlerRights::draftTypesIn(const QString &deptCode) const
 {
+    const QString dept = db::storedFact(deptCode);
     QStringList types;
     for (const HandlerRight &r : m_entries)
-        if (r.DeptCode == deptCode && (r.Flags & MayDraft) && !types.contains(r.TypeCode))
+        if (r.DeptCode == dept && (r.Flags & MayDraft) && !types.contains(r.TypeCode))
             types << r.TypeCode;
     return types;
 }
@@ -85,9 +92,10 @@ std::vector<DepartmentTypes> HandlerRights::byDepartment() const
 
 int HandlerRights::flagsFor(const QString &deptCode, const QString &typeCode) const
 {
+    const QString dept = db::storedFact(deptCode), type = db::storedFact(typeCode);
     int flags = 0;
     for (const HandlerRight &r : m_entries)
-        if (r.DeptCode == deptCode && r.TypeCode == typeCode)
+        if (r.DeptCode == dept && r.TypeCode == type)
             flags |= r.Flags;
     return flags;
 }
@@ -97,17 +105,21 @@ SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
     // The contract's department and type among the post's granted pairs, read once for the
     // statement. Over every department the departments the post covers come first, so that a post
     // of a few departments reads their contracts alone.
+    // The codes as every reader reads them (the grants' are read so by their statement).
     SqlCondition c;
     if (deptCode.isEmpty()) {
-        c.sql = QStringLiteral(" AND 合同信息.对应部门 IN (SELECT 授权.部门 FROM (%1) 授权)").arg(common::grantedPairsStatement());
-        c.params << m_postDeptCode << m_postCode;
+        c.sql = QStringLiteral(" AND ")
+                + db::DbConnection::dialect().factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
+                                                     QStringLiteral("SELECT 授权.部门 AS 事实 FROM (%1) 授权").arg(common::grantedPairsStatement()),
+                                                     {m_postDeptCode, m_postCode}, c.params);
     } else {
-        c.sql = QStringLiteral(" AND 合同信息.对应部门 = ?");
-        c.params << deptCode;
+        c.sql = QStringLiteral(" AND ")
+                + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), {db::storedFact(deptCode)},
+                                                        c.params);
     }
-    c.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM (%1) 授权 WHERE 授权.部门 = 合同信息.对应部门"
-                            " AND 授权.合同类型 = 合同信息.合同类型)")
-                 .arg(common::grantedPairsStatement());
+    c.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM (%1) 授权 WHERE 授权.部门 = %2 AND 授权.合同类型 = %3)")
+                 .arg(common::grantedPairsStatement(), db::storedFactSql(QStringLiteral("合同信息.对应部门")),
+                      db::storedFactSql(QStringLiteral("合同信息.合同类型")));
     c.params << m_postDeptCode << m_postCode;
     return c;
 }

@@ -1,7 +1,6 @@
 #include "db/dialect.h"
 
 #include "db/sqltext.h"
-#include "db/storedfact.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -108,10 +107,34 @@ QString Dialect::concat(const QString &a, const QString &b) const
 
 QString Dialect::withoutIndex(const QString &column) const { return isSqlite() ? QLatin1Char('+') + column : column; }
 
+QString Dialect::storedFact(const QString &expr) const
+{
+    return (isSqlite() ? QStringLiteral("LTRIM(RTRIM(%1))")
+                       : QStringLiteral("CAST(LTRIM(RTRIM(%1)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2"))
+        .arg(expr);
+}
+
+QString Dialect::factTable(const QString &table, const QString &code, const QString &alias) const
+{
+    // SQLite takes a subquery with a LIMIT, joined, as a table of its own (it is not merged into
+    // the statement), and indexes it for the join.
+    return QStringLiteral("(SELECT %1 AS 代号事实, %2.* FROM %2%3) %4")
+        .arg(storedFact(table + QLatin1Char('.') + code), table, isSqlite() ? QStringLiteral(" LIMIT -1") : QString(), alias);
+}
+
+QString Dialect::sameFact(const QString &column, const QString &value) const
+{
+    const QString fact = storedFact(value);
+    if (!isSqlite())
+        return QStringLiteral("%1 = %2").arg(storedFact(column), fact);
+    return QStringLiteral("((%1 >= %2 AND %1 < %2 || '!') OR (%1 >= ' ' AND %1 < '!')) AND %3 = %2")
+        .arg(column, fact, storedFact(column));
+}
+
 QString Dialect::trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const
 {
     QStringList marks(values.size(), QStringLiteral("?"));
-    const QString trimmed = QStringLiteral("%1 IN (%2)").arg(storedFactSql(table + QLatin1Char('.') + column), marks.join(QStringLiteral(", ")));
+    const QString trimmed = QStringLiteral("%1 IN (%2)").arg(storedFact(table + QLatin1Char('.') + column), marks.join(QStringLiteral(", ")));
     if (!isSqlite()) {
         params += QVariantList(values.cbegin(), values.cend());
         return trimmed;
@@ -127,8 +150,31 @@ QString Dialect::trimmedIn(const QString &table, const QString &column, const QS
     }
     terms << QStringLiteral("(%1 >= ' ' AND %1 < '!')").arg(found);
     params += QVariantList(values.cbegin(), values.cend());
-    return QStringLiteral("%1.ID IN (SELECT found.ID FROM %1 found WHERE %2) AND %3")
-        .arg(table, terms.join(QStringLiteral(" OR ")), trimmed);
+    // The terms joined in pairs, and the pairs in pairs: a long list of values stays far below the
+    // depth of an expression SQLite takes, and SQLite reads the terms apart as it would a flat list.
+    while (terms.size() > 1) {
+        QStringList paired;
+        for (qsizetype i = 0; i < terms.size(); i += 2)
+            paired << (i + 1 < terms.size() ? QStringLiteral("(%1 OR %2)").arg(terms.at(i), terms.at(i + 1)) : terms.at(i));
+        terms = paired;
+    }
+    return QStringLiteral("%1.ID IN (SELECT found.ID FROM %1 found WHERE %2) AND %3").arg(table, terms.constFirst(), trimmed);
+}
+
+QString Dialect::factIn(const QString &table, const QString &column, const QString &facts, const QVariantList &factParams,
+                        QVariantList &params) const
+{
+    const QString stored = table + QLatin1Char('.') + column;
+    params += factParams;
+    if (!isSqlite())
+        return QStringLiteral("%1 IN (SELECT 事实 FROM (%2) 事实表)").arg(storedFact(stored), facts);
+    params += factParams;
+    // The values' rows first (CROSS JOIN keeps SQLite to that order), each seeking its variants in
+    // the column's index.
+    const QString found = QStringLiteral("found.") + column;
+    return QStringLiteral("%1 IN (SELECT 事实 FROM (%2) 事实表 UNION ALL SELECT %3 FROM (%2) 事实表 CROSS JOIN %4 found"
+                          " WHERE ((%3 > 事实表.事实 AND %3 < 事实表.事实 || '!') OR (%3 >= ' ' AND %3 < '!')) AND %5 = 事实表.事实)")
+        .arg(stored, facts, found, table, storedFact(found));
 }
 
 QString Dialect::moneyText(const QString &expr) const

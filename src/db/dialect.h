@@ -35,14 +35,43 @@ public:
     // no figures of the rows behind each value and takes the index of the term with the fewest
     // values bound ("+column"); SQL Server chooses by its statistics (the column itself).
     QString withoutIndex(const QString &column) const;
+    // A stored text as every reader decides on it (db/storedfact.h): the blanks (U+0020) at either
+    // end dropped and the rest compared exactly, character by character. SQLite compares texts so;
+    // SQL Server compares under the column's collation, which takes case, width and a full-width
+    // space at the end for nothing ('d10' = 'D10', and 收款合同 with a full-width space after it
+    // = '收款合同' under the usual default): there the text, as a Unicode text (no code page in between), takes a binary
+    // collation, which decides every comparison, IN list and join it stands in.
+    QString storedFact(const QString &expr) const;
+    // A table whose rows others name by a code (合同类型 by 合同类型编号, 职能部门new by 职能部门编号),
+    // as a FROM item named `alias`: every column of the table, and the code as storedFact reads it
+    // in the column 代号事实, which a statement joins to storedFact of the code naming it. SQLite
+    // reads the table once into one of its own, indexed by that column for the join (a trimmed
+    // comparison on the table itself would read all of it for every row joined); SQL Server reads
+    // the table with the column.
+    QString factTable(const QString &table, const QString &code, const QString &alias) const;
+    // The test that the stored text of `column`, the code of a table with an index on it, is the
+    // stored text of `value` (the code of a row naming it), both read as storedFact reads them: for
+    // a statement that joins a few rows (one contract's type), where reading the table as
+    // factTable does would cost more than the rows. SQLite finds the column's rows through its
+    // index: the value itself and those with blanks (or anything below "!") after it, and those
+    // with blanks before them. SQL Server compares the two texts as storedFact reads them.
+    QString sameFact(const QString &column, const QString &value) const;
     // The rows of a table whose text column, blanks at either end dropped, is one of the values
     // (bound into params in the statement's order); the statement names the table by its own name,
     // and its rows have the key ID. SQLite finds them through the column's index and reads them in
     // their key's order, whatever index the statement's other terms offer: a value with blanks
     // after it sorts just after the value (before the value and "!"), one with blanks before it
     // before "!"; the trimmed comparison alone read every row of the statement's scope. SQL Server
-    // compares the trimmed column.
+    // compares the column as storedFact reads it.
     QString trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const;
+    // The same for the values a statement gives (`facts`: one column named 事实, the values as
+    // storedFact reads them, binding factParams), as a condition on the column itself, which the
+    // database weighs against the statement's other conditions as any IN list on an indexed column.
+    // SQLite: the column is one of the values, or one of the column's own stored values that the
+    // index holds next to one of them (blanks or anything below "!" after it, blanks before it) and
+    // that read as it; the statement is bound twice. SQL Server: the column as storedFact reads it.
+    QString factIn(const QString &table, const QString &column, const QString &facts, const QVariantList &factParams,
+                   QVariantList &params) const;
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;

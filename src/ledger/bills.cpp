@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/sqlitedates.h"
+#include "db/storedfact.h"
 #include "ledger/amounts.h"
 #include "ledger/billcolumns.h"
 #include "ledger/receipts.h"
@@ -58,7 +59,7 @@ BillRow readBillRow(int billId)
     b.book = q.value(0).toString();
     b.number = q.value(1).toString();
     b.contractNumber = q.value(2).toString();
-    b.department = q.value(3).toString();
+    b.department = db::storedFact(q.value(3).toString()); // compared with the contract's, as every reader reads it
     b.issued = db::dateRecorded(q.value(4));
     b.issuedOn = billDate(q.value(4));
     b.issuedText = q.value(4).toString();
@@ -200,7 +201,7 @@ QList<int> linesTheReceiptMade(const QString &book, const QString &number, const
     db::Query q = db::exec(QStringLiteral("SELECT p.ID, p.收款金额, h.收款金额 FROM 合同收款记录 h"
                                           " INNER JOIN 合同收款计划表 p ON p.ID = h.合同收款计划ID"
                                           " INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
-                                          " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 = 1"
+                                          " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 <> 0"
                                           " AND p.合同编号 = ? AND p.余额 = 0 AND p.收款日期 = p.updatedate"),
                            {book, number, billContract});
     while (q.next()) {

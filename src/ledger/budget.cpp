@@ -54,7 +54,7 @@ QString countedClaims()
 
 QString countedVouchers()
 {
-    return QStringLiteral(" %1 AND %2 AND (%3 OR 收入凭证.审批同意 = 1)")
+    return QStringLiteral(" %1 AND %2 AND (%3 OR 收入凭证.审批同意 <> 0)")
         .arg(recorded(voucherDate("交审日期")), none(voucherDate("作废日期")), none(voucherDate("审批日期")));
 }
 
@@ -64,7 +64,7 @@ QString vouchersWithin() { return within(voucherDate("凭证日期")); }
 // A budget plan approved to its end (its 审核完成日期 a date).
 QString planApproved(const QString &table)
 {
-    return QStringLiteral("%1.审核通过 = 1 AND %2").arg(table, recorded(table + QStringLiteral(".审核完成日期")));
+    return QStringLiteral("%1.审核通过 <> 0 AND %2").arg(table, recorded(table + QStringLiteral(".审核完成日期")));
 }
 
 } // namespace
@@ -124,7 +124,7 @@ QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int
                        " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
                        " SUM(预算调整详细.拟调整预算额 - 预算调整详细.原预算金额) AS 调整数"
                        " FROM 预算调整审批单 INNER JOIN 预算调整详细 ON 预算调整审批单.ID = 预算调整详细.预算调整ID"
-                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 = 1 AND 预算调整审批单.预算计划编号 = ?"
+                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 <> 0 AND 预算调整审批单.预算计划编号 = ?"
                        " AND 预算调整详细.月份 IN (%2) GROUP BY 预算调整审批单.预算计划编号) TZ ON JH.计划编号 = TZ.计划编号"
                        " LEFT JOIN (SELECT SUM(报销单明细.金额) AS 支出额 FROM 报销单明细"
                        " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
@@ -178,9 +178,9 @@ DecimalText 预算金额(const QString &planNumber, int month, const QString &su
                        " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
                        " SUM(预算调整详细.拟调整预算额 - 预算调整详细.原预算金额) AS 调整数"
                        " FROM 预算调整审批单 INNER JOIN 预算调整详细 ON 预算调整审批单.ID = 预算调整详细.预算调整ID"
-                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 = 1 AND 预算调整审批单.预算计划编号 = ?"
+                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 <> 0 AND 预算调整审批单.预算计划编号 = ?"
                        " AND 预算调整详细.月份 IN (%2) GROUP BY 预算调整审批单.预算计划编号) TZ ON JH.计划编号 = TZ.计划编号"
-                       " LEFT JOIN (SELECT SUM(CASE WHEN 财务科目.支出项 = 1 THEN -收入凭证明细.贷方金额"
+                       " LEFT JOIN (SELECT SUM(CASE WHEN 财务科目.支出项 <> 0 THEN -收入凭证明细.贷方金额"
                        " ELSE 收入凭证明细.贷方金额 END) AS SR1"
                        " FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
                        " INNER JOIN 财务科目 ON 收入凭证明细.科目代号 = 财务科目.科目代号"

@@ -50,8 +50,6 @@ void refuseIf(const QString &message)
         throw Refused(message);
 }
 
-bool flagOf(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
-
 // The payee of a bank transfer: the registered account picked, read by its ID, as the window
 // showed it (holder, bank, number).
 struct Payee {
@@ -82,7 +80,9 @@ QString claimHandlerName(const QString &handlerId)
 // The department as the payment window names it: "代号 名称".
 QString departmentText(const QString &code)
 {
-    const QVariant name = db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {code});
+    const QVariant name = db::scalar(
+        QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+        {db::storedFact(code)});
     return name.isValid() && !name.toString().isEmpty() ? code + QLatin1Char(' ') + name.toString() : code;
 }
 
@@ -307,7 +307,7 @@ ContractFacts payableContract(const ClaimInput &in)
         throw Refused(wrong);
     if (contract->open != in.openContract)
         throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
-    if (contract->department.trimmed().section(QLatin1Char(' '), 0, 0) != in.deptCode.trimmed())
+    if (contract->department.section(QLatin1Char(' '), 0, 0) != db::storedFact(in.deptCode))
         throw Refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
     return *contract;
 }
@@ -349,7 +349,7 @@ SavedClaim saveClaim(const ClaimInput &in)
     const std::optional<ContractFacts> contract = payableContract(in);
     if (contract->planOwner() != contract->number)
         write.alsoLock(contract->planOwner()); // merged since the look before the lock
-    const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString dept = contract->department.section(QLatin1Char(' '), 0, 0);
     ClaimFacts facts;
     facts.dept = dept;
     facts.handlerName = claimHandlerName(in.handlerId);
@@ -469,7 +469,10 @@ Done judgeClaimContract(const ClaimInput &in)
 
 QString 获取部门类别(const QString &deptCode)
 {
-    return db::scalar(QStringLiteral("SELECT 职能部门类别代号 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}).toString();
+    return db::storedFact(
+        db::scalar(QStringLiteral("SELECT 职能部门类别代号 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+                   {db::storedFact(deptCode)})
+            .toString());
 }
 
 Result<Route> findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
@@ -478,25 +481,26 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
     Route route;
     db::Query rule = db::exec(dialect().selectTop(1)
                                   + QStringLiteral("ID, 审批路径代号, 本部门主管审批 FROM 报销审批路径设置"
-                                                   " WHERE 报销部门类别代号 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
+                                                   " WHERE %1 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
                                                    " ORDER BY ID")
+                                        .arg(db::storedFactSql(QStringLiteral("报销部门类别代号")))
                                   + dialect().limit(1),
-                              {deptCategory, claimCategory, amount.toDouble(), amount.toDouble()});
+                              {db::storedFact(deptCategory), claimCategory, amount.toDouble(), amount.toDouble()});
     if (!rule.next())
         return Refusal{QStringLiteral("获取审批路径失败，请检查！"), QStringLiteral("系统提示"), Refusal::Kind::NoRoute};
     const int ruleId = rule.value(0).toInt();
     route.code = rule.value(1).toString();
-    const bool headFirst = flagOf(rule.value(2));
+    const bool headFirst = db::storedFlag(rule.value(2));
     rule.finish();
     if (headFirst) {
         const QVariant head = db::scalar(
             dialect().selectTop(1)
-                + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 AND %1 <= ?"
+                + QStringLiteral("岗位代号 FROM 岗位信息new WHERE %4 = ? AND 部门主管 <> 0 AND %1 <= ?"
                                  " AND (%3 OR %2 > ?) ORDER BY 岗位代号")
                       .arg(dialect().dateOf(QStringLiteral("起始日期")), dialect().dateOf(QStringLiteral("终止日期")),
-                           dialect().noDate(QStringLiteral("终止日期")))
+                           dialect().noDate(QStringLiteral("终止日期")), db::storedFactSql(QStringLiteral("职能部门代号")))
                 + dialect().limit(1),
-            {deptCode, bindDate(serverDate), bindDate(serverDate)});
+            {db::storedFact(deptCode), bindDate(serverDate), bindDate(serverDate)});
         if (!head.isValid())
             return Refusal{QStringLiteral("未设置部门【%1】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！")
                                .arg(departmentText(deptCode)),

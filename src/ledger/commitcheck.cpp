@@ -48,7 +48,7 @@ QString covered(const QString &column, qsizetype locked)
     for (qsizetype i = 0; i < locked; ++i)
         each << QStringLiteral("SELECT ?");
     return QStringLiteral("%1 IN (%2 UNION ALL SELECT S.合同编号 FROM 合同信息 S WHERE S.主合同编号 IN (%3)"
-                          " AND S.补充 = 1 AND S.收付款计划合并 = 1)")
+                          " AND S.补充 <> 0 AND S.收付款计划合并 <> 0)")
         .arg(column, each.join(QStringLiteral(" UNION ALL ")), db::placeholders(locked));
 }
 
@@ -74,7 +74,7 @@ QString linesOf(bool payment, const QString &where)
                           " FROM 合同%1计划表 L WHERE %4")
         .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"), where,
              QStringLiteral("L.%1金额 < 0 AND EXISTS (SELECT 1 FROM 合同信息 S WHERE S.合同编号 = L.合同编号"
-                            " AND S.补充 = 1)")
+                            " AND S.补充 <> 0)")
                  .arg(k),
              lineFits(payment ? PlanKind::Payment : PlanKind::Receipt, QStringLiteral("L")));
 }
@@ -131,20 +131,21 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
     const QString where = covered(QStringLiteral("合同编号"), numbers.size());
     Ledger now;
     db::Query c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型,"
-                                          " (SELECT %3 FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充, 流转通过"
+                                          " (SELECT %3 FROM 合同类型 T WHERE %4), 补充, 流转通过"
                                           " FROM %2 WHERE %1")
-                               .arg(where, db::heldTable(QStringLiteral("合同信息")), db::storedFactSql(QStringLiteral("T.合同类别"))),
+                               .arg(where, db::heldTable(QStringLiteral("合同信息")), db::storedFactSql(QStringLiteral("T.合同类别")),
+                                    db::sameFactSql(QStringLiteral("T.合同类型编号"), QStringLiteral("合同信息.合同类型"))),
                            twice);
     while (c.next()) {
         ContractState &s = now.contracts[c.value(0).toString()];
         s.life.state = c.value(1).toString();
         s.life.submitted = readApproval(s.life.state, c.value(2), c.value(3), c.value(10)).submitted;
-        s.open = c.value(4).toInt() != 0;
+        s.open = db::storedFlag(c.value(4));
         s.amount = common::decimalOf(c.value(5));
-        s.department = c.value(6).toString();
-        s.typeCode = c.value(7).toString();
+        s.department = db::storedFact(c.value(6).toString());
+        s.typeCode = db::storedFact(c.value(7).toString());
         s.receives = c.value(8).toString() == QStringLiteral("收款合同");
-        s.lowers = c.value(9).toInt() != 0 && s.amount.negative && !s.amount.isZero();
+        s.lowers = db::storedFlag(c.value(9)) && s.amount.negative && !s.amount.isZero();
     }
     return now;
 }

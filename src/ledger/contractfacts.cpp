@@ -19,14 +19,19 @@ QString ContractFacts::planOwner() const
 
 std::optional<ContractFacts> readContract(const QString &number)
 {
+    // The facts as every reader reads them (db/storedfact.h), as mergedSupplement, planOwnerSql and
+    // lineFits read them in a statement: the type's and the department's codes, the state and the
+    // categories, and the flags (-1 is set).
     db::Query q = db::exec(QStringLiteral(
                                "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
                                " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
                                " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期,"
-                               " 合同信息.流转通过, (SELECT MT.合同类别 FROM 合同信息 M INNER JOIN 合同类型 MT ON MT.合同类型编号 = M.合同类型"
+                               " 合同信息.流转通过, (SELECT MT.合同类别 FROM 合同信息 M INNER JOIN 合同类型 MT ON %1"
                                " WHERE M.合同编号 = 合同信息.主合同编号)"
-                               " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
-                               " WHERE 合同信息.合同编号 = ?"),
+                               " FROM 合同信息 LEFT JOIN 合同类型 ON %2"
+                               " WHERE 合同信息.合同编号 = ?")
+                               .arg(db::sameFactSql(QStringLiteral("MT.合同类型编号"), QStringLiteral("M.合同类型")),
+                                    db::sameFactSql(QStringLiteral("合同类型.合同类型编号"), QStringLiteral("合同信息.合同类型"))),
                            {number});
     if (!q.next())
         return std::nullopt;
@@ -34,14 +39,14 @@ std::optional<ContractFacts> readContract(const QString &number)
     c.id = q.value(0).toInt();
     c.number = q.value(1).toString();
     c.state = db::storedFact(q.value(2).toString());
-    c.typeCode = q.value(3).toString();
+    c.typeCode = db::storedFact(q.value(3).toString());
     c.category = db::storedFact(q.value(4).toString());
-    c.department = q.value(5).toString();
-    c.open = q.value(6).toInt() != 0;
-    c.taxIncluded = q.value(7).toInt() != 0;
-    c.supplementary = q.value(8).toInt() != 0;
+    c.department = db::storedFact(q.value(5).toString());
+    c.open = db::storedFlag(q.value(6));
+    c.taxIncluded = db::storedFlag(q.value(7));
+    c.supplementary = db::storedFlag(q.value(8));
     c.mainNumber = q.value(9).toString();
-    c.plansMerged = q.value(10).toInt() != 0;
+    c.plansMerged = db::storedFlag(q.value(10));
     c.amount = common::decimalOf(q.value(11));
     c.submitted = readApproval(c.state, q.value(12), q.value(13), q.value(14)).submitted;
     c.mainCategory = db::storedFact(q.value(15).toString());
@@ -60,7 +65,7 @@ QString noDateSql(const QString &column) { return QStringLiteral("(%1)").arg(db:
 QString routeNotEndedSql(const QString &alias)
 {
     const QString state = db::storedFactSql(alias + QStringLiteral(".合同状态"));
-    return QStringLiteral("(%1 AND NOT (COALESCE(%2.流转通过, 0) = 1 AND %3 IN ('审批通过', '签约中', '签约完成'))"
+    return QStringLiteral("(%1 AND NOT (COALESCE(%2.流转通过, 0) <> 0 AND %3 IN ('审批通过', '签约中', '签约完成'))"
                           " AND COALESCE(%3, '') NOT IN ('审批未通过', '签约完成'))")
         .arg(noDateSql(alias + QStringLiteral(".流转结束日期")), alias, state);
 }
@@ -91,15 +96,16 @@ namespace {
 // 1 for a contract type of the receipt category, else 0, of the type code `typeCode` (SQL).
 QString receivesOfType(const QString &typeCode)
 {
-    return QStringLiteral("(CASE WHEN (SELECT %2 FROM 合同类型 T WHERE T.合同类型编号 = %1) = '收款合同'"
+    return QStringLiteral("(CASE WHEN (SELECT %2 FROM %3 WHERE T.代号事实 = %1) = '收款合同'"
                           " THEN 1 ELSE 0 END)")
-        .arg(typeCode, db::storedFactSql(QStringLiteral("T.合同类别")));
+        .arg(db::storedFactSql(typeCode), db::storedFactSql(QStringLiteral("T.合同类别")),
+             db::factTableSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("T")));
 }
 } // namespace
 
 QString mergedSupplement(const QString &alias)
 {
-    return QStringLiteral("%1.补充 = 1 AND %1.收付款计划合并 = 1 AND %2 = %3")
+    return QStringLiteral("%1.补充 <> 0 AND %1.收付款计划合并 <> 0 AND %2 = %3")
         .arg(alias, receivesOfType(alias + QStringLiteral(".合同类型")),
              receivesOfType(QStringLiteral("(SELECT M.合同类型 FROM 合同信息 M WHERE M.合同编号 = %1.主合同编号)").arg(alias)));
 }
@@ -121,7 +127,7 @@ QString lineFits(PlanKind kind, const QString &alias)
     const bool payment = kind == PlanKind::Payment;
     // A supplement that lowers its main contract (补充, 合同金额 below zero) has lines below zero only.
     return QStringLiteral("EXISTS (SELECT 1 FROM 合同信息 FC WHERE FC.合同编号 = %1.合同编号 AND %2 = %3 AND"
-                          " (CASE WHEN FC.补充 = 1 AND COALESCE(FC.合同金额, 0) < 0 THEN 1 ELSE 0 END)"
+                          " (CASE WHEN FC.补充 <> 0 AND COALESCE(FC.合同金额, 0) < 0 THEN 1 ELSE 0 END)"
                           " = (CASE WHEN COALESCE(%1.%4, 0) < 0 THEN 1 ELSE 0 END))")
         .arg(alias, receivesOfType(QStringLiteral("FC.合同类型")), payment ? QStringLiteral("0") : QStringLiteral("1"),
              payment ? QStringLiteral("付款金额") : QStringLiteral("收款金额"));

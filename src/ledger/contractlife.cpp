@@ -120,7 +120,9 @@ void requireDraftRight(const QString &deptCode, const QStringList &typeCodes, Co
     for (const QString &type : typeCodes) {
         if (!post.isEmpty() && common::mayDraftContract(post.deptCode, post.postCode, deptCode, type))
             continue;
-        const QString name = db::scalar(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?"), {type}).toString();
+        const QString name = db::scalar(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("合同类型编号"))),
+                                        {db::storedFact(type)})
+                                 .toString();
         throw Refused(QStringLiteral("您所在的岗位没有起草该部门【%1】类合同的权限，不能%2！")
                           .arg(name.isEmpty() ? type : name, actionName(action)));
     }
@@ -129,7 +131,8 @@ void requireDraftRight(const QString &deptCode, const QStringList &typeCodes, Co
 // The stamp-duty rate of a type as stored, in full; empty when it has none.
 QString typeStampDutyRate(const QString &typeCode)
 {
-    const QVariant rate = db::scalar(QStringLiteral("SELECT 印花税率 FROM 合同类型 WHERE 合同类型编号 = ?"), {typeCode});
+    const QVariant rate = db::scalar(QStringLiteral("SELECT 印花税率 FROM 合同类型 WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("合同类型编号"))),
+                                     {db::storedFact(typeCode)});
     return rate.isNull() || !rate.isValid() ? QString() : common::decimalOf(rate).toString();
 }
 

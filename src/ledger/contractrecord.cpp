@@ -6,6 +6,7 @@
 #include "common/money.h"
 #include "common/numbertext.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/amounts.h"
 #include "ledger/planmoney.h"
 #include "ledger/budget.h"
@@ -107,7 +108,9 @@ ContractFacts contractAsLoaded(const QString &number, const QString &loadedVersi
 // The type as the windows name it: "<code> <name>".
 QString recordTypeEntry(const QString &code)
 {
-    const QString name = db::scalar(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?"), {code}).toString();
+    const QString name = db::scalar(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("合同类型编号"))),
+                                    {db::storedFact(code)})
+                             .toString();
     return name.isEmpty() ? code : code + QLatin1Char(' ') + name;
 }
 

@@ -153,7 +153,7 @@ QString lifeColumns(const QString &a, LifeFacts facts)
                           " OR EXISTS (SELECT 1 FROM 合同收款记录 LRR INNER JOIN 合同收款计划表 LRL"
                           " ON LRR.合同收款计划ID = LRL.ID WHERE LRL.合同编号 = %1.合同编号) THEN 1 ELSE 0 END,"
                           " CASE WHEN EXISTS (SELECT 1 FROM 合同生效记录 LF WHERE LF.合同ID = %1.ID) THEN 1 ELSE 0 END,"
-                          " CASE WHEN EXISTS (SELECT 1 FROM 合同信息 LS WHERE LS.主合同编号 = %1.合同编号 AND LS.补充 = 1)"
+                          " CASE WHEN EXISTS (SELECT 1 FROM 合同信息 LS WHERE LS.主合同编号 = %1.合同编号 AND LS.补充 <> 0)"
                           " THEN 1 ELSE 0 END")
         .arg(a);
 }

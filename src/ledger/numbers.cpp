@@ -46,15 +46,13 @@ QString blankNumber()
     return QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND ") + common::blankBillSql();
 }
 // An issue row q (joined to its record r) of the department or of one whose books it shares; binds
-// the department twice.
-const QString IssuedToDepartment = QStringLiteral(
-    " (r.领用部门代号 = ? OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s"
-    " WHERE s.共用部门编号 = ?))");
+// common::departmentValues.
+QString issuedToDepartment() { return QStringLiteral(" ") + common::issuedToDepartmentSql(QStringLiteral("r")); }
 QString openToDepartment()
 {
     return QStringLiteral(" AND EXISTS (SELECT 1 FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
                           " WHERE q.入库单编号 = 票据.入库单编号 AND ")
-           + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND") + IssuedToDepartment + QLatin1Char(')');
+           + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND") + issuedToDepartment() + QLatin1Char(')');
 }
 
 // No receipt record names the number (票据 the row's table).
@@ -75,7 +73,7 @@ bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString 
     QString condition = writtenHere ? writtenForAReprint() : blankNumber();
     if (deptCode) {
         condition += openToDepartment();
-        params << *deptCode << *deptCode;
+        params << common::departmentValues(*deptCode);
     }
     return updateBill(columns, condition, params) == 1;
 }
@@ -89,8 +87,8 @@ std::optional<ClosedBook> closedBook(const QString &bookNumber, const QString &d
                                           " MAX(CASE WHEN ") + common::notWrittenOffSql(QStringLiteral("q.")) + QStringLiteral(" THEN 0 ELSE 1 END), COUNT(*)"
                                           " FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
                                           " WHERE q.入库单编号 = ? AND")
-                               + IssuedToDepartment,
-                           {bookNumber, deptCode, deptCode});
+                               + issuedToDepartment(),
+                           QVariantList{bookNumber} + common::departmentValues(deptCode));
     if (!q.next() || q.value(2).toInt() == 0 || q.value(0).toInt() == 1)
         return std::nullopt;
     return ClosedBook{bookNumber, q.value(1).toInt() == 1};
@@ -118,7 +116,7 @@ Refused numberNotClaimed(const QString &book, const QString &deptCode, int numbe
 bool blankNumberOpen(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode)
 {
     return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + blankNumber() + openToDepartment(),
-                      {number.id, bookNumber, number.number, deptCode, deptCode})
+                      QVariantList{number.id, bookNumber, number.number} + common::departmentValues(deptCode))
                .toInt()
            == 1;
 }

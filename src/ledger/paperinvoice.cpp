@@ -102,9 +102,9 @@ QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
                      db::DbConnection::dialect().noDate(QStringLiteral("p.作废日期")), common::notWrittenOffSql(QStringLiteral("p.")))
             + QStringLiteral(" FROM 票据 p WHERE p.票据编号 = ? AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
                        "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
-                       "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND (r.领用部门代号 = ? "
-                       "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s WHERE s.共用部门编号 = ?)))"),
-        {number, deptCode, deptCode});
+                       "WHERE ") + common::bookOpenSql(QStringLiteral("q.")) + QStringLiteral(" AND ") + common::issuedToDepartmentSql(QStringLiteral("r"))
+            + QStringLiteral(")"),
+        QVariantList{number} + common::departmentValues(deptCode));
     const QVariant writtenOff = used.next() ? used.value(0) : QVariant();
     used.finish();
     if (!writtenOff.isNull())

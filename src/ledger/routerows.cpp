@@ -2,6 +2,7 @@
 
 #include "common/boxbounds.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/contractwrite.h"
 #include "ledger/rowversions.h"
 #include "ledger/values.h"
@@ -88,10 +89,11 @@ RouteInForce routeInForce(const QString &typeCode, const QString &deptCode)
     db::Query q = db::exec(QStringLiteral(
                                "SELECT S.路径编号, S.单级流转, S.主管, S.印章名称 FROM 合同会签路径设置 S"
                                " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
-                               " WHERE %1 AND S.合同类型编号 = ? AND %2"
-                               " AND C.部门编号 = ? ORDER BY S.路径编号")
-                               .arg(dialect().noDate(QStringLiteral("S.终止日期")), dialect().noDate(QStringLiteral("C.终止日期"))),
-                           {typeCode, deptCode});
+                               " WHERE %1 AND %3 = ? AND %2"
+                               " AND %4 = ? ORDER BY S.路径编号")
+                               .arg(dialect().noDate(QStringLiteral("S.终止日期")), dialect().noDate(QStringLiteral("C.终止日期")),
+                                    db::storedFactSql(QStringLiteral("S.合同类型编号")), db::storedFactSql(QStringLiteral("C.部门编号"))),
+                           {db::storedFact(typeCode), db::storedFact(deptCode)});
     RouteInForce r;
     if (!q.next())
         return r;
@@ -105,11 +107,12 @@ RouteInForce routeInForce(const QString &typeCode, const QString &deptCode)
 
 QString departmentHeadPost(const QString &deptCode)
 {
-    return db::textOf(db::scalar(dialect().selectTop(1) + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ?"
-                                                                     " AND 部门主管 = 1 AND %1 ORDER BY 岗位代号")
-                                                          .arg(dialect().noDate(QStringLiteral("终止日期")))
+    return db::textOf(db::scalar(dialect().selectTop(1) + QStringLiteral("岗位代号 FROM 岗位信息new WHERE %2 = ?"
+                                                                     " AND 部门主管 <> 0 AND %1 ORDER BY 岗位代号")
+                                                          .arg(dialect().noDate(QStringLiteral("终止日期")),
+                                                               db::storedFactSql(QStringLiteral("职能部门代号")))
                                      + dialect().limit(1),
-                                 {deptCode}));
+                                 {db::storedFact(deptCode)}));
 }
 
 std::vector<RouteRow> definedSteps(const QString &routeNumber)

@@ -352,9 +352,9 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
                                  " XZ文件记录.文件标题, XZ文件记录.发送日期, XZ文件记录.流转类型, XZ文件记录.模板类型,"
                                  " XZ文件记录.紧急程度, XZ文件记录.审批文件, XZ文件记录.结束日期, XZ文件名称.文件名称"
                                  " FROM XZ文件记录 LEFT JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号"
-                                 " WHERE %1 AND %2 AND XZ文件记录.是否结束 = 1"
+                                 " WHERE %1 AND %2 AND XZ文件记录.是否结束 <> 0"
                                  " AND XZ文件记录.是否通知 = 0 AND XZ文件记录.是否公告 = 0 AND %3"
-                                 " AND XZ文件记录.是否同意 = 1")
+                                 " AND XZ文件记录.是否同意 <> 0")
                       .arg(who, d.dateRecorded(oaColumn(QStringLiteral("发送日期"))),
                            d.dateRecorded(oaColumn(QStringLiteral("结束日期"))));
     if (!filter.types.isEmpty()) {
@@ -413,7 +413,7 @@ std::vector<FileType> loadFileTypes(const QString &deptCode)
                                           " XZ文件名称.文件编号, XZ文件名称.文件名称, XZ文件名称.流程类型"
                                           " FROM XZ文件类型 LEFT JOIN XZ文件名称 ON XZ文件名称.文件类型 = XZ文件类型.类型编号"
                                           " AND XZ文件名称.是否公告 = 0 AND XZ文件名称.是否通知 = 0"
-                                          " AND (XZ文件名称.公用 = 1 OR XZ文件名称.文件编号 IN"
+                                          " AND (XZ文件名称.公用 <> 0 OR XZ文件名称.文件编号 IN"
                                           " (SELECT 文件编号 FROM 文件使用部门设置 WHERE 部门 = ?))"
                                           " WHERE %1 ORDER BY XZ文件类型.id, XZ文件名称.ID")
                                .arg(db::DbConnection::dialect().noDate(QStringLiteral("XZ文件类型.终止日期"))),

@@ -6,6 +6,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/budget.h"
 #include "ledger/contractwrite.h"
 #include "ledger/planmoney.h"
@@ -21,8 +22,6 @@ namespace payments {
 
 namespace {
 using db::dialect;
-
-bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 // The contracts whose plan lines a contract shows: the plan key and the supplementary contracts
 // whose plans are merged into it and that have taken effect (ledger::planContracts).
@@ -69,9 +68,9 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         return out;
     PlanHeader &h = out.header;
     h.found = true;
-    h.includesTax = flag(c.value(3));
+    h.includesTax = db::storedFlag(c.value(3));
     h.agreedRate = c.value(4).isNull() ? QString() : common::formatNumber(common::decimalOf(c.value(4)), QStringLiteral("0"));
-    h.openContract = flag(c.value(5));
+    h.openContract = db::storedFlag(c.value(5));
     c.finish();
     const ledger::PlanMoney money = ledger::planMoney(ledger::PlanKind::Payment, contractNumber);
     h.total = money.total;

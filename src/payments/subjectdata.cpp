@@ -55,11 +55,11 @@ std::vector<SubjectRow> loadBudgetSubjects(const QString &family, const QString 
         }
     } else {
         if (nature == QStringLiteral("预算"))
-            sql = columns + QStringLiteral(" WHERE 财务科目.预算 = 1 AND");
+            sql = columns + QStringLiteral(" WHERE 财务科目.预算 <> 0 AND");
         else if (nature == QStringLiteral("非预算"))
-            sql = columns + QStringLiteral(" WHERE 财务科目.非预算 = 1 AND");
+            sql = columns + QStringLiteral(" WHERE 财务科目.非预算 <> 0 AND");
         else if (nature == QStringLiteral("其他"))
-            sql = columns + QStringLiteral(" WHERE 财务科目.其他 = 1 AND");
+            sql = columns + QStringLiteral(" WHERE 财务科目.其他 <> 0 AND");
     }
     if (sql.isEmpty())
         return {};
@@ -79,8 +79,8 @@ std::vector<SubjectRow> loadAllSubjects()
 std::vector<SubjectRow> loadParentSubjects()
 {
     db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目"
-                                          " WHERE 科目代号 IN (SELECT %1 FROM 财务科目)")
-                               .arg(db::storedFactSql(QStringLiteral("上级科目代号"))));
+                                          " WHERE %1 IN (SELECT %2 FROM 财务科目)")
+                               .arg(db::storedFactSql(QStringLiteral("科目代号")), db::storedFactSql(QStringLiteral("上级科目代号"))));
     return subjectRows(q);
 }
 

@@ -1,6 +1,7 @@
 #include "receipts/receiptlists.h"
 
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -16,12 +17,15 @@ std::vector<ReceiptType> loadReceiptTypes(const QString &deptCode)
                                           " ORDER BY 票据类型代号"));
     while (q.next())
         out.push_back({q.value(2).toInt() != 0 ? 4 : 1, q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()});
+    // The shared formats (票据管理 set, -1 too) first, then the department's own (its code as every
+    // reader reads it).
     q = db::exec(QStringLiteral("SELECT 编号字, 格式名称, 部门编号, 票据管理 FROM 票据自定义格式"
-                                " WHERE 票据管理 = 1 OR (部门编号 = ? AND 票据管理 = 0)"
-                                " ORDER BY 票据管理 DESC, ID"),
-                 {deptCode});
+                                " WHERE 票据管理 <> 0 OR (%1 = ? AND 票据管理 = 0)"
+                                " ORDER BY CASE WHEN 票据管理 <> 0 THEN 0 ELSE 1 END, ID")
+                     .arg(db::storedFactSql(QStringLiteral("部门编号"))),
+                 {db::storedFact(deptCode)});
     while (q.next())
-        out.push_back({q.value(3).toInt() == 1 ? 3 : 2, q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()});
+        out.push_back({db::storedFlag(q.value(3)) ? 3 : 2, q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()});
     return out;
 }
 
@@ -71,8 +75,8 @@ ContractHeader loadContractHeader(const QString &contractNumber)
     ContractHeader h;
     db::Query q = db::exec(QStringLiteral("SELECT 合同信息.开口合同, 合同信息.对方单位, 合同信息.对方税号,"
                                           " 合同信息.对方开户行, 合同信息.对方帐号 FROM 合同信息"
-                                          " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-                                          " WHERE 合同信息.合同编号 = ?"),
+                                          " INNER JOIN %1 WHERE 合同信息.合同编号 = ?")
+                               .arg(db::factJoinSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("合同信息.合同类型"))),
                            {contractNumber});
     if (!q.next())
         return h;

@@ -423,7 +423,7 @@ void frm合同汇总统计::AuthorizedDepartments()
         QTreeWidgetItem *own = common::newDepartmentNode(s.CurrentDeptCode, s.CurrentDeptName, 1, true);
         TreeView1->addTopLevelItem(own);
         for (const reports::Office &o : scope.offices)
-            own->addChild(common::newDepartmentNode(o.code.trimmed(), o.name.trimmed(), 1, true));
+            own->addChild(common::newDepartmentNode(o.code, db::storedFact(o.name), 1, true));
     } catch (const std::exception &e) {
         common::ErrorDescriptionMessage(e);
     }
@@ -446,7 +446,7 @@ void frm合同汇总统计::合同类型列表()
         QSet<QString> keys;
         for (const reports::ContractTypeEntry &t :
              reports::summaryContractTypes(AllDepartmentsRight, shell::Session::signIn().CurrentDeptCode)) {
-            const QString key = QStringLiteral("T") + t.code.trimmed();
+            const QString key = QStringLiteral("T") + db::storedFact(t.code);
             if (keys.contains(key))
                 continue; // two codes equal after trimming: the first is shown
             keys.insert(key);

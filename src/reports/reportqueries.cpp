@@ -1,5 +1,6 @@
 #include "reports/reportqueries.h"
 
+#include "common/contractrights.h"
 #include "common/contractterm.h"
 #include "common/datetext.h"
 #include "common/money.h"
@@ -31,6 +32,12 @@ const QString kInForce = QStringLiteral("履行中");
 QString stateSql() { return db::storedFactSql(QStringLiteral("合同信息.合同状态")); }
 QString categorySql() { return db::storedFactSql(QStringLiteral("合同类型.合同类别")); }
 QString typeNameSql() { return db::storedFactSql(QStringLiteral("合同类型.合同类型")); }
+// The joins of a contract to its type and its department, on the codes as every reader reads them.
+QString typeJoin() { return db::factJoinSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"), QStringLiteral("合同信息.合同类型")); }
+QString departmentJoin()
+{
+    return db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("合同信息.对应部门"));
+}
 
 QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(d); }
 
@@ -99,14 +106,17 @@ QString dayRange(const QString &column, const QDate &first, const QDate &last, Q
 }
 
 // " AND column IN (?, ...)"; an empty list (which callers refuse before) matches nothing, never
-// "IN ()", which SQL Server rejects.
-QString inList(const QString &column, const QStringList &values, QVariantList &params)
+// "IN ()", which SQL Server rejects. A stored fact (a code, a state) is compared as every reader
+// reads it (db/storedfact.h), the values as the code read them.
+enum class Compared { AsStored, AsFact };
+QString inList(const QString &column, const QStringList &values, QVariantList &params, Compared compared = Compared::AsFact)
 {
     if (values.isEmpty())
         return QStringLiteral(" AND 1 = 0");
     for (const QString &v : values)
-        params << v;
-    return QStringLiteral(" AND %1 IN (%2)").arg(column, db::placeholders(values.size()));
+        params << (compared == Compared::AsFact ? db::storedFact(v) : v);
+    return QStringLiteral(" AND %1 IN (%2)")
+        .arg(compared == Compared::AsFact ? db::storedFactSql(column) : column, db::placeholders(values.size()));
 }
 
 // Runs the statement of a filter once per batch of each of its chosen lists (a whole picker list,
@@ -155,15 +165,19 @@ void refuseEmptyChoice(const SummaryFilter &filter)
 
 bool hasContractManagementRight(const QString &deptCode, const QString &postCode)
 {
-    return db::exists(QStringLiteral("SELECT 类型 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
-                      {QStringLiteral("合同管理"), deptCode, postCode});
+    return common::hasContractManagementRight(deptCode, postCode);
 }
 
 DepartmentScope AuthorizedDepartments(const QString &deptCode)
 {
+    // The department's category and the departments' codes as every reader reads them: a category
+    // with a tab, a full-width space or a line end after it is none of the categories named here.
     DepartmentScope scope;
-    const QString category =
-        db::scalar(QStringLiteral("SELECT app部门类别 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}).toString().trimmed();
+    const QString own = db::storedFact(deptCode);
+    const QString category = db::storedFact(
+        db::scalar(QStringLiteral("SELECT app部门类别 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+                   {own})
+            .toString());
     if (category == QStringLiteral("职能部门")) {
         scope.kind = DepartmentScope::Kind::Everything;
         return scope;
@@ -173,20 +187,24 @@ DepartmentScope AuthorizedDepartments(const QString &deptCode)
     scope.kind = DepartmentScope::Kind::OwnWithOffices;
     db::Query q = db::exec(
         QStringLiteral("SELECT 设置管理处.对应部门代号, 职能部门new.职能部门名称"
-                       " FROM 上级部门new LEFT JOIN 设置管理处 ON 设置管理处.对应部门代号 = 上级部门new.职能部门编号"
-                       " INNER JOIN 职能部门new ON 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
-                       " WHERE (上级部门new.上级部门编号 = ? OR 上级部门new.上级部门编号 IS NULL)"
-                       " AND %1 AND 职能部门new.职能部门编号 <> ?"
-                       " AND 设置管理处.GYD_DH IS NOT NULL AND 职能部门new.app部门类别 = ?"
+                       " FROM 上级部门new LEFT JOIN %2"
+                       " INNER JOIN %3"
+                       " WHERE (%4 = ? OR 上级部门new.上级部门编号 IS NULL)"
+                       " AND %1 AND %5 <> ?"
+                       " AND 设置管理处.GYD_DH IS NOT NULL AND %6 = ?"
                        " ORDER BY 职能部门new.职能部门编号")
-            .arg(db::DbConnection::dialect().noDate(QStringLiteral("上级部门new.终止日期"))),
-        {deptCode, deptCode, QStringLiteral("管理项目")});
+            .arg(db::DbConnection::dialect().noDate(QStringLiteral("上级部门new.终止日期")),
+                 db::factJoinSql(QStringLiteral("设置管理处"), QStringLiteral("对应部门代号"), QStringLiteral("上级部门new.职能部门编号")),
+                 db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("上级部门new.职能部门编号")),
+                 db::storedFactSql(QStringLiteral("上级部门new.上级部门编号")), db::storedFactSql(QStringLiteral("职能部门new.职能部门编号")),
+                 db::storedFactSql(QStringLiteral("职能部门new.app部门类别"))),
+        {own, own, QStringLiteral("管理项目")});
     QSet<QString> seen; // an office with two open links or two office rows comes once
     while (q.next()) {
-        const QString code = text(q, 0);
-        if (seen.contains(code.trimmed()))
+        const QString code = db::storedFact(text(q, 0));
+        if (seen.contains(code))
             continue;
-        seen.insert(code.trimmed());
+        seen.insert(code);
         scope.offices.push_back({code, text(q, 1)});
     }
     return scope;
@@ -202,7 +220,7 @@ std::optional<QStringList> expiryDepartmentCodes(const QString &deptCode, const 
     QStringList codes;
     for (const Office &o : scope.offices)
         codes << o.code;
-    codes << deptCode;
+    codes << db::storedFact(deptCode);
     return codes;
 }
 
@@ -264,9 +282,9 @@ ExpiryList expiryList(const QString &category, const std::optional<QStringList> 
     QString sql = QStringLiteral(
         "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, 合同信息.合同终止日期,"
         " 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门编号, 职能部门new.职能部门名称, 合同信息.合同起始日期"
-        " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-        " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
-        " WHERE ") + common::endedBy(cutoff, params);
+        " FROM 合同信息 INNER JOIN %1"
+        " INNER JOIN %2"
+        " WHERE ").arg(typeJoin(), departmentJoin()) + common::endedBy(cutoff, params);
     if (departments)
         sql += inList(QStringLiteral("职能部门new.职能部门编号"), *departments, params);
     sql += QStringLiteral(" AND %1 <> ? AND %2 = ?").arg(typeNameSql(), categorySql());
@@ -310,14 +328,18 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                        .arg(planId, amount, records, plan);
     sums += dayRange(QStringLiteral("P2.") + date, from, to, params);
     sums += QStringLiteral(" GROUP BY R.%1").arg(planId);
+    params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同"));
+    // The contracts of the department as every reader reads its code, found through its index.
+    const QString ofDepartment = db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
+                                                                       {db::storedFact(deptCode)}, params);
     QString sql = QStringLiteral(
                       "SELECT 合同信息.合同编号, 合同信息.合同名称, 合同类型.合同类型 AS 类型名称, 合同信息.合同状态,"
                       " 合同信息.合同生效日期, 合同信息.合同终止日期, 合同信息.合同金额, P.%1,"
                       " CASE WHEN %5 THEN P.%2 ELSE B.已记金额 END, B.已记金额"
-                      " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+                      " FROM 合同信息 INNER JOIN %7"
                       " INNER JOIN %3 P ON 合同信息.合同编号 = P.合同编号"
                       " LEFT JOIN (%4) B ON P.ID = B.计划ID"
-                      " WHERE %6 = ? AND 合同信息.对应部门 = ? AND (%5 OR B.已记金额 IS NOT NULL)")
+                      " WHERE %6 = ? AND %8 AND (%5 OR B.已记金额 IS NOT NULL)")
                       .arg(date, amount, plan, sums,
                            // A line its contract can no longer have (saved before the contract changed
                            // category or sign), or a payment line voided since, is planned no more: it
@@ -326,8 +348,7 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                            receipts ? ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("P"))
                                     : QStringLiteral("(%1 AND P.作废 = 0)")
                                           .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("P"))),
-                           categorySql());
-    params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
+                           categorySql(), typeJoin(), ofDepartment);
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);
     sql += QStringLiteral(" AND (%3 IN (?, ?) OR (%3 = ? AND %2))"
                           " ORDER BY 合同信息.合同编号, %1")
@@ -374,13 +395,13 @@ QString SummaryFilter::refusal() const
 QString SummaryFilter::clause() const
 {
     QVariantList ignored;
-    QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-                                 " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门 WHERE 1 = 1");
+    QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE 1 = 1")
+                      .arg(typeJoin(), departmentJoin());
     sql += inList(QStringLiteral("合同信息.合同类型"), types, ignored);
     sql += inList(QStringLiteral("合同信息.对应部门"), departments, ignored);
     sql += inList(QStringLiteral("合同信息.合同状态"), states, ignored);
     if (counterparties)
-        sql += inList(QStringLiteral("合同信息.对方单位"), *counterparties, ignored);
+        sql += inList(QStringLiteral("合同信息.对方单位"), *counterparties, ignored, Compared::AsStored);
     if (startRange)
         sql += dayRange(QStringLiteral("合同信息.合同起始日期"), startRange->first, startRange->second, ignored);
     if (endRange)
@@ -391,12 +412,9 @@ QString SummaryFilter::clause() const
 QVariantList SummaryFilter::params() const
 {
     QVariantList p;
-    for (const QString &v : types)
-        p << v;
-    for (const QString &v : departments)
-        p << v;
-    for (const QString &v : states)
-        p << v;
+    for (const QStringList *facts : {&types, &departments, &states})
+        for (const QString &v : *facts)
+            p << db::storedFact(v);
     if (counterparties)
         for (const QString &v : *counterparties)
             p << v;
@@ -491,11 +509,11 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
             }
         } else if (groupKey) {
             switch (filter.grouping) {
-            case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 = ?"); break;
+            case Grouping::Department: sql += QStringLiteral(" AND %1 = ?").arg(db::storedFactSql(QStringLiteral("合同信息.对应部门"))); break;
             case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 = ?"); break;
             case Grouping::Type: sql += QStringLiteral(" AND 合同类型.合同类型 = ?"); break;
             }
-            params << *groupKey;
+            params << (filter.grouping == Grouping::Department ? db::storedFact(*groupKey) : *groupKey);
         }
         sql += QStringLiteral(" AND %1 = ?").arg(categorySql());
         params << category;
@@ -522,22 +540,15 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
     return out;
 }
 
-QStringList contractStates()
-{
-    QStringList out;
-    db::Query q = db::exec(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
+QStringList contractStates() { return db::storedFacts(QStringLiteral("合同信息"), QStringLiteral("合同状态")); }
 
 QStringList counterparties()
 {
     QStringList out;
-    db::Query q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+    db::Query q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN %2"
                                           " WHERE 合同信息.对方单位 IS NOT NULL AND (合同类型.合同类型 IS NULL OR %1 <> ?)"
                                           " GROUP BY 合同信息.对方单位 ORDER BY 合同信息.对方单位")
-                               .arg(typeNameSql()),
+                               .arg(typeNameSql(), typeJoin()),
                            {kLeasing});
     while (q.next())
         out << q.value(0).toString();
@@ -562,9 +573,11 @@ std::vector<ContractTypeEntry> summaryContractTypes(bool allDepartments, const Q
                       .arg(db::storedFactSql(QStringLiteral("合同类型.合同类型")));
     QVariantList params{kLeasing};
     if (!allDepartments) {
-        sql += QStringLiteral(" AND (公用 = 1 OR EXISTS (SELECT 1 FROM 合同使用部门设置 WHERE 合同使用部门设置.部门 = ?"
-                              " AND 合同使用部门设置.合同类型编号 = 合同类型.合同类型编号))");
-        params << deptCode;
+        sql += QStringLiteral(" AND (公用 <> 0 OR EXISTS (SELECT 1 FROM %2 WHERE %1 = ? AND 合同使用部门设置.代号事实 = %3))")
+                   .arg(db::storedFactSql(QStringLiteral("合同使用部门设置.部门")),
+                        db::factTableSql(QStringLiteral("合同使用部门设置"), QStringLiteral("合同类型编号")),
+                        db::storedFactSql(QStringLiteral("合同类型.合同类型编号")));
+        params << db::storedFact(deptCode);
     }
     sql += QStringLiteral(" ORDER BY 合同类型编号");
     std::vector<ContractTypeEntry> out;
@@ -588,12 +601,13 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     std::vector<StampDutyRow> out;
-    db::forEachBatch(departments, [&](const QVariantList &batch, const QString &marks) {
-        QVariantList params = batch;
-        QString sql = QStringLiteral(
-            " FROM 合同信息 INNER JOIN 职能部门new ON 合同信息.对应部门 = 职能部门new.职能部门编号"
-            " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-            " WHERE 合同信息.对应部门 IN (%1)").arg(marks);
+    db::forEachBatch(departments, [&](const QVariantList &batch, const QString &) {
+        QVariantList params;
+        QStringList codes;
+        for (const QVariant &code : batch)
+            codes << db::storedFact(code.toString());
+        QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE %3")
+                          .arg(departmentJoin(), typeJoin(), dialect.trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), codes, params));
         // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
         sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND %1 = ? AND 合同信息.开口合同 = 0").arg(stateSql());
         params << kInForce;
@@ -605,8 +619,8 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         if (filter.usesDeclaredRange())
             sql += dayRange(QStringLiteral("合同信息.印花税申报日期"), filter.declaredRange->first, filter.declaredRange->second, params);
         if (!filter.typeCode.isEmpty()) {
-            sql += QStringLiteral(" AND 合同信息.合同类型 = ?");
-            params << filter.typeCode;
+            sql += QStringLiteral(" AND %1 = ?").arg(db::storedFactSql(QStringLiteral("合同信息.合同类型")));
+            params << db::storedFact(filter.typeCode);
         }
         sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同类型.合同类型 AS 类型名称, ") + ledger::stampDutyColumns()
               + sql + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID").arg(dialect.length(QStringLiteral("合同信息.对应部门")));

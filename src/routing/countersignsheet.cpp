@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/life.h"
 
 #include <QSqlQuery>
@@ -319,8 +320,9 @@ FilledSheet fillSheet(const SheetTemplates &t, const SheetHeader &h, bool receiv
 namespace routing {
 bool receivableContract(const QString &contractNumber)
 {
-    const QString category = db::scalar(QStringLiteral("SELECT T.合同类别 FROM 合同信息 C INNER JOIN 合同类型 T"
-                                                       " ON C.合同类型 = T.合同类型编号 WHERE C.合同编号 = ?"),
+    const QString category = db::scalar(QStringLiteral("SELECT T.合同类别 FROM 合同信息 C INNER JOIN %1 WHERE C.合同编号 = ?")
+                                            .arg(db::factJoinSql(QStringLiteral("合同类型"), QStringLiteral("合同类型编号"),
+                                                                 QStringLiteral("C.合同类型"), QStringLiteral("T"))),
                                         {contractNumber})
                                  .toString();
     return ledger::moneyKindOf(category) == ledger::PlanKind::Receipt;

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 
@@ -14,8 +15,9 @@ using db::textOf;
 std::vector<PostEntry> departmentPosts(const QString &deptCode)
 {
     db::Query q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
-                                          " WHERE P.职能部门代号 = ? ORDER BY P.岗位代号"),
-                           {deptCode});
+                                          " WHERE %1 = ? ORDER BY P.岗位代号")
+                               .arg(db::storedFactSql(QStringLiteral("P.职能部门代号"))),
+                           {db::storedFact(deptCode)});
     std::vector<PostEntry> posts;
     while (q.next())
         posts.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))});
@@ -37,9 +39,10 @@ TypeFlags typeFlags(const QString &typeName)
 std::optional<ProposedStep> headProposal(const QString &deptCode, const QString &deptName)
 {
     db::Query q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
-                                          " WHERE P.职能部门代号 = ? AND P.部门主管 = 1 AND %1 ORDER BY P.岗位代号")
-                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("P.终止日期"))),
-                           {deptCode});
+                                          " WHERE %2 = ? AND P.部门主管 <> 0 AND %1 ORDER BY P.岗位代号")
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("P.终止日期")),
+                                    db::storedFactSql(QStringLiteral("P.职能部门代号"))),
+                           {db::storedFact(deptCode)});
     if (!q.next())
         return std::nullopt;
     return ProposedStep{deptCode, deptName, textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2)), true};

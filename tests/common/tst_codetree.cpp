@@ -29,6 +29,13 @@ private slots:
         QTest::newRow("once: first met from the top") << QStringList{"B:", "X:A", "X:B", "A:", "Y:X"} << "out once" << QStringList{"-", "x", "B", "-", "X#2"} << -1 << -1;
         QTest::newRow("once: shared root") << QStringList{"1:", "1:", "11:1"} << "out once" << QStringList{"-", "x", "1#0"} << -1 << -1;
         QTest::newRow("once: unknown and circle left out") << QStringList{"1:", "21:2", "211:21", "a:b", "b:a", "11:1"} << "out once" << QStringList{"-", "x", "x", "x", "x", "1"} << 1 << 3;
+        // Codes as another program stored them: blanks at either end are no part of a code, a tab,
+        // a full-width space or a line end are.
+        QTest::newRow("stored codes read as every reader reads them")
+            << QStringList{"1001:", "100101: 1001", "100102:1001 ", "100103:1001\t", "100104:1001\u3000", "100105:1001\r\n", " 2002:", "200201:2002",
+                           "3003:  "}
+            << "top each" << QStringList{"-", "1001", "1001", "-", "-", "-", "-", " 2002", "-"} << 3 << -1;
+        QTest::newRow("once: stored codes") << QStringList{"D10 :", "D11: D10", "D11 :D10"} << "out once" << QStringList{"-", "D10 ", "x"} << -1 << -1;
         QTest::newRow("once: unreachable at the top") << QStringList{"a:b", "b:a", "c:a", "x1:x", "d:"} << "top once" << QStringList{"-", "a", "a", "-", "-"} << 3 << 0;
     }
     void placement()

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 
 using contract_list::HandlerRight;
 using contract_list::HandlerRights;
@@ -313,8 +314,8 @@ private slots:
     {
         QTest::addColumn<int>("ticked");
         QTest::addColumn<QString>("index");
-        QTest::newRow("two departments, five types") << 5 << QStringLiteral("IX_合同信息_对应部门_流水号");
-        QTest::newRow("two departments, one type") << 1 << QStringLiteral("IX_合同信息_合同类型");
+        QTest::newRow("two departments, five types") << 5 << QStringLiteral("IX_合同信息_对应部门_流水号 (对应部门=?)");
+        QTest::newRow("two departments, one type") << 1 << QStringLiteral("IX_合同信息_合同类型 (合同类型=?)");
     }
     void aHandlersListReadsByItsFewerDepartmentsOrTypes()
     {
@@ -341,7 +342,12 @@ private slots:
         QStringList steps;
         while (plan.next())
             steps << plan.value(3).toString();
-        const QString reads = steps.filter(QStringLiteral("SEARCH 合同信息 ")).join(QLatin1Char('|'));
+        // The contracts are read by the index, or their IDs found through it (the codes read as
+        // every reader reads them, Dialect::trimmedIn and factIn).
+        const QString reads = (steps.filter(QStringLiteral("SEARCH 合同信息 ")) + steps.filter(QStringLiteral("SEARCH found "))).join(QLatin1Char('|'));
+        const QString other = index.contains(QStringLiteral("合同类型=")) ? QStringLiteral("IX_合同信息_对应部门_流水号 (对应部门=?)")
+                                                                         : QStringLiteral("IX_合同信息_合同类型 (合同类型=?)");
+        QVERIFY2(!reads.contains(other), qPrintable(steps.join(QLatin1Char('|'))));
         QVERIFY2(reads.contains(index), qPrintable(steps.join(QLatin1Char('|'))));
     }
 
@@ -377,6 +383,48 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
         QCOMPARE(f.numbers(), QStringList{});
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有这个部门的合同事务的处理权限！")});
+    }
+
+    // A contract's department and type, and the grants' departments and types, as another program
+    // stored them: every reader (the list's statement, the rights of the row chosen) reads a code
+    // with its blanks at either end dropped and nothing else, so a contract of "D01 " is listed
+    // with D01's and opened with D01's right, one of "D01" with a tab after it or in lower case is
+    // in no department the post is granted.
+    void codesStoredWithBlanksAreReadAsEveryReaderReadsThem()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {QStringLiteral("T1 ")});
+        ListFixture::handler(D01, P01, false, true, {QStringLiteral(" D02")}, {QStringLiteral("T2")});
+        const QList<std::array<QString, 3>> contracts{
+            {"A", "D01", "T1"},   {"B", "D01 ", "T1"}, {"C", " D01", " T1 "}, {"D", "D01\t", "T1"},  {"E", "d01", "T1"},
+            {"F", "D01", "T1\t"}, {"G", "D02 ", "T2"}, {"H", "D02", "T2  "},  {"I", "D02\u3000", "T2"}, {"J", "D02", "t2"}};
+        int day = 0;
+        for (const auto &[number, dept, type] : contracts)
+            ListFixture::contract(number, dept, type, QStringLiteral("履行中"),
+                                  {{QStringLiteral("合同起始日期"), QDate(2024, 1, 1).addDays(++day).toString(Qt::ISODate)}});
+        const auto listed = [&f] {
+            QStringList n = f.numbers();
+            n.sort();
+            return n;
+        };
+        frm合同管理 *w = f.open();
+        QCOMPARE(listed(), (QStringList{"A", "B", "C"}));
+        f.clickRow(int(f.numbers().indexOf(QStringLiteral("C"))) + 1);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.requests.size(), 1);
+        QCOMPARE(f.requests.at(0).contractNumber, QStringLiteral("C"));
+        QCOMPARE(f.requests.at(0).mode, QStringLiteral("修改"));
+
+        testing_support::clickButton(w->Check1);
+        QVERIFY(w->Check1->isChecked());
+        QCOMPARE(listed(), (QStringList{"A", "B", "C", "G", "H"}));
+        f.clickRow(int(f.numbers().indexOf(QStringLiteral("G"))) + 1);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.requests.size(), 2);
+        QCOMPARE(f.requests.at(1).contractNumber, QStringLiteral("G"));
+        QCOMPARE(f.requests.at(1).mode, QStringLiteral("查看"));
+        QCOMPARE(f.prompts.texts(), QStringList{});
     }
 
     // The decision is made once per opening: switching away and back neither asks nor loads

@@ -1,6 +1,7 @@
 #include "db/sqltext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "db/schema.h"
 #include "db/sqlitedates.h"
 #include "ledger/contractrecord.h"
@@ -850,8 +851,103 @@ private slots:
         QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('|'))));
         QVariantList serverParams;
         QCOMPARE(db::Dialect(db::Engine::SqlServer).trimmedIn(QStringLiteral("T"), QStringLiteral("S"), {QStringLiteral("a")}, serverParams),
-                 QStringLiteral("LTRIM(RTRIM(T.S)) IN (?)"));
+                 QStringLiteral("CAST(LTRIM(RTRIM(T.S)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2 IN (?)"));
         QCOMPARE(serverParams, QVariantList{QStringLiteral("a")});
+        // A list longer than SQLite's expression depth would take as a flat chain of terms.
+        QStringList many;
+        for (int i = 0; i < 500; ++i)
+            many << QStringLiteral("S%1").arg(i);
+        many << QStringLiteral("签约中");
+        QVariantList manyParams;
+        const QString manySql = QStringLiteral("SELECT 合同信息.合同编号 FROM 合同信息 WHERE ")
+                                + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"), many, manyParams);
+        QCOMPARE(db::textColumn(manySql, manyParams), QStringList{"T-3"});
+    }
+
+    // A stored fact (a state, a category, a code) is decided alike by a statement and the code, on
+    // both databases (db/storedfact.h): the blanks at either end dropped, the rest compared exactly.
+    // On SQLite with rows another program wrote, a statement decides as db::storedFact does, whether
+    // it compares the column with a value, finds it among values through its index or joins a code
+    // to another table's; on SQL Server each of them compares under a binary collation, so that the
+    // server's usual default (case, width and trailing blanks taken for nothing: 'd10' = 'D10')
+    // decides nothing the code decides otherwise.
+    void aStoredFactIsDecidedAlikeByStatementsAndTheCode_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("as written") << QStringLiteral("D10");
+        QTest::newRow("a blank after") << QStringLiteral("D10 ");
+        QTest::newRow("blanks before and after") << QStringLiteral("  D10 ");
+        QTest::newRow("a tab after") << QStringLiteral("D10\t");
+        QTest::newRow("a full-width space after") << QStringLiteral("D10\u3000");
+        QTest::newRow("a line end after") << QStringLiteral("D10\r\n");
+        QTest::newRow("a blank then a tab after") << QStringLiteral("D10 \t");
+        QTest::newRow("lower case") << QStringLiteral("d10");
+        QTest::newRow("full-width letters") << QStringLiteral("\uFF24\uFF11\uFF10");
+        QTest::newRow("a longer code") << QStringLiteral("D10 1");
+        QTest::newRow("empty") << QString("");
+    }
+    void aStoredFactIsDecidedAlikeByStatementsAndTheCode()
+    {
+        QFETCH(QString, stored);
+        TestDb tdb;
+        const QString code = QStringLiteral("D10");
+        const bool same = db::storedFact(stored) == code;
+        const auto count = [](const QString &sql, const QVariantList &params = {}) { return db::scalar(sql, params).toInt(); };
+        // A contract's department as stored, and a department whose code is stored so.
+        db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 对应部门, 合同状态) VALUES ('C-1', ?, ?)"), {stored, stored});
+        db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 对应部门) VALUES ('C-2', ?)"), {code});
+        db::execute(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, '其他')"), {stored});
+        if (stored != code)
+            db::execute(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, '本部门')"), {code});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'C-1' AND %1 = ?")
+                           .arg(db::storedFactSql(QStringLiteral("合同信息.对应部门"))),
+                       {code}),
+                 int(same));
+        QVariantList params;
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'C-1' AND ")
+                           + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"), {code}, params),
+                       params),
+                 int(same));
+        // The join on a code, either side stored so: the contract's department, the department's code.
+        const QString join = QStringLiteral("SELECT COUNT(*) FROM 合同信息 INNER JOIN %1 WHERE 合同信息.合同编号 = ?")
+                                 .arg(db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("合同信息.对应部门")));
+        QCOMPARE(count(join + QStringLiteral(" AND 职能部门new.职能部门名称 = '本部门'"), {QStringLiteral("C-1")}), int(same && stored != code));
+        QCOMPARE(count(join + QStringLiteral(" AND 职能部门new.职能部门名称 = '其他'"), {QStringLiteral("C-2")}), int(same));
+        // The same join of one contract through the departments' index.
+        const QString one = QStringLiteral("SELECT COUNT(*) FROM 合同信息 INNER JOIN 职能部门new ON %1 WHERE 合同信息.合同编号 = ?")
+                                .arg(db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("合同信息.对应部门")));
+        QCOMPARE(count(one + QStringLiteral(" AND 职能部门new.职能部门名称 = '本部门'"), {QStringLiteral("C-1")}), int(same && stored != code));
+        QCOMPARE(count(one + QStringLiteral(" AND 职能部门new.职能部门名称 = '其他'"), {QStringLiteral("C-2")}), int(same));
+        // The departments are read once for the join and found by their code, not read again for
+        // every contract joined.
+        db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + join.section(QStringLiteral(" WHERE "), 0, 0));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        QVERIFY2(steps.filter(QStringLiteral("AUTOMATIC COVERING INDEX (代号事实=?)")).size() == 1, qPrintable(steps.join(QLatin1Char('|'))));
+        // Among the departments' variants found through the contracts' index, as a list of
+        // departments names them.
+        params.clear();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'C-1' AND ")
+                           + db::DbConnection::dialect().factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
+                                                                QStringLiteral("SELECT ? AS 事实"), {code}, params),
+                       params),
+                 int(same));
+
+        // SQL Server: the same readings, compared under a binary collation.
+        const db::Dialect server(db::Engine::SqlServer);
+        const QString fact = QStringLiteral("CAST(LTRIM(RTRIM(T.S)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2");
+        QCOMPARE(server.storedFact(QStringLiteral("T.S")), fact);
+        QCOMPARE(server.factTable(QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("U")),
+                 QStringLiteral("(SELECT %1 AS 代号事实, T.* FROM T) U").arg(fact));
+        QCOMPARE(server.sameFact(QStringLiteral("T.S"), QStringLiteral("U.R")),
+                 fact + QStringLiteral(" = CAST(LTRIM(RTRIM(U.R)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2"));
+        QVariantList serverParams;
+        QCOMPARE(server.trimmedIn(QStringLiteral("T"), QStringLiteral("S"), {code}, serverParams), fact + QStringLiteral(" IN (?)"));
+        serverParams.clear();
+        QCOMPARE(server.factIn(QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("SELECT ? AS 事实"), {code}, serverParams),
+                 fact + QStringLiteral(" IN (SELECT 事实 FROM (SELECT ? AS 事实) 事实表)"));
+        QCOMPARE(serverParams, QVariantList{code});
     }
 
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL

@@ -2,12 +2,14 @@
 // program uses a construct that only one of the two databases knows. The scan reads the string
 // literals of the C++ sources (comments are skipped) and the .sql files, and reports file and line.
 #include "sourceliterals.h"
+#include "db/schema.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using source_scan::Literal;
@@ -108,6 +110,45 @@ QStringList findings(const QString &fileName, const QString &src)
     return out;
 }
 
+// The names of the flags (bit columns) of the schema that no table uses for anything else.
+QSet<QString> flagNames()
+{
+    QSet<QString> bits, others;
+    for (const db::SchemaTable &t : db::Schema::tables())
+        for (const db::SchemaColumn &c : t.columns)
+            (c.type == QLatin1String("bit") ? bits : others).insert(c.name);
+    return bits - others;
+}
+
+// "file:line: flag in «text»" for every statement that reads a flag as set only where it holds 1
+// ("= 1", "<> 1", "COALESCE(flag, 0) = 1"): another program's true of -1 would be unset to it,
+// where the code reads a flag as set wherever it is not 0 (db/storedfact.h).
+QStringList flagFindings(const QString &fileName, const QString &src, const QSet<QString> &flags)
+{
+    static const QRegularExpression compared(QStringLiteral(
+        "(?<![\\w\\x{4e00}-\\x{9fff}])(?:COALESCE\\(\\s*)?(?:[\\w\\x{4e00}-\\x{9fff}%]+\\.)?([\\w\\x{4e00}-\\x{9fff}]+)"
+        "(?:\\s*,\\s*0\\s*\\))?\\s*(?:=|<>|!=)\\s*-?1(?![\\w.])"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const Literal &l : stringLiterals(src)) {
+        if (!looksLikeSql(l.text))
+            continue;
+        for (auto it = compared.globalMatch(l.text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString before = l.text.left(m.capturedStart());
+            // A SET writes the flag; it reads nothing.
+            static const QRegularExpression inSet(QStringLiteral("\\bSET\\b(?:(?!\\bWHERE\\b)[^;])*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            if (flags.contains(m.captured(1)) && !inSet.match(before).hasMatch())
+                out << QStringLiteral("%1:%2: %3 in \"%4\"")
+                           .arg(fileName)
+                           .arg(l.line + int(before.count(u'\n')))
+                           .arg(m.captured(1), l.text.simplified().left(120));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class DialectGuardTest : public QObject {
@@ -174,6 +215,51 @@ private slots:
         }
         QVERIFY(files > 20);
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("SQL of one database only (use db::Dialect):\n") + all.join(u'\n')));
+    }
+
+    // The flag scanner: a comparison with 1 is caught, one with 0 and a write are not.
+    void flagScanner_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("= 1") << QStringLiteral("\"SELECT a FROM t WHERE t.补充 = 1\"") << QStringList{QStringLiteral("x.cpp:1: 补充")};
+        QTest::newRow("an alias of the statement's") << QStringLiteral("\"SELECT a FROM t WHERE %1.收付款计划合并 = 1\"")
+                                                    << QStringList{QStringLiteral("x.cpp:1: 收付款计划合并")};
+        QTest::newRow("COALESCE") << QStringLiteral("\"SELECT a FROM t WHERE COALESCE(t.流转通过, 0) = 1\"")
+                                  << QStringList{QStringLiteral("x.cpp:1: 流转通过")};
+        QTest::newRow("in a CASE") << QStringLiteral("\"SELECT CASE WHEN 公用 <> 1 THEN 1 END FROM t\"") << QStringList{QStringLiteral("x.cpp:1: 公用")};
+        QTest::newRow("set where not 0") << QStringLiteral("\"SELECT a FROM t WHERE 补充 <> 0 AND 作废 = 0\"") << QStringList{};
+        QTest::newRow("a write") << QStringLiteral("\"UPDATE t SET 印花税结算 = 1, 印花税申报日期 = ? WHERE ID = ?\"") << QStringList{};
+        QTest::newRow("read in a write's condition") << QStringLiteral("\"UPDATE t SET 余额 = ? WHERE 补充 = 1\"")
+                                                     << QStringList{QStringLiteral("x.cpp:1: 补充")};
+        QTest::newRow("no flag") << QStringLiteral("\"SELECT a FROM t WHERE 流水号 = 1\"") << QStringList{};
+    }
+    void flagScanner()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, expected);
+        QStringList found;
+        for (const QString &hit : flagFindings(QStringLiteral("x.cpp"), source, flagNames()))
+            found << hit.section(QStringLiteral(" in \""), 0, 0);
+        QCOMPARE(found, expected);
+    }
+
+    // Every statement reads a flag as the code does: set wherever it holds a value other than 0.
+    void statementsReadAFlagAsSetWhereverItIsNotZero()
+    {
+        const QDir root(qEnvironmentVariable("DIALECT_GUARD_ROOT", QStringLiteral(CONTRACTS_SOURCE_DIR)));
+        const QSet<QString> flags = flagNames();
+        QVERIFY(flags.contains(QStringLiteral("补充")) && flags.contains(QStringLiteral("收付款计划合并")));
+        QDirIterator it(root.filePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        QStringList all;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            all << flagFindings(root.relativeFilePath(path), QString::fromUtf8(f.readAll()), flags);
+        }
+        QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("a flag read as set only where it holds 1 (read \"<> 0\"):\n") + all.join(u'\n')));
     }
 };
 REGISTER_TEST(DialectGuardTest);

@@ -135,25 +135,36 @@ private slots:
                 QCOMPARE(g.TextMatrix(r, 5), QStringLiteral("0.00"));
     }
 
-    // A supplement merged into its main contract whose type's category another program stored
-    // with something around it. Every reader reads it alike (blanks at either end dropped, nothing
-    // else): as a 收款合同 merged into its main contract, both windows list both lines and a receipt
-    // from the supplement's window locks the main contract before the supplement (numbered before
-    // it); as another category, it is no merged supplement, its receipt line is offered nowhere and
-    // the main contract's window lists its own line alone.
+    // A supplement merged into its main contract whose facts another program stored its own way:
+    // its type's category with something around it, its type's code with a blank after it or in
+    // lower case, its flags 补充 and 收付款计划合并 set with -1. Every reader reads them alike (a text's
+    // blanks at either end dropped, nothing else; a flag set where not 0): as a 收款合同 merged into
+    // its main contract, both windows list both lines and a receipt from the supplement's window
+    // locks the main contract before the supplement (numbered before it); as anything else, it is
+    // no merged supplement, its receipt line is offered nowhere and the main contract's window
+    // lists its own line alone.
     void aCategoryStoredWithBlanksOrOtherSpaceIsReadAlike_data()
     {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<bool>("receives"); // a 收款合同 as every reader reads it
-        QTest::newRow("a blank before") << QStringLiteral(" 收款合同") << true;
-        QTest::newRow("blanks after") << QStringLiteral("收款合同  ") << true;
-        QTest::newRow("a tab after") << QStringLiteral("收款合同\t") << false;
-        QTest::newRow("a full-width space after") << QStringLiteral("收款合同\u3000") << false;
-        QTest::newRow("a line end after") << QStringLiteral("收款合同\r\n") << false;
+        QTest::addColumn<QString>("stored");   // the category of the supplement's type
+        QTest::addColumn<QString>("typeCode"); // the supplement's type as its row names it
+        QTest::addColumn<int>("flags");        // 补充 and 收付款计划合并
+        QTest::addColumn<bool>("receives");    // a 收款合同 merged into its main contract as every reader reads it
+        QTest::newRow("a blank before") << QStringLiteral(" 收款合同") << QStringLiteral("SK02") << 1 << true;
+        QTest::newRow("blanks after") << QStringLiteral("收款合同  ") << QStringLiteral("SK02") << 1 << true;
+        QTest::newRow("a tab after") << QStringLiteral("收款合同\t") << QStringLiteral("SK02") << 1 << false;
+        QTest::newRow("a full-width space after") << QStringLiteral("收款合同\u3000") << QStringLiteral("SK02") << 1 << false;
+        QTest::newRow("a line end after") << QStringLiteral("收款合同\r\n") << QStringLiteral("SK02") << 1 << false;
+        QTest::newRow("flags of -1") << QStringLiteral("收款合同") << QStringLiteral("SK02") << -1 << true;
+        QTest::newRow("a type code with a blank after it") << QStringLiteral("收款合同") << QStringLiteral("SK02 ") << 1 << true;
+        QTest::newRow("a type code with a blank before it") << QStringLiteral("收款合同") << QStringLiteral(" SK02") << -1 << true;
+        QTest::newRow("a type code in lower case") << QStringLiteral("收款合同") << QStringLiteral("sk02") << 1 << false;
+        QTest::newRow("a type code with a tab after it") << QStringLiteral("收款合同") << QStringLiteral("SK02\t") << 1 << false;
     }
     void aCategoryStoredWithBlanksOrOtherSpaceIsReadAlike()
     {
         QFETCH(QString, stored);
+        QFETCH(QString, typeCode);
+        QFETCH(int, flags);
         QFETCH(bool, receives);
         TestDb db(true);
         platform::PromptRecorder prompts;
@@ -161,7 +172,8 @@ private slots:
         contract(main);
         contract(supplement, false, main, true);
         db::execute(QStringLiteral("UPDATE 合同类型 SET 合同类别 = ? WHERE 合同类型编号 = 'SK02'"), {stored});
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同类型 = 'SK02', 合同金额 = 300 WHERE 合同编号 = ?"), {supplement});
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同类型 = ?, 合同金额 = 300, 补充 = ?, 收付款计划合并 = ? WHERE 合同编号 = ?"),
+                    {typeCode, flags, flags, supplement});
         const int mainLine = plan(main, QStringLiteral("2020-02-01"), 1000);
         const int ownLine = plan(supplement, QStringLiteral("2020-01-01"), 300);
         const auto listed = [](frm合同收款 &w) {

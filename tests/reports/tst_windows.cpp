@@ -362,7 +362,7 @@ private slots:
         QTest::keyClicks(w->Text1, "5");
         {
             // The receivable list's row, then the payable list's first.
-            testing_support::FailingRead failing(QStringLiteral("FROM 合同信息 INNER JOIN 合同类型 ON"), 2);
+            testing_support::FailingRead failing(QStringLiteral("AS 类型名称, 职能部门new.职能部门编号"), 2);
             QTest::mouseClick(w->Command3, Qt::LeftButton);
             QVERIFY(failing.failed());
         }
@@ -1031,6 +1031,49 @@ private slots:
         QCOMPARE(byAmount.value("5.00"), (QStringList{"甲公司", "1", "P1"}));
         QCOMPARE((QStringList{sums->TextMatrix(4, 2), sums->TextMatrix(4, 3), sums->TextMatrix(4, 4)}),
                  (QStringList{"合计 ", "2", "305.00"}));
+    }
+
+    // The category of the post's own department and the departments of the contracts as another
+    // program stored them, read as the statements read them (blanks at either end dropped, nothing
+    // else): "职能部门" with blanks around it reports on every department; with a tab, a full-width
+    // space or a line end after it, it is no category the windows know, and they report on the
+    // post's own department alone. A contract whose department has a blank after it is its
+    // department's.
+    void aDepartmentCategoryIsReadAsEveryReaderReadsIt_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("everyDepartment");
+        QTest::newRow("as written") << QStringLiteral("职能部门") << true;
+        QTest::newRow("blanks around it") << QStringLiteral(" 职能部门  ") << true;
+        QTest::newRow("a tab after it") << QStringLiteral("职能部门\t") << false;
+        QTest::newRow("a full-width space after it") << QStringLiteral("职能部门\u3000") << false;
+        QTest::newRow("a line end after it") << QStringLiteral("职能部门\r\n") << false;
+        QTest::newRow("a line end before it") << QStringLiteral("\n职能部门") << false;
+    }
+    void aDepartmentCategoryIsReadAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, category);
+        QFETCH(bool, everyDepartment);
+        db::execute("UPDATE 职能部门new SET app部门类别 = ? WHERE 职能部门编号 = 'D02'", {category});
+        contract("R1", "D01", "SK1", {{"合同终止日期", day(3)}});
+        contract("R2", "D02", "SK1", {{"合同终止日期", day(4)}});
+        contract("R3", "D02 ", "SK1", {{"合同终止日期", day(5)}});
+        contract("R4", " M01", "SK1", {{"合同终止日期", day(6)}});
+        signIn("D02");
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *expiry = Frm合同到期提醒::instance();
+        QCOMPARE(column(expiry->MSFlexGrid2, 2), everyDepartment ? QStringList({"R4", "R1", "R2", "R3"}) : QStringList({"R2", "R3"}));
+
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *summary = frm合同汇总统计::instance();
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(summary->TreeView1); *it; ++it)
+            shown << (*it)->text(0);
+        if (everyDepartment)
+            QVERIFY2(shown.contains("D01 合同管理部") && shown.contains("M01 东湖项目"), qPrintable(shown.join('|')));
+        else
+            QCOMPARE(shown, QStringList{"D02 财务部"});
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join('|')));
     }
 
     void summaryBranchTreeAndSearch()

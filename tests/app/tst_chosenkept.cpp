@@ -46,12 +46,7 @@ bool chooseMenuItem(const QString &item)
 // Ctrl+Tab and the Ctrl key let go, as the keyboard switches the main window's child windows.
 void ctrlTab()
 {
-    QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus);
-    QTest::keyPress(focus, Qt::Key_Control);
-    QTest::keyPress(focus, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyRelease(focus, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+    QVERIFY(testing_support::ctrlTab());
     app_test::settle();
 }
 

@@ -28,17 +28,8 @@ namespace {
 
 using Fields = QList<QPair<QString, QVariant>>;
 
-// Ctrl+Tab as the keyboard sends it, to the widget with the focus: the main window's area shows
-// its next child window.
-void ctrlTab()
-{
-    QWidget *w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyPress(w, Qt::Key_Control);
-    QTest::keyPress(w, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyRelease(w, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyRelease(w, Qt::Key_Control);
-}
+// Ctrl+Tab as the keyboard sends it: the main window's area shows its next child window.
+void ctrlTab() { QVERIFY(testing_support::ctrlTab()); }
 
 // Replaces the main clauses as a user does: a click into the box, Ctrl+A, the text typed.
 void retypeClauses(QPlainTextEdit *box, const QString &text)

@@ -149,6 +149,18 @@ QPoint textPoint(QLineEdit *box, int position)
     return {box->width() - 2, y};
 }
 
+bool ctrlTab()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    QTest::keyPress(focus, Qt::Key_Control);
+    QTest::keyPress(focus, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(focus, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_Control);
+    return true;
+}
+
 bool clickThroughWindow(QWidget *widget, QPoint pos)
 {
     if (pos.isNull())

@@ -60,6 +60,10 @@ void retype(QLineEdit *box, const QString &text);
 // text (after the last one for the text's length), half way down the box.
 QPoint textPoint(QLineEdit *box, int position);
 
+// Ctrl+Tab as the keyboard sends it to the widget with the focus, Ctrl pressed first and let go
+// last: the main window's area shows its next child window. False when no widget has the focus.
+bool ctrlTab();
+
 // A left click at a place of the widget (its middle by default) as the mouse makes it: the
 // press and the release reach the widget's window, which hands them to whatever lies there (a
 // widget laid over this one takes them) and moves the focus as a click does. False when another

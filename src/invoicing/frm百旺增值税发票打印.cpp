@@ -96,6 +96,15 @@ grid::FlexGrid *partyGrid(QWidget *parent, const QString &name, const QString &s
     fitGrid(g);
     return g;
 }
+
+// The activation's value put into a box or cell unless the person typed there since the last fill.
+void fillUntyped(platform::TypedWork &filled, const std::function<void()> &fill)
+{
+    if (filled.typed())
+        return;
+    fill();
+    filled.markSaved();
+}
 } // namespace
 
 frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
@@ -264,6 +273,13 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     for (int i : {4, 5, 6, 7})
         m_text1[i]->setReadOnly(false);
     setInvoiceButtons(false, false, false);
+    for (int i : {4, 5, 6})
+        m_peopleFilled.emplace_back(std::vector<QWidget *>{m_text1[i]});
+    for (int r = 0; r < 4; ++r)
+        m_sellerFilled.emplace_back(std::vector<QWidget *>{}, [this, r] { return QStringList{m_grid3->TextMatrix(r, 2)}; });
+    for (auto *fills : {&m_peopleFilled, &m_sellerFilled})
+        for (platform::TypedWork &filled : *fills)
+            filled.markSaved(); // as loaded: empty
 
     connect(m_commands[1], &QPushButton::clicked, this, &QWidget::close);
     connect(m_commands[2], &QPushButton::clicked, this, [this] { issueAndPrint(); });
@@ -349,10 +365,9 @@ void frm百旺增值税发票打印::setInvoiceButtons(bool print, bool reprintO
 void frm百旺增值税发票打印::fillSellerGrid()
 {
     const DeviceState &s = m_device.s;
-    m_grid3->setTextMatrix(0, 2, s.SellerName);
-    m_grid3->setTextMatrix(1, 2, s.SellerTaxId);
-    m_grid3->setTextMatrix(2, 2, s.SellerAddressPhone);
-    m_grid3->setTextMatrix(3, 2, s.SellerBankAccount);
+    const QString values[] = {s.SellerName, s.SellerTaxId, s.SellerAddressPhone, s.SellerBankAccount};
+    for (int r = 0; r < 4; ++r)
+        fillUntyped(m_sellerFilled[size_t(r)], [&] { m_grid3->setTextMatrix(r, 2, values[r]); });
 }
 
 void frm百旺增值税发票打印::activate()
@@ -375,12 +390,13 @@ void frm百旺增值税发票打印::activate()
     const bool server = m_device.LoadInvoiceServerSettings();
     fillSellerGrid();
     m_device.LoadIssuerIni();
-    if (!s.DefaultPayee.isEmpty())
-        m_text1[4]->setText(s.DefaultPayee);
-    if (!s.DefaultReviewer.isEmpty())
-        m_text1[5]->setText(s.DefaultReviewer);
-    if (!s.DefaultIssuer.isEmpty())
-        m_text1[6]->setText(s.DefaultIssuer);
+    // The defaults are read again at every activation; a name the person typed stays.
+    const QString people[] = {s.DefaultPayee, s.DefaultReviewer, s.DefaultIssuer};
+    for (int i = 0; i < 3; ++i)
+        fillUntyped(m_peopleFilled[size_t(i)], [&] {
+            if (!people[i].isEmpty())
+                m_text1[4 + i]->setText(people[i]);
+        });
     if (!server) {
         setInvoiceButtons(false, false, false);
         return;

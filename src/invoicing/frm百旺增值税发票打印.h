@@ -117,6 +117,11 @@ private:
     QList<MarginRow> m_marginRows;
     QString m_marginTexts[2];
     platform::TypedWork m_marginWork{{}}; // the margin boxes, marked as read and as saved
+    // What the activation fills in and the person may type over: 收款人, 复核人 and 开票人, and the
+    // seller's cells, each marked as the last fill left it. One typed into since keeps what was
+    // typed at every later activation.
+    std::vector<platform::TypedWork> m_peopleFilled;
+    std::vector<platform::TypedWork> m_sellerFilled;
 };
 
 } // namespace invoicing

@@ -10,6 +10,7 @@
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/queuedinput.h"
+#include "shell/childwindows.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -17,6 +18,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -61,6 +65,16 @@ QPointer<frm百旺增值税发票打印> shownWindow(const shell::PaperVatInvoic
     w->show();
     w->activate();
     return w;
+}
+// A cell of the buyer's or the seller's grid written as a user does: a click on it, the text typed
+// into the editor laid over it, Enter.
+void writeCell(frm百旺增值税发票打印 *w, bool buyer, int row, const QString &text)
+{
+    testing_support::clickCell(buyer ? w->buyerGrid() : w->sellerGrid(), row, 2);
+    auto *editor = w->findChild<QLineEdit *>(buyer ? QStringLiteral("Text5") : QStringLiteral("Text6"));
+    QCOMPARE(QApplication::focusWidget(), editor);
+    testing_support::typeInto(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 // The window, shown, with the invoice 00000101 issued on the key by a click on 发票打印 while the
 // database refuses its record: updates of the request row matching `refusedWhen` fail.
@@ -429,11 +443,7 @@ private slots:
         QPointer<frm百旺增值税发票打印> w = issuedButNotRecorded(QStringLiteral("1 = 1"), prompts);
         QCOMPARE(buttons(w), (Buttons{false, true, true}));
         QVERIFY(QTest::qWaitForWindowActive(w));
-        testing_support::clickCell(w->buyerGrid(), 0, 2);
-        auto *editor = w->findChild<QLineEdit *>(QStringLiteral("Text5"));
-        QCOMPARE(QApplication::focusWidget(), editor);
-        testing_support::typeInto(editor, QStringLiteral("乙公司"));
-        QTest::keyClick(editor, Qt::Key_Return);
+        writeCell(w, true, 0, QStringLiteral("乙公司"));
         QCOMPARE(w->buyerGrid()->TextMatrix(0, 2), QStringLiteral("乙公司"));
         TestDb::value(QStringLiteral("DROP TRIGGER busy"));
         prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
@@ -1092,6 +1102,67 @@ private slots:
                  stored);
         // Refused, the panel shows the rows as stored now with what was typed kept.
         QCOMPARE(topBox->text() + "/" + leftBox->text(), shown);
+        delete w;
+    }
+
+    // A return to the window (another child window in front and back by Ctrl+Tab) reads the
+    // issuer defaults, the key's settings and its next number again, as every activation does;
+    // a payee typed over the default and a seller's cell written through its editor stay as typed,
+    // the boxes and cells not typed into take what is read now.
+    void aReturnKeepsWhatWasTyped()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        const QString ini = platform::ProgramFolder::file(QStringLiteral("开票人配置.ini"));
+        const auto issuers = [&ini](const QString &reviewer) {
+            return platform::writeGbkLines(ini, {QStringLiteral("[开票人]"), QStringLiteral("收款人=张三"),
+                                                 QStringLiteral("复核人=") + reviewer, QStringLiteral("开票人=王五")});
+        };
+        QVERIFY(issuers(QStringLiteral("李四")));
+        const struct IniCleanup {
+            QString path;
+            ~IniCleanup() { QFile::remove(path); }
+        } iniCleanup{ini};
+        platform::PromptRecorder prompts;
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1280, 900);
+        shell::ChildWindows::setArea(area);
+        const struct AreaCleanup {
+            ~AreaCleanup() { shell::ChildWindows::setArea(nullptr); }
+        } areaCleanup;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *other = new QLineEdit;
+        other->setWindowTitle(QStringLiteral("其它窗口"));
+        shell::ChildWindows::show(other);
+        frm百旺增值税发票打印::open(request());
+        QPointer<frm百旺增值税发票打印> w = frm百旺增值税发票打印::instance();
+        QCOMPARE(area->activeSubWindow()->widget(), w.data());
+        QCOMPARE((QStringList{w->Text1(4)->text(), w->Text1(5)->text(), w->Text1(6)->text()}),
+                 (QStringList{"张三", "李四", "王五"}));
+        QCOMPARE(w->Text1(2)->text(), QStringLiteral("00000101"));
+
+        testing_support::retype(w->Text1(4), QStringLiteral("赵六"));
+        writeCell(w, false, 2, QStringLiteral("西湖路2号"));
+        QCOMPARE(w->sellerGrid()->TextMatrix(2, 2), QStringLiteral("西湖路2号"));
+
+        // Meanwhile the defaults, the department's bank and the key's next number change.
+        QVERIFY(issuers(QStringLiteral("钱七")));
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 开户银行及账号 = '建行 456'"));
+        f.writeState({{"password", "pw&1"}, {"keyno", "ABC123"}, {"code", "144031900111"}, {"next", "00000102"}});
+        QVERIFY(testing_support::ctrlTab());
+        QCOMPARE(area->activeSubWindow()->widget(), other);
+        QVERIFY(testing_support::ctrlTab());
+        QCOMPARE(area->activeSubWindow()->widget(), w.data());
+
+        QCOMPARE((QStringList{w->Text1(4)->text(), w->Text1(5)->text(), w->Text1(6)->text()}),
+                 (QStringList{"赵六", "钱七", "王五"}));
+        QCOMPARE(w->sellerGrid()->TextMatrix(2, 2), QStringLiteral("西湖路2号"));
+        QCOMPARE(w->sellerGrid()->TextMatrix(3, 2), QStringLiteral("建行 456"));
+        QCOMPARE(w->Text1(2)->text(), QStringLiteral("00000102"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
         delete w;
     }
 

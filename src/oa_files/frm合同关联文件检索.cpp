@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,8 +249,9 @@ void frm合同关联文件检索::Form_Activate()
     发件箱刷新(获取筛选条件());
 }
 
-void frm合同关联文件检索::初始化()
+void frm合同关联文件检索::初始化(bool restoreFilter)
 {
+    const bool panelOpen = Picture2->isVisible();
     Picture2->show();
     Picture2->raise();
     BusyCursor busy;
@@ -268,14 +270,15 @@ void frm合同关联文件检索::初始化()
         g.setColWidth(3, width > 1200 ? width : 1200);
         g.setRowHeightMin(345);
         pageSizeTag = 50;
-        restoreSavedFilter();
+        if (restoreFilter)
+            restoreSavedFilter();
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
         common::ErrorNumberMessage(e);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
-    Picture2->hide();
+    Picture2->setVisible(panelOpen);
 }
 
 void frm合同关联文件检索::restoreSavedFilter()
@@ -369,6 +372,7 @@ QString frm合同关联文件检索::获取筛选条件() const
 
 void frm合同关联文件检索::发件箱刷新(const QString &condition)
 {
+    m_listCondition = condition;
     entries.clear();
     BusyCursor busy;
     try {
@@ -469,18 +473,11 @@ void frm合同关联文件检索::MSFlexGrid1_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     if (g.Rows() <= 1 || g.Row() < 1)
         return;
-    // The row's number and key are taken before the viewer opens: the list reloads when it closes.
-    const QString number = g.TextMatrix(g.Row(), 2);
-    const QString key = g.TextMatrix(g.Row(), 7);
-    if (g.Col() == 6)
+    // The row is chosen before 查看 opens its file: back from the viewer the list shows it chosen.
+    const bool view = g.Col() == 6;
+    chooseCurrentRow();
+    if (view)
         MSFlexGrid1_DblClick();
-    if (g.Rows() > 1 && g.Row() >= 1) {
-        g.setColSel(g.Cols() - 1);
-    }
-    Text1->setText(number);
-    Text1Tag = key;
-    Command1->setEnabled(true);
-    m_rowChosen->hold();
 }
 
 void frm合同关联文件检索::chooseCurrentRow()
@@ -524,8 +521,33 @@ void frm合同关联文件检索::openViewer(int index)
         viewer.setRequest(r);
         viewer.showModal();
     }
-    // Back from the viewer the window is active again: it reloads from page 1.
-    Form_Activate();
+    listAgainAsShown();
+}
+
+void frm合同关联文件检索::listAgainAsShown()
+{
+    // The posts and the files are read again as at every activation; what the filter panel holds
+    // (chosen, applied or not yet) stays, and so do the page and the file chosen.
+    const QString chosen = Text1Tag;
+    const int page = currentPage;
+    初始化(false);
+    发件箱刷新(m_listCondition);
+    if (currentPage == 0)
+        return;
+    const int size = pageSizeTag - 1;
+    const auto listed = std::find_if(entries.begin(), entries.end(),
+                                     [&chosen](const OaFileListEntry &e) { return QString::number(e.key) == chosen; });
+    const int index = listed == entries.end() ? -1 : int(listed - entries.begin());
+    const int shown = index >= 0 ? index / size + 1 : std::clamp(page, 1, pages);
+    if (shown != currentPage) {
+        currentPage = shown;
+        审批完成文件列表(shown);
+        showPageLabel();
+    }
+    if (index >= 0) {
+        MSFlexGrid1->setRow(index % size + 1);
+        chooseCurrentRow();
+    }
 }
 
 void frm合同关联文件检索::Command1_Click()

@@ -36,7 +36,9 @@ public:
     // ---- operations
     void Form_Load();
     void Form_Activate();
-    void 初始化();
+    // The posts and the grid's layout; the saved filter put into the filter panel unless the panel
+    // is to keep what it holds (back from the viewer).
+    void 初始化(bool restoreFilter = true);
     void 发件箱刷新(const QString &condition);
     void 审批完成文件列表(int page);
     QString 获取筛选条件() const;
@@ -87,9 +89,13 @@ private:
     bool dayCountsServe();      // false: a day count was refused, its box has the focus
     void showPageLabel();
     void openViewer(int entryIndex);
+    // Back from the viewer: the list read again by the filter it was read by, on the page of the
+    // file chosen (the page shown when that file is no longer listed), its row chosen.
+    void listAgainAsShown();
     void chooseCurrentRow();
     grid::RowFollower *m_rowChosen = nullptr; // the file Text1 names
     bool m_settingPickers = false;
+    QString m_listCondition; // the filter condition the list was last read by
     bool m_loadingTree = false;
     std::optional<shell::OaFileChoice> m_choice;
 };

@@ -672,6 +672,59 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("“合同关联文件检索”窗口在本版本中尚未提供。"));
     }
 
+    // Back from the viewer the list is read again, by the filter it was read by: a filter chosen
+    // over the saved one and applied by 文件筛选 stays in the panel and in the list, and the page
+    // and the file chosen stay, the file's row shown chosen.
+    void aReturnFromTheViewerKeepsTheFilterAndThePage()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        for (int i = 1; i <= 50; ++i)
+            OaFixture::file({.number = QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')),
+                             .sent = QDateTime(QDate(2025, 1, 1), QTime(8, 0)).addSecs(i * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                             .templateType = QStringLiteral("HTML")});
+        // The saved filter: files sent in the last 15 days (none of these).
+        QVERIFY(writeConditionLine(savedFilterLine({}, true, QStringLiteral("15"), false, QStringLiteral("15"))));
+        const struct IniCleanup {
+            ~IniCleanup() { QFile::remove(conditionIniPath()); }
+        } iniCleanup;
+        frm合同关联文件检索 w;
+        w.resize(1200, 700);
+        w.Form_Load();
+        w.Form_Activate();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        grid::FlexGrid &g = *w.MSFlexGrid1;
+        QCOMPARE(w.pages, 0);
+
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QVERIFY(w.Check1->isChecked());
+        testing_support::clickButton(w.Check1);
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QCOMPARE(w.pages, 2);
+        QTest::mouseClick(w.Image2[2], Qt::LeftButton);
+        QCOMPARE(w.Label1_95->text(), QStringLiteral("第 2 页 共 2 页"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("S001"));
+        QString viewed;
+        {
+            ScopedDialogHandler h([&](QDialog &d) {
+                viewed = static_cast<frm行政文件浏览 &>(d).Picture12->Text[1]->text();
+                return int(QDialog::Rejected);
+            });
+            testing_support::clickCell(&g, 1, 6);
+        }
+        QCOMPARE(viewed, QStringLiteral("S001"));
+        QVERIFY(!w.Check1->isChecked());
+        QCOMPARE(w.获取筛选条件(), QStringLiteral("||0***15||0***15"));
+        QCOMPARE(w.Label1_95->text(), QStringLiteral("第 2 页 共 2 页"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("S001"));
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(testing_support::rowsShownChosen(&g), QList<int>{1});
+        QCOMPARE(w.Text1->text(), QStringLiteral("S001"));
+        QVERIFY(w.Command1->isEnabled());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     // The search window's title bar × pressed behind 查看 waits until the viewer has shown the
     // file over the window, which is still there; then it closes the window.
     void aCloseBehindViewingWaits()

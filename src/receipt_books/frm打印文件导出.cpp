@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -866,6 +867,15 @@ void frm打印文件导出::onComplete()
 void frm打印文件导出::buildBatchGrid()
 {
     // The resume row stays: a number assignment interrupted by a used-up book goes on from there.
+    // The receipts' panels are drawn through the editors' boxes: an editor open over its receipt
+    // keeps what it shows, typed or not, over the rows in view as before.
+    std::vector<QLineEdit *> editorBoxes(Text15.begin(), Text15.end());
+    editorBoxes.insert(editorBoxes.end(), Text17.begin(), Text17.end());
+    QStringList editorTexts;
+    for (QLineEdit *box : editorBoxes)
+        editorTexts << box->text();
+    const QVariant numberId = Text17[0]->property("tag"), numberBook = Text17[0]->property("book");
+    const int topRow = MSFlexGrid1->TopRow();
     MSFlexGrid1->setRedraw(false);
     MSFlexGrid1->setRows(1);
     for (size_t i = 0; i < m_batch.size(); ++i) {
@@ -887,6 +897,14 @@ void frm打印文件导出::buildBatchGrid()
             DataToPicture11(n);
             MSFlexGrid1->setCellPictureAt(b, 5, PrintTopicture12(), 1);
         }
+    }
+    for (size_t i = 0; i < editorBoxes.size(); ++i)
+        editorBoxes[i]->setText(editorTexts.at(qsizetype(i)));
+    Text17[0]->setProperty("tag", numberId);
+    Text17[0]->setProperty("book", numberBook);
+    {
+        const QSignalBlocker quiet(MSFlexGrid1); // the rows in view again: no scroll of the user's
+        MSFlexGrid1->setTopRow(std::min(topRow, std::max(1, MSFlexGrid1->Rows() - 1)));
     }
     MSFlexGrid1->setRedraw(true);
 }

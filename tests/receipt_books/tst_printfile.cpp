@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 #include <thread>
 
@@ -894,6 +895,78 @@ private slots:
         testing_support::clickCell(w->MSFlexGrid1, 11, 1);
         QCOMPARE(w->Text15[2]->text(), QStringLiteral("丙"));
         QCOMPARE(prompts.texts().size(), 1);
+        w->close();
+    }
+
+    // The window minimised and brought back while an editor of the batch is open over its receipt:
+    // the editor keeps what was typed, its receipt and its place over the receipt's cell (the grid
+    // scrolled as it was), and its 确定 gives what was typed to that receipt alone; the payer editor,
+    // and after the numbers are assigned the number editor, alike.
+    void aReturnKeepsWhatAnOpenEditorHolds()
+    {
+        TestDb db;
+        QStringList numbers;
+        std::vector<PrintBatchReceipt> batch;
+        for (int i = 1; i <= 8; ++i) {
+            numbers << QStringLiteral("000%1").arg(i);
+            batch.push_back(batchReceipt(QStringLiteral("付款方%1").arg(i), QStringLiteral("a,1,|")));
+        }
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"), numbers);
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        w->setBatch(batch);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        const auto awayAndBack = [&w] {
+            w->windowHandle()->showMinimized();
+            QTRY_VERIFY(w->isMinimized());
+            w->windowHandle()->showNormal();
+            QTRY_VERIFY(!w->isMinimized());
+        };
+        const auto overItsCell = [&](QWidget *editor, int receipt, int col) {
+            return editor->pos() == g->mapTo(w, g->cellRect(5 * receipt - 4, col).topLeft());
+        };
+
+        // The last receipt's payer, the grid scrolled down to it.
+        testing_support::clickCell(g, 1, 2);
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(g, Qt::Key_Home);
+        QVERIFY(g->TopRow() > 1);
+        testing_support::clickCell(g, 36, 1);
+        QVERIFY(w->Picture8->isVisible());
+        QCOMPARE(w->Text15[2]->text(), QStringLiteral("付款方8"));
+        testing_support::retype(w->Text15[2], QStringLiteral("甲公司"));
+        awayAndBack();
+        QVERIFY(w->Picture8->isVisible());
+        QVERIFY(overItsCell(w->Picture8, 8, 1));
+        QCOMPARE(w->Text15[2]->text(), QStringLiteral("甲公司"));
+        testing_support::clickButton(w->Picture9[0]);
+        QCOMPARE(w->batch()[7].PayerName, QStringLiteral("甲公司"));
+        QCOMPARE(w->batch()[6].PayerName, QStringLiteral("付款方7"));
+
+        // The first receipt's printed number.
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(w->batch()[7].ReceiptNumber, QStringLiteral("0008"));
+        testing_support::clickCell(g, g->TopRow(), 2);
+        QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+        testing_support::clickCell(g, 1, 5);
+        QVERIFY(w->Picture11->isVisible());
+        testing_support::retype(w->Text17[1], QStringLiteral("P-0001"));
+        awayAndBack();
+        QVERIFY(w->Picture11->isVisible());
+        QVERIFY(overItsCell(w->Picture11, 1, 5));
+        QCOMPARE(w->Text17[0]->text(), QStringLiteral("0001"));
+        QCOMPARE(w->Text17[1]->text(), QStringLiteral("P-0001"));
+        testing_support::clickButton(w->Picture9[5]);
+        QCOMPARE(w->batch()[0].ReceiptNumber, QStringLiteral("0001"));
+        QCOMPARE(w->batch()[0].ActualReceiptNumber, QStringLiteral("P-0001"));
+        QCOMPARE(w->batch()[7].ReceiptNumber, QStringLiteral("0008"));
+        QCOMPARE(w->batch()[7].ActualReceiptNumber, QString());
         w->close();
     }
 

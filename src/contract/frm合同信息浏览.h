@@ -3,7 +3,9 @@
 // payment or receipt plan with what was paid or received, and its performance plan. It only reads.
 // An opener puts the contract number into Text1 and the department code into the Tag of Text10
 // and shows the window; each activation (shown, or come back to from another window) reloads the
-// lists and the contract.
+// lists and the contract: over what the user typed into its boxes since (the number aside, which
+// names the contract to show) only by his word.
+#include "platform/typedwork.h"
 #include "shell/singleinstance.h"
 
 #include <QWidget>
@@ -49,4 +51,6 @@ protected:
 
 private:
     void fitCell(grid::FlexGrid *g, int row, int col);
+
+    platform::TypedWork m_shown{{}}; // the boxes but the number, marked as the contract was shown
 };

@@ -4,6 +4,7 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "platform/screenunits.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -161,8 +162,8 @@ private slots:
     }
 
     // The window loads once an activation: when it is shown, and again when the user comes back to
-    // it from another window (what he typed then goes); not when one of its own message boxes
-    // closes. A number that matches no contract is told once.
+    // it from another window; not when one of its own message boxes closes. A number that matches
+    // no contract is told once.
     void loadsOncePerActivation()
     {
         ContractFixture f;
@@ -198,13 +199,59 @@ private slots:
         QCOMPARE(activeChild(f), static_cast<QWidget *>(w.data()));
         QCOMPARE(w->Text1->text(), QStringLiteral("C-1"));
         QCOMPARE(w->Text2->text(), QStringLiteral("合同C-1"));
-        testing_support::retype(w->Text2, QStringLiteral("改过的名称"));
-        QTest::mouseClick(other, Qt::LeftButton);
-        QTest::mouseClick(w->Text4, Qt::LeftButton);
-        QCOMPARE(w->Text2->text(), QStringLiteral("合同C-1"));
         QCOMPARE(boxes.texts.size(), 2);
         delete w;
         delete other;
+    }
+
+    // A return to the window over what was typed into its boxes asks before the contract is read
+    // again: Enter (否) keeps what was typed, 是 shows the contract as stored now. Nothing typed (the
+    // number of another contract aside, which the return then shows), no word.
+    void aReturnAsksBeforeReplacingWhatWasTyped()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        QPointer<frm合同信息浏览> w = browse(QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QWidget *other = f.otherChild();
+        f.activate(w);
+        QCOMPARE(activeChild(f), static_cast<QWidget *>(w.data()));
+        const auto awayAndBack = [&] {
+            QVERIFY(testing_support::ctrlTab());
+            QCOMPARE(activeChild(f), other);
+            QVERIFY(testing_support::ctrlTab());
+            QCOMPARE(activeChild(f), static_cast<QWidget *>(w.data()));
+        };
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处改的名称' WHERE 合同编号 = 'C-1'"));
+        QVERIFY(testing_support::clickThroughWindow(w->Text2));
+        awayAndBack();
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(w->Text2->text(), QStringLiteral("别处改的名称"));
+
+        testing_support::retype(w->Text2, QStringLiteral("改过的名称"));
+        testing_support::retype(w->Text3, QStringLiteral("2"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '新对方' WHERE 合同编号 = 'C-1'"));
+        const QString question = QStringLiteral("【合同信息浏览】中输入的内容还没有确定，是否放弃？");
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            awayAndBack();
+            QCOMPARE(enter.texts(), QStringList{question});
+        }
+        QCOMPARE(w->Text2->text(), QStringLiteral("改过的名称"));
+        QCOMPARE(w->Text3->text(), QStringLiteral("2"));
+        QCOMPARE(w->Text4->text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), w->Text3);
+
+        f.prompts.script({platform::PromptAnswer::Yes});
+        awayAndBack();
+        QCOMPARE(f.prompts.texts(), QStringList{question});
+        QCOMPARE(w->Text2->text(), QStringLiteral("别处改的名称"));
+        QCOMPARE(w->Text3->text(), QString());
+        QCOMPARE(w->Text4->text(), QStringLiteral("新对方"));
+        f.prompts.clear();
+        awayAndBack();
+        QVERIFY(f.prompts.texts().isEmpty());
+        delete w;
     }
 
     void termAndPickers_data()

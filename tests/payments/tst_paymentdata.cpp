@@ -189,31 +189,24 @@ private slots:
     // full-width space after it, or in another case or width, is another code, on both databases.
     void theBudgetReadsItsCodesAsEveryReaderDoes_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("part");  // what the code stored so belongs to
-        QTest::addColumn<bool>("itsCode"); // whether it is still the code it was
-        const struct {
-            const char *table, *column, *code, *part;
-        } columns[] = {{"预算计划", "部门代号", "D01", "plan"},          {"预算详细", "计划编号", "YS-THIS", "line"},
-                       {"预算详细", "科目代码", "6601", "line"},        {"报销单表", "部门代号", "D01", "claim"},
-                       {"报销单明细", "科目代号", "6601", "claim"},     {"收入凭证", "收款部门编号", "D01", "voucher"},
-                       {"收入凭证明细", "科目代号", "6601", "voucher"}, {"财务科目", "科目代号", "6601", "voucher"},
-                       {"预算调整审批单", "预算计划编号", "YS-THIS", "adjustment"},
-                       {"预算调整详细", "科目代码", "6601", "adjustment"}};
-        for (const auto &c : columns)
-            for (const auto &[how, stored, itsCode] : testing_support::storedCodes(QString::fromUtf8(c.code)))
-                QTest::addRow("%s.%s, %s", c.table, c.column, how)
-                    << QString::fromUtf8(c.table) << QString::fromUtf8(c.column) << stored << QString::fromUtf8(c.part) << itsCode;
+        testing_support::addStoredCodeRows({{"预算计划", "部门代号", "D01"},          {"预算详细", "计划编号", "YS-THIS"},
+                                            {"预算详细", "科目代码", "6601"},        {"报销单表", "部门代号", "D01"},
+                                            {"报销单明细", "科目代号", "6601"},     {"收入凭证", "收款部门编号", "D01"},
+                                            {"收入凭证明细", "科目代号", "6601"}, {"财务科目", "科目代号", "6601"},
+                                            {"预算调整审批单", "预算计划编号", "YS-THIS"}, {"预算调整详细", "科目代码", "6601"}});
     }
     void theBudgetReadsItsCodesAsEveryReaderDoes()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(QString, stored);
-        QFETCH(QString, part);
         QFETCH(bool, itsCode);
+        // What the code stored so belongs to.
+        const QString part = table == "预算计划"            ? "plan"
+                             : table == "预算详细"          ? "line"
+                             : table.startsWith("报销")     ? "claim"
+                             : table.startsWith("预算调整") ? "adjustment"
+                                                            : "voucher";
         PaymentFixture f;
         const QDate now = QDate::currentDate();
         const QString today = PaymentFixture::thisMonth();

@@ -163,22 +163,11 @@ private slots:
     // after it, or in another case or width, another.
     void budgetTreeReadsItsCodesAsTheBudgetDoes_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<bool>("itsCode");
-        const struct {
-            const char *table, *column, *code;
-        } columns[] = {{"预算计划", "部门代号", "D01"},
-                       {"预算计划", "预算体系编号", "TX1"},
-                       {"预算体系索引", "体系编号", "TX1"},
-                       {"预算体系明细表", "明细科目代号", "660102"},
-                       {"科目类别对应科目", "科目代号", "660102"}};
-        for (const auto &c : columns)
-            for (const auto &[how, stored, itsCode] : testing_support::storedCodes(QString::fromUtf8(c.code)))
-                QTest::addRow("%s.%s, %s", c.table, c.column, how) << QString::fromUtf8(c.table) << QString::fromUtf8(c.column)
-                                                                   << QString::fromUtf8(c.code) << stored << itsCode;
+        testing_support::addStoredCodeRows({{"预算计划", "部门代号", "D01"},
+                                            {"预算计划", "预算体系编号", "TX1"},
+                                            {"预算体系索引", "体系编号", "TX1"},
+                                            {"预算体系明细表", "明细科目代号", "660102"},
+                                            {"科目类别对应科目", "科目代号", "660102"}});
     }
     void budgetTreeReadsItsCodesAsTheBudgetDoes()
     {

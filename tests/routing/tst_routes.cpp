@@ -5,6 +5,7 @@
 #include "ledger/contractwrite.h"
 #include "routing/routes.h"
 #include "support/testdb.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QSqlRecord>
@@ -112,6 +113,27 @@ private slots:
     {
         QFETCH(QString, entry);
         QTEST(routing::codeOf(entry), "code");
+    }
+
+    // A route's number as the settings program may store it in its coverage and its steps: with
+    // blanks around it the same route to the submission as to every reader, with a tab or a
+    // full-width space after it, or in another case or width, another.
+    void theRouteIsFoundByItsNumberAsEveryReaderReadsIt_data()
+    {
+        testing_support::addStoredCodeRows({{"合同会签路径覆盖范围", "合同会签路径编号", "R1"}, {"合同类型流转路径设置", "路径编号", "R1"}});
+    }
+    void theRouteIsFoundByItsNumberAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        servedContract(false, true, false);
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        const ledger::SubmissionRoute s = ledger::submissionRoute(QStringLiteral("FK01"), QStringLiteral("D03"));
+        QCOMPARE(s.route.found, itsCode || table == QStringLiteral("合同类型流转路径设置"));
+        QCOMPARE(int(s.steps.size()), itsCode ? 2 : 0);
     }
 
     void lookUps()

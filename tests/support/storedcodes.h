@@ -5,17 +5,21 @@
 // is another code, to a statement on either database as to the code.
 #include <QList>
 #include <QString>
+#include <initializer_list>
 
 namespace testing_support {
 
-struct StoredCode {
-    const char *how; // the row's name: "a blank after" ...
-    QString stored;
-    bool itsCode;    // read as the code it was written for
+// A column holding a code, the code a test writes in it. Each is stored with a blank after it,
+// blanks before it (the code), a tab after it, a full-width space after it, and in another case or
+// width: letters in the other case, digits full-width (another code; none for a text without
+// letters or digits).
+struct StoredColumn {
+    const char *table;  // empty: the code itself, not a column
+    const char *column; // what it is, where the table is empty (may be empty too)
+    const char *code;
 };
-
-// A blank after, blanks before (the code), a tab after, a full-width space after, another case or
-// width: letters in the other case, digits full-width (another code).
-QList<StoredCode> storedCodes(const QString &code);
+// A QTest _data table of each column's code stored in each way: the columns table, column, code,
+// stored (QString) and itsCode (bool), a row named "table.column, how" ("column, how" or "how").
+void addStoredCodeRows(std::initializer_list<StoredColumn> columns);
 
 } // namespace testing_support

@@ -191,6 +191,24 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
     }
 
+    // The department's short name in the file's number, its code as the organisation system may
+    // store it: with blanks around it the contract's department, whose short name the number
+    // carries; with a tab or a full-width space after it, or in another case or width, another's.
+    void theShortNameIsTheDepartmentsAsEveryReaderReadsIt_data() { testing_support::addStoredCodeRows({{"职能部门new", "职能部门编号", "D03"}}); }
+    void theShortNameIsTheDepartmentsAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        contract(QStringLiteral("HT-1"));
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), stored}, {QStringLiteral("简称"), QStringLiteral("GCB")}});
+        TestDb::insert(QStringLiteral("XZ紧急程度"), {{QStringLiteral("紧急程度"), QStringLiteral("加急")}, {QStringLiteral("序"), 1}});
+        db::execute(QStringLiteral("UPDATE 编码规则 SET 是否部门简称 = 1"));
+        const auto result = sendOaApprovalFile(request(QStringLiteral("HT-1")), QDateTime(QDate::currentDate(), QTime(9, 30)));
+        QVERIFY2(result, qPrintable(result.message()));
+        QCOMPARE(result->number, itsCode ? QStringLiteral("HTGCB-0001") : QStringLiteral("HT-0001"));
+    }
+
     // An attachment's title and extension are split from its name (up to 260 characters): a part
     // longer than the file's column holds is told before anything is written, naming the file and
     // the field, never cut.

@@ -242,6 +242,27 @@ private slots:
         QCOMPARE(ledger::overBudgetText(check, "6601", "D01").contains(QStringLiteral("报销单【BX-A】的报批日期“三月五日”")), claimed != 0);
     }
 
+    // The subject typed into the payment window and the category's tax subject, as the finance
+    // program may store their codes: with blanks around them the same subject, as to the budget;
+    // with a tab or a full-width space after them, or in another case or width, another.
+    void subjectsAreReadAsTheBudgetReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"财务科目", "科目代号", "6601"}, {"科目类别", "税额科目", "222101"}});
+    }
+    void subjectsAreReadAsTheBudgetReadsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        PaymentFixture f;
+        TestDb::insert("财务科目", {{"科目代号", "222101"}, {"科目名称", "应交税费"}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {stored, code});
+        QCOMPARE(findSubject("6601").has_value(), itsCode || table != "财务科目");
+        QCOMPARE(loadCategories().front().taxSubjectName, itsCode || table != "科目类别" ? QStringLiteral("应交税费") : QString());
+    }
+
     void route()
     {
         PaymentFixture f;

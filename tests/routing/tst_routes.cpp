@@ -136,6 +136,27 @@ private slots:
         QCOMPARE(int(s.steps.size()), itsCode ? 2 : 0);
     }
 
+    // A route's number and its file rule's code as the settings program may store them: with blanks
+    // around them the route's rule; with a tab or a full-width space after them, or in another case
+    // or width, another's.
+    void theFileRuleIsFoundAsEveryReaderReadsTheCodes_data()
+    {
+        testing_support::addStoredCodeRows({{"合同会签路径设置", "路径编号", "R1"}, {"编码规则", "编号", "HTSP"}});
+    }
+    void theFileRuleIsFoundAsEveryReaderReadsTheCodes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        route(QStringLiteral("R1"), QStringLiteral("FK01"), 1, 0, QStringLiteral("D03"));
+        db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 对应行政文件编号 = 'HTSP'"));
+        TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral("HT")}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        QCOMPARE(fileNumberRule(QStringLiteral("R1")).found, itsCode);
+    }
+
     void lookUps()
     {
         TestDb db;

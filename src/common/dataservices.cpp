@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -34,13 +35,18 @@ QStringList GetDelegatingPosts(const QString &delegationType, const QStringList 
     // still is.
     const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
     QStringList out;
+    // The posts as every reader reads them (db/storedfact.h).
     db::forEachBatch(posts, [&](const QVariantList &batch, const QString &marks) {
+        QVariantList facts;
+        for (const QVariant &post : batch)
+            facts << db::storedFact(post.toString());
         db::Query q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= ? AND %2 > ?"
-                                              " AND 委托类型 = ? AND 受委托岗位 IN (%3)")
-                                   .arg(d.dateTimeOf(QStringLiteral("委托开始日期")), d.dateTimeOf(QStringLiteral("委托结束日期")), marks),
-                               QVariantList{midnight, midnight, delegationType} + batch);
+                                              " AND 委托类型 = ? AND %4 IN (%3)")
+                                   .arg(d.dateTimeOf(QStringLiteral("委托开始日期")), d.dateTimeOf(QStringLiteral("委托结束日期")), marks,
+                                        db::storedFactSql(QStringLiteral("受委托岗位"))),
+                               QVariantList{midnight, midnight, delegationType} + facts);
         while (q.next())
-            out << q.value(0).toString();
+            out << db::storedFact(q.value(0).toString());
     });
     return out;
 }

@@ -6,6 +6,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractlinks.h"
 #include "platform/filenames.h"
@@ -90,9 +91,11 @@ namespace contract {
 std::vector<SubjectLine> templateSubjectLines(const QString &typeCode)
 {
     std::vector<SubjectLine> lines;
+    // The template's type as every reader reads its code (db/storedfact.h).
     db::Query q = db::exec(QStringLiteral("SELECT 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注 FROM 合同类型对应标的模板 "
-                                          "WHERE 合同类型编号 = ?"),
-                           {typeCode});
+                                          "WHERE %1 = ?")
+                               .arg(db::storedFactSql(QStringLiteral("合同类型编号"))),
+                           {db::storedFact(typeCode)});
     while (q.next())
         lines.push_back(SubjectLine{0, q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3), q.value(4),
                                     q.value(5).toString()});

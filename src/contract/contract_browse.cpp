@@ -48,10 +48,14 @@ QStringList contractTypeEntries()
 QStringList departmentSupplierEntries(const QString &deptCode)
 {
     QStringList entries;
-    db::Query q = db::exec(QStringLiteral("SELECT s.供应商编号, s.供应商名称 FROM 供方信息 s INNER JOIN 供方对应部门 d "
-                                          "ON s.供应商编号 = d.供应商编号 WHERE d.职能部门编号 = ? AND %1")
-                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("s.结束日期"))),
-                           {deptCode});
+    // The suppliers' and the department's codes as every reader reads them (db/storedfact.h).
+    QVariantList params;
+    const QString ofDepartment = db::factIsSql(QStringLiteral("供方对应部门"), QStringLiteral("职能部门编号"), deptCode, params);
+    db::Query q = db::exec(QStringLiteral("SELECT s.供应商编号, s.供应商名称 FROM 供方对应部门 INNER JOIN 供方信息 s "
+                                          "ON %2 WHERE %3 AND %1")
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("s.结束日期")),
+                                    db::sameFactSql(QStringLiteral("s.供应商编号"), QStringLiteral("供方对应部门.供应商编号")), ofDepartment),
+                           params);
     while (q.next())
         entries << textOf(q.value(0)) + QLatin1Char(' ') + textOf(q.value(1));
     return entries;

@@ -352,11 +352,16 @@ NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnde
     const int blank = input.deptText.indexOf(QLatin1Char(' '));
     const QString deptName = !input.deptText.isEmpty()
         ? (blank < 0 ? input.deptText : input.deptText.mid(blank + 1))
-        : db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {input.deptCode}).toString();
+        : db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+                     {db::storedFact(input.deptCode)})
+              .toString();
     const QString head = QStringLiteral("(") + deptName + QStringLiteral(")") + today.toString(QStringLiteral("yyyyMM"))
         + QStringLiteral("-");
+    // The department's contracts as every reader reads their department (db/storedfact.h).
+    QVariantList params;
+    const QString ofDepartment = db::factIsSql(QStringLiteral("合同信息"), QStringLiteral("对应部门"), input.deptCode, params);
     return insertUnderFreeNumber(
-        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 对应部门 = ?"), {input.deptCode}),
+        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE ") + ofDepartment, params),
         [&](qint64 serial) { return head + QString::number(serial).rightJustified(4, QLatin1Char('0')); }, insert, taken);
 }
 

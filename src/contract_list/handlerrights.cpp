@@ -105,13 +105,14 @@ SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
     // The contract's department and type among the post's granted pairs, read once for the
     // statement. Over every department the departments the post covers come first, so that a post
     // of a few departments reads their contracts alone.
-    // The codes as every reader reads them (the grants' are read so by their statement).
+    // The codes as every reader reads them (the grants' are read so by their statement), the post's
+    // as handlerGrants binds them.
     SqlCondition c;
     if (deptCode.isEmpty()) {
         c.sql = QStringLiteral(" AND ")
                 + db::DbConnection::dialect().factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
                                                      QStringLiteral("SELECT 授权.部门 AS 事实 FROM (%1) 授权").arg(common::grantedPairsStatement()),
-                                                     {m_postDeptCode, m_postCode}, c.params);
+                                                     {db::storedFact(m_postDeptCode), db::storedFact(m_postCode)}, c.params);
     } else {
         c.sql = QStringLiteral(" AND ")
                 + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), {db::storedFact(deptCode)},
@@ -120,7 +121,7 @@ SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
     c.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM (%1) 授权 WHERE 授权.部门 = %2 AND 授权.合同类型 = %3)")
                  .arg(common::grantedPairsStatement(), db::storedFactSql(QStringLiteral("合同信息.对应部门")),
                       db::storedFactSql(QStringLiteral("合同信息.合同类型")));
-    c.params << m_postDeptCode << m_postCode;
+    c.params << db::storedFact(m_postDeptCode) << db::storedFact(m_postCode);
     return c;
 }
 

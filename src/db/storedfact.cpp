@@ -25,6 +25,11 @@ QString factTableSql(const QString &table, const QString &code, const QString &a
 
 QString sameFactSql(const QString &column, const QString &value) { return DbConnection::dialect().sameFact(column, value); }
 
+QString factIsSql(const QString &table, const QString &column, const QString &value, QVariantList &params)
+{
+    return DbConnection::dialect().factIn(table, column, QStringLiteral("SELECT ? AS 事实"), {storedFact(value)}, params);
+}
+
 QString factJoinSql(const QString &table, const QString &code, const QString &value, const QString &alias)
 {
     const QString named = alias.isEmpty() ? table : alias;

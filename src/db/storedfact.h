@@ -33,6 +33,11 @@ QString factTableSql(const QString &table, const QString &code, const QString &a
 // The code of a table (an indexed column) is the code `value` names, both read as storedFactSql
 // reads them, for a statement that joins a few rows (Dialect::sameFact).
 QString sameFactSql(const QString &column, const QString &value);
+// The code column `column` of `table` (a column with an index, the table named by its own name in
+// the statement) is the code a bound value names, both read as storedFactSql reads them: a
+// condition on the column itself that keeps its index (Dialect::factIn), the values it binds
+// appended to params where it stands in the statement.
+QString factIsSql(const QString &table, const QString &column, const QString &value, QVariantList &params);
 // factTableSql joined to the rows that name it by `value` (their code column): "<item> ON
 // alias.代号事实 = " + storedFactSql(value), for after "JOIN".
 QString factJoinSql(const QString &table, const QString &code, const QString &value, const QString &alias = {});

@@ -2,19 +2,32 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/rowversions.h"
 
 namespace invoicing {
+
+namespace {
+// The rows of the department and office, their codes as every reader reads them (db/storedfact.h),
+// as the key's own reading finds them; binds departmentAndOffice's values.
+QString ofDepartmentAndOffice()
+{
+    return QStringLiteral(" WHERE %1 = ? AND %2 = ?").arg(db::storedFactSql(QStringLiteral("部门代号")), db::storedFactSql(QStringLiteral("管理处代号")));
+}
+QVariantList departmentAndOffice(const QString &deptCode, const QString &officeCode)
+{
+    return {db::storedFact(deptCode), db::storedFact(officeCode)};
+}
+} // namespace
 
 QList<MarginRow> readMarginRows(const QString &deptCode, const QString &officeCode)
 {
     const QString inForce = db::DbConnection::dialect().noDate(QStringLiteral("删除日期"));
     db::Query q = db::exec(QStringLiteral("SELECT 税控钥匙标识, 税控钥匙SN, CASE WHEN %1 THEN 0 ELSE 1 END, 部门名称, 开票机器地点, "
-                                          "打印上边距, 打印左边距 FROM %2 "
-                                          "WHERE 部门代号 = ? AND 管理处代号 = ? "
+                                          "打印上边距, 打印左边距 FROM %2%3 "
                                           "ORDER BY CASE WHEN %1 THEN 0 ELSE 1 END, 税控钥匙标识, 税控钥匙SN")
-                               .arg(inForce, db::heldTable(QStringLiteral("开票部门对应税控钥匙设置"))),
-                           {deptCode, officeCode});
+                               .arg(inForce, db::heldTable(QStringLiteral("开票部门对应税控钥匙设置")), ofDepartmentAndOffice()),
+                           departmentAndOffice(deptCode, officeCode));
     QList<MarginRow> rows;
     while (q.next())
         rows.append({q.value(0), q.value(1), q.value(2).toInt() == 1, db::textOf(q.value(3)), db::textOf(q.value(4)),
@@ -101,7 +114,7 @@ ledger::Done saveMarginRows(const QString &deptCode, const QString &officeCode, 
         params << margins->top << margins->left;
     }
     // Every row of the department and office, the withdrawn ones too: all of them, as checked above.
-    if (db::execute(sql + QStringLiteral(" WHERE 部门代号 = ? AND 管理处代号 = ?"), params + QVariantList{deptCode, officeCode})
+    if (db::execute(sql + ofDepartmentAndOffice(), params + departmentAndOffice(deptCode, officeCode))
         != stored.size())
         return ledger::Refusal{ledger::rowChangedElsewhereText(QStringLiteral("本部门税控钥匙设置的打印页边距")),
                                QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};

@@ -70,8 +70,9 @@ QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode)
 {
     db::Query q = db::exec(QStringLiteral("SELECT t.ID, t.DH, k.科目代号, k.科目名称, t.SKDH, t.SKXM, t.税率, t.增值税特殊管理, "
                                           "t.特定约束类型代码, t.零税率标识, t.应税科目 FROM %1 "
-                                          "LEFT JOIN 财务科目 k ON t.应税科目 = k.科目代号 WHERE t.管理处 = ?")
-                               .arg(db::heldTable(QStringLiteral("税控盘收费项目设置 t"))),
+                                          "LEFT JOIN 财务科目 k ON %2 WHERE t.管理处 = ?")
+                               .arg(db::heldTable(QStringLiteral("税控盘收费项目设置 t")),
+                                    db::sameFactSql(QStringLiteral("k.科目代号"), QStringLiteral("t.应税科目"))),
                            {officeCode});
     QHash<QString, ItemSetting> out;
     while (q.next()) {

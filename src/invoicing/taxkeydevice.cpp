@@ -3,6 +3,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/paperinvoice.h"
 #include "platform/diskidentity.h"
 #include "platform/printerchoice.h"
@@ -87,11 +88,13 @@ namespace {
 // The in-force key row of a department and office; the first by key id.
 db::Query keyRow(const QString &dept, const QString &office)
 {
+    // The department's and the office's codes as every reader reads them (db/storedfact.h).
     return db::exec(QStringLiteral("SELECT 税控钥匙标识, 税控钥匙密码, 税控钥匙SN, 营业地址及电话, 开户银行及账号 "
-                                   "FROM 开票部门对应税控钥匙设置 WHERE 部门代号 = ? AND 管理处代号 = ? "
+                                   "FROM 开票部门对应税控钥匙设置 WHERE %2 = ? AND %3 = ? "
                                    "AND %1 ORDER BY 税控钥匙标识, 税控钥匙SN")
-                        .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期"))),
-                    {dept, office});
+                        .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期")), db::storedFactSql(QStringLiteral("部门代号")),
+                             db::storedFactSql(QStringLiteral("管理处代号"))),
+                    {db::storedFact(dept), db::storedFact(office)});
 }
 } // namespace
 
@@ -224,10 +227,11 @@ bool TaxKeyDevice::SetPrintMargins(const QString &invoiceKind)
     int top = 0, left = 0;
     try {
         db::Query q = db::exec(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置 "
-                                              "WHERE 部门代号 = ? AND %1 AND 管理处代号 = ? "
+                                              "WHERE %2 = ? AND %1 AND %3 = ? "
                                               "ORDER BY 税控钥匙标识")
-                                   .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期"))),
-                               {userDeptCode, officeCode});
+                                   .arg(db::DbConnection::dialect().noDate(QStringLiteral("删除日期")), db::storedFactSql(QStringLiteral("部门代号")),
+                                        db::storedFactSql(QStringLiteral("管理处代号"))),
+                               {db::storedFact(userDeptCode), db::storedFact(officeCode)});
         if (q.next()) {
             top = q.value(0).toInt();
             left = q.value(1).toInt();

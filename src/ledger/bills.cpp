@@ -173,10 +173,11 @@ QString contractSeen(const BillSeen &seen)
     return seen.contractNumber;
 }
 
-// The WHERE of a change of an issued bill of the department: issued, not voided, not written off.
+// The WHERE of a change of an issued bill of the department: issued, not voided, not written off;
+// its department as every reader reads it, as readBill did (the department bound as the fact).
 QString issuedBill()
 {
-    return QStringLiteral(" WHERE ID = ? AND 开票部门编号 = ? AND ") + common::issuedBillSql();
+    return QStringLiteral(" WHERE ID = ? AND %1 = ? AND ").arg(db::storedFactSql(QStringLiteral("开票部门编号"))) + common::issuedBillSql();
 }
 
 QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/sqlitedates.h"
+#include "db/storedfact.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>
@@ -67,6 +68,58 @@ QString planApproved(const QString &table)
     return QStringLiteral("%1.审核通过 <> 0 AND %2").arg(table, recorded(table + QStringLiteral(".审核完成日期")));
 }
 
+// The codes the budget goes by (a department's, a subject's, a plan's), which the budget, claims
+// and finance programs write too: a row names the code the check is given, or the one another row
+// holds, as every reader reads a code (db/storedfact.h), each found through its column's index.
+// Appends the condition to the statement and its values to params, in the statement's order.
+void codeIs(QString &sql, const char *table, const char *column, const QString &value, QVariantList &params)
+{
+    sql += db::factIsSql(QString::fromUtf8(table), QString::fromUtf8(column), value, params);
+}
+QString planNumberOf(const char *column) { return db::storedFactSql(QString::fromUtf8(column)); }
+
+// The plan's line of the subject (JH: 计划数, 计划编号 and what is asked besides) and its approved
+// adjustments in the months (TZ: 调整数), for the balance statements.
+void planLineAndAdjustments(QString &sql, const QString &planned, const QString &planNumber, const QString &subject,
+                            const QVariantList &months, QVariantList &params)
+{
+    sql += QStringLiteral(" (SELECT %1, %2 AS 计划编号 FROM 预算详细 WHERE ").arg(planned, planNumberOf("计划编号"));
+    codeIs(sql, "预算详细", "计划编号", planNumber, params);
+    sql += QStringLiteral(" AND ");
+    codeIs(sql, "预算详细", "科目代码", subject, params);
+    sql += QStringLiteral(") JH LEFT JOIN (SELECT %1 AS 计划编号, SUM(预算调整详细.拟调整预算额 - 预算调整详细.原预算金额) AS 调整数"
+                          " FROM 预算调整审批单 INNER JOIN 预算调整详细 ON 预算调整审批单.ID = 预算调整详细.预算调整ID WHERE ")
+               .arg(planNumberOf("预算调整审批单.预算计划编号"));
+    codeIs(sql, "预算调整详细", "科目代码", subject, params);
+    sql += QStringLiteral(" AND 预算调整审批单.是否通过 <> 0 AND ");
+    codeIs(sql, "预算调整审批单", "预算计划编号", planNumber, params);
+    sql += QStringLiteral(" AND 预算调整详细.月份 IN (%1) GROUP BY %2) TZ ON JH.计划编号 = TZ.计划编号")
+               .arg(db::placeholders(months.size()), planNumberOf("预算调整审批单.预算计划编号"));
+    params += months;
+}
+
+// The income vouchers of the department on the subject, from ? up to the day before ?.
+void departmentVouchers(QString &sql, const QString &deptCode, const QString &subject, const QVariant &from, const QVariant &to,
+                        QVariantList &params)
+{
+    sql += QStringLiteral(" FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
+                          " INNER JOIN 财务科目 ON %1 WHERE ")
+               .arg(db::sameFactSql(QStringLiteral("财务科目.科目代号"), QStringLiteral("收入凭证明细.科目代号")));
+    codeIs(sql, "收入凭证", "收款部门编号", deptCode, params);
+    sql += QStringLiteral(" AND ") + vouchersWithin() + QStringLiteral(" AND") + countedVouchers() + QStringLiteral(" AND ");
+    params << from << to;
+    codeIs(sql, "收入凭证明细", "科目代号", subject, params);
+}
+
+// The claim lines of the department on the subject.
+void departmentClaims(QString &sql, const QString &deptCode, const QString &subject, QVariantList &params)
+{
+    sql += QStringLiteral(" FROM 报销单明细 INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID WHERE ");
+    codeIs(sql, "报销单表", "部门代号", deptCode, params);
+    sql += QStringLiteral(" AND ");
+    codeIs(sql, "报销单明细", "科目代号", subject, params);
+}
+
 } // namespace
 
 namespace {
@@ -96,14 +149,17 @@ QString monthName(int month)
 
 std::optional<BudgetLine> findBudgetLine(const QString &deptCode, int year, const QString &subject)
 {
-    db::Query q = db::exec(dialect().selectTop(1)
-                               + QStringLiteral("预算计划.计划编号, 预算详细.公式, 预算详细.数据代号 FROM 预算计划"
-                                                " INNER JOIN 预算详细 ON 预算计划.计划编号 = 预算详细.计划编号"
-                                                " WHERE 预算计划.部门代号 = ? AND 预算计划.年度 = ? AND 预算详细.科目代码 = ?"
-                                                " AND %1 ORDER BY 预算计划.计划编号")
-                                     .arg(planApproved(QStringLiteral("预算计划")))
-                               + dialect().limit(1),
-                           {deptCode, QString::number(year), subject});
+    QVariantList params;
+    QString sql = dialect().selectTop(1)
+                  + QStringLiteral("%1, 预算详细.公式, 预算详细.数据代号 FROM 预算计划 INNER JOIN 预算详细 ON %2 WHERE ")
+                        .arg(planNumberOf("预算计划.计划编号"), db::sameFactSql(QStringLiteral("预算详细.计划编号"), QStringLiteral("预算计划.计划编号")));
+    codeIs(sql, "预算计划", "部门代号", deptCode, params);
+    sql += QStringLiteral(" AND 预算计划.年度 = ? AND ");
+    params << QString::number(year);
+    codeIs(sql, "预算详细", "科目代码", subject, params);
+    sql += QStringLiteral(" AND %1 ORDER BY %2").arg(planApproved(QStringLiteral("预算计划")), planNumberOf("预算计划.计划编号"))
+           + dialect().limit(1);
+    db::Query q = db::exec(sql, params);
     if (!q.next())
         return std::nullopt;
     return BudgetLine{q.value(0).toString(), !q.value(1).toString().isEmpty(), !q.value(2).toString().isEmpty()};
@@ -115,29 +171,17 @@ QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int
     const QVariantList months = monthNames(month);
     const QVariant from = bindDate(QDate(year, 1, 1));
     const QVariant to = bindDate(monthEnd(year, month));
-    QVariantList params{planNumber, subject, subject, planNumber};
-    params += months;
-    params += QVariantList{deptCode, from, to, subject, deptCode, from, to, subject};
-    db::Query q = db::exec(
-        QStringLiteral("SELECT JH.计划数, TZ.调整数, BX.支出额, SR.收入数, JH.数据来源, SR.支出数 FROM"
-                       " (SELECT %1 AS 计划数, 计划编号, 数据来源 FROM 预算详细 WHERE 计划编号 = ? AND 科目代码 = ?) JH"
-                       " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
-                       " SUM(预算调整详细.拟调整预算额 - 预算调整详细.原预算金额) AS 调整数"
-                       " FROM 预算调整审批单 INNER JOIN 预算调整详细 ON 预算调整审批单.ID = 预算调整详细.预算调整ID"
-                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 <> 0 AND 预算调整审批单.预算计划编号 = ?"
-                       " AND 预算调整详细.月份 IN (%2) GROUP BY 预算调整审批单.预算计划编号) TZ ON JH.计划编号 = TZ.计划编号"
-                       " LEFT JOIN (SELECT SUM(报销单明细.金额) AS 支出额 FROM 报销单明细"
-                       " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
-                       " WHERE 报销单表.部门代号 = ? AND %5 AND %3"
-                       " AND 报销单明细.科目代号 = ?) BX ON 1 = 1"
-                       " LEFT JOIN (SELECT SUM(收入凭证明细.贷方金额) AS 收入数, SUM(收入凭证明细.借方金额) AS 支出数"
-                       " FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
-                       " INNER JOIN 财务科目 ON 收入凭证明细.科目代号 = 财务科目.科目代号"
-                       " WHERE 收入凭证.收款部门编号 = ? AND %6 AND %4"
-                       " AND 收入凭证明细.科目代号 = ?) SR ON 1 = 1")
-            .arg(monthSum(month), db::placeholders(months.size()), countedClaims(), countedVouchers(), claimsWithin(),
-                 vouchersWithin()),
-        params);
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT JH.计划数, TZ.调整数, BX.支出额, SR.收入数, JH.数据来源, SR.支出数 FROM");
+    planLineAndAdjustments(sql, monthSum(month) + QStringLiteral(" AS 计划数, 数据来源"), planNumber, subject, months, params);
+    sql += QStringLiteral(" LEFT JOIN (SELECT SUM(报销单明细.金额) AS 支出额");
+    departmentClaims(sql, deptCode, subject, params);
+    sql += QStringLiteral(" AND ") + claimsWithin() + QStringLiteral(" AND") + countedClaims()
+           + QStringLiteral(") BX ON 1 = 1 LEFT JOIN (SELECT SUM(收入凭证明细.贷方金额) AS 收入数, SUM(收入凭证明细.借方金额) AS 支出数");
+    params << from << to;
+    departmentVouchers(sql, deptCode, subject, from, to, params);
+    sql += QStringLiteral(") SR ON 1 = 1");
+    db::Query q = db::exec(sql, params);
     if (!q.next())
         return QStringLiteral("0");
     const DecimalText plan = cents(common::decimalOf(q.value(0)));
@@ -169,25 +213,14 @@ DecimalText 预算金额(const QString &planNumber, int month, const QString &su
 {
     const int year = QDate::currentDate().year();
     const QVariantList months = monthNames(month);
-    QVariantList params{planNumber, subject, subject, planNumber};
-    params += months;
-    params += QVariantList{deptCode, bindDate(QDate(year, 1, 1)), bindDate(monthEnd(year, month)), subject};
-    db::Query q = db::exec(
-        QStringLiteral("SELECT JH.计划数, TZ.调整数, SR.SR1 FROM"
-                       " (SELECT %1 AS 计划数, 计划编号 FROM 预算详细 WHERE 计划编号 = ? AND 科目代码 = ?) JH"
-                       " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
-                       " SUM(预算调整详细.拟调整预算额 - 预算调整详细.原预算金额) AS 调整数"
-                       " FROM 预算调整审批单 INNER JOIN 预算调整详细 ON 预算调整审批单.ID = 预算调整详细.预算调整ID"
-                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 <> 0 AND 预算调整审批单.预算计划编号 = ?"
-                       " AND 预算调整详细.月份 IN (%2) GROUP BY 预算调整审批单.预算计划编号) TZ ON JH.计划编号 = TZ.计划编号"
-                       " LEFT JOIN (SELECT SUM(CASE WHEN 财务科目.支出项 <> 0 THEN -收入凭证明细.贷方金额"
-                       " ELSE 收入凭证明细.贷方金额 END) AS SR1"
-                       " FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
-                       " INNER JOIN 财务科目 ON 收入凭证明细.科目代号 = 财务科目.科目代号"
-                       " WHERE 收入凭证.收款部门编号 = ? AND %4 AND %3"
-                       " AND 收入凭证明细.科目代号 = ?) SR ON 1 = 1")
-            .arg(monthSum(month), db::placeholders(months.size()), countedVouchers(), vouchersWithin()),
-        params);
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT JH.计划数, TZ.调整数, SR.SR1 FROM");
+    planLineAndAdjustments(sql, monthSum(month) + QStringLiteral(" AS 计划数"), planNumber, subject, months, params);
+    sql += QStringLiteral(" LEFT JOIN (SELECT SUM(CASE WHEN 财务科目.支出项 <> 0 THEN -收入凭证明细.贷方金额"
+                          " ELSE 收入凭证明细.贷方金额 END) AS SR1");
+    departmentVouchers(sql, deptCode, subject, bindDate(QDate(year, 1, 1)), bindDate(monthEnd(year, month)), params);
+    sql += QStringLiteral(") SR ON 1 = 1");
+    db::Query q = db::exec(sql, params);
     if (!q.next())
         return {};
     return common::add(common::add(cents(common::decimalOf(q.value(0))), cents(common::decimalOf(q.value(1)))),
@@ -196,24 +229,23 @@ DecimalText 预算金额(const QString &planNumber, int month, const QString &su
 
 DecimalText 已用预算金额(const QString &subject, const QString &deptCode)
 {
-    return cents(common::decimalOf(db::scalar(
-        QStringLiteral("SELECT SUM(报销单明细.金额) FROM 报销单明细 INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
-                       " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND %1 AND ")
-                .arg(recorded(claimDate("报批日期")))
-            + countedClaims(),
-        {deptCode, subject})));
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT SUM(报销单明细.金额)");
+    departmentClaims(sql, deptCode, subject, params);
+    sql += QStringLiteral(" AND %1 AND").arg(recorded(claimDate("报批日期"))) + countedClaims();
+    return cents(common::decimalOf(db::scalar(sql, params)));
 }
 
 QString overBudgetText(const BudgetCheck &check, const QString &subject, const QString &deptCode)
 {
     QString text = QStringLiteral("支付金额超预算,预算余额是【%1】，请调整部门预算！\n\n您暂时无法做支付处理！")
                        .arg(money(common::readLeadingNumber(check.balanceText)));
-    db::Query q = db::exec(QStringLiteral("SELECT 报销单表.报销单编号, 报销单表.报批日期 FROM 报销单明细"
-                                          " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
-                                          " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND %1 AND %2"
-                                          " GROUP BY 报销单表.报销单编号, 报销单表.报批日期 ORDER BY 报销单表.报销单编号")
-                               .arg(dialect().dateUnreadable(claimDate("报批日期")), countedClaims()),
-                           {deptCode, subject});
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT 报销单表.报销单编号, 报销单表.报批日期");
+    departmentClaims(sql, deptCode, subject, params);
+    sql += QStringLiteral(" AND %1 AND %2 GROUP BY 报销单表.报销单编号, 报销单表.报批日期 ORDER BY 报销单表.报销单编号")
+               .arg(dialect().dateUnreadable(claimDate("报批日期")), countedClaims());
+    db::Query q = db::exec(sql, params);
     QStringList unread;
     while (q.next())
         unread << QStringLiteral("报销单【%1】的报批日期“%2”").arg(q.value(0).toString(), q.value(1).toString());
@@ -231,9 +263,12 @@ QString overBudgetText(const BudgetCheck &check, const QString &subject, const Q
 
 bool budgetPlanExists(const QString &deptCode, int year)
 {
-    return db::exists(QStringLiteral("SELECT 计划编号 FROM 预算计划 WHERE 部门代号 = ? AND 年度 = ? AND %1")
-                          .arg(planApproved(QStringLiteral("预算计划"))),
-                      {deptCode, QString::number(year)});
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT 计划编号 FROM 预算计划 WHERE ");
+    codeIs(sql, "预算计划", "部门代号", deptCode, params);
+    sql += QStringLiteral(" AND 年度 = ? AND %1").arg(planApproved(QStringLiteral("预算计划")));
+    params << QString::number(year);
+    return db::exists(sql, params);
 }
 
 Done checkBudgetLine(const QString &deptCode, const QString &deptText, int year, const QString &subject)

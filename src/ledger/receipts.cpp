@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/amounts.h"
 #include "ledger/planmoney.h"
 #include "ledger/billcolumns.h"
@@ -531,9 +532,11 @@ bool numberedHere(const QString &book)
     const QString department = signedInPost().deptCode;
     if (department.isEmpty())
         return false;
-    return db::exists(QStringLiteral("SELECT 1 FROM 票据自定义格式 f WHERE f.编号字 = ? AND f.票据管理 = 0 AND f.部门编号 = ?"
-                                     " AND NOT EXISTS (SELECT 1 FROM 票据入库单 r WHERE r.入库单编号 = f.编号字)"),
-                      {book, department});
+    // The layout's department as every reader reads it, as the window's list of layouts does.
+    return db::exists(QStringLiteral("SELECT 1 FROM 票据自定义格式 f WHERE f.编号字 = ? AND f.票据管理 = 0 AND %1 = ?"
+                                     " AND NOT EXISTS (SELECT 1 FROM 票据入库单 r WHERE r.入库单编号 = f.编号字)")
+                          .arg(db::storedFactSql(QStringLiteral("f.部门编号"))),
+                      {book, db::storedFact(department)});
 }
 
 // The refusal of a receipt's number that its book no longer holds blank for the department.

@@ -88,11 +88,12 @@ RouteInForce routeInForce(const QString &typeCode, const QString &deptCode)
 {
     db::Query q = db::exec(QStringLiteral(
                                "SELECT S.路径编号, S.单级流转, S.主管, S.印章名称 FROM 合同会签路径设置 S"
-                               " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
+                               " INNER JOIN 合同会签路径覆盖范围 C ON %5"
                                " WHERE %1 AND %3 = ? AND %2"
                                " AND %4 = ? ORDER BY S.路径编号")
                                .arg(dialect().noDate(QStringLiteral("S.终止日期")), dialect().noDate(QStringLiteral("C.终止日期")),
-                                    db::storedFactSql(QStringLiteral("S.合同类型编号")), db::storedFactSql(QStringLiteral("C.部门编号"))),
+                                    db::storedFactSql(QStringLiteral("S.合同类型编号")), db::storedFactSql(QStringLiteral("C.部门编号")),
+                                    db::sameFactSql(QStringLiteral("C.合同会签路径编号"), QStringLiteral("S.路径编号"))),
                            {db::storedFact(typeCode), db::storedFact(deptCode)});
     RouteInForce r;
     if (!q.next())
@@ -117,9 +118,14 @@ QString departmentHeadPost(const QString &deptCode)
 
 std::vector<RouteRow> definedSteps(const QString &routeNumber)
 {
+    // The route's number as every reader reads it (db/storedfact.h): routeInForce reads it from the
+    // route's settings.
+    QVariantList params;
+    const QString ofRoute = db::factIsSql(QStringLiteral("合同类型流转路径设置"), QStringLiteral("路径编号"), routeNumber, params);
     db::Query q = db::exec(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
-                                          " WHERE 路径编号 = ? ORDER BY 环节序号"),
-                           {routeNumber});
+                                          " WHERE %1 ORDER BY 环节序号")
+                               .arg(ofRoute),
+                           params);
     std::vector<RouteRow> steps;
     while (q.next())
         steps.push_back({db::textOf(q.value(0)), db::textOf(q.value(1)), q.value(2).toBool() ? 1 : 0, q.value(3).toInt()});
@@ -194,7 +200,7 @@ Result<AddedRouteStep> addRouteStep(const QString &contractNumber, const ShownRo
         ContractWrite write(contractNumber, contractsMenuRight());
         const ShownRoute route = routeToChange(contractNumber, shown);
         for (const ShownStep &s : route.steps)
-            if (s.post == post)
+            if (db::storedFact(s.post) == db::storedFact(post)) // a post as every reader reads it
                 throw Refused(QStringLiteral("此岗位信息已存在！"));
         AddedRouteStep added;
         // A serial step follows the last stored number, whatever the numbering starts from (the own

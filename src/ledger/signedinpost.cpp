@@ -1,6 +1,7 @@
 #include "ledger/signedinpost.h"
 
 #include "db/query.h"
+#include "db/storedfact.h"
 
 namespace ledger {
 
@@ -22,7 +23,8 @@ bool HeldPostHandler::handles(const QString &contractDept, const QString &typeCo
 
 QString heldPostName()
 {
-    const QString name = db::textOf(db::scalar(QStringLiteral("SELECT 岗位名称 FROM 岗位信息new WHERE 岗位代号 = ?"), {g_post.postCode}));
+    const QString name = db::textOf(db::scalar(QStringLiteral("SELECT 岗位名称 FROM 岗位信息new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("岗位代号"))),
+                                               {db::storedFact(g_post.postCode)}));
     return name.isEmpty() ? g_post.postCode : name;
 }
 

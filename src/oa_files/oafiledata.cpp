@@ -8,6 +8,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "db/sqlitedates.h"
 #include "platform/filenames.h"
 #include "platform/codepage.h"
@@ -69,9 +70,10 @@ std::optional<OaFileHeader> loadOaFileHeader(int fileId)
 {
     db::Query q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件内容, 职能部门new.职能部门名称, 员工档案.姓名,"
                                           " XZ文件记录.部门, 职能部门new.职能部门编号"
-                                          " FROM XZ文件记录 LEFT JOIN 职能部门new ON XZ文件记录.部门 = 职能部门new.职能部门编号"
+                                          " FROM XZ文件记录 LEFT JOIN 职能部门new ON %1"
                                           " LEFT JOIN 员工档案 ON XZ文件记录.拟稿人 = 员工档案.工号"
-                                          " WHERE XZ文件记录.UniqueID = ?"),
+                                          " WHERE XZ文件记录.UniqueID = ?")
+                               .arg(db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("XZ文件记录.部门"))),
                            {fileId});
     if (!q.next())
         return std::nullopt;
@@ -166,13 +168,24 @@ QString oaAttachmentCopyPath(int attachmentId, const QString &title, const QStri
 
 // ---------------------------------------------------------------- approval opinions
 
+namespace {
+// A flow row's department and post joined to theirs, the codes as every reader reads them
+// (db/storedfact.h).
+QString flowDepartment() { return db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("XZ文件流转情况.部门")); }
+QString flowPost() { return db::sameFactSql(QStringLiteral("岗位信息new.岗位代号"), QStringLiteral("XZ文件流转情况.岗位")); }
+} // namespace
+
 std::vector<int> auxiliarySteps(int fileId, const QStringList &posts)
 {
     std::vector<int> steps;
     db::forEachBatch(posts, [&](const QVariantList &batch, const QString &marks) {
-        db::Query q = db::exec(QStringLiteral("SELECT DISTINCT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 IN (%1) AND 附加顺序 > 0")
-                                   .arg(marks),
-                               QVariantList{fileId} + batch);
+        // The posts as every reader reads them (db/storedfact.h), as opinionVisible compares them.
+        QVariantList facts;
+        for (const QVariant &post : batch)
+            facts << db::storedFact(post.toString());
+        db::Query q = db::exec(QStringLiteral("SELECT DISTINCT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND %2 IN (%1) AND 附加顺序 > 0")
+                                   .arg(marks, db::storedFactSql(QStringLiteral("岗位"))),
+                               QVariantList{fileId} + facts);
         while (q.next())
             if (const int step = q.value(0).toInt(); std::find(steps.begin(), steps.end(), step) == steps.end())
                 steps.push_back(step);
@@ -187,12 +200,12 @@ std::vector<OpinionRow> loadOpinionRows(int fileId, bool auxFirst)
                        " XZ文件流转情况.备注, XZ文件流转情况.是否主送, XZ文件流转情况.盖章环节, XZ文件流转情况.拒绝盖章,"
                        " XZ文件流转情况.公开, XZ文件流转情况.统一回复, XZ文件流转情况.CZYDH, XZ文件流转情况.岗位,"
                        " 职能部门new.职能部门名称, 岗位信息new.岗位名称, 员工档案.姓名 AS 查阅人姓名, 员工档案_1.姓名"
-                       " FROM XZ文件流转情况 INNER JOIN 职能部门new ON XZ文件流转情况.部门 = 职能部门new.职能部门编号"
+                       " FROM XZ文件流转情况 INNER JOIN 职能部门new ON %2"
                        " LEFT OUTER JOIN 员工档案 ON XZ文件流转情况.查阅人 = 员工档案.工号"
-                       " INNER JOIN 岗位信息new ON XZ文件流转情况.岗位 = 岗位信息new.岗位代号"
+                       " INNER JOIN 岗位信息new ON %3"
                        " LEFT OUTER JOIN 员工档案 AS 员工档案_1 ON 岗位信息new.工号 = 员工档案_1.工号"
                        " WHERE XZ文件流转情况.文件ID = ? ORDER BY XZ文件流转情况.顺序%1")
-            .arg(auxFirst ? QStringLiteral(", XZ文件流转情况.附加顺序 DESC") : QString()),
+            .arg(auxFirst ? QStringLiteral(", XZ文件流转情况.附加顺序 DESC") : QString(), flowDepartment(), flowPost()),
         {fileId});
     std::vector<OpinionRow> rows;
     while (q.next()) {
@@ -223,7 +236,7 @@ bool opinionVisible(const OpinionRow &row, const OpinionViewer &viewer)
 {
     if (row.auxOrder.isNull() || row.isPublic)
         return true;
-    if (row.writer == viewer.userId || row.post == viewer.postCode)
+    if (row.writer == viewer.userId || db::storedFact(row.post) == db::storedFact(viewer.postCode))
         return true;
     return row.sharedReply && std::find(viewer.auxSteps.begin(), viewer.auxSteps.end(), row.step) != viewer.auxSteps.end();
 }
@@ -277,9 +290,10 @@ std::optional<RelatedFile> loadRelatedFile(const QString &key)
     db::Query q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件标题, XZ文件记录.编号, XZ文件记录.发送日期,"
                                           " XZ文件记录.紧急程度, XZ文件记录.流转类型, XZ文件记录.模板类型, XZ文件记录.关联文件ID"
                                           " FROM XZ文件记录 WHERE XZ文件记录.UniqueID = ? AND EXISTS (SELECT 1 FROM XZ文件流转情况"
-                                          " INNER JOIN 职能部门new ON XZ文件流转情况.部门 = 职能部门new.职能部门编号"
-                                          " INNER JOIN 岗位信息new ON XZ文件流转情况.岗位 = 岗位信息new.岗位代号"
-                                          " WHERE XZ文件流转情况.文件ID = XZ文件记录.UniqueID)"),
+                                          " INNER JOIN 职能部门new ON %1"
+                                          " INNER JOIN 岗位信息new ON %2"
+                                          " WHERE XZ文件流转情况.文件ID = XZ文件记录.UniqueID)")
+                               .arg(flowDepartment(), flowPost()),
                            {*id});
     if (!q.next())
         return std::nullopt;
@@ -323,7 +337,7 @@ QStringList userPosts(const QString &userId)
     QStringList posts;
     db::Query q = db::exec(QStringLiteral("SELECT 岗位代号 FROM 岗位信息new WHERE 工号 = ?"), {userId});
     while (q.next())
-        posts << q.value(0).toString();
+        posts << db::storedFact(q.value(0).toString());
     if (posts.isEmpty())
         return posts;
     posts << common::GetDelegatingPosts(QStringLiteral("行政办公"), posts);
@@ -341,9 +355,16 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
     QVariantList params;
     QString who;
     if (!posts.isEmpty()) {
-        who = QStringLiteral("(XZ文件记录.岗位 IN (%1) OR XZ文件记录.拟稿人 = ?)").arg(db::placeholders(posts.size()));
-        for (const QString &p : posts)
-            params << p;
+        // The files of the posts as every reader reads a post (db/storedfact.h), found through the
+        // posts' index.
+        QStringList facts;
+        QVariantList values;
+        for (const QString &p : posts) {
+            facts << QStringLiteral("SELECT ? AS 事实");
+            values << db::storedFact(p);
+        }
+        who = QStringLiteral("(%1 OR XZ文件记录.拟稿人 = ?)")
+                  .arg(d.factIn(QStringLiteral("XZ文件记录"), QStringLiteral("岗位"), facts.join(QStringLiteral(" UNION ALL ")), values, params));
     } else {
         who = QStringLiteral("XZ文件记录.拟稿人 = ?");
     }
@@ -414,10 +435,11 @@ std::vector<FileType> loadFileTypes(const QString &deptCode)
                                           " FROM XZ文件类型 LEFT JOIN XZ文件名称 ON XZ文件名称.文件类型 = XZ文件类型.类型编号"
                                           " AND XZ文件名称.是否公告 = 0 AND XZ文件名称.是否通知 = 0"
                                           " AND (XZ文件名称.公用 <> 0 OR XZ文件名称.文件编号 IN"
-                                          " (SELECT 文件编号 FROM 文件使用部门设置 WHERE 部门 = ?))"
+                                          " (SELECT 文件编号 FROM 文件使用部门设置 WHERE %2 = ?))"
                                           " WHERE %1 ORDER BY XZ文件类型.id, XZ文件名称.ID")
-                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("XZ文件类型.终止日期"))),
-                           {deptCode});
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("XZ文件类型.终止日期")),
+                                    db::storedFactSql(QStringLiteral("部门"))),
+                           {db::storedFact(deptCode)});
     std::vector<FileType> types;
     while (q.next()) {
         const int id = q.value(0).toInt();

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "db/sqlitedates.h"
 
 #include <QSqlQuery>
@@ -11,6 +12,14 @@
 #include <unordered_map>
 
 namespace payments {
+
+namespace {
+// The codes a claim names its line's subject, its steps' departments and posts by, which the claims
+// system writes, as every reader reads them (db/storedfact.h).
+QString lineSubject() { return db::sameFactSql(QStringLiteral("财务科目.科目代号"), QStringLiteral("报销单明细.科目代号")); }
+QString stepDepartment() { return db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("报销单审批.部门代号")); }
+QString holdersPost() { return db::storedFactSql(QStringLiteral("岗位员工new.岗位代号")); }
+} // namespace
 
 namespace {
 using db::dialect;
@@ -72,8 +81,9 @@ bool voucherAvailable(const ClaimHeader &h)
 std::vector<ClaimLine> loadClaimLines(int claimId)
 {
     db::Query q = db::exec(QStringLiteral("SELECT 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额, 报销单明细.税额"
-                                          " FROM 报销单明细 LEFT JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
-                                          " WHERE 报销单明细.报销单ID = ? ORDER BY 报销单明细.ID"),
+                                          " FROM 报销单明细 LEFT JOIN 财务科目 ON %1"
+                                          " WHERE 报销单明细.报销单ID = ? ORDER BY 报销单明细.ID")
+                               .arg(lineSubject()),
                            {claimId});
     std::vector<ClaimLine> lines;
     while (q.next())
@@ -85,10 +95,11 @@ std::vector<ClaimApproval> loadClaimApprovals(int claimId)
 {
     db::Query q = db::exec(QStringLiteral("SELECT 职能部门new.职能部门名称, 岗位信息new.岗位名称, 报销单审批.审批人, 员工档案.姓名,"
                                           " 报销单审批.审批意见, 报销单审批.同意, 报销单审批.审批日期"
-                                          " FROM 岗位信息new INNER JOIN 报销单审批 ON 岗位信息new.岗位代号 = 报销单审批.岗位代号"
-                                          " INNER JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
+                                          " FROM 报销单审批 INNER JOIN 岗位信息new ON %1"
+                                          " INNER JOIN 职能部门new ON %2"
                                           " LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                                          " WHERE 报销单审批.报销单ID = ? ORDER BY 报销单审批.审批环节序号, 报销单审批.ID"),
+                                          " WHERE 报销单审批.报销单ID = ? ORDER BY 报销单审批.审批环节序号, 报销单审批.ID")
+                               .arg(db::sameFactSql(QStringLiteral("岗位信息new.岗位代号"), QStringLiteral("报销单审批.岗位代号")), stepDepartment()),
                            {claimId});
     std::vector<ClaimApproval> steps;
     while (q.next()) {
@@ -134,13 +145,13 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
             QStringLiteral("SELECT 报销单表.报销单ID, 报销单表.报销日期, 报销单表.凭证编号, A.附件数量, 职能部门new.职能部门名称,"
                            " 报销单表.付款方式, 报销单表.报销人, 报销单表.银行卡号, 报销单表.对方单位名称, 报销单表.对方帐号,"
                            " 报销单表.对方银行, 报销单表.制单人"
-                           " FROM 报销单表 INNER JOIN 职能部门new ON 报销单表.部门代号 = 职能部门new.职能部门编号"
+                           " FROM 报销单表 INNER JOIN 职能部门new ON %2"
                            " LEFT JOIN (SELECT SUM(报销附件.附件数量) AS 附件数量, 报销单明细.报销单ID AS 报销单ID"
                            " FROM 报销附件 INNER JOIN 报销单明细 ON 报销附件.报销单明细ID = 报销单明细.ID"
                            " WHERE 报销单明细.报销单ID IN (%1)"
                            " GROUP BY 报销单明细.报销单ID) A ON A.报销单ID = 报销单表.报销单ID"
                            " WHERE 报销单表.报销单ID IN (%1)")
-                .arg(in),
+                .arg(in, db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("报销单表.部门代号"))),
             ids + ids);
         while (c.next())
             each(c.value(0), [&](VoucherData &v) {
@@ -159,9 +170,9 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
             });
 
         db::Query l = db::exec(QStringLiteral("SELECT 报销单明细.报销单ID, 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额"
-                                              " FROM 报销单明细 INNER JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
+                                              " FROM 报销单明细 INNER JOIN 财务科目 ON %2"
                                               " WHERE 报销单明细.报销单ID IN (%1) ORDER BY 报销单明细.报销单ID, 报销单明细.ID")
-                                   .arg(in),
+                                   .arg(in, lineSubject()),
                                ids);
         while (l.next())
             each(l.value(0), [&](VoucherData &v) {
@@ -173,14 +184,15 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
         db::Query a = db::exec(
             QStringLiteral("SELECT 报销单审批.报销单ID, 职能部门new.职能部门名称, (%1员工档案.姓名 FROM 岗位员工new"
                            " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                           " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND %5 <= %2"
+                           " WHERE %9 AND %5 <= %2"
                            " AND (%8 OR %6 >= %2)"
                            " ORDER BY %5%3)"
-                           " FROM 报销单审批 LEFT JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
+                           " FROM 报销单审批 LEFT JOIN 职能部门new ON %10"
                            " WHERE 报销单审批.报销单ID IN (%4) AND %7"
                            " ORDER BY 报销单审批.报销单ID, 报销单审批.审批环节序号 DESC, 报销单审批.ID DESC")
                 .arg(d.selectTop(1), day, d.limit(1), in, entered, left, d.dateRecorded(QStringLiteral("报销单审批.审批日期")),
-                     d.noDate(QStringLiteral("岗位员工new.离岗日期"))),
+                     d.noDate(QStringLiteral("岗位员工new.离岗日期")),
+                     db::sameFactSql(QStringLiteral("岗位员工new.岗位代号"), QStringLiteral("报销单审批.岗位代号")), stepDepartment()),
             ids);
         while (a.next())
             each(a.value(0), [&](VoucherData &v) { v.approvals.push_back(text(a.value(1)) + QLatin1Char(' ') + text(a.value(2))); });
@@ -195,7 +207,8 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
 QString GetPostHolderName(const QString &code, int kind, const QString &date)
 {
     if (kind == 1)
-        return text(db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {code}));
+        return text(db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+                               {db::storedFact(code)}));
     if (kind != 2)
         return {};
     const db::Dialect &d = dialect();
@@ -203,20 +216,20 @@ QString GetPostHolderName(const QString &code, int kind, const QString &date)
     const QString left = d.dateOf(QStringLiteral("岗位员工new.离岗日期"));
     if (date.isEmpty())
         return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                                              " WHERE 岗位员工new.岗位代号 = ? AND %4"
+                                              " WHERE %5 = ? AND %4"
                                               " ORDER BY %3%2")
-                                   .arg(d.selectTop(1), d.limit(1), entered, d.noDate(QStringLiteral("岗位员工new.离岗日期"))),
-                               {code}));
+                                   .arg(d.selectTop(1), d.limit(1), entered, d.noDate(QStringLiteral("岗位员工new.离岗日期")), holdersPost()),
+                               {db::storedFact(code)}));
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
         return {};
     const QVariant bound = d.bindValue(day);
     return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                                          " WHERE 岗位员工new.岗位代号 = ? AND %3 <= ?"
+                                          " WHERE %6 = ? AND %3 <= ?"
                                           " AND (%5 OR %4 >= ?)"
                                           " ORDER BY %3%2")
-                               .arg(d.selectTop(1), d.limit(1), entered, left, d.noDate(QStringLiteral("岗位员工new.离岗日期"))),
-                           {code, bound, bound}));
+                               .arg(d.selectTop(1), d.limit(1), entered, left, d.noDate(QStringLiteral("岗位员工new.离岗日期")), holdersPost()),
+                           {db::storedFact(code), bound, bound}));
 }
 
 } // namespace payments

@@ -152,8 +152,9 @@ std::vector<Category> loadCategories()
 {
     std::vector<Category> out;
     db::Query q = db::exec(QStringLiteral("SELECT 科目类别.类别, 科目类别.税额科目, 财务科目.科目名称 FROM 科目类别"
-                                          " LEFT JOIN 财务科目 ON 财务科目.科目代号 = 科目类别.税额科目"
-                                          " WHERE 科目类别.终止 = 0 ORDER BY 科目类别.类别"));
+                                          " LEFT JOIN 财务科目 ON %1"
+                                          " WHERE 科目类别.终止 = 0 ORDER BY 科目类别.类别")
+                               .arg(db::sameFactSql(QStringLiteral("财务科目.科目代号"), QStringLiteral("科目类别.税额科目"))));
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
     return out;
@@ -161,7 +162,10 @@ std::vector<Category> loadCategories()
 
 std::optional<Subject> findSubject(const QString &code)
 {
-    db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 费用类别 FROM 财务科目 WHERE 科目代号 = ?"), {code});
+    // The subject's code as every reader reads it (db/storedfact.h).
+    QVariantList params;
+    const QString ofCode = db::factIsSql(QStringLiteral("财务科目"), QStringLiteral("科目代号"), code, params);
+    db::Query q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 费用类别 FROM 财务科目 WHERE %1 ORDER BY 科目代号").arg(ofCode), params);
     if (!q.next())
         return std::nullopt;
     return Subject{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};

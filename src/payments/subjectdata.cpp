@@ -33,33 +33,40 @@ std::vector<SubjectRow> subjectRows(db::Query &q)
 std::vector<SubjectRow> loadBudgetSubjects(const QString &family, const QString &nature, const QString &category,
                                            const QString &deptCode)
 {
-    const QString columns = QStringLiteral("SELECT DISTINCT 财务科目.科目代号, 财务科目.科目名称, 财务科目.上级科目代号 FROM 财务科目"
-                                           " INNER JOIN 科目类别对应科目 ON 财务科目.科目代号 = 科目类别对应科目.科目代号");
+    // The codes the subjects, systems and plans name one another by, and the department's, as every
+    // reader reads them (db/storedfact.h), as the budget check reads them: the category's subjects
+    // first (CROSS JOIN keeps SQLite to that order), each found in the chart through its index, and
+    // among the subjects of the department's budget systems, read once.
+    const QString columns = QStringLiteral("SELECT DISTINCT 财务科目.科目代号, 财务科目.科目名称, 财务科目.上级科目代号 FROM 科目类别对应科目"
+                                           " CROSS JOIN 财务科目");
+    const QString inChart = db::sameFactSql(QStringLiteral("财务科目.科目代号"), QStringLiteral("科目类别对应科目.科目代号"));
     QString sql;
     QVariantList params;
     if (family != QStringLiteral("分摊单")) {
         if (nature == QStringLiteral("预算")) {
             const QString now = dialect().now();
             sql = columns
-                  + QStringLiteral(" INNER JOIN 预算体系明细表 ON 财务科目.科目代号 = 预算体系明细表.明细科目代号"
+                  + QStringLiteral(" WHERE %5 AND %6 IN (SELECT %7 FROM 预算体系明细表"
                                    " INNER JOIN 预算体系索引 ON 预算体系明细表.体系ID = 预算体系索引.ID"
-                                   " INNER JOIN 预算计划 ON 预算体系索引.体系编号 = 预算计划.预算体系编号"
-                                   " WHERE 预算计划.部门代号 = ? AND %2 <= %1"
-                                   " AND (%4 OR %3 > %1) AND")
+                                   " INNER JOIN 预算计划 ON %8"
+                                   " WHERE %2 <= %1 AND (%4 OR %3 > %1) AND ")
                         .arg(now, dialect().dateTimeOf(QStringLiteral("预算体系索引.起始日期")),
                              dialect().dateTimeOf(QStringLiteral("预算体系索引.终止日期")),
-                             dialect().noDate(QStringLiteral("预算体系索引.终止日期")));
-            params << deptCode;
+                             dialect().noDate(QStringLiteral("预算体系索引.终止日期")), inChart,
+                             db::storedFactSql(QStringLiteral("财务科目.科目代号")),
+                             db::storedFactSql(QStringLiteral("预算体系明细表.明细科目代号")),
+                             db::sameFactSql(QStringLiteral("预算体系索引.体系编号"), QStringLiteral("预算计划.预算体系编号")));
+            sql += db::factIsSql(QStringLiteral("预算计划"), QStringLiteral("部门代号"), deptCode, params) + QStringLiteral(") AND");
         } else if (nature == QStringLiteral("非预算") || nature == QStringLiteral("其他")) {
-            sql = columns + QStringLiteral(" WHERE");
+            sql = columns + QStringLiteral(" WHERE %1 AND").arg(inChart);
         }
     } else {
         if (nature == QStringLiteral("预算"))
-            sql = columns + QStringLiteral(" WHERE 财务科目.预算 <> 0 AND");
+            sql = columns + QStringLiteral(" WHERE %1 AND 财务科目.预算 <> 0 AND").arg(inChart);
         else if (nature == QStringLiteral("非预算"))
-            sql = columns + QStringLiteral(" WHERE 财务科目.非预算 <> 0 AND");
+            sql = columns + QStringLiteral(" WHERE %1 AND 财务科目.非预算 <> 0 AND").arg(inChart);
         else if (nature == QStringLiteral("其他"))
-            sql = columns + QStringLiteral(" WHERE 财务科目.其他 <> 0 AND");
+            sql = columns + QStringLiteral(" WHERE %1 AND 财务科目.其他 <> 0 AND").arg(inChart);
     }
     if (sql.isEmpty())
         return {};

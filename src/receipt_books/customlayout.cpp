@@ -1,6 +1,7 @@
 #include "receipt_books/customlayout.h"
 
 #include "db/query.h"
+#include "db/storedfact.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -68,8 +69,9 @@ std::optional<CustomLayout> loadCustomLayout(const QString &name, const QString 
     QString sql = QStringLiteral("SELECT ID, 部门编号, 格式名称, 高, 宽, 编号字, 票据管理 FROM 票据自定义格式 WHERE 格式名称 = ?");
     QVariantList params{name};
     if (!anyDepartment) {
-        sql += QStringLiteral(" AND 部门编号 = ?");
-        params << deptCode;
+        // The layout's department as every reader reads it, as the receipt window's list does.
+        sql += QStringLiteral(" AND %1 = ?").arg(db::storedFactSql(QStringLiteral("部门编号")));
+        params << db::storedFact(deptCode);
     }
     db::Query q = db::exec(sql + QStringLiteral(" ORDER BY ID"), params);
     if (!q.next())

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/contractrecord.h"
 
 #include <QDateTime>
@@ -45,9 +46,10 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
                                " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
                                " WHERE 合同收款计划表.合同编号 = ?) HP ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
                                " LEFT JOIN 合同收款记录 R ON R.入库单编号 = 票据.入库单编号 AND R.票据编号 = 票据.票据编号"
-                               " WHERE 票据.开票部门编号 = ? AND %1 ORDER BY 票据.ID")
-                               .arg(db::dialect().dateRecorded(QStringLiteral("票据.开票日期"))),
-                           {contractNumber, deptCode});
+                               " WHERE %2 = ? AND %1 ORDER BY 票据.ID")
+                               .arg(db::dialect().dateRecorded(QStringLiteral("票据.开票日期")),
+                                    db::storedFactSql(QStringLiteral("票据.开票部门编号"))),
+                           {contractNumber, db::storedFact(deptCode)});
     while (q.next()) {
         const int id = q.value(QStringLiteral("ID")).toInt();
         const QVariant plan = q.value(QStringLiteral("记录计划ID"));

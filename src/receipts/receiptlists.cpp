@@ -41,10 +41,13 @@ std::vector<PaymentMethod> loadPaymentMethods()
 std::vector<QString> loadManagementOffices(const QString &deptCode)
 {
     std::vector<QString> out;
+    // The offices' department as every reader reads it, as the department trees do.
     db::Query q = db::exec(QStringLiteral("SELECT 设置管理处.GYD_DH, 设置管理处.GYD_Name FROM 职能部门new"
-                                          " INNER JOIN 设置管理处 ON 职能部门new.职能部门编号 = 设置管理处.对应部门代号"
-                                          " WHERE 职能部门new.职能部门编号 = ? ORDER BY 设置管理处.GYD_DH"),
-                           {deptCode});
+                                          " INNER JOIN 设置管理处 ON %1 = %2"
+                                          " WHERE %2 = ? ORDER BY 设置管理处.GYD_DH")
+                               .arg(db::storedFactSql(QStringLiteral("设置管理处.对应部门代号")),
+                                    db::storedFactSql(QStringLiteral("职能部门new.职能部门编号"))),
+                           {db::storedFact(deptCode)});
     while (q.next())
         out.push_back(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString());
     return out;

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "db/sqlitedates.h"
 #include "ledger/contractfacts.h"
 
@@ -40,12 +41,14 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
         QStringLiteral("SELECT F.部门, F.岗位, F.附加顺序, F.公开, F.回复内容, F.回复日期, F.是否主送, F.是否同意,"
                        " R.姓名, D.职能部门名称, P.岗位名称, H.姓名"
                        " FROM XZ文件流转情况 F"
-                       " LEFT JOIN 职能部门new D ON F.部门 = D.职能部门编号"
+                       " LEFT JOIN 职能部门new D ON %1"
                        " LEFT JOIN 员工档案 R ON F.查阅人 = R.工号"
-                       " LEFT JOIN 岗位信息new P ON F.岗位 = P.岗位代号"
+                       " LEFT JOIN 岗位信息new P ON %2"
                        " LEFT JOIN 员工档案 H ON P.工号 = H.工号"
                        " WHERE F.文件ID IN (SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?)"
-                       " ORDER BY F.顺序, CASE WHEN F.附加顺序 IS NULL THEN 1 ELSE 0 END, F.附加顺序 DESC, F.UniqueID"),
+                       " ORDER BY F.顺序, CASE WHEN F.附加顺序 IS NULL THEN 1 ELSE 0 END, F.附加顺序 DESC, F.UniqueID")
+            .arg(db::sameFactSql(QStringLiteral("D.职能部门编号"), QStringLiteral("F.部门")),
+                 db::sameFactSql(QStringLiteral("P.岗位代号"), QStringLiteral("F.岗位"))),
         {fileNumber});
     std::vector<FlowRow> rows;
     while (q.next()) {
@@ -74,10 +77,12 @@ std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &
     db::Query q = db::exec(QStringLiteral("SELECT F.部门编号, F.岗位编号, F.日期, F.意见, F.决策权, F.同意, F.审批人,"
                                           " D.职能部门名称, P.岗位名称, H.姓名"
                                           " FROM 合同流转信息表 F"
-                                          " LEFT JOIN 职能部门new D ON F.部门编号 = D.职能部门编号"
-                                          " LEFT JOIN 岗位信息new P ON F.岗位编号 = P.岗位代号"
+                                          " LEFT JOIN 职能部门new D ON %1"
+                                          " LEFT JOIN 岗位信息new P ON %2"
                                           " LEFT JOIN 员工档案 H ON P.工号 = H.工号"
-                                          " WHERE F.合同编号 = ? ORDER BY F.环节序号, F.ID"),
+                                          " WHERE F.合同编号 = ? ORDER BY F.环节序号, F.ID")
+                               .arg(db::sameFactSql(QStringLiteral("D.职能部门编号"), QStringLiteral("F.部门编号")),
+                                    db::sameFactSql(QStringLiteral("P.岗位代号"), QStringLiteral("F.岗位编号"))),
                            {contractNumber});
     std::vector<FlowRow> rows;
     while (q.next()) {

@@ -4,6 +4,7 @@
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractrecord.h"
 
@@ -96,7 +97,8 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
     OaNumberParts parts;
     parts.head = head;
     if (rule.shortName)
-        parts.shortName = textOf(db::scalar(QStringLiteral("SELECT 简称 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}));
+        parts.shortName = textOf(db::scalar(QStringLiteral("SELECT 简称 FROM 职能部门new WHERE %1 = ?").arg(db::storedFactSql(QStringLiteral("职能部门编号"))),
+                                            {db::storedFact(deptCode)}));
     parts.year = rule.year ? server.date().year() : 0;
     parts.month = rule.month ? server.date().month() : 0;
     parts.digits = rule.digits;

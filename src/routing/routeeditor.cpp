@@ -3,6 +3,7 @@
 #include "common/codetree.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "db/sqlitedates.h"
 #include "ledger/routerows.h"
 
@@ -27,9 +28,10 @@ std::vector<EditorDepartment> editorDepartments()
 {
     const db::Dialect &dialect = db::DbConnection::dialect();
     db::Query q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, L.终止日期, L.职能部门编号"
-                                          " FROM 职能部门new D LEFT JOIN 上级部门new L ON D.职能部门编号 = L.职能部门编号"
+                                          " FROM 职能部门new D LEFT JOIN 上级部门new L ON %2"
                                           " WHERE %1 ORDER BY D.职能部门编号, L.上级部门编号")
-                               .arg(dialect.noDate(QStringLiteral("D.终止日期"))));
+                               .arg(dialect.noDate(QStringLiteral("D.终止日期")),
+                                    db::sameFactSql(QStringLiteral("L.职能部门编号"), QStringLiteral("D.职能部门编号"))));
     QHash<QString, DepartmentRow> departments;
     QStringList order;
     while (q.next()) {
@@ -81,10 +83,13 @@ std::vector<EditorDepartment> editorDepartments()
 
 QStringList editorPosts(const QString &deptCode)
 {
-    db::Query q = db::exec(QStringLiteral("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 职能部门代号 = ? AND %1"
+    // The posts' department as every reader reads it (db/storedfact.h).
+    QVariantList params;
+    const QString ofDepartment = db::factIsSql(QStringLiteral("岗位信息new"), QStringLiteral("职能部门代号"), deptCode, params);
+    db::Query q = db::exec(QStringLiteral("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE %2 AND %1"
                                           " ORDER BY 岗位代号")
-                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("终止日期"))),
-                           {deptCode});
+                               .arg(db::DbConnection::dialect().noDate(QStringLiteral("终止日期")), ofDepartment),
+                           params);
     QStringList posts;
     while (q.next())
         posts << textOf(q.value(0)) + QLatin1Char(' ') + textOf(q.value(1));
@@ -96,10 +101,12 @@ std::vector<EditorStep> editorSteps(const QString &contractNumber)
     db::Query q = db::exec(QStringLiteral("SELECT S.ID, S.部门编号, D.职能部门名称, S.岗位编号, P.岗位名称, S.决策权, S.环节序号, S.单级流转,"
                                           " CASE WHEN %1 THEN 1 ELSE 0 END"
                                           " FROM 合同实际流转路径设置 S"
-                                          " LEFT JOIN 职能部门new D ON S.部门编号 = D.职能部门编号"
-                                          " LEFT JOIN 岗位信息new P ON S.岗位编号 = P.岗位代号"
+                                          " LEFT JOIN 职能部门new D ON %2"
+                                          " LEFT JOIN 岗位信息new P ON %3"
                                           " WHERE S.合同编号 = ? ORDER BY S.环节序号, S.ID")
-                               .arg(ledger::stepAnswered(QStringLiteral("S"))),
+                               .arg(ledger::stepAnswered(QStringLiteral("S")),
+                                    db::sameFactSql(QStringLiteral("D.职能部门编号"), QStringLiteral("S.部门编号")),
+                                    db::sameFactSql(QStringLiteral("P.岗位代号"), QStringLiteral("S.岗位编号"))),
                            {contractNumber});
     std::vector<EditorStep> steps;
     while (q.next())

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "ledger/routerows.h"
 
 #include <QSqlQuery>
@@ -33,9 +34,11 @@ Circulation circulationMode(bool routeNotSingleLevel, Road road)
 FileNumberRule fileNumberRule(const QString &routeNumber)
 {
     db::Query q = db::exec(QStringLiteral("SELECT S.对应行政文件编号, R.文头, R.是否部门简称, R.是否含年, R.是否含月, R.流水号位数"
-                                          " FROM 合同会签路径设置 S INNER JOIN 编码规则 R ON S.对应行政文件编号 = R.编号"
-                                          " WHERE S.路径编号 = ?"),
-                           {routeNumber});
+                                          " FROM 合同会签路径设置 S INNER JOIN 编码规则 R ON %1"
+                                          " WHERE %2 = ?")
+                               .arg(db::sameFactSql(QStringLiteral("R.编号"), QStringLiteral("S.对应行政文件编号")),
+                                    db::storedFactSql(QStringLiteral("S.路径编号"))),
+                           {db::storedFact(routeNumber)});
     FileNumberRule r;
     if (!q.next())
         return r;

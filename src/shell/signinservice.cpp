@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/storedfact.h"
 #include "platform/settingsstore.h"
 #include "shell/signin.h"
 
@@ -16,6 +17,8 @@ QString stillInPost()
     const db::Dialect &d = db::DbConnection::dialect();
     return d.noDate(QStringLiteral("员工档案.离职日期")) + QStringLiteral(" AND ") + d.noDate(QStringLiteral("岗位员工new.离岗日期"));
 }
+// The post an employee holds, as every reader reads its code (db/storedfact.h).
+QString heldPost() { return db::sameFactSql(QStringLiteral("岗位信息new.岗位代号"), QStringLiteral("岗位员工new.岗位代号")); }
 } // namespace
 
 bool SignInService::passwordMatches(const QString &user, const QString &password)
@@ -30,12 +33,16 @@ QList<PostChoice> SignInService::currentPosts(const QString &user)
         "SELECT 员工档案.姓名, 职能部门new.职能部门编号, 职能部门new.职能部门名称, 岗位信息new.岗位代号, "
         "岗位信息new.岗位名称, 职能部门类别.部门类别代号, 职能部门类别.部门类别名称, 岗位类别.岗位类别编号, "
         "岗位类别.岗位类别名称, 岗位员工new.主要岗位 FROM 岗位员工new "
-        "INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号 "
-        "INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号 "
-        "INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号 "
-        "INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号 "
+        "INNER JOIN 岗位信息new ON %2 "
+        "INNER JOIN 职能部门new ON %3 "
+        "INNER JOIN 岗位类别 ON %4 "
+        "INNER JOIN 职能部门类别 ON %5 "
         "INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号 "
-        "WHERE 岗位员工new.员工代号 = ? AND %1").arg(stillInPost()),
+        "WHERE 岗位员工new.员工代号 = ? AND %1")
+                               .arg(stillInPost(), heldPost(),
+                                    db::sameFactSql(QStringLiteral("职能部门new.职能部门编号"), QStringLiteral("岗位信息new.职能部门代号")),
+                                    db::sameFactSql(QStringLiteral("岗位类别.岗位类别编号"), QStringLiteral("岗位信息new.岗位类别代号")),
+                                    db::sameFactSql(QStringLiteral("职能部门类别.部门类别代号"), QStringLiteral("职能部门new.职能部门类别代号"))),
         {user});
     QList<PostChoice> posts;
     while (q.next()) {
@@ -73,10 +80,11 @@ QString SignInService::checkLaunchSignIn(const QStringList &v)
     const bool valid = db::exists(QStringLiteral(
         "SELECT 1 FROM 岗位员工new "
         "INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号 "
-        "INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号 "
-        "WHERE 岗位员工new.员工代号 = ? AND 岗位员工new.岗位代号 = ? AND 岗位信息new.职能部门代号 = ? "
-        "AND %1").arg(stillInPost()),
-        {v.value(0), v.value(4), v.value(2)});
+        "INNER JOIN 岗位信息new ON %2 "
+        "WHERE 岗位员工new.员工代号 = ? AND %3 = ? AND %4 = ? "
+        "AND %1").arg(stillInPost(), heldPost(), db::storedFactSql(QStringLiteral("岗位员工new.岗位代号")),
+                      db::storedFactSql(QStringLiteral("岗位信息new.职能部门代号"))),
+        {v.value(0), db::storedFact(v.value(4)), db::storedFact(v.value(2))});
     if (!valid)
         return QStringLiteral("启动参数中的员工或岗位无效（员工已离职，或岗位不是他的现任岗位），请在登录窗口中登录。");
     return {};

@@ -1,6 +1,8 @@
+#include "common/departmentstaff.h"
 #include "common/departmenttree.h"
 #include "db/query.h"
 #include "support/testdb.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -153,5 +155,35 @@ private slots:
     }
 };
 REGISTER_TEST(DepartmentTreeTest);
+
+// The staff of a department (the payment and receipt windows' handler and payee lists) by the
+// department of their posts as the personnel program may store it: a code with blanks around it is
+// the department's, as to the department's other post lists; one with a tab or a full-width space
+// after it, or in another case or width, another's.
+class DepartmentStaffTest : public QObject {
+    Q_OBJECT
+private slots:
+    void staffByTheirPostsDepartment_data()
+    {
+        testing_support::addStoredCodeRows({{"", "", "D01"}});
+    }
+    void staffByTheirPostsDepartment()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb tdb;
+        for (const auto &[id, name, post, dept] : {std::tuple{"1001", "张三", "P01", QStringLiteral("D01")}, std::tuple{"1002", "李四", "P02", stored}}) {
+            TestDb::employee(QString::fromUtf8(id), QString::fromUtf8(name), QStringLiteral("x"));
+            TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QString::fromUtf8(post)},
+                                                         {QStringLiteral("职能部门代号"), dept},
+                                                         {QStringLiteral("工号"), QString::fromUtf8(id)}});
+        }
+        QStringList ids;
+        for (const common::StaffMember &m : common::departmentStaff(QStringLiteral("D01")))
+            ids << m.id;
+        QCOMPARE(ids, (itsCode ? QStringList{QStringLiteral("1001"), QStringLiteral("1002")} : QStringList{QStringLiteral("1001")}));
+    }
+};
+REGISTER_TEST(DepartmentStaffTest);
 
 #include "tst_departmenttree.moc"

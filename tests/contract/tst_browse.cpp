@@ -1,10 +1,12 @@
 // The single-contract browse window: header fields, the plan with what was paid or received (each
 // instalment once, void records left out), the performance plan, the term aid and the pickers.
 #include "contract/frm合同信息浏览.h"
+#include "contract/contract_browse.h"
 #include "contractfixture.h"
 #include "db/query.h"
 #include "platform/screenunits.h"
 #include "support/promptkeys.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -116,6 +118,26 @@ class BrowseTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The department's suppliers as the supplier system may store their codes: with blanks around
+    // a code the same supplier and department, as to every reader; with a tab or a full-width space
+    // after it, or in another case or width, another.
+    void suppliersAreReadAsEveryReaderReadsTheirCodes_data()
+    {
+        testing_support::addStoredCodeRows({{"供方对应部门", "职能部门编号", "D03"}, {"供方对应部门", "供应商编号", "S001"}});
+    }
+    void suppliersAreReadAsEveryReaderReadsTheirCodes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        ContractFixture f;
+        TestDb::insert(QStringLiteral("供方对应部门"), {{QStringLiteral("供应商编号"), QStringLiteral("S001")},
+                                                    {QStringLiteral("职能部门编号"), QStringLiteral("D03")}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        QCOMPARE(contract::departmentSupplierEntries(QStringLiteral("D03")).contains(QStringLiteral("S001 青禾园林工程有限公司")), itsCode);
+    }
+
     void headerFields()
     {
         ContractFixture f;

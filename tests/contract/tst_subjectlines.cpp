@@ -12,6 +12,7 @@
 #include "db/query.h"
 #include "routing/countersignsheet.h"
 #include "support/promptkeys.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -91,6 +92,20 @@ class SubjectLinesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A type's template lines as the settings program may store its code: with blanks around it the
+    // type's, as every reader reads a type; with a tab or a full-width space after it, or in another
+    // case or width, another type's.
+    void templateLinesAreTheTypesAsEveryReaderReadsIt_data() { testing_support::addStoredCodeRows({{"合同类型对应标的模板", "合同类型编号", "FK01"}}); }
+    void templateLinesAreTheTypesAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        templateLine(QStringLiteral("保洁"), 1, 100, 100);
+        db::execute(QStringLiteral("UPDATE 合同类型对应标的模板 SET 合同类型编号 = ?"), {stored});
+        QCOMPARE(contract::templateSubjectLines(QStringLiteral("FK01")).size(), size_t(itsCode ? 1 : 0));
+    }
+
     void typeDefaultsAreShownAndSaved()
     {
         ContractFixture f;

@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "platform/screenunits.h"
 #include "shell/plansopener.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -542,6 +543,22 @@ private slots:
         QTEST(row.number, "number");
         QTEST(row.serial.toLongLong(), "serial");
         QCOMPARE(inserted, row.number);
+    }
+
+    // The department's contracts as another program may store their department: with blanks
+    // around the code the department's, whose serials the next number follows; with a tab or a
+    // full-width space after it, or in another case or width, another department's.
+    void departmentNumberingReadsTheDepartmentAsEveryReaderDoes_data() { testing_support::addStoredCodeRows({{"合同信息", "对应部门", "D03"}}); }
+    void departmentNumberingReadsTheDepartmentAsEveryReaderDoes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        ViewFixture f;
+        ContractFixture::contract(QStringLiteral("old"), {{QStringLiteral("流水号"), 6}, {QStringLiteral("对应部门"), stored}});
+        const contract::NumberedRow row = contract::departmentSerialNumber(
+            {QString(), QStringLiteral("D03")}, [](const QString &, const QVariant &) { return 7; }, QDate(2025, 3, 14),
+            [](const QString &) { return false; });
+        QCOMPARE(row.number, itsCode ? QStringLiteral("(工程部)202503-0007") : QStringLiteral("(工程部)202503-0001"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -82,6 +83,41 @@ private slots:
         QTEST(r.draftTypesIn(dept), "draftTypes");
         QTEST(admitted(r.contractCondition()), "everywhere");
         QTEST(admitted(r.contractCondition(dept)), "inDept");
+    }
+
+    // The handler entry's post as the settings program may store it, and the post signed in as the
+    // personnel program stored it: the list admits the contracts the post's rights are read to
+    // grant, a code with blanks around it being the code to both, one with a tab or a full-width
+    // space after it, or in another case or width, another.
+    void thePostIsReadAlikeByItsRightsAndItsList_data()
+    {
+        testing_support::addStoredCodeRows({{"合同事务处理人", "部门", "D01"},
+                                            {"合同事务处理人", "岗位", "P01"},
+                                            {"", "the post's department signed in", "D01"},
+                                            {"", "the post signed in", "P01"}});
+    }
+    void thePostIsReadAlikeByItsRightsAndItsList()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        testing_support::TestDb tdb;
+        ListFixture::organisation();
+        for (const QString &d : {QStringLiteral("D01"), QStringLiteral("D02")})
+            ListFixture::contract(d + QStringLiteral("T1"), d, QStringLiteral("T1"), QStringLiteral("履行中"));
+        ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P01"), false, true, {QStringLiteral("D01")}, {QStringLiteral("T1")});
+        QString dept = QStringLiteral("D01"), post = QStringLiteral("P01");
+        if (!table.isEmpty())
+            db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        else
+            (code == dept ? dept : post) = stored;
+        const HandlerRights r = HandlerRights::load(dept, post);
+        QCOMPARE(r.covers(QStringLiteral("D01")), itsCode);
+        const QStringList granted = itsCode ? QStringList{QStringLiteral("D01T1")} : QStringList{};
+        QCOMPARE(admitted(r.contractCondition()), granted);
+        QCOMPARE(admitted(r.contractCondition(QStringLiteral("D01"))), granted);
     }
 
     // Every handler post of the demo data, over every department and in each department it

@@ -499,6 +499,11 @@ private slots:
         QTest::newRow("the item's own, blanks around") << "001" << QVariant(" 1001 ") << "1001 现金" << QVariant(" 1001 ");
         QTest::newRow("Null, the item has none") << "1000" << null << "" << null;
         QTest::newRow("one the chart knows") << "001" << QVariant("100101") << "100101 人民币" << QVariant("100101");
+        // The chart's code as every reader reads it, as the account tree does.
+        QTest::newRow("one the chart knows, blanks around") << "001" << QVariant(" 100101 ") << "100101 人民币" << QVariant(" 100101 ");
+        QTest::newRow("one the chart knows, a tab after: another") << "001" << QVariant("100101\t") << "1001 现金" << QVariant("1001");
+        QTest::newRow("one the chart knows, a full-width space after: another")
+            << "001" << QVariant("100101\u3000") << "1001 现金" << QVariant("1001");
     }
     void theShownAccountIsStored()
     {

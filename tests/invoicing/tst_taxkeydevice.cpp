@@ -1,6 +1,7 @@
 // The key's settings, request serials, the exchange through the simulator, the profile file and
 // the disk identity.
 #include "devicefixture.h"
+#include "invoicing/printmargins.h"
 #include "invoicing/taxkeydevice.h"
 #include "platform/codepage.h"
 #include "platform/diskidentity.h"
@@ -8,6 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/taxdevice.h"
 #include "support/promptkeys.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QDate>
@@ -81,6 +83,32 @@ private slots:
         QVERIFY(!d.LoadTaxKeySettings());
         QVERIFY(d.s.SellerBankAccount.isEmpty());
         QVERIFY(prompts.messages().isEmpty());
+    }
+
+    // The key row's department and office as the settings program may store them: with blanks
+    // around the codes the department's key at the office, read for the invoice, the user's device
+    // and the margins alike; with a tab or a full-width space after them, or in another case or
+    // width, another department's or office's.
+    void keyRowsAreReadAsEveryReaderReadsTheirCodes_data()
+    {
+        testing_support::addStoredCodeRows({{"开票部门对应税控钥匙设置", "部门代号", "D10"}, {"开票部门对应税控钥匙设置", "管理处代号", "01"}});
+    }
+    void keyRowsAreReadAsEveryReaderReadsTheirCodes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        TaxKeyDevice d;
+        d.officeCode = QStringLiteral("01");
+        d.userDeptCode = QStringLiteral("D10");
+        d.s.InvoicingDeptCode = QStringLiteral("D10");
+        QCOMPARE(d.LoadTaxKeySettings(), itsCode);
+        QCOMPARE(d.LoadUserDeptTaxKeySettings(), itsCode);
+        QCOMPARE(invoicing::readMarginRows(QStringLiteral("D10"), QStringLiteral("01")).size(), itsCode ? 1 : 0);
     }
 
     // The box about an incomplete key row holds no statement open: other windows go on meanwhile.

@@ -2,6 +2,7 @@
 // row, and refuses or reports a bill changed elsewhere without writing anything.
 #include "receiptrows.h"
 #include "support/refusaltext.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include "db/connection.h"
@@ -104,6 +105,30 @@ private slots:
         if (outcome == int(Refused))
             QCOMPARE(done.message(), text);
         QCOMPARE(billState(), before);
+    }
+
+    // The bill's department as another program may store it: with blanks around it the contract's
+    // department, whose bill the contract's receipts may reissue, void and collect; with a tab or a
+    // full-width space after it, or in another case or width, another department's bill.
+    void aBillsDepartmentIsReadAsEveryReaderReadsIt_data() { testing_support::addStoredCodeRows({{"票据", "开票部门编号", "D01"}}); }
+    void aBillsDepartmentIsReadAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        for (const char *action : {"reissue", "void", "collect"}) {
+            TestDb db;
+            issuedBill();
+            db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = ? WHERE 票据编号 = '0001'"), {stored});
+            const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
+            const QString before = billState();
+            const ledger::Done done = action == QByteArrayView("reissue") ? ledger::reissueBill(seen)
+                                      : action == QByteArrayView("void")  ? ledger::voidBill(seen, QStringLiteral("1001"))
+                                                                          : ledger::collectBill(seen, QDate(2025, 5, 6), QStringLiteral("张明"),
+                                                                                                QStringLiteral("现金"));
+            QVERIFY2(outcomeOf(done) == (itsCode ? int(Done) : int(Changed)), action);
+            if (!itsCode)
+                QCOMPARE(billState(), before);
+        }
     }
 
     void reissueAndVoidReadTheBillsRow_data()

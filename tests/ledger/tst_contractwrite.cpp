@@ -3,7 +3,9 @@
 #include "common/money.h"
 #include "ledger/contractwrite.h"
 #include "ledger/planmoney.h"
+#include "ledger/signedinpost.h"
 #include "support/testdb.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QtTest>
@@ -14,6 +16,23 @@ class ContractWriteTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The post a refusal names as the personnel program may store its code: with blanks around it
+    // the post held, named by its name; with a tab or a full-width space after it, or in another
+    // case or width, another post, named by the code held.
+    void aRefusalNamesThePostAsEveryReaderReadsIt_data() { testing_support::addStoredCodeRows({{"岗位信息new", "岗位代号", "P01"}}); }
+    void aRefusalNamesThePostAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        testing_support::TestDb db;
+        testing_support::TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), stored}, {QStringLiteral("岗位名称"), QStringLiteral("合同管理员")}});
+        const ledger::SignedInPost before = ledger::signedInPost();
+        ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
+        const QString text = ledger::missingHandlerRight(QStringLiteral("A"));
+        ledger::holdSignedInPost(before);
+        QCOMPARE(text, QStringLiteral("您所在的岗位【%1】没有处理合同【A】的权限").arg(itsCode ? QStringLiteral("合同管理员") : QStringLiteral("P01")));
+    }
+
     void factsComeFromTheRows()
     {
         TestDb db;

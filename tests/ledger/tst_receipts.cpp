@@ -4,6 +4,7 @@
 // the rows; a bill's lines, total and records agreeing; a printed bill finished once.
 #include "receiptrows.h"
 #include "support/refusaltext.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include "common/money.h"
@@ -359,6 +360,26 @@ private slots:
         QCOMPARE(r->number.number, result);
         QVERIFY(r->madeHere);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 开票部门编号 FROM 票据 WHERE ID = ?"), {r->number.id}), book + QStringLiteral("/D01"));
+    }
+
+    // The signed-in department's layout as another program may store its department: with blanks
+    // around the code it is the department's, numbered here as the receipt window offers it; with a
+    // tab or a full-width space after it, or in another case or width, another department's.
+    void aLayoutsDepartmentIsReadAsTheWindowReadsIt_data() { testing_support::addStoredCodeRows({{"票据自定义格式", "部门编号", "D02"}}); }
+    void aLayoutsDepartmentIsReadAsTheWindowReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        TestDb::insert(QStringLiteral("票据自定义格式"), {{QStringLiteral("部门编号"), stored}, {QStringLiteral("格式名称"), QStringLiteral("收据")},
+                                                    {QStringLiteral("编号字"), QStringLiteral("HTXX")}, {QStringLiteral("票据管理"), 0}});
+        ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+        in.bookNumber = QStringLiteral("HTXX");
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        QCOMPARE(r.message(), itsCode ? QString() : QStringLiteral("请选择票据！"));
+        QCOMPARE(r && r->madeHere, itsCode);
     }
 
     void aPlanLineNeverTakesMoreThanItsAmount_data()

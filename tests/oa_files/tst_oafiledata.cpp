@@ -5,6 +5,7 @@
 #include "oa_files/oafiledata.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -204,6 +205,68 @@ private slots:
         many << QStringLiteral("P03");
         QCOMPARE(auxiliarySteps(id, many), std::vector<int>{1});
         QCOMPARE(common::GetDelegatingPosts(QStringLiteral("行政办公"), many), QStringList{});
+    }
+
+    // The posts and departments the OA system stores with its files, flows and delegations, and
+    // the departments of the file kinds: a code with blanks around it is the post or department to
+    // every reader, statement or code; one with a tab or a full-width space after it, or in another
+    // case or width, another.
+    void postsAndDepartmentsAreReadAsEveryReaderReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"XZ文件记录", "岗位", "P01"},
+                                            {"权限委托设置", "受委托岗位", "P01"},
+                                            {"权限委托设置", "岗位", "P03"},
+                                            {"XZ文件流转情况", "岗位", "P01"},
+                                            {"XZ文件流转情况", "部门", "D01"},
+                                            {"文件使用部门设置", "部门", "D01"}});
+    }
+    void postsAndDepartmentsAreReadAsEveryReaderReadsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        OaFixture f;
+        const QDate today = QDate::currentDate();
+        // The signed-in user's file (P01) and one of P03 delegated to P01, both drafted by another.
+        const int own = OaFixture::file({.number = QStringLiteral("own"), .drafter = QStringLiteral("1002")});
+        OaFixture::file({.number = QStringLiteral("delegated"), .post = QStringLiteral("P03"), .drafter = QStringLiteral("1002")});
+        OaFixture::TestDb::insert(QStringLiteral("权限委托设置"), {{QStringLiteral("岗位"), QStringLiteral("P03")},
+                                                               {QStringLiteral("受委托岗位"), QStringLiteral("P01")},
+                                                               {QStringLiteral("委托类型"), QStringLiteral("行政办公")},
+                                                               {QStringLiteral("委托开始日期"), today.addDays(-1).toString(Qt::ISODate)},
+                                                               {QStringLiteral("委托结束日期"), today.addDays(5).toString(Qt::ISODate)}});
+        // P01 reviewing step 1 of the file beside its main recipient P02, the review not public.
+        OaFixture::route(own, QStringLiteral("P02"), {{QStringLiteral("顺序"), 1}});
+        OaFixture::route(own, QStringLiteral("P01"), {{QStringLiteral("顺序"), 1}, {QStringLiteral("附加顺序"), 1}, {QStringLiteral("公开"), 0}});
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件类型"), {{QStringLiteral("类型编号"), QStringLiteral("T1")}, {QStringLiteral("类型名称"), QStringLiteral("行政")}});
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件名称"), {{QStringLiteral("文件编号"), QStringLiteral("mine")}, {QStringLiteral("文件名称"), QStringLiteral("mine")},
+                                                             {QStringLiteral("文件类型"), QStringLiteral("T1")}, {QStringLiteral("是否公告"), 0},
+                                                             {QStringLiteral("是否通知"), 0}, {QStringLiteral("公用"), 0}});
+        OaFixture::TestDb::insert(QStringLiteral("文件使用部门设置"), {{QStringLiteral("部门"), QStringLiteral("D01")}, {QStringLiteral("文件编号"), QStringLiteral("mine")}});
+        const QString original = table == QStringLiteral("权限委托设置") && column == QStringLiteral("岗位") ? QStringLiteral("P03")
+                                 : column.endsWith(QStringLiteral("岗位"))                                   ? QStringLiteral("P01")
+                                                                                                           : QStringLiteral("D01");
+        const QString onlyTheReview = table == QStringLiteral("XZ文件流转情况") ? QStringLiteral(" AND 附加顺序 = 1") : QString();
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3").arg(table, column, onlyTheReview), {stored, original});
+        const auto read = [&](const char *where) { return itsCode || table != QString::fromUtf8(where); };
+
+        const QStringList listed = numbers(loadOaFileList(userPosts(QStringLiteral("1001")), QStringLiteral("1001"), {}, today));
+        QCOMPARE(listed.contains(QStringLiteral("own")), read("XZ文件记录"));
+        QCOMPARE(listed.contains(QStringLiteral("delegated")), read("权限委托设置"));
+        // The review: listed beside the main recipient's, its step P01's, its opinion shown to P01.
+        const std::vector<OpinionRow> rows = loadOpinionRows(own, true);
+        QCOMPARE(int(rows.size()), read("XZ文件流转情况") ? 2 : 1);
+        QCOMPARE(auxiliarySteps(own, {QStringLiteral("P01")}),
+                 (read("XZ文件流转情况") || column == QStringLiteral("部门") ? std::vector<int>{1} : std::vector<int>{}));
+        if (rows.size() == 2)
+            QVERIFY(opinionVisible(rows.front(), {QStringLiteral("1002"), QStringLiteral("P01"), {}}));
+        // The department's file kinds.
+        QStringList kinds;
+        for (const FileType &t : loadFileTypes(QStringLiteral("D01")))
+            for (const auto &k : t.kinds)
+                kinds << k.code;
+        QCOMPARE(kinds, read("文件使用部门设置") ? QStringList{QStringLiteral("mine")} : QStringList{});
     }
 
     void relatedKeys()

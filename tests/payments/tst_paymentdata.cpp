@@ -3,6 +3,7 @@
 #include "paymentfixture.h"
 #include "payments/paymentdata.h"
 #include "common/money.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QtTest>
@@ -180,6 +181,86 @@ private slots:
         // Several approved plans: the lowest plan number decides.
         PaymentFixture::budgetPlan("YS-AAA", now.year(), 1, "支出预算");
         QCOMPARE(ledger::findBudgetLine("D01", now.year(), "6601")->planNumber, QStringLiteral("YS-AAA"));
+    }
+
+    // The codes the budget goes by as the budget, claims and finance programs may store them: a
+    // department's, a subject's or a plan's code with blanks around it is that code to the budget
+    // as to every reader (the claim's department is read so from its contract); one with a tab or a
+    // full-width space after it, or in another case or width, is another code, on both databases.
+    void theBudgetReadsItsCodesAsEveryReaderDoes_data()
+    {
+        testing_support::addStoredCodeRows({{"预算计划", "部门代号", "D01"},          {"预算详细", "计划编号", "YS-THIS"},
+                                            {"预算详细", "科目代码", "6601"},        {"报销单表", "部门代号", "D01"},
+                                            {"报销单明细", "科目代号", "6601"},     {"收入凭证", "收款部门编号", "D01"},
+                                            {"收入凭证明细", "科目代号", "6601"}, {"财务科目", "科目代号", "6601"},
+                                            {"预算调整审批单", "预算计划编号", "YS-THIS"}, {"预算调整详细", "科目代码", "6601"}});
+    }
+    void theBudgetReadsItsCodesAsEveryReaderDoes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        // What the code stored so belongs to.
+        const QString part = table == "预算计划"            ? "plan"
+                             : table == "预算详细"          ? "line"
+                             : table.startsWith("报销")     ? "claim"
+                             : table.startsWith("预算调整") ? "adjustment"
+                                                            : "voucher";
+        PaymentFixture f;
+        const QDate now = QDate::currentDate();
+        const QString today = PaymentFixture::thisMonth();
+        // A claim of 300 whose date no one can read (it counts in every period and is named in the
+        // refusal), an income voucher of 300 with 50 paid out, an approved adjustment of -1000.
+        PaymentFixture::claim("BX-A", 300, today, {{"报批日期", "三月五日"}});
+        const int voucher = db::insertRow("收入凭证", {"收款部门编号", "凭证日期", "交审日期"}, {"D01", today, today}).toInt();
+        TestDb::insert("收入凭证明细", {{"凭证ID", voucher}, {"科目代号", "6601"}, {"贷方金额", 300}, {"借方金额", 50}});
+        const int adjustment = db::insertRow("预算调整审批单", {"预算计划编号", "是否通过"}, {"YS-THIS", 1}).toInt();
+        TestDb::insert("预算调整详细", {{"预算调整ID", adjustment}, {"科目代码", "6601"}, {"月份", ledger::monthName(now.month())},
+                                        {"拟调整预算额", 9000}, {"原预算金额", 10000}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+
+        const bool missed = !itsCode;
+        const bool noLine = missed && (part == "plan" || part == "line");
+        const int planned = 10000 * now.month();
+        const int adjusted = missed && part == "adjustment" ? 0 : -1000;
+        const int claimed = missed && part == "claim" ? 0 : 300;
+        const int income = missed && part == "voucher" ? 0 : 300;
+        const int paidOut = missed && part == "voucher" ? 0 : 50;
+        const ledger::BudgetCheck check = ledger::GetBudgetBalance("6601", dec("1"), now, "D01");
+        QCOMPARE(check.balanceText, noLine ? QStringLiteral("0") : QStringLiteral("%1.00").arg(planned + adjusted + income - claimed - paidOut));
+        const ledger::Done line = ledger::checkBudgetLine("D01", "D01 合同管理部", now.year(), "6601");
+        QCOMPARE(line.message(), !noLine ? QString()
+                                 : part == "plan" ? QStringLiteral("部门【D01 合同管理部】没有【%1】年度预算计划，暂时无法处理支付！").arg(now.year())
+                                                  : QStringLiteral("部门【D01 合同管理部】的【%1】年度预算计划中没有科目【6601】的预算，暂时无法处理支付！")
+                                                        .arg(now.year()));
+        // What the payment window shows of the subject: its budget to date (an expense subject: the
+        // income is taken off) and what the department's claims used.
+        QCOMPARE(ledger::money(ledger::预算金额("YS-THIS", now.month(), "6601", "D01")),
+                 missed && part == "line" ? QStringLiteral("0.00") : QStringLiteral("%1.00").arg(planned + adjusted - income));
+        QCOMPARE(ledger::money(ledger::已用预算金额("6601", "D01")), QStringLiteral("%1.00").arg(claimed));
+        QCOMPARE(ledger::overBudgetText(check, "6601", "D01").contains(QStringLiteral("报销单【BX-A】的报批日期“三月五日”")), claimed != 0);
+    }
+
+    // The subject typed into the payment window and the category's tax subject, as the finance
+    // program may store their codes: with blanks around them the same subject, as to the budget;
+    // with a tab or a full-width space after them, or in another case or width, another.
+    void subjectsAreReadAsTheBudgetReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"财务科目", "科目代号", "6601"}, {"科目类别", "税额科目", "222101"}});
+    }
+    void subjectsAreReadAsTheBudgetReadsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        PaymentFixture f;
+        TestDb::insert("财务科目", {{"科目代号", "222101"}, {"科目名称", "应交税费"}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {stored, code});
+        QCOMPARE(findSubject("6601").has_value(), itsCode || table != "财务科目");
+        QCOMPARE(loadCategories().front().taxSubjectName, itsCode || table != "科目类别" ? QStringLiteral("应交税费") : QString());
     }
 
     void route()

@@ -10,6 +10,7 @@
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/queuedinput.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "windowfixture.h"
@@ -154,6 +155,31 @@ private slots:
         p->show();
         QCOMPARE(nodeCount(p->TreeView1), nodes);
         QCOMPARE(f.prompts.texts().size(), 1);
+    }
+
+    // The codes the budget picker goes by as the finance and budget programs may store them (the
+    // plan's department, its budget system, the system's and the category's subjects): a code with
+    // blanks around it names the same as to the budget check, one with a tab or a full-width space
+    // after it, or in another case or width, another.
+    void budgetTreeReadsItsCodesAsTheBudgetDoes_data()
+    {
+        testing_support::addStoredCodeRows({{"预算计划", "部门代号", "D01"},
+                                            {"预算计划", "预算体系编号", "TX1"},
+                                            {"预算体系索引", "体系编号", "TX1"},
+                                            {"预算体系明细表", "明细科目代号", "660102"},
+                                            {"科目类别对应科目", "科目代号", "660102"}});
+    }
+    void budgetTreeReadsItsCodesAsTheBudgetDoes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        PickerFixture f;
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {stored, code});
+        frm财务科目浏览 *p = PickerFixture::picker("预算", "管理费用");
+        QCOMPARE(node(p->TreeView1, "660102") != nullptr, itsCode);
     }
 
     // The budget systems as the budget program dates them: a start "2026/1/1" has begun, an end

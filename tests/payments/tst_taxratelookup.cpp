@@ -1,6 +1,7 @@
 // The look-up of the rate a management office set for a tax subject.
 #include "payments/frm合同付款处理.h"
 #include "payments/taxrate.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "windowfixture.h"
 
@@ -44,6 +45,26 @@ private slots:
         w->LookupTaxRate(subject);
         QCOMPARE(w->Text19->text(), rate);
         QCOMPARE(w->Label1_39->text(), label);
+    }
+
+    // The office's department and the setting's subject as the settings programs may store them:
+    // with blanks around the code the same, as to the department trees and the item settings; with
+    // a tab or a full-width space after it, or in another case or width, another.
+    void theCodesAreReadAsEveryReaderReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"设置管理处", "对应部门代号", "D01"}, {"税控盘收费项目设置", "应税科目", "6601"}});
+    }
+    void theCodesAreReadAsEveryReaderReadsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        TestDb::insert("设置管理处", {{"GYD_DH", "01"}, {"GYD_Name", "东区"}, {"对应部门代号", "D01"}});
+        TestDb::insert("税控盘收费项目设置", {{"管理处", "01"}, {"DH", "001"}, {"应税科目", "6601"}, {"税率", 13}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        QCOMPARE(payments::officeTaxRate("D01", "6601"), itsCode ? std::optional<QString>("13") : std::nullopt);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/programfolder.h"
 #include "support/fulldisk.h"
 #include "support/pdfreading.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QScopeGuard>
@@ -309,6 +310,43 @@ private slots:
         QVERIFY(together[4].found && together[4].lines.empty());
         QVERIFY(together.back().found && together.back().lines.size() == 3);
         QVERIFY(loadVouchers({}).empty());
+    }
+
+    // The codes a claim names its department, its line's subject and its steps' departments and
+    // posts by, as the claims system may store them: with blanks around them the same to the
+    // voucher and the claim's view as to the budget; with a tab or a full-width space after them,
+    // or in another case or width, others.
+    void aClaimsCodesAreReadAsEveryReaderReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"报销单表", "部门代号", "D01"},
+                                            {"报销单明细", "科目代号", "6601"},
+                                            {"报销单审批", "部门代号", "D02"},
+                                            {"报销单审批", "岗位代号", "P05"}});
+    }
+    void aClaimsCodesAreReadAsEveryReaderReadsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        VoucherFixture f;
+        TestDb::insert("岗位信息new", {{"岗位代号", "P05"}, {"岗位名称", "会计"}, {"职能部门代号", "D02"}, {"工号", "1001"}});
+        const int id = VoucherFixture::voucherClaim("BX1");
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {stored, code});
+        const auto read = [&](const char *where) { return itsCode || table + '.' + column != QString::fromUtf8(where); };
+        const VoucherData v = loadVoucher(id);
+        QCOMPARE(v.found, read("报销单表.部门代号"));
+        if (!v.found)
+            return;
+        QCOMPARE(int(v.lines.size()), read("报销单明细.科目代号") ? 1 : 0);
+        QVERIFY(!v.approvals.empty());
+        QCOMPARE(v.approvals.front(), QStringLiteral("%1 %2").arg(read("报销单审批.部门代号") ? QStringLiteral("财务部") : QString(),
+                                                                    read("报销单审批.岗位代号") ? QStringLiteral("张明") : QString()));
+        const std::vector<ClaimLine> lines = loadClaimLines(id);
+        QCOMPARE(lines.front().subjectName, read("报销单明细.科目代号") ? QStringLiteral("管理费用-服务费") : QString());
+        QCOMPARE(int(loadClaimApprovals(id).size()), read("报销单审批.部门代号") && read("报销单审批.岗位代号") ? 3 : 1);
+        QCOMPARE(GetPostHolderName(stored, 2, QString()), column == QStringLiteral("岗位代号") && itsCode ? QStringLiteral("张明") : QString());
     }
 
     // Kind 1 a department's name; kind 2 the holder of a post on a day, or its current holder.

@@ -17,6 +17,7 @@
 #include "shell/invoicingopener.h"
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -140,6 +141,19 @@ private slots:
         // A Null the layout cannot do without is refused plainly.
         db::execute(QStringLiteral("UPDATE 票据自定义格式内容 SET 字号 = NULL WHERE 格式ID = ? AND 内容 = '大写'"), {id});
         QVERIFY_THROWS_EXCEPTION(LayoutError, loadCustomLayout(QStringLiteral("收据A"), QStringLiteral("D02"), false));
+    }
+
+    // A layout's department as another program may store it: with blanks around the code the
+    // department's layout, as the receipt window lists it; with a tab or a full-width space after
+    // it, or in another case or width, another department's.
+    void aLayoutsDepartmentIsReadAsTheWindowReadsIt_data() { testing_support::addStoredCodeRows({{"票据自定义格式", "部门编号", "D01"}}); }
+    void aLayoutsDepartmentIsReadAsTheWindowReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        books_test::layout(QStringLiteral("收据A"), stored, QStringLiteral("SJA"), false);
+        QCOMPARE(loadCustomLayout(QStringLiteral("收据A"), QStringLiteral("D01"), false).has_value(), itsCode);
     }
 
     // The layout's row tables as the shared database has them (kept outside, no key column): the

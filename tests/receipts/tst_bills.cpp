@@ -18,6 +18,7 @@
 #include "support/helddatabase.h"
 #include "support/refusaltext.h"
 #include "support/helddatabase.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -223,6 +224,23 @@ private slots:
         QCOMPARE(lines[0].unitPrice, QStringLiteral("3.50"));
         QCOMPARE(lines[1].unitPrice, QStringLiteral("0.00"));
         QCOMPARE(lines[1].rate, QStringLiteral("0.13"));
+    }
+
+    // A bill's department as another program may store it: with blanks around the code the
+    // department's bill, listed as the bill commands read it; with a tab or a full-width space after
+    // it, or in another case or width, another department's.
+    void aBillsDepartmentIsReadAsTheCommandsReadIt_data() { testing_support::addStoredCodeRows({{"票据", "开票部门编号", "D01"}}); }
+    void aBillsDepartmentIsReadAsTheCommandsReadIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        fixture();
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = ? WHERE 票据编号 = '0002'"), {stored});
+        QStringList texts;
+        for (const receipts::ContractBill &b : receipts::LoadContractBills(QStringLiteral("HT-1"), QStringLiteral("D01")))
+            texts << b.listText();
+        QCOMPARE(texts.contains(QStringLiteral("0002 [预开]")), itsCode);
     }
 
     // A collection another program recorded in its own words is a collection: the bill is listed

@@ -8,7 +8,9 @@
 #include "receipts/chargeitems.h"
 #include "receipts/receiptconfirm.h"
 #include "receipts/receiptplans.h"
+#include "receipts/receiptlists.h"
 #include "receipts/receiptrecords.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QSqlQuery>
@@ -258,6 +260,28 @@ private slots:
 class ReceiptBooksTest : public QObject {
     Q_OBJECT
 private slots:
+    // The offices of the receipt's department (the invoice's 管理处 list) as the organisation
+    // programs may store its code: with blanks around it the department's, as to the department
+    // trees; with a tab or a full-width space after it, or in another case or width, another's.
+    void theDepartmentsOfficesAreReadAsEveryReaderReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"设置管理处", "对应部门代号", "D01"}, {"职能部门new", "职能部门编号", "D01"}});
+    }
+    void theDepartmentsOfficesAreReadAsEveryReaderReadsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), QStringLiteral("D01")}, {QStringLiteral("职能部门名称"), QStringLiteral("合同管理部")}});
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("01")}, {QStringLiteral("GYD_Name"), QStringLiteral("东区")},
+                                                  {QStringLiteral("对应部门代号"), QStringLiteral("D01")}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        QCOMPARE(receipts::loadManagementOffices(QStringLiteral("D01")),
+                 itsCode ? std::vector<QString>{QStringLiteral("01 东区")} : std::vector<QString>{});
+    }
+
     void ownThenSharedOpenBooks()
     {
         TestDb db;

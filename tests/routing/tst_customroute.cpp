@@ -8,6 +8,7 @@
 #include "support/promptkeys.h"
 #include "support/queuedinput.h"
 #include "support/testdb.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -153,6 +154,29 @@ private slots:
         QVERIFY(!d.Command5[0]->isEnabled());
         d.Check2->setChecked(false);
         QCOMPARE(d.MSFlexGrid1->TextMatrix(3, 0), QStringLiteral("3"));
+    }
+
+    // The type and its steps as the settings program may store their codes and name: a code or name
+    // with blanks around it is the same to the proposal as to every reader (the step proposed with
+    // the code read so), one with a tab or a full-width space after it, or in another case or
+    // width, another.
+    void proposalReadsTheStepsCodesAsEveryReaderDoes_data()
+    {
+        testing_support::addStoredCodeRows({{"合同类型流转路径设置", "合同类型编号", "FK01"},
+                                            {"合同类型流转路径设置", "岗位编号", "P51"},
+                                            {"合同类型流转路径设置", "部门编号", "D05"},
+                                            {"合同类型", "合同类型编号", "FK01"},
+                                            {"合同类型", "合同类型", "工程维修合同"}});
+    }
+    void proposalReadsTheStepsCodesAsEveryReaderDoes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        Opened o(true, QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %2 = '%4'").arg(table, column, stored, code));
+        QCOMPARE(routeGrid(*o.dialog).contains(QStringLiteral("2|D05 财务部|P51 会计|钱会计|有")), itsCode);
     }
 
     // Posts whose 终止日期 the organisation system left '' are current: the head is proposed.

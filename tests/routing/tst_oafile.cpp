@@ -7,6 +7,7 @@
 #include "routing/flow.h"
 #include "routing/oafile.h"
 #include "support/testdb.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -188,6 +189,24 @@ private slots:
         QCOMPARE(sendOaApprovalFile(r).message(), ledger::alreadySubmittedText());
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), files);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
+    }
+
+    // The department's short name in the file's number, its code as the organisation system may
+    // store it: with blanks around it the contract's department, whose short name the number
+    // carries; with a tab or a full-width space after it, or in another case or width, another's.
+    void theShortNameIsTheDepartmentsAsEveryReaderReadsIt_data() { testing_support::addStoredCodeRows({{"职能部门new", "职能部门编号", "D03"}}); }
+    void theShortNameIsTheDepartmentsAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        contract(QStringLiteral("HT-1"));
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), stored}, {QStringLiteral("简称"), QStringLiteral("GCB")}});
+        TestDb::insert(QStringLiteral("XZ紧急程度"), {{QStringLiteral("紧急程度"), QStringLiteral("加急")}, {QStringLiteral("序"), 1}});
+        db::execute(QStringLiteral("UPDATE 编码规则 SET 是否部门简称 = 1"));
+        const auto result = sendOaApprovalFile(request(QStringLiteral("HT-1")), QDateTime(QDate::currentDate(), QTime(9, 30)));
+        QVERIFY2(result, qPrintable(result.message()));
+        QCOMPARE(result->number, itsCode ? QStringLiteral("HTGCB-0001") : QStringLiteral("HT-0001"));
     }
 
     // An attachment's title and extension are split from its name (up to 260 characters): a part
@@ -517,6 +536,39 @@ private slots:
             painter.end();
             QDir().mkpath(folder);
             QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("countersign-sheet.png"))));
+        }
+    }
+
+    // The flows' departments and posts as the approving systems may store their codes: with blanks
+    // around it a code names its department and post, with their holder, as to every reader; with a
+    // tab or a full-width space after it, or in another case or width, none.
+    void flowsNameTheCodesAsEveryReaderReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"", "部门", "D03"}, {"", "岗位", "P30"}});
+    }
+    void flowsNameTheCodesAsEveryReaderReadsThem()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), QStringLiteral("D03")}, {QStringLiteral("职能部门名称"), QStringLiteral("工程部")}});
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P30")}, {QStringLiteral("岗位名称"), QStringLiteral("经理")},
+                                                     {QStringLiteral("工号"), QStringLiteral("2001")}});
+        TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("2001")}, {QStringLiteral("姓名"), QStringLiteral("王经理")}});
+        const bool dept = column == QStringLiteral("部门");
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("HT-0001")}});
+        TestDb::insert(QStringLiteral("XZ文件流转情况"), {{QStringLiteral("文件ID"), 1}, {QStringLiteral("部门"), dept ? stored : QStringLiteral("D03")},
+                                                      {QStringLiteral("岗位"), dept ? QStringLiteral("P30") : stored}, {QStringLiteral("顺序"), 1},
+                                                      {QStringLiteral("是否主送"), 1}});
+        TestDb::insert(QStringLiteral("合同流转信息表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("环节序号"), 1},
+                                                     {QStringLiteral("部门编号"), dept ? stored : QStringLiteral("D03")},
+                                                     {QStringLiteral("岗位编号"), dept ? QStringLiteral("P30") : stored}, {QStringLiteral("决策权"), 1}});
+        const QString named = dept ? QStringLiteral("工程部 ") : QStringLiteral(" 经理");
+        for (const std::vector<FlowRow> &flow : {oaFileFlow(QStringLiteral("HT-0001")), contractFlow(QStringLiteral("HT-1"))}) {
+            QCOMPARE(int(flow.size()), 1);
+            QCOMPARE(flow.front().deptPost.contains(named), itsCode);
+            QCOMPARE(flow.front().who == QStringLiteral("王经理"), itsCode || dept);
         }
     }
 

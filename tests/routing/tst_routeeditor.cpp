@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "support/helddatabase.h"
 #include "support/testdb.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -164,6 +165,42 @@ private slots:
         QVERIFY2(tree().split(QLatin1Char(' ')).contains(QStringLiteral("J<A")), qPrintable(tree()));
     }
 
+    // A department's link as the organisation system may store its code: with blanks around it the
+    // department's, which then stands under its superior, as in every department tree; with a tab or
+    // a full-width space after it, or in another case or width, another's.
+    void aLinkIsReadByItsDepartmentAsEveryTreeReadsIt_data()
+    {
+        testing_support::addStoredCodeRows({{"", "", "C1"}});
+    }
+    void aLinkIsReadByItsDepartmentAsEveryTreeReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        department(QStringLiteral("A"), 0);
+        department(QStringLiteral("C1"), 1);
+        link(stored, QStringLiteral("A"));
+        QCOMPARE(tree(), itsCode ? QStringLiteral("A< C1<A") : QStringLiteral("C1<"));
+    }
+
+    // A step's post as another program may store it is the post added again (with blanks around
+    // it) or another post (a tab or a full-width space after it, another case or width).
+    void aPostAddedAgainIsReadAsEveryReaderReadsIt_data()
+    {
+        testing_support::addStoredCodeRows({{"", "", "P5"}});
+    }
+    void aPostAddedAgainIsReadAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        route(false);
+        step(stored, 5, false);
+        const auto added = ledger::addRouteStep(QStringLiteral("HT-1"), ledger::storedRoute(QStringLiteral("HT-1")), QStringLiteral("D1"),
+                                                QStringLiteral("P5"), true);
+        QCOMPARE(added.message(), itsCode ? QStringLiteral("此岗位信息已存在！") : QString());
+    }
+
     void windowTreeAndPosts()
     {
         TestDb db;
@@ -192,6 +229,37 @@ private slots:
         QCOMPARE(w.Combo5->count(), 6); // the ended post is not offered
         QCOMPARE(w.Combo5->itemText(5), QStringLiteral("P6 岗位6"));
         QCOMPARE(w.Combo5->itemText(0), QStringLiteral("P1 岗位1"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // The posts of a department and the names of the route's posts and departments as the
+    // organisation system may store their codes: a code with blanks around it is the same to the
+    // editor as to every reader, one with a tab or a full-width space after it, or in another case
+    // or width, another.
+    void postsAndNamesAreReadAsEveryReaderDoes_data()
+    {
+        testing_support::addStoredCodeRows({{"", "", "D1"}});
+    }
+    void postsAndNamesAreReadAsEveryReaderDoes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        route(false);
+        // P2's department and the route's step of P3 as stored elsewhere.
+        db::execute(QStringLiteral("UPDATE 岗位信息new SET 职能部门代号 = ? WHERE 岗位代号 = 'P2'"), {stored});
+        db::execute(QStringLiteral("UPDATE 合同实际流转路径设置 SET 部门编号 = ?, 岗位编号 = ? WHERE 岗位编号 = 'P3'"),
+                    {stored, QString(stored).replace(QStringLiteral("D1"), QStringLiteral("P3"))});
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        QStringList offered;
+        for (int i = 0; i < w.Combo5->count(); ++i)
+            offered << w.Combo5->itemText(i);
+        QCOMPARE(offered.contains(QStringLiteral("P2 岗位2")), itsCode);
+        QCOMPARE(w.MSFlexGrid1->TextMatrix(3, 2).endsWith(QStringLiteral(" 部门D1")), itsCode);
+        QCOMPARE(w.MSFlexGrid1->TextMatrix(3, 3).endsWith(QStringLiteral(" 岗位3")), itsCode);
         QVERIFY(prompts.texts().isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include "ledger/contractwrite.h"
 #include "routing/routes.h"
 #include "support/testdb.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 
 #include <QSqlRecord>
@@ -112,6 +113,48 @@ private slots:
     {
         QFETCH(QString, entry);
         QTEST(routing::codeOf(entry), "code");
+    }
+
+    // A route's number as the settings program may store it in its coverage and its steps: with
+    // blanks around it the same route to the submission as to every reader, with a tab or a
+    // full-width space after it, or in another case or width, another.
+    void theRouteIsFoundByItsNumberAsEveryReaderReadsIt_data()
+    {
+        testing_support::addStoredCodeRows({{"合同会签路径覆盖范围", "合同会签路径编号", "R1"}, {"合同类型流转路径设置", "路径编号", "R1"}});
+    }
+    void theRouteIsFoundByItsNumberAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        servedContract(false, true, false);
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        const ledger::SubmissionRoute s = ledger::submissionRoute(QStringLiteral("FK01"), QStringLiteral("D03"));
+        QCOMPARE(s.route.found, itsCode || table == QStringLiteral("合同类型流转路径设置"));
+        QCOMPARE(int(s.steps.size()), itsCode ? 2 : 0);
+    }
+
+    // A route's number and its file rule's code as the settings program may store them: with blanks
+    // around them the route's rule; with a tab or a full-width space after them, or in another case
+    // or width, another's.
+    void theFileRuleIsFoundAsEveryReaderReadsTheCodes_data()
+    {
+        testing_support::addStoredCodeRows({{"合同会签路径设置", "路径编号", "R1"}, {"编码规则", "编号", "HTSP"}});
+    }
+    void theFileRuleIsFoundAsEveryReaderReadsTheCodes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        TestDb db;
+        route(QStringLiteral("R1"), QStringLiteral("FK01"), 1, 0, QStringLiteral("D03"));
+        db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 对应行政文件编号 = 'HTSP'"));
+        TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral("HT")}});
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored});
+        QCOMPARE(fileNumberRule(QStringLiteral("R1")).found, itsCode);
     }
 
     void lookUps()

@@ -10,6 +10,8 @@
 #include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/testdb.h"
+#include "shell/signinservice.h"
+#include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "support/writerincommit.h"
@@ -268,6 +270,37 @@ private slots:
         QCOMPARE(Session::signIn().values(), expected);
         QCOMPARE(ledger::signedInPost().deptCode, QStringLiteral("D03"));
         QCOMPARE(ledger::signedInPost().postCode, QStringLiteral("P03"));
+    }
+
+    // The codes the personnel system names an employee's post, its department and their categories
+    // by: with blanks around them the post is held, as every reader of the post reads it, at the
+    // dialog and at the launch alike; with a tab or a full-width space after them, or in another
+    // case or width, no post of his.
+    void thePostHeldIsReadAsEveryReaderReadsIt_data()
+    {
+        testing_support::addStoredCodeRows({{"岗位员工new", "岗位代号", "P03"},
+                                            {"岗位信息new", "职能部门代号", "D03"},
+                                            {"岗位信息new", "岗位类别代号", "01"},
+                                            {"职能部门new", "职能部门类别代号", "01"}});
+    }
+    void thePostHeldIsReadAsEveryReaderReadsIt()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        ShellFixture f;
+        db::DbConnection::openEmbedded(db::DbConnection::defaultEmbeddedFile(), true);
+        db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {stored, code});
+        QCOMPARE(shell::SignInService::checkLaunchSignIn(QStringLiteral("1002,李华,D03,工程部,P03,工程部经理,01,职能部门,01,管理岗位").split(u',')).isEmpty(),
+                 itsCode || table == QStringLiteral("岗位信息new") && column == QStringLiteral("岗位类别代号")
+                     || table == QStringLiteral("职能部门new"));
+        db::DbConnection::close();
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QCOMPARE(mainWindowShown(), itsCode);
+        QCOMPARE(ledger::signedInPost().postCode, itsCode ? QStringLiteral("P03") : QString());
     }
 
     // The personnel system left 离职日期 and 离岗日期 as '' for none: the employee is in his post.

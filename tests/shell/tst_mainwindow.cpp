@@ -9,6 +9,8 @@
 #include "shell/banner.h"
 #include "shell/childwindows.h"
 #include "shell/menurights.h"
+#include "common/menurights.h"
+#include "support/storedcodes.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -167,6 +169,38 @@ private slots:
         MDIForm1::openFirst();
         QCOMPARE(opened, 1);
         shell::WindowRegistry::remove(QStringLiteral("Frm合同到期提醒"));
+    }
+
+    // The post's rights as the settings program may store its codes (the post's and its groups',
+    // and the item's name), and the post signed in as the personnel program stored it: a code with
+    // blanks around it is the code, as to the post's other rights; one with a tab or a full-width
+    // space after it, or in another case or width, another.
+    void thePostsGroupsAreReadAsEveryReaderReadsThem_data()
+    {
+        testing_support::addStoredCodeRows({{"岗位权限设置", "岗位代号", "P1"},
+                                            {"岗位权限设置", "组代号", "G1"},
+                                            {"GroupPrivilege", "GroupID", "G1"},
+                                            {"GroupPrivilege", "FormName", "合同信息"},
+                                            {"", "the post signed in", "P1"}});
+    }
+    void thePostsGroupsAreReadAsEveryReaderReadsThem()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, itsCode);
+        ShellFixture f;
+        TestDb tdb;
+        grant(QStringLiteral("P1"), QStringLiteral("G1"), {{QStringLiteral("合同信息"), 1}});
+        if (!table.isEmpty())
+            db::execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {stored, code});
+        signInAs(table.isEmpty() ? stored : QStringLiteral("P1"));
+        MDIForm1::openFirst();
+        QCOMPARE(MDIForm1::instance()->menuItem(QStringLiteral("合同信息"))->isEnabled(), itsCode);
+        // The ledger's commands ask the same rights of the post.
+        QCOMPARE(common::menuItemGranted(common::menuRightPairs(Session::signIn().CurrentPostCode), QStringLiteral("合同信息")),
+                 itsCode ? std::optional<bool>(true) : std::nullopt);
     }
 
     void rightsErrorIsReported()

@@ -3,10 +3,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QListView>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QVariant>
 
 namespace platform {
@@ -167,6 +170,26 @@ void keepComboChoice(QComboBox *combo)
     combo->setProperty(kept, true);
     // After the drop-down's own filters, so that this one sees each press first.
     combo->view()->viewport()->installEventFilter(new ComboChoiceKeeper(combo->view()));
+}
+
+QModelIndex chosenIndex(const QAbstractItemView *view)
+{
+    const QModelIndex current = view->currentIndex();
+    const QItemSelectionModel *selection = view->selectionModel();
+    if (!current.isValid() || !selection || !selection->isSelected(current))
+        return {};
+    return current;
+}
+
+QListWidgetItem *chosenItem(const QListWidget *list)
+{
+    const QModelIndex entry = chosenIndex(list);
+    return entry.isValid() ? list->item(entry.row()) : nullptr;
+}
+
+QTreeWidgetItem *chosenItem(const QTreeWidget *tree)
+{
+    return chosenIndex(tree).isValid() ? tree->currentItem() : nullptr;
 }
 
 } // namespace platform

@@ -18,12 +18,27 @@
 //
 // installWindowKeys() does this for every QListWidget, QTreeWidget and QComboBox of the program's
 // windows; keepListChoice does it for one view, keepComboChoice for one combo box.
+//
+// What Enter, a button or a double click acts on is the entry the list shows as chosen: chosenIndex
+// (chosenItem) gives the current entry when it is selected, and none when it is merely framed. Qt
+// makes the first entry current, not selected, whenever a list or tree with nothing current takes
+// the focus by keys, and again after it is refilled; a Windows list reads no entry then.
+#include <QModelIndex>
+
 class QAbstractItemView;
 class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace platform {
 
 void keepListChoice(QAbstractItemView *view);
 void keepComboChoice(QComboBox *combo);
+
+QModelIndex chosenIndex(const QAbstractItemView *view);
+QListWidgetItem *chosenItem(const QListWidget *list);
+QTreeWidgetItem *chosenItem(const QTreeWidget *tree);
 
 } // namespace platform

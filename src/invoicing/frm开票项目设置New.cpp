@@ -791,7 +791,7 @@ void frm开票项目设置New::confirmAccount()
         return;
     // 应税科目 stores the account's code, up to the first blank: a code longer than it holds is
     // told, and the choice stays in the picker to be mended.
-    const QString code = m_text6->text().section(QLatin1Char(' '), 0, 0);
+    const QString code = accountCode(m_text6->text());
     if (const QString tooLong = common::lengthRefusal(QStringLiteral("应税科目的科目代号"), code, QStringLiteral("税控盘收费项目设置"),
                                                       QStringLiteral("应税科目"));
         !tooLong.isEmpty()) {

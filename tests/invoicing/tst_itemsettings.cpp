@@ -849,6 +849,83 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // A picker takes only the entry it shows chosen. Opened on a value its list does not hold,
+    // 已选择 shows the value (an attribute's code none names: nothing) with no entry chosen, the
+    // list's first entry merely framed as the list takes the focus, the account tree showing none
+    // chosen, also after it showed another cell's; Enter then writes what 已选择 holds, as 确定
+    // does, and 保存 stores it: 自定义特殊 stays, a 零税率标识 of 9 is emptied, an account the chart
+    // lacks stays.
+    void enterTakesOnlyTheEntryShownChosen_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("column"); // of 税控盘收费项目设置
+        QTest::addColumn<QString>("value");  // as another program stored it
+        QTest::addColumn<bool>("before");    // the picker opened on item 001's cell first, and closed
+        QTest::addColumn<QString>("chosen"); // 已选择 when the picker opens
+        QTest::addColumn<QString>("cell");   // after Enter
+        QTest::addColumn<QVariant>("saved"); // after 保存
+        const QVariant null{QMetaType(QMetaType::QString)};
+        QTest::newRow("增值税特殊管理 not in the list") << int(W::ColSpecial) << "增值税特殊管理" << "自定义特殊" << false << "自定义特殊"
+                                                       << "自定义特殊" << QVariant("自定义特殊");
+        QTest::newRow("零税率标识 no entry names") << int(W::ColZeroRate) << "零税率标识" << "9" << false << "" << "" << null;
+        QTest::newRow("an account the chart lacks") << int(W::ColAccount) << "应税科目" << "8888" << false << "8888 " << "8888 "
+                                                    << QVariant("8888");
+        QTest::newRow("an account the chart lacks, after another cell's") << int(W::ColAccount) << "应税科目" << "8888" << true
+                                                                           << "8888 " << "8888 " << QVariant("8888");
+    }
+    void enterTakesOnlyTheEntryShownChosen()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, before);
+        QFETCH(QString, chosen);
+        QFETCH(QString, cell);
+        QFETCH(QVariant, saved);
+        TestDb db;
+        fill();
+        storeSetting(QStringLiteral("01"), QStringLiteral("002"), QStringLiteral("0102"));
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET %1 = ?").arg(column), {value});
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        const bool account = col == W::ColAccount;
+        QFrame *panel = account ? w.accountPanel() : w.attributePanel();
+        QAbstractItemView *list = account ? static_cast<QAbstractItemView *>(w.accountTree()) : w.attributeList();
+        if (before) { // item 001's account 1001 chosen in the tree
+            clickCell(g, 1, col);
+            QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+            QVERIFY(panel->isVisible());
+            QTest::mouseClick(panel->findChild<QPushButton *>(account ? QStringLiteral("Command12") : QStringLiteral("Command5")),
+                              Qt::LeftButton);
+            QVERIFY(!panel->isVisible());
+        }
+
+        clickCell(g, 2, col);
+        QCOMPARE(g->TextMatrix(2, col), account ? value + QLatin1Char(' ') : value);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE((account ? w.accountChoice() : w.attributeChoice())->text(), chosen);
+        for (int i = 0; i < 8 && QApplication::focusWidget() != list; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+        if (!account)
+            QCOMPARE(list->currentIndex().row(), 0); // framed
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(g->TextMatrix(2, col), cell);
+        QVERIFY(prompts.texts().isEmpty());
+
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+        const QVariant now = stored(QStringLiteral("01"), QStringLiteral("002"), column);
+        QCOMPARE(now.isNull(), saved.isNull());
+        QCOMPARE(now.toString(), saved.toString());
+    }
+
     // The pickers' keys choose as a click does: an entry clicked, then Down twice, shows the entry
     // the highlight stands on as 已选择, and 确定 writes that one (stored by 保存); Down from the
     // cell's empty choice likewise; the account tree the same way.

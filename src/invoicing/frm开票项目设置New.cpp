@@ -14,6 +14,7 @@
 #include "platform/showprogress.h"
 #include "platform/windowkeys.h"
 #include "platform/filedialogs.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
 #include "shell/signin.h"
@@ -382,15 +383,16 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
             m_text6->setText(chosen.constFirst()->text(0));
     });
     connect(command11, &QPushButton::clicked, this, [this] { confirmAccount(); });
-    // Enter on the pickers' list or tree takes the current entry and confirms it, as a click on it
-    // and 确定 do.
+    // Enter on the pickers' list or tree takes the chosen entry and confirms it, as a click on it
+    // and 确定 do; with none chosen (an entry merely framed, as the focus coming in frames the first)
+    // it confirms 已选择 as it stands, as 确定 does.
     platform::installEnterKey(m_treeView2, [this] {
-        if (QListWidgetItem *item = m_treeView2->currentItem())
+        if (QListWidgetItem *item = platform::chosenItem(m_treeView2))
             m_text2->setText(item->text());
         confirmAttribute();
     });
     platform::installEnterKey(m_treeView1, [this] {
-        if (QTreeWidgetItem *item = m_treeView1->currentItem())
+        if (QTreeWidgetItem *item = platform::chosenItem(m_treeView1))
             m_text6->setText(item->text(0));
         confirmAccount();
     });
@@ -686,14 +688,17 @@ void frm开票项目设置New::pickerButton()
     const QString cell = m_grid->TextMatrix(m_cellEditor->row(), col);
     if (col == ColAccount) {
         placePicker(m_picture5);
-        m_text6->setText(cell);
-        if (!cell.isEmpty()) {
-            const auto found = m_treeView1->findItems(cell, Qt::MatchExactly | Qt::MatchRecursive);
-            if (!found.isEmpty()) {
-                m_treeView1->setCurrentItem(found.first());
-                m_treeView1->scrollToItem(found.first());
-            }
+        // The tree shows the cell's account chosen, or none: never one chosen for another cell.
+        const auto found = cell.isEmpty() ? QList<QTreeWidgetItem *>()
+                                          : m_treeView1->findItems(cell, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) {
+            m_treeView1->clearSelection();
+            m_treeView1->setCurrentItem(nullptr);
+        } else {
+            m_treeView1->setCurrentItem(found.first());
+            m_treeView1->scrollToItem(found.first());
         }
+        m_text6->setText(cell);
         m_pickerChoice.markSaved();
         return;
     }
@@ -791,7 +796,7 @@ void frm开票项目设置New::confirmAccount()
         return;
     // 应税科目 stores the account's code, up to the first blank: a code longer than it holds is
     // told, and the choice stays in the picker to be mended.
-    const QString code = m_text6->text().section(QLatin1Char(' '), 0, 0);
+    const QString code = accountCode(m_text6->text());
     if (const QString tooLong = common::lengthRefusal(QStringLiteral("应税科目的科目代号"), code, QStringLiteral("税控盘收费项目设置"),
                                                       QStringLiteral("应税科目"));
         !tooLong.isEmpty()) {

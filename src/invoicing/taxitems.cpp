@@ -23,12 +23,6 @@ QVariant orNull(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-// The account code of a column-3 text: up to its first blank.
-QString accountCode(const QString &cell)
-{
-    return cell.section(QLatin1Char(' '), 0, 0);
-}
-
 QString accountText(const QVariant &code, const QVariant &name)
 {
     QString n = name.toString();
@@ -37,6 +31,11 @@ QString accountText(const QVariant &code, const QVariant &name)
 }
 
 } // namespace
+
+QString accountCode(const QString &cell)
+{
+    return db::storedFact(cell).section(QLatin1Char(' '), 0, 0);
+}
 
 QList<Office> loadOffices()
 {
@@ -52,15 +51,21 @@ QList<Office> loadOffices()
 QList<ChargeItem> loadChargeItems()
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    db::Query q = db::exec(QStringLiteral("SELECT s.DH, s.XM, s.显示名称, s.对应科目, k.科目名称 FROM SETUPSFXM s "
-                                          "LEFT JOIN 财务科目 k ON s.对应科目 = k.科目代号 WHERE %2 "
+    // The item's own account found in the chart by its code as every reader reads it: the chart's
+    // code and name, or, for a code the chart lacks, that code and a blank; a code of blanks only
+    // names no account.
+    db::Query q = db::exec(QStringLiteral("SELECT s.DH, s.XM, s.显示名称, s.对应科目, k.科目代号, k.科目名称 FROM SETUPSFXM s "
+                                          "LEFT JOIN 财务科目 k ON %3 WHERE %2 "
                                           "ORDER BY %1, s.DH")
-                               .arg(d.length(QStringLiteral("s.DH")), d.noDate(QStringLiteral("s.终止日期"))));
+                               .arg(d.length(QStringLiteral("s.DH")), d.noDate(QStringLiteral("s.终止日期")),
+                                    db::sameFactSql(QStringLiteral("k.科目代号"), QStringLiteral("s.对应科目"))));
     QList<ChargeItem> out;
     while (q.next()) {
         ChargeItem item{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), {}};
-        if (!q.value(3).isNull())
-            item.account = accountText(q.value(3), q.value(4));
+        if (!q.value(4).isNull())
+            item.account = accountText(q.value(4), q.value(5));
+        else if (const QString own = db::storedFact(q.value(3).toString()); !own.isEmpty())
+            item.account = own + QLatin1Char(' ');
         out.append(item);
     }
     return out;

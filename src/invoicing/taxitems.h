@@ -29,6 +29,9 @@ struct ChargeItem {
 };
 // The active charge items, codes ordered by length, then text.
 QList<ChargeItem> loadChargeItems();
+// The account code of a column-3 text ("code name"): up to its first blank, blanks before it
+// dropped (a chart whose code another program stored with a blank before it shows it so).
+QString accountCode(const QString &cell);
 
 // One stored setting of an office.
 struct ItemSetting {

@@ -6,6 +6,7 @@
 #include "payments/frm合同付款处理.h"
 #include "payments/subjectdata.h"
 #include "payments/subjectpicker.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 
@@ -82,16 +83,18 @@ void frm会计科目浏览::LoadAccountTree()
         throw std::runtime_error(fault.toStdString());
 }
 
+// A node of the tree fills the boxes while the tree shows a node chosen: one merely framed (the
+// first, as the tree takes the focus with none chosen) is none.
 void frm会计科目浏览::TreeView1_NodeClick(QTreeWidgetItem *item)
 {
-    if (!TreeView1->currentItem() || !item)
+    if (!platform::chosenItem(TreeView1) || !item)
         return;
     payments::showSubject(item, Text1);
 }
 
 void frm会计科目浏览::Command1_Click()
 {
-    if (!TreeView1->currentItem())
+    if (!platform::chosenItem(TreeView1))
         return;
     if (Tag == QStringLiteral("合同付款") && frm合同付款处理::exists()) {
         frm合同付款处理 *w = frm合同付款处理::instance();

@@ -13,6 +13,7 @@
 #include "grid/tickkeys.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
+#include "platform/listchoice.h"
 #include "platform/windowkeys.h"
 #include "platform/prompt.h"
 #include "platform/showprogress.h"
@@ -410,8 +411,9 @@ void frm合同付款处理::buildPanels()
     // The counterparty drop-down under the payee box.
     List1 = named(new QListWidget(this), QStringLiteral("List1"));
     List1->hide();
+    // The party the list shows chosen; none when one is merely framed.
     auto pickCounterparty = [this] {
-        const int i = List1->currentRow();
+        const int i = platform::chosenIndex(List1).row();
         if (i < 0 || i >= int(CounterpartyEntries.size()))
             return;
         Text5->setText(CounterpartyEntries[size_t(i)].name);

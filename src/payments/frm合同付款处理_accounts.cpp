@@ -3,6 +3,7 @@
 #include "payments/frm合同付款处理.h"
 
 #include "common/errors.h"
+#include "platform/listchoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,11 +156,14 @@ void frm合同付款处理::SelectBankAccountInList()
 
 void frm合同付款处理::Command28_Click()
 {
-    if (List2->count() == 0 || !List2->currentItem()) {
+    // The account the list shows chosen: one merely framed (the first, as the list takes the focus
+    // with none chosen) is none.
+    const QListWidgetItem *chosen = platform::chosenItem(List2);
+    if (List2->count() == 0 || !chosen) {
         inform(QStringLiteral("没有选择银行账户信息！"));
         return;
     }
-    const QStringList parts = List2->currentItem()->text().trimmed().split(QStringLiteral("★"));
+    const QStringList parts = chosen->text().trimmed().split(QStringLiteral("★"));
     auto part = [&](int i) { return parts.value(i).remove(QStringLiteral("\r\n")).trimmed(); };
     if (part(0).contains(QLatin1Char('*'))) {
         inform(QStringLiteral("银行开户人信息非法，请重新选择！"));
@@ -172,7 +176,7 @@ void frm合同付款处理::Command28_Click()
         return;
     }
     try {
-        const std::optional<payments::BankAccount> a = payments::accountById(List2->currentItem()->data(Qt::UserRole).toInt());
+        const std::optional<payments::BankAccount> a = payments::accountById(chosen->data(Qt::UserRole).toInt());
         if (!a) {
             inform(QStringLiteral("该银行账户已被删除，请刷新列表后重新选择！"));
             List2->setFocus();

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/listchoice.h"
 #include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
@@ -468,14 +469,15 @@ void frm打印文件导出::buildControls()
     platform::installPopupKeys(Picture11, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
                                            .close = [this] { Picture9[6]->click(); }, .keepsTab = true});
     // The drop-down lists open by Alt+Down in their box as by their button; opened, the arrows
-    // move, Enter takes the current entry as a click does, Escape closes the list.
+    // move, Enter takes the chosen entry as a click does (one merely framed, as the list takes the
+    // focus with none chosen, is none), Escape closes the list.
     using Drop = std::pair<QWidget *, QAbstractButton *>; // a box and the button that drops the list under it
     const auto keyedPicker = [](QListWidget *list, const QList<Drop> &drops) {
         QList<QWidget *> from;
         for (const Drop &d : drops)
             from << d.first << d.second;
         platform::installPopupKeys(list, {.choose = [list] {
-                                              if (QListWidgetItem *i = list->currentItem())
+                                              if (QListWidgetItem *i = platform::chosenItem(list))
                                                   emit list->itemClicked(i);
                                           },
                                           .dropsFrom = from,

@@ -13,6 +13,7 @@
 #include "grid/tickkeys.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/textentry.h"
@@ -754,10 +755,10 @@ void frm合同收款::connectHandlers()
     connect(Command8, &QPushButton::clicked, this, guard(&frm合同收款::Command8_Click));
     connect(Command22, &QPushButton::clicked, this, guard(&frm合同收款::Command22_Click));
     connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { TreeView3_NodeClick(n); });
-    // Enter picks the current item as a click does; Escape closes the tree, not the window or the
-    // panel under it; Tab and Shift+Tab stay in the tree while it is open.
+    // Enter picks the chosen item as a click does (one merely framed is none); Escape closes the
+    // tree, not the window or the panel under it; Tab and Shift+Tab stay in the tree while it is open.
     platform::installPopupKeys(TreeView3, {.opener = [this]() -> QWidget * { return Command8->isVisible() ? static_cast<QWidget *>(Command8) : MSFlexGrid2; },
-                                           .choose = [this] { TreeView3_NodeClick(TreeView3->currentItem()); },
+                                           .choose = [this] { TreeView3_NodeClick(platform::chosenItem(TreeView3)); },
                                            .keepsTab = true});
     connect(MSFlexGrid2, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid2_Click));
     LineEditor = new grid::CellEditor(MSFlexGrid2, Text4, [this](int row, int col, const QString &typed) {

@@ -483,36 +483,52 @@ private slots:
     // A stored setting whose account is Null, or one the chart lacks, shows the item's own account
     // (none when the item has none): 保存 stores the account the row shows, nobody having typed in
     // it, and the row shows it as stored after. An account the row shows as stored (one the chart
-    // knows, or the item's own read without the blanks around it) is left as it is.
+    // knows, or the item's own read without the blanks around it) is left as it is. The item's own
+    // account is found in the chart by its code read as every reader reads it, blanks around it
+    // dropped and nothing else.
     void theShownAccountIsStored_data()
     {
         QTest::addColumn<QString>("item");
+        QTest::addColumn<QVariant>("own");     // the item's own 对应科目 as another program stored it (none: fill's)
         QTest::addColumn<QVariant>("account"); // 应税科目 stored
         QTest::addColumn<QString>("shown");    // column 3 once the office is read, and after 保存
         QTest::addColumn<QVariant>("stored");  // 应税科目 after 保存
         const QVariant null{QMetaType(QMetaType::QString)};
-        QTest::newRow("Null") << "001" << null << "1001 现金" << QVariant("1001");
-        QTest::newRow("one the chart lacks") << "001" << QVariant("22210101") << "1001 现金" << QVariant("1001");
-        QTest::newRow("the item's own unknown too") << "002" << QVariant("22210101") << "8888 " << QVariant("8888");
-        QTest::newRow("the item has none") << "1000" << QVariant("22210101") << "" << null;
-        QTest::newRow("the item's own, unknown") << "002" << QVariant("8888") << "8888 " << QVariant("8888");
-        QTest::newRow("the item's own, blanks around") << "001" << QVariant(" 1001 ") << "1001 现金" << QVariant(" 1001 ");
-        QTest::newRow("Null, the item has none") << "1000" << null << "" << null;
-        QTest::newRow("one the chart knows") << "001" << QVariant("100101") << "100101 人民币" << QVariant("100101");
+        const QVariant fills;
+        QTest::newRow("Null") << "001" << fills << null << "1001 现金" << QVariant("1001");
+        QTest::newRow("one the chart lacks") << "001" << fills << QVariant("22210101") << "1001 现金" << QVariant("1001");
+        QTest::newRow("the item's own unknown too") << "002" << fills << QVariant("22210101") << "8888 " << QVariant("8888");
+        QTest::newRow("the item has none") << "1000" << fills << QVariant("22210101") << "" << null;
+        QTest::newRow("the item's own, unknown") << "002" << fills << QVariant("8888") << "8888 " << QVariant("8888");
+        QTest::newRow("the item's own, blanks around") << "001" << fills << QVariant(" 1001 ") << "1001 现金" << QVariant(" 1001 ");
+        QTest::newRow("Null, the item has none") << "1000" << fills << null << "" << null;
+        QTest::newRow("one the chart knows") << "001" << fills << QVariant("100101") << "100101 人民币" << QVariant("100101");
         // The chart's code as every reader reads it, as the account tree does.
-        QTest::newRow("one the chart knows, blanks around") << "001" << QVariant(" 100101 ") << "100101 人民币" << QVariant(" 100101 ");
-        QTest::newRow("one the chart knows, a tab after: another") << "001" << QVariant("100101\t") << "1001 现金" << QVariant("1001");
+        QTest::newRow("one the chart knows, blanks around") << "001" << fills << QVariant(" 100101 ") << "100101 人民币" << QVariant(" 100101 ");
+        QTest::newRow("one the chart knows, a tab after: another") << "001" << fills << QVariant("100101\t") << "1001 现金" << QVariant("1001");
         QTest::newRow("one the chart knows, a full-width space after: another")
-            << "001" << QVariant("100101\u3000") << "1001 现金" << QVariant("1001");
+            << "001" << fills << QVariant("100101\u3000") << "1001 现金" << QVariant("1001");
+        // The item's own account, stored by the settings program, read as every reader reads it.
+        QTest::newRow("the item's own with a blank after") << "001" << QVariant("1001 ") << null << "1001 现金" << QVariant("1001");
+        QTest::newRow("the item's own with a blank before") << "001" << QVariant(" 1001") << null << "1001 现金" << QVariant("1001");
+        QTest::newRow("the item's own unknown, blanks around") << "002" << QVariant(" 8888 ") << null << "8888 " << QVariant("8888");
+        QTest::newRow("the item's own of blanks only: none") << "1000" << QVariant("  ") << null << "" << null;
+        QTest::newRow("the item's own with a tab after: another") << "001" << QVariant("1001\t") << null << "1001\t " << QVariant("1001\t");
+        // The chart's code stored with a blank before it: shown as the chart holds it, stored by its code.
+        QTest::newRow("the chart's code with a blank before") << "001" << QVariant("6001") << null << " 6001 收入" << QVariant("6001");
     }
     void theShownAccountIsStored()
     {
         QFETCH(QString, item);
+        QFETCH(QVariant, own);
         QFETCH(QVariant, account);
         QFETCH(QString, shown);
         QFETCH(QVariant, stored);
         TestDb db;
         fill();
+        TestDb::insert(QStringLiteral("财务科目"), {{QStringLiteral("科目代号"), QStringLiteral(" 6001")}, {QStringLiteral("科目名称"), QStringLiteral("收入")}});
+        if (own.isValid())
+            db::execute(QStringLiteral("UPDATE SETUPSFXM SET 对应科目 = ? WHERE DH = ?"), {own, item});
         storeSetting(QStringLiteral("01"), item, QStringLiteral("0") + item, account);
         platform::PromptRecorder prompts;
         W w;
@@ -530,6 +546,22 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT SKDH, SKXM, 税率 FROM 税控盘收费项目设置")),
                  QStringLiteral("0%1/项目%1/13").arg(item));
         QCOMPARE(w.grid()->TextMatrix(r, W::ColAccount), shown);
+    }
+
+    // The items' own accounts are found through the chart's index, read as every reader reads them.
+    void itemsOwnAccountsFoundThroughTheChartsIndex()
+    {
+        TestDb db;
+        fill();
+        db::StatementCounter counter;
+        QCOMPARE(loadChargeItems().size(), 3);
+        QCOMPARE(counter.count(), 1);
+        db::Query plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + counter.statements().constFirst(), counter.values().constFirst());
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        QVERIFY2(!steps.filter(QStringLiteral(" k ")).isEmpty() && steps.filter(QRegularExpression(QStringLiteral("^SCAN k\\b"))).isEmpty(),
+                 qPrintable(steps.join(QLatin1Char('|'))));
     }
 
     // Such a row is written against the row the window read: changed on another workstation since,
@@ -815,6 +847,83 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(g->TextMatrix(2, W::ColSpecial).isEmpty());
         QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // A picker takes only the entry it shows chosen. Opened on a value its list does not hold,
+    // 已选择 shows the value (an attribute's code none names: nothing) with no entry chosen, the
+    // list's first entry merely framed as the list takes the focus, the account tree showing none
+    // chosen, also after it showed another cell's; Enter then writes what 已选择 holds, as 确定
+    // does, and 保存 stores it: 自定义特殊 stays, a 零税率标识 of 9 is emptied, an account the chart
+    // lacks stays.
+    void enterTakesOnlyTheEntryShownChosen_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("column"); // of 税控盘收费项目设置
+        QTest::addColumn<QString>("value");  // as another program stored it
+        QTest::addColumn<bool>("before");    // the picker opened on item 001's cell first, and closed
+        QTest::addColumn<QString>("chosen"); // 已选择 when the picker opens
+        QTest::addColumn<QString>("cell");   // after Enter
+        QTest::addColumn<QVariant>("saved"); // after 保存
+        const QVariant null{QMetaType(QMetaType::QString)};
+        QTest::newRow("增值税特殊管理 not in the list") << int(W::ColSpecial) << "增值税特殊管理" << "自定义特殊" << false << "自定义特殊"
+                                                       << "自定义特殊" << QVariant("自定义特殊");
+        QTest::newRow("零税率标识 no entry names") << int(W::ColZeroRate) << "零税率标识" << "9" << false << "" << "" << null;
+        QTest::newRow("an account the chart lacks") << int(W::ColAccount) << "应税科目" << "8888" << false << "8888 " << "8888 "
+                                                    << QVariant("8888");
+        QTest::newRow("an account the chart lacks, after another cell's") << int(W::ColAccount) << "应税科目" << "8888" << true
+                                                                           << "8888 " << "8888 " << QVariant("8888");
+    }
+    void enterTakesOnlyTheEntryShownChosen()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, before);
+        QFETCH(QString, chosen);
+        QFETCH(QString, cell);
+        QFETCH(QVariant, saved);
+        TestDb db;
+        fill();
+        storeSetting(QStringLiteral("01"), QStringLiteral("002"), QStringLiteral("0102"));
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET %1 = ?").arg(column), {value});
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        const bool account = col == W::ColAccount;
+        QFrame *panel = account ? w.accountPanel() : w.attributePanel();
+        QAbstractItemView *list = account ? static_cast<QAbstractItemView *>(w.accountTree()) : w.attributeList();
+        if (before) { // item 001's account 1001 chosen in the tree
+            clickCell(g, 1, col);
+            QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+            QVERIFY(panel->isVisible());
+            QTest::mouseClick(panel->findChild<QPushButton *>(account ? QStringLiteral("Command12") : QStringLiteral("Command5")),
+                              Qt::LeftButton);
+            QVERIFY(!panel->isVisible());
+        }
+
+        clickCell(g, 2, col);
+        QCOMPARE(g->TextMatrix(2, col), account ? value + QLatin1Char(' ') : value);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE((account ? w.accountChoice() : w.attributeChoice())->text(), chosen);
+        for (int i = 0; i < 8 && QApplication::focusWidget() != list; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+        if (!account)
+            QCOMPARE(list->currentIndex().row(), 0); // framed
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(g->TextMatrix(2, col), cell);
+        QVERIFY(prompts.texts().isEmpty());
+
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+        const QVariant now = stored(QStringLiteral("01"), QStringLiteral("002"), column);
+        QCOMPARE(now.isNull(), saved.isNull());
+        QCOMPARE(now.toString(), saved.toString());
     }
 
     // The pickers' keys choose as a click does: an entry clicked, then Down twice, shows the entry

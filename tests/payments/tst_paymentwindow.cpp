@@ -386,6 +386,60 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // A list takes only the entry it shows chosen. 刷新列表 with only 对私 ticked lists 陈立's account,
+    // not the payee's own, and chooses none; Tab into the list frames it, and Enter or 确定 takes
+    // nothing ("没有选择银行账户信息！", the payee kept); Space chooses it and Enter takes it. The
+    // counterparty list under 对方单位 (cash) likewise: dropped, its first party framed, Enter takes
+    // none and leaves it shown; Space and Enter take the party.
+    void aFramedEntryIsNoChoice()
+    {
+        WindowFixture f;
+        TestDb::insert("报销银行账户表", {{"账户类别", "对私"}, {"开户人名称", "陈立"}, {"开户银行名称", "招行"}, {"开户银行账号", "6225880212345678"}});
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        const QString payee = w->Text5->text(), number = w->Text7->property("Tag").toString();
+
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QTest::mouseClick(w->Check2, Qt::LeftButton);
+        QTest::mouseClick(w->Command30, Qt::LeftButton);
+        QCOMPARE(w->List2->count(), 1);
+        QVERIFY(w->List2->selectedItems().isEmpty());
+        for (int i = 0; i < 10 && QApplication::focusWidget() != w->List2; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->List2);
+        QCOMPARE(w->List2->currentRow(), 0); // framed, not chosen
+        press(Qt::Key_Return);
+        QTest::mouseClick(w->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList(2, QStringLiteral("没有选择银行账户信息！")));
+        QVERIFY(w->Picture10->isVisible());
+        QCOMPARE(w->Text5->text(), payee);
+        QCOMPARE(w->Text7->property("Tag").toString(), number);
+        w->List2->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        QVERIFY(w->List2->item(0)->isSelected());
+        press(Qt::Key_Return);
+        QVERIFY(!w->Picture10->isVisible());
+        QCOMPARE(w->Text5->text(), QStringLiteral("陈立"));
+        QCOMPARE(w->Text7->property("Tag").toString(), QStringLiteral("6225880212345678"));
+
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("现金"))));
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QVERIFY(w->List1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->List1);
+        QCOMPARE(w->List1->currentRow(), 0);
+        QVERIFY(w->List1->selectedItems().isEmpty());
+        press(Qt::Key_Return);
+        QVERIFY(w->List1->isVisible());
+        QVERIFY(w->Text5->text().isEmpty());
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+        QVERIFY(!w->List1->isVisible());
+        QCOMPARE(w->Text5->text(), QStringLiteral("城南物业"));
+        QCOMPARE(w->Text7->text(), QStringLiteral("123"));
+    }
+
     // A line paid under two subject combinations comes in two rows (one per combination, each
     // with its own paid sum) that show the line's one balance; the window proposes that balance
     // once, ticks and the editor give a row no more than the line has left beside its other rows,

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -426,7 +427,8 @@ private slots:
         QCOMPARE(node(p->TreeView1, "6601")->parent(), node(p->TreeView1, "66"));
     }
 
-    // The account tree: parents found after their children; a loop or a missing parent is reported.
+    // The account tree: parents found after their children; a loop or a missing parent is reported,
+    // and no node is chosen then.
     void accountTree_data()
     {
         QTest::addColumn<QString>("fault");
@@ -452,6 +454,20 @@ private slots:
         if (!fault.isEmpty()) {
             QCOMPARE(f.prompts.texts().size(), 1);
             QCOMPARE(f.prompts.messages().constFirst().title, QStringLiteral("系统提示"));
+            // No node chosen: the first, framed as the tree takes the focus by the keys, is none;
+            // Enter (选择) writes nothing and leaves the picker open.
+            frm合同付款处理 *w = f.open();
+            const QString before = w->Text10->text();
+            p->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(p));
+            for (int i = 0; i < 6 && QApplication::focusWidget() != p->TreeView1; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), p->TreeView1);
+            QVERIFY(p->TreeView1->currentItem() && !p->TreeView1->currentItem()->isSelected());
+            QVERIFY(p->Text1[0]->text().isEmpty());
+            QTest::keyClick(p->TreeView1, Qt::Key_Return);
+            QVERIFY(p->isVisible());
+            QCOMPARE(w->Text10->text(), before);
             return;
         }
         QVERIFY(f.prompts.texts().isEmpty());

@@ -811,6 +811,48 @@ private slots:
         w->close();
     }
 
+    // A drop-down takes only the entry it shows chosen: dropped, the list takes the focus with its
+    // first entry merely framed, and Enter takes nothing, the box keeping what it held and the list
+    // staying open; Space chooses the framed entry and Enter takes it.
+    void aFramedEntryIsNoChoice_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("发票种类") << "List1" << "Picture3" << "Text4";
+        QTest::newRow("开票项目") << "List2" << "Picture4" << "Text3";
+        QTest::newRow("证件类型") << "List3" << "Picture5" << "Text7";
+    }
+    void aFramedEntryIsNoChoice()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        TestDb db;
+        QPointer<frm打印文件导出> w = window();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *l = w->findChild<QListWidget *>(list);
+        auto *b = w->findChild<QToolButton *>(button);
+        auto *e = w->findChild<QLineEdit *>(box);
+        QVERIFY(l && b && e);
+        e->setText(QStringLiteral("其他")); // what the box held: no entry of the list
+        testing_support::clickButton(b);
+        QVERIFY(l->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), l);
+        QCOMPARE(l->currentRow(), 0);
+        QVERIFY(l->selectedItems().isEmpty());
+        QTest::keyClick(l, Qt::Key_Return);
+        QVERIFY(l->isVisible());
+        QCOMPARE(e->text(), QStringLiteral("其他"));
+        QTest::keyClick(l, Qt::Key_Space);
+        QTest::keyClick(l, Qt::Key_Return);
+        QVERIFY(!l->isVisible());
+        QCOMPARE(e->text(), l->item(0)->text());
+        w->close();
+    }
+
     void batchExportNumberingAndCompletion()
     {
         TestDb db;

@@ -260,7 +260,8 @@ private slots:
 
     // The charge-item tree of a bill line is a pop-up: shown, it has the focus; Escape closes it
     // and gives the focus back to its button, leaving the window with its ticks, amount and line;
-    // Enter picks the item the arrow keys reached, as a click picks it.
+    // Enter picks the item the arrow keys reached, as a click picks it, and no item when the tree
+    // shows none chosen (its choice taken away by Ctrl+Space, the item merely framed).
     void itemTreeAnswersEscapeAndEnter()
     {
         TestDb db(true);
@@ -288,6 +289,13 @@ private slots:
             press(Qt::Key_Down);
         const QString item = w->TreeView3->currentItem()->text(0);
         QVERIFY(w->TreeView3->currentItem()->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('X')));
+        const QString before = w->MSFlexGrid2->TextMatrix(1, 0);
+        QTest::keyClick(w->TreeView3, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(!w->TreeView3->currentItem()->isSelected());
+        press(Qt::Key_Return);
+        QVERIFY(w->TreeView3->isVisible());
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 0), before);
+        press(Qt::Key_Space);
         press(Qt::Key_Return);
         QVERIFY(w->isVisible());
         QVERIFY(!w->TreeView3->isVisible());

@@ -217,8 +217,11 @@ public:
                                const ledger::RouteChoices &choices);
     QString 读取紧急程度设置();
     int 获取关联文件ID(const QString &number);
-    void ShowOaFileFlow();
-    void ShowContractFlow();
+    // Fill the flow panel's grid, each from the start (no row of another contract's flow stays):
+    // the OA file's rows read before a reading that failed stay, and the panel is shown (true);
+    // the own road's failed reading leaves the panel as it was (false: not shown).
+    bool ShowOaFileFlow();
+    bool ShowContractFlow();
     void Command27_Click();
 
     // ---- state

@@ -178,6 +178,7 @@ bool ContractRecordForm::loadStoredContract(int shownId, LoadNotice notice)
             setTag(Command5, QString());
             setTag(Command41, QString());
             setStampDutyRate(QString(), QString());
+            Command7->setText(QStringLiteral("收付款计划")); // no kind of plan: not the one before
         }
 
         Text1.setText(2, textOf(c.linkedFile));
@@ -308,6 +309,7 @@ void ContractRecordForm::clearShownContract()
     setStampDutyRate(QString(), QString());
     setTag(Command5, QString());
     setTag(Command41, QString());
+    Command7->setText(QStringLiteral("收付款计划"));
     Label1[17]->setText(QStringLiteral("天"));
     Label1[18]->clear();
     Label2->clear();

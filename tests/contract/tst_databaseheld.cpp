@@ -147,6 +147,7 @@ private slots:
             QVERIFY2(f.prompts.texts()[0].contains(testing_support::busyText()), qPrintable(f.prompts.texts()[0]));
         }
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-2"));
+        QCOMPARE(form->Command7->text(), QStringLiteral("收付款计划"));
         QCOMPARE(picture(), QString());
         QCOMPARE(behind, QString());
         QCOMPARE(offered(), QStringList());

@@ -74,6 +74,16 @@ void StoredNotShownMessage(const QString &stored, const std::exception &e)
     ErrorCodeMessage(storedNotShownText(stored), e);
 }
 
+QString storedNothingShownText(const QString &stored)
+{
+    return stored + QStringLiteral("\r\n\r\n但重新读取时出错，窗口中暂时没有显示相关内容；回到或重新打开该窗口时将重新读取。");
+}
+
+void StoredNothingShownMessage(const QString &stored, const std::exception &e)
+{
+    ErrorCodeMessage(storedNothingShownText(stored), e);
+}
+
 QString failureLogNotWritten(const QString &path, const platform::FileWritten &written)
 {
     if (written)

@@ -32,6 +32,9 @@ void ErrorNumberDescriptionMessage(const std::exception &e);
 // showed before and reads it again when it is back, then ErrorCodeMessage's error line.
 void StoredNotShownMessage(const QString &stored, const std::exception &e);
 QString storedNotShownText(const QString &stored);
+// The same where the window, having emptied what the reading fills, shows nothing of it meanwhile.
+void StoredNothingShownMessage(const QString &stored, const std::exception &e);
+QString storedNothingShownText(const QString &stored);
 // A window that could not read again what it shows (nothing was written): that it shows what it
 // showed before and reads it again when it is back, then ErrorCodeMessage's error line.
 void NotShownAgainMessage(const std::exception &e);

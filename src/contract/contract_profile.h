@@ -96,6 +96,10 @@ struct ContractFormProfile {
     QStringList disabledAtDesign;
     // A click on the parties grid opens its editors.
     bool partyEditing = true;
+    // A contract stored without party rows shows its counterparty (对方单位) as the 甲方 row, which
+    // the next save stores as a party. Otherwise the grid shows the party rows alone: a party
+    // deleted stays deleted.
+    bool counterpartyAsPartyRow = true;
     // The agreed rate (Text1(15)) takes typing after a load only where the form saves it: 含税
     // ticked on a contract the window offers 确定 for (the load ticks 含税 through its click, which
     // locks the rate while 确定 is not offered). Otherwise (the record form) it takes typing exactly

@@ -355,6 +355,9 @@ void ContractRecordForm::Form_Activate()
             showStoredContract(currentContractId(), opened ? LoadNotice::Tell : LoadNotice::Return);
         }
     } catch (const std::exception &e) {
+        // Nothing of another contract stays behind the box (the type list read first fails too).
+        if (reloads)
+            loadFailed();
         common::ErrorNumberMessage(e);
     }
     QApplication::restoreOverrideCursor();
@@ -363,6 +366,7 @@ void ContractRecordForm::Form_Activate()
 void ContractRecordForm::newContractSetUp()
 {
     m_newContractPending = false;
+    m_shownId = 0;
     Picture6->hide(); // the renewal and supplement panel of the contract shown before
     if (m_profile.newContractDefaults)
         m_profile.newContractDefaults(*this);

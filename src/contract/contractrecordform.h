@@ -217,8 +217,11 @@ public:
                                const ledger::RouteChoices &choices);
     QString 读取紧急程度设置();
     int 获取关联文件ID(const QString &number);
-    void ShowOaFileFlow();
-    void ShowContractFlow();
+    // Fill the flow panel's grid, each from the start (no row of another contract's flow stays):
+    // the OA file's rows read before a reading that failed stay, and the panel is shown (true);
+    // the own road's failed reading leaves the panel as it was (false: not shown).
+    bool ShowOaFileFlow();
+    bool ShowContractFlow();
     void Command27_Click();
 
     // ---- state
@@ -381,6 +384,13 @@ private:
     // shows that row (or nothing) as ShowContract does, says the contract it showed is no longer
     // stored (ledger::shownContractGoneText) as `notice` lets it, and answers false.
     bool showStoredContract(int shownId, LoadNotice notice = LoadNotice::Tell);
+    bool loadStoredContract(int shownId, LoadNotice notice);
+    // A load that did not end (a reading failed, told by the caller): the form shows nothing of a
+    // contract but the one it is on. The contract it showed, when it is that one, stays as it was
+    // read and the form offers no action on it; anything else goes (the fields, grids, panels and
+    // aids, the actions), leaving the number and ID it is on (none for a new contract) for the
+    // next activation to read.
+    void loadFailed();
     // Whether the number the window shows bears another contract now, or none: the contract it
     // showed (currentContractId) is no longer stored.
     bool shownContractGone() const;
@@ -462,6 +472,7 @@ private:
     QString m_followUpOf; // the contract the renewal and supplement panel was opened for
     int m_followUpOfId = 0; // its ID
     int m_flowOfId = 0;     // the contract (its ID) whose approval flow the flow panel shows
+    int m_shownId = 0;      // the contract (its ID) the fields and grids show; 0: none stored
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
     // Writes a number into a cell as it shows it (empty stays empty).
     void setSubjectNumber(int row, int col, const QString &number, const QString &pattern = QStringLiteral("0.00"));

@@ -59,8 +59,9 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
         append(p, ++number);
         versions.insert(p.id, p.version);
     }
-    // A contract stored without party rows shows its counterparty, with the bank data it has.
-    if (parties.empty() && !LoadedCounterpartyName.isEmpty()) {
+    // A contract stored without party rows shows its counterparty, with the bank data it has
+    // (where the window offers that row).
+    if (m_profile.counterpartyAsPartyRow && parties.empty() && !LoadedCounterpartyName.isEmpty()) {
         Party counterparty = m_storedCounterparty;
         counterparty.role = QStringLiteral("甲方");
         counterparty.name = LoadedCounterpartyName;

@@ -264,6 +264,7 @@ bool ContractRecordForm::saveShownContract()
         Tag = kEditMode;
         Text1.setText(1, saved->number);
         Text1.setTag(1, QString::number(saved->id));
+        m_shownId = saved->id; // the fields as typed are the row saved
         m_savedDraftId = saved->id;
         restore.reenable = false;
         const QString stored = wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！");

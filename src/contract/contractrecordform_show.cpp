@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace contract {
@@ -60,14 +61,60 @@ bool ContractRecordForm::showStoredAfterWrite(const QString &stored)
     } catch (const std::exception &e) {
         // The form still shows the row before the write: it offers no action on it (a second
         // press would be judged against that row and refused as changed elsewhere, its own write)
-        // until it reads the contract again, at its next activation.
+        // until it reads the contract again, at its next activation. A write that made another
+        // contract the form's (a renewal, a supplement) leaves nothing of the one before shown.
         resetActions();
-        common::StoredNotShownMessage(stored, e);
+        if (m_shownId != 0)
+            common::StoredNotShownMessage(stored, e);
+        else
+            common::StoredNothingShownMessage(stored, e);
         return false;
     }
 }
 
 bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
+{
+    try {
+        return loadStoredContract(shownId, notice);
+    } catch (const std::exception &) {
+        loadFailed();
+        throw;
+    }
+}
+
+void ContractRecordForm::loadFailed()
+{
+    if (Tag != kNewMode && m_shownId != 0 && m_shownId == currentContractId()) {
+        // Until a reading of the contract succeeds: no status action, nor the plan or an
+        // attachment's delete.
+        resetActions();
+        Command7->setEnabled(false);
+        Command8->setEnabled(false);
+        return;
+    }
+    const QString number = Tag == kNewMode ? QString() : Text1.text(1);
+    const QString id = Tag == kNewMode ? QString() : Text1.tag(1);
+    const std::vector<QWidget *> aids{List1, List3, Combo1, Text8, Command36, Command37, Command38, Command4, Picture7,
+                                      Picture8, Picture9, MonthView1, Picture6, Picture10, Command12, Command15, Command26};
+    for (QWidget *w : aids) {
+        platform::handFocusOver({w}, Command6);
+        w->hide();
+    }
+    clearShownContract();
+    Text1.setText(1, number);
+    Text1.setTag(1, id);
+    for (QCheckBox *box : headerSwitches()) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
+    const QSignalBlocker quiet(List1);
+    List1->setCurrentRow(-1);
+    setTag(Command9, QString());
+    setTag(Command7, QString());
+    markShown(); // nothing typed: the next activation reads the contract without a question
+}
+
+bool ContractRecordForm::loadStoredContract(int shownId, LoadNotice notice)
 {
     // The reload disables and hides the controls of the state shown (the status frame with its
     // buttons and dates among them) before the stored state enables its own: meanwhile the focus
@@ -131,6 +178,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
             setTag(Command5, QString());
             setTag(Command41, QString());
             setStampDutyRate(QString(), QString());
+            Command7->setText(QStringLiteral("收付款计划")); // no kind of plan: not the one before
         }
 
         Text1.setText(2, textOf(c.linkedFile));
@@ -185,6 +233,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         刷新合同相关方(Text1.tag(1));
         LoadSubjectLines(Text1.text(1));
         附件列表(Text1.tag(1).toInt());
+        m_shownId = c.id.toInt(); // read whole
     }
     if (Tag == kViewMode && m_profile.viewFinish)
         m_profile.viewFinish(*this);
@@ -242,6 +291,7 @@ void ContractRecordForm::setSigningStep(SigningStep step)
 
 void ContractRecordForm::clearShownContract()
 {
+    m_shownId = 0;
     LoadedCounterpartyName.clear();
     m_loadedVersion.clear();
     m_loadedColumns.clear();
@@ -259,6 +309,7 @@ void ContractRecordForm::clearShownContract()
     setStampDutyRate(QString(), QString());
     setTag(Command5, QString());
     setTag(Command41, QString());
+    Command7->setText(QStringLiteral("收付款计划"));
     Label1[17]->setText(QStringLiteral("天"));
     Label1[18]->clear();
     Label2->clear();

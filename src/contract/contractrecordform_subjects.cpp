@@ -275,11 +275,12 @@ void ContractRecordForm::Command35_Click()
         if (written > 0)
             LoadSubjectLines(Text1.text(1));
     } catch (const std::exception &e) {
-        // Saved all the same: the lines are not saved a second time from here; the form reads them
-        // again when it is back.
+        // Saved all the same: the lines, shown as typed without the IDs and versions of their rows,
+        // are neither saved a second time nor deleted from here, and the contract's actions wait
+        // too (they take the lines as the form read them); the form reads them again when it is back.
         Text6->hide();
         setAddingSubjectLine(false);
-        Command35->setEnabled(false);
+        resetActions();
         common::StoredNotShownMessage(QStringLiteral("合同标的保存成功！"), e);
         return;
     }

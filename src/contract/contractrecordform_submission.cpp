@@ -79,11 +79,14 @@ void ContractRecordForm::Command9_Click()
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
     if (flowButton() != FlowButton::Submit) {
-        m_flowOfId = currentContractId();
-        if (!tagOf(Command9).isEmpty())
-            ShowOaFileFlow();
-        else
-            ShowContractFlow();
+        // The grid and its 重建合同 belong to the contract whose flow was read into them.
+        if (const int id = currentContractId(); id != m_flowOfId) {
+            MSFlexGrid1->setRows(1);
+            Command43->setEnabled(false);
+            m_flowOfId = id;
+        }
+        if (!(tagOf(Command9).isEmpty() ? ShowContractFlow() : ShowOaFileFlow()))
+            return;
         Picture10->move(platform::twipsToPixelsX(sp.flowPanelLeft),
                         Picture3->height() - Picture10->height() - platform::twipsToPixelsY(sp.flowPanelBottom));
         Picture10->show();
@@ -554,26 +557,39 @@ void flowErrorMessage(const std::exception &e)
 }
 } // namespace
 
-void ContractRecordForm::ShowOaFileFlow()
+bool ContractRecordForm::ShowOaFileFlow()
 {
+    // The file's rows read before a failure are shown, under the failure's box too; 重建合同 only
+    // once the contract's refusal is read.
+    std::vector<routing::FlowRow> rows;
+    Command43->setEnabled(false);
     try {
-        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.oaAcknowledged));
-        Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
+        routing::oaFileFlow(tagOf(Command9), m_profile.submission.oaAcknowledged,
+                            [&rows](const routing::FlowRow &row) { rows.push_back(row); });
+        const bool refused = m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1));
+        fillFlowGrid(rows);
+        Command43->setEnabled(refused);
     } catch (const std::exception &e) {
+        fillFlowGrid(rows);
         flowErrorMessage(e);
     }
+    return true;
 }
 
-void ContractRecordForm::ShowContractFlow()
+bool ContractRecordForm::ShowContractFlow()
 {
     try {
-        fillFlowGrid(routing::contractFlow(Text1.text(1), m_profile.submission.acknowledged));
-        Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
+        const std::vector<routing::FlowRow> rows = routing::contractFlow(Text1.text(1), m_profile.submission.acknowledged);
+        const bool refused = m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1));
+        fillFlowGrid(rows);
+        Command43->setEnabled(refused);
+        return true;
     } catch (const std::exception &e) {
         if (m_profile.submission.ownFlowErrorAsFlowForm)
             flowErrorMessage(e);
         else
             common::ErrorNumberMessage(e);
+        return false;
     }
 }
 

@@ -161,6 +161,7 @@ ContractFormProfile effectivenessFormProfile()
     p.noPartyFound = QStringLiteral("无记录");
     p.attachmentRowsInView = 3;
     p.suppliersTyped = true;
+    p.counterpartyAsPartyRow = false;
     // Signing moves the contract from the worklist to the contracts in force: both lists show it.
     p.listRefresh = [] {
         shell::refreshEffectivenessList();

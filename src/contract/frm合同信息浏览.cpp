@@ -255,21 +255,47 @@ void frm合同信息浏览::fitCell(grid::FlexGrid *g, int row, int col)
         g->setColWidth(col, w);
 }
 
+void frm合同信息浏览::clearContract()
+{
+    m_shownNumber.clear();
+    for (QLineEdit *box : {Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text12, Text13, Text14, Text15})
+        box->clear();
+    Text11->clear();
+    for (QDateEdit *picker : {DTPicker1, DTPicker2, DTPicker3, DTPicker4})
+        picker->setDate(kNoDate);
+    Combo1->setCurrentIndex(-1);
+    Combo2->setEditText(QString());
+    Combo3->setCurrentIndex(-1);
+    Check1->setChecked(false);
+    Combo4->setCurrentIndex(0);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid2->setRows(1);
+    Label20->clear();
+}
+
 void frm合同信息浏览::ShowContractBrowse()
 {
+    // Nothing of a contract stays under another's number: one whose reading fails, or a number
+    // that bears none, shows nothing (the contract shown, read again and failing, stays as read).
     std::optional<BrowsedContract> c;
     try {
         c = browsedContract(Text1->text());
     } catch (const std::exception &e) {
+        if (Text1->text() != m_shownNumber)
+            clearContract();
         common::ErrorDescriptionMessage(e);
         return;
     }
     if (!c) {
+        clearContract();
         platform::Prompt::show(QStringLiteral("没有找到编号为【") + Text1->text() + QStringLiteral("】的合同！"),
                                {}, platform::PromptIcon::Information);
         return;
     }
+    m_shownNumber = Text1->text();
     Text2->setText(textOf(c->name));
+    // A contract without a type (or status) the list holds shows none, not the one before.
+    Combo1->setCurrentIndex(-1);
     if (!textOf(c->typeCode).isEmpty())
         selectByCode(Combo1, textOf(c->typeCode));
     DTPicker1->setDate(dateOf(c->signingDate));
@@ -278,11 +304,7 @@ void frm合同信息浏览::ShowContractBrowse()
     Combo2->setCurrentText(textOf(c->termUnit));
     DTPicker3->setDate(dateOf(c->endDate));
     DTPicker4->setDate(dateOf(c->suspensionDate));
-    if (!textOf(c->status).isEmpty()) {
-        const int i = Combo3->findText(textOf(c->status));
-        if (i >= 0)
-            Combo3->setCurrentIndex(i);
-    }
+    Combo3->setCurrentIndex(textOf(c->status).isEmpty() ? -1 : Combo3->findText(textOf(c->status)));
     Check1->setChecked(db::storedFlag(c->qualifiedSupplier));
     Combo4->setCurrentIndex(0);
     if (Check1->isChecked() && !textOf(c->supplierCode).isEmpty())
@@ -303,6 +325,11 @@ void frm合同信息浏览::ShowContractBrowse()
     Text15->setText(db::storedFlag(c->openContract) ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
 
     const QString number = Text1->text().trimmed();
+    // The plan and the nodes are read anew: a contract of no plan kind, or a reading that fails,
+    // leaves none of the contract shown before.
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid2->setRows(1);
+    Label20->clear();
     try {
         if (const std::optional<ledger::PlanKind> money = ledger::moneyKindOf(c->category)) {
             const bool receivable = *money == ledger::PlanKind::Receipt;

@@ -51,6 +51,9 @@ protected:
 
 private:
     void fitCell(grid::FlexGrid *g, int row, int col);
+    // Empties what the window shows of a contract (the number aside).
+    void clearContract();
+    QString m_shownNumber; // the number of the contract the boxes and grids show
 
     platform::TypedWork m_shown{{}}; // the boxes but the number, marked as the contract was shown
 };

@@ -115,6 +115,7 @@ ContractFormProfile viewFormProfile()
     p.planCategory = storedTypeCategory;
     p.planMode = QStringLiteral("查看");
     p.partyEditing = false;
+    p.counterpartyAsPartyRow = false;
     p.suppliersAtStart = false;
     p.busyPanel = false;
     p.rateOnlyWhereSaved = true;

@@ -550,7 +550,8 @@ void frm合同查询::QueryContractsByCondition()
     c.from = Text2->text();
     c.to = Text3->text();
     try {
-        // Every row is read before the grid changes: a failure leaves grid and count as they were.
+        // Every row is read before the grid changes; a failure leaves nothing of the rows of the
+        // query before under the conditions now chosen (合同查看 and the export take none).
         contract_list::ContractList list = contract_list::readList(contract_list::queryStatement(listScope(), c));
         Picture4->hide();
         if (list.noRight) {
@@ -564,6 +565,7 @@ void frm合同查询::QueryContractsByCondition()
         showRows(std::move(list.rows));
     } catch (const std::exception &e) {
         Picture4->hide();
+        emptyGrid();
         common::ErrorCodeMessage(QStringLiteral("合同查询出错！"), e);
     }
 }

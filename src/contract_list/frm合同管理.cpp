@@ -912,6 +912,9 @@ void frm合同管理::refreshShownList(bool withMessages)
             Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));
             chooseAfterReading(chosen, top, Reading::Again, -1, withMessages);
         } catch (const std::exception &e) {
+            // As the other lists: nothing of the rows read before stays, a row deleted here
+            // among them, and no row action waits on them.
+            cutGridToHeader();
             if (!readFailedAfterWrite(e))
                 common::ErrorNumberMessage(e);
         }
@@ -943,7 +946,8 @@ bool frm合同管理::readFailedAfterWrite(const std::exception &e)
     m_readFailed = true;
     if (m_storedBeforeRead.isEmpty())
         return false;
-    common::StoredNotShownMessage(std::exchange(m_storedBeforeRead, QString()), e);
+    // Every reading of the list that fails has emptied it.
+    common::StoredNothingShownMessage(std::exchange(m_storedBeforeRead, QString()), e);
     return true;
 }
 

@@ -196,7 +196,7 @@ private:
     // disabled until the user chooses one.
     void chooseAfterReading(int chosenId, int topRow, Reading how, int ownRow, bool withMessages);
     // The list read again after a write it stored (`stored`, the words said when all goes well):
-    // a reading that fails tells the write as stored (common::StoredNotShownMessage), not in the
+    // a reading that fails (the list then empty) tells the write as stored (common::StoredNothingShownMessage), not in the
     // bare error of a reading. False when it failed.
     bool refreshShownListAfter(const QString &stored);
     // A reading of the list failed (m_readFailed): told as of the write just stored where there is

@@ -342,6 +342,16 @@ void OaFilePane::fillOpinions(const std::vector<OpinionRow> &rows, const Opinion
         g.setColWidth(1, reviewerWidth);
 }
 
+void OaFilePane::clearFile()
+{
+    Text[3]->clear();
+    Text[4]->clear();
+    web->clear();
+    rich->clear();
+    fillAttachments({});
+    opinionGrid->setRows(1);
+}
+
 void OaFilePane::showHtmlBody(const QString &nrHtmlPath)
 {
     web->showHtmlFile(nrHtmlPath);
@@ -444,6 +454,9 @@ void frm行政文件浏览::showFile(OaFilePane *pane, int fileId, const QString
 {
     BusyCursor busy;
     pane->fileId = fileId;
+    // Nothing of the file the pane showed before stays under this one's title: a reading that
+    // fails leaves what was read of this file, or nothing.
+    pane->clearFile();
     bool deptUnknown = false;
     QString deptCode;
     try {

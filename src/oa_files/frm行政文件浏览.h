@@ -52,6 +52,9 @@ public:
     void showOpinions();    // 审阅情况
     void hideOpinions();    // 返回 on the opinion panel
 
+    // Empties what the pane shows of its file (department, drafter, body, attachments, opinions);
+    // the header boxes the opener or the related link fill stay.
+    void clearFile();
     void fillAttachments(const std::vector<OaAttachment> &rows);
     void fillOpinions(const std::vector<OpinionRow> &rows, const OpinionViewer &viewer);
     void showHtmlBody(const QString &nrHtmlPath);

@@ -332,6 +332,11 @@ void frm合同履行计划::Form_Activate()
         else
             loadEditLayout();
     } catch (const std::exception &e) {
+        // Nodes it could not read are neither added to, changed nor checked from here; reopened,
+        // the window reads them again.
+        if (Tag == kEdit)
+            lockNodeEditing();
+        m_checksOffered = false;
         failed(e);
     }
 }
@@ -389,8 +394,13 @@ bool frm合同履行计划::lifeRefuses(ledger::ContractAction action) const
 void frm合同履行计划::offerNodeEditing()
 {
     m_nodesLocked = lifeRefuses(ledger::ContractAction::ChangePerformancePlan);
-    if (!m_nodesLocked)
-        return;
+    if (m_nodesLocked)
+        lockNodeEditing();
+}
+
+void frm合同履行计划::lockNodeEditing()
+{
+    m_nodesLocked = true;
     // The stored contract's nodes are no longer changed here: the editor shows them, and what was
     // typed stays in its boxes to be read.
     platform::handFocusOver({Command1, Command3, Command4}, MSFlexGrid1);

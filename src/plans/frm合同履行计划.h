@@ -119,6 +119,7 @@ private:
     // The node editor offered only while the stored contract's life lets its nodes change: asked
     // as the editor loads and after each refusal (the contract moved on elsewhere meanwhile).
     void offerNodeEditing();
+    void lockNodeEditing(); // the editor's buttons withheld, its boxes read-only
     // A node command refused: the refusal, then the editor as the stored contract now allows it.
     void nodeRefused(const ledger::Refusal &refusal);
 

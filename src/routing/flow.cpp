@@ -37,6 +37,13 @@ QString timeText(const QVariant &v)
 
 std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknowledged)
 {
+    std::vector<FlowRow> rows;
+    oaFileFlow(fileNumber, acknowledged, [&rows](const FlowRow &r) { rows.push_back(r); });
+    return rows;
+}
+
+void oaFileFlow(const QString &fileNumber, const QString &acknowledged, const std::function<void(const FlowRow &)> &row)
+{
     db::Query q = db::exec(
         QStringLiteral("SELECT F.部门, F.岗位, F.附加顺序, F.公开, F.回复内容, F.回复日期, F.是否主送, F.是否同意,"
                        " R.姓名, D.职能部门名称, P.岗位名称, H.姓名"
@@ -50,7 +57,6 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
             .arg(db::sameFactSql(QStringLiteral("D.职能部门编号"), QStringLiteral("F.部门")),
                  db::sameFactSql(QStringLiteral("P.岗位代号"), QStringLiteral("F.岗位"))),
         {fileNumber});
-    std::vector<FlowRow> rows;
     while (q.next()) {
         if (!q.value(2).isNull() && !q.value(3).toBool())
             continue;
@@ -67,9 +73,8 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
             r.result = q.value(7).toBool() ? QStringLiteral("同意") : QStringLiteral("不同意");
         else
             r.result = acknowledged;
-        rows.push_back(r);
+        row(r);
     }
-    return rows;
 }
 
 std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &acknowledged)

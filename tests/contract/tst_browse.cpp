@@ -5,6 +5,7 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "platform/screenunits.h"
+#include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/storedcodes.h"
 #include "support/testmain.h"
@@ -349,6 +350,48 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 3), QStringLiteral("2025-03-01"));
         w->SSTab1->setCurrentIndex(1);
         save(w.get(), QStringLiteral("21-browse-plan"));
+    }
+
+    // Another contract's number typed in: whether its reading fails (the database held), it
+    // bears none, or it has no status or plan kind, nothing of the contract shown before stays
+    // under it (header, type, status, plan, total, performance nodes).
+    void anotherNumberShowsNothingOfTheContractBefore()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
+        ContractFixture::type(QStringLiteral("QT01"), QStringLiteral("其它合同"), QStringLiteral("其它"), QStringLiteral("QT"), 0);
+        f.contract(QStringLiteral("C-2"), {{QStringLiteral("合同类型"), QStringLiteral("QT01")}, {QStringLiteral("合同状态"), QVariant()}});
+        planLine(QStringLiteral("合同付款计划表"), QStringLiteral("C-1"), QStringLiteral("2030-01-10"), 300);
+        TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), QStringLiteral("C-1")},
+                                                      {QStringLiteral("阶段"), QStringLiteral("进场施工")}});
+        QPointer<frm合同信息浏览> w = browse(QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        f.otherChild();
+        const auto shows = [&] {
+            return QStringList{w->Text2->text(), w->Combo1->currentText(), w->Combo3->currentText(), w->Label20->text(),
+                               QString::number(w->MSFlexGrid1->Rows()), QString::number(w->MSFlexGrid2->Rows())}
+                .join(QLatin1Char('|'));
+        };
+        const QString nothing = QStringLiteral("||||1|1");
+        QCOMPARE(shows(), QStringLiteral("合同C-1|FK01 工程维修合同|履行中|合同总金额：300.00   应付余额：300.00|2|2"));
+        const auto typedThenBack = [&](const QString &number) {
+            f.activate(w);
+            testing_support::retype(w->Text1, number);
+            f.activate(f.otherChild());
+            f.activate(w);
+        };
+        {
+            testing_support::HeldDatabase held(f.db.file());
+            typedThenBack(QStringLiteral("C-2"));
+        }
+        QCOMPARE(shows(), nothing);
+        f.activate(f.otherChild());
+        f.activate(w);
+        QCOMPARE(shows(), QStringLiteral("合同C-2|QT01 其它合同|||1|1"));
+        typedThenBack(QStringLiteral("C-1"));
+        typedThenBack(QStringLiteral("C-9"));
+        QCOMPARE(shows(), nothing);
+        delete w;
     }
 
     // A plan of a thousand lines and more: the row numbers show whole in the 序 column.

@@ -79,6 +79,100 @@ private slots:
         QCOMPARE(column(QStringLiteral("合同名称"), QStringLiteral("C-1")).toString(), QStringLiteral("改过的名称"));
     }
 
+    // Another contract opened while another workstation holds the database: after the box, and
+    // behind it, the form shows that contract's number and nothing of the one it showed (name,
+    // type, amount, dates, status, party), and offers no action (合同中止, 续签, 补充, the plan, 确定,
+    // 提交); back in the form with the database free, it shows the contract opened. A return to
+    // it while held keeps showing it, offering no action until it is read again.
+    void anotherContractNotRead_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::newRow("record form") << false;
+        QTest::newRow("effectiveness form") << true;
+    }
+    void anotherContractNotRead()
+    {
+        QFETCH(bool, effectForm);
+        EffectFormFixture f;
+        const int running = f.contract(QStringLiteral("HT-1"),
+                                       approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                                 {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")},
+                                                 {QStringLiteral("合同名称"), QStringLiteral("一号合同")},
+                                                 {QStringLiteral("合同金额"), 36000},
+                                                 {QStringLiteral("开口合同"), 0}}));
+        ContractFixture::party(running, QStringLiteral("乙方"), QStringLiteral("甲公司"));
+        const int other = f.contract(QStringLiteral("HT-2"), approved({{QStringLiteral("合同名称"), QStringLiteral("二号合同")}}));
+        const auto open = [&](const QString &number, int id) {
+            shell::ContractFormRequest r;
+            r.variant = effectForm ? shell::ContractFormVariant::Effectiveness : shell::ContractFormVariant::Record;
+            r.mode = QStringLiteral("修改");
+            r.deptCode = QStringLiteral("D03");
+            r.deptName = QStringLiteral("工程部");
+            r.contractNumber = number;
+            r.contractId = id;
+            QVERIFY(shell::openContractForm(r));
+        };
+        open(QStringLiteral("HT-1"), running);
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(Frm合同信息生效处理::instance())
+                                                        : Frm合同信息::instance();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Label2->text(), QStringLiteral("履行中"));
+        QPushButton *const actions[] = {form->Command19, form->Command20, form->Command31, form->Command7,
+                                        form->Command2,  form->Command9,  form->Command10, form->Command18};
+        QVERIFY(form->Command7->isEnabled());
+        QVERIFY(effectForm || (form->Command19->isEnabled() && form->Command20->isEnabled() && form->Command31->isEnabled()));
+        const auto picture = [form] {
+            QStringList shown;
+            for (int field : {0, 3, 4, 5, 6, 10})
+                shown << form->Text1.text(field);
+            shown << form->Label2->text();
+            for (int r = 1; r < form->MSFlexGrid5->Rows(); ++r)
+                shown << form->MSFlexGrid5->TextMatrix(r, 2);
+            return shown.join(QString()).trimmed();
+        };
+        const auto offered = [&] {
+            QStringList names;
+            for (QPushButton *b : actions)
+                if (b->isEnabled())
+                    names << b->text();
+            return names;
+        };
+        QString behind = QStringLiteral("no box");
+        f.prompts.onAsk = [&] { behind = picture(); };
+        {
+            testing_support::HeldDatabase held(f.db.file());
+            f.prompts.clear();
+            open(QStringLiteral("HT-2"), other);
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QVERIFY2(f.prompts.texts()[0].contains(testing_support::busyText()), qPrintable(f.prompts.texts()[0]));
+        }
+        QCOMPARE(form->Text1.text(1), QStringLiteral("HT-2"));
+        QCOMPARE(form->Command7->text(), QStringLiteral("收付款计划"));
+        QCOMPARE(picture(), QString());
+        QCOMPARE(behind, QString());
+        QCOMPARE(offered(), QStringList());
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(form->Text1.text(0), QStringLiteral("二号合同"));
+        QCOMPARE(form->Label2->text(), QStringLiteral("审批通过"));
+        const QStringList offeredOnHT2 = offered();
+        QVERIFY(!offeredOnHT2.isEmpty());
+
+        f.activate(f.otherChild());
+        {
+            testing_support::HeldDatabase held(f.db.file());
+            f.prompts.clear();
+            f.activate(form);
+            QCOMPARE(f.prompts.texts().size(), 1);
+        }
+        QCOMPARE(form->Text1.text(0), QStringLiteral("二号合同"));
+        QCOMPARE(offered().join(QLatin1Char(',')), QString());
+        f.prompts.onAsk = nullptr;
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(offered(), offeredOnHT2);
+    }
+
     // The database fails right after a status action was written: the user is told that it was
     // stored and that the form could not read it again (the form still shows the state before, and
     // offers the action no more); back in the form, it shows the stored row.

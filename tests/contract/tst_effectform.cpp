@@ -149,6 +149,34 @@ private slots:
         QVERIFY(g->TextMatrix(2, 4).isEmpty());
     }
 
+    // The contract's last party deleted stays deleted: back in the form no party row is made from
+    // its counterparty (对方单位), and 确定 stores none.
+    void aDeletedPartyStaysDeleted()
+    {
+        Fixture f;
+        const int id = f.contract(QStringLiteral("HT-1"), {{QStringLiteral("对方单位"), QStringLiteral("甲公司")},
+                                                           {QStringLiteral("是否含税"), 1},
+                                                           {QStringLiteral("约定税率"), 6}});
+        ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("甲公司"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        grid::FlexGrid *g = w->MSFlexGrid5;
+        testing_support::clickCell(g, 1, 0);
+        QVERIFY(w->Picture7->isVisible());
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Picture7, Qt::LeftButton);
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
+        f.activate(f.otherChild());
+        f.activate(w);
+        QCOMPARE(g->Rows(), 2); // the entry row alone
+        QVERIFY(g->TextMatrix(1, 1).isEmpty() && g->TextMatrix(1, 2).isEmpty());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
+    }
+
     // Nothing typed or chosen is thrown away: a number typed for a new contract stays when its box
     // is entered again (only the placeholder is cleared), and 确定 of the picker takes the supplier
     // clicked, also below one whose name begins with its name; typing into the picker's box still

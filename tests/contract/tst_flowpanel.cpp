@@ -10,6 +10,7 @@
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "shell/signin.h"
+#include "support/helddatabase.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
@@ -74,6 +75,39 @@ struct DemoWindows {
     platform::PromptRecorder prompts;
     QMainWindow main;
 };
+
+// Opens the contract in the record form's variant as its list opens it (signed in at 合同管理部);
+// the form.
+contract::ContractRecordForm *openIn(shell::ContractFormVariant variant, const QString &number)
+{
+    shell::ContractFormRequest r;
+    r.variant = variant;
+    r.mode = QStringLiteral("修改");
+    r.deptCode = QStringLiteral("D01");
+    r.deptName = QStringLiteral("合同管理部");
+    r.contractNumber = number;
+    r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+    if (!shell::openContractForm(r))
+        return nullptr;
+    switch (variant) {
+    case shell::ContractFormVariant::Effectiveness: return Frm合同信息生效处理::instance();
+    case shell::ContractFormVariant::View: return Frm合同信息查看::instance();
+    default: return Frm合同信息::instance();
+    }
+}
+
+// The texts of the flow grid's rows, a row's cells joined by "|".
+QStringList flowRows(const contract::ContractRecordForm *f)
+{
+    QStringList rows;
+    for (int r = 1; r < f->MSFlexGrid1->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c < f->MSFlexGrid1->Cols(); ++c)
+            cells << f->MSFlexGrid1->TextMatrix(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -173,25 +207,9 @@ private slots:
     {
         QFETCH(int, variant);
         DemoWindows demo;
-        const auto open = [&](const QString &number) {
-            shell::ContractFormRequest r;
-            r.variant = shell::ContractFormVariant(variant);
-            r.mode = QStringLiteral("修改");
-            r.deptCode = QStringLiteral("D01");
-            r.deptName = QStringLiteral("合同管理部");
-            r.contractNumber = number;
-            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
-            QVERIFY(shell::openContractForm(r));
-        };
-        const auto form = [&]() -> contract::ContractRecordForm * {
-            switch (shell::ContractFormVariant(variant)) {
-            case shell::ContractFormVariant::Effectiveness: return Frm合同信息生效处理::instance();
-            case shell::ContractFormVariant::View: return Frm合同信息查看::instance();
-            default: return Frm合同信息::instance();
-            }
-        };
-        open(QStringLiteral("FW-00000021"));
-        contract::ContractRecordForm *f = form();
+        const auto open = [&](const QString &number) { QVERIFY(openIn(shell::ContractFormVariant(variant), number)); };
+        contract::ContractRecordForm *f = openIn(shell::ContractFormVariant(variant), QStringLiteral("FW-00000021"));
+        QVERIFY(f);
         QCOMPARE(f->Command9->text(), QStringLiteral("流转情况"));
         QTest::mouseClick(f->Command9, Qt::LeftButton);
         QVERIFY(f->Picture10->isVisible());
@@ -201,6 +219,69 @@ private slots:
         open(QStringLiteral("FW-00000003"));
         QCOMPARE(f->Text1.text(1), QStringLiteral("FW-00000003"));
         QVERIFY(f->Picture10->isHidden());
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // 流转情况 whose reading fails shows nothing of the flow of the contract shown before: the own
+    // road's panel is not shown (held database), and an OA file's reading that fails after its
+    // first row shows that row alone, no row of the earlier file under it, and no 重建合同.
+    void aFailedReadShowsNoOtherFlow_data() { theFlowGoesWithItsContract_data(); }
+    void aFailedReadShowsNoOtherFlow()
+    {
+        QFETCH(int, variant);
+        DemoWindows demo;
+        const auto variantOf = shell::ContractFormVariant(variant);
+        // The circulating file of HT-00000902 has a second delivery.
+        TestDb::insert(QStringLiteral("XZ文件流转情况"),
+                       {{QStringLiteral("文件ID"), TestDb::value(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = 'HTSP202503-0002'"))},
+                        {QStringLiteral("部门"), QStringLiteral("D01")}, {QStringLiteral("岗位"), QStringLiteral("P02")},
+                        {QStringLiteral("顺序"), 1}, {QStringLiteral("是否主送"), 1},
+                        {QStringLiteral("送达时间"), QStringLiteral("2025-03-13 09:00:00")}});
+        // A refused own road, whose panel offers 重建合同 in the record form.
+        contract::ContractRecordForm *f = openIn(variantOf, QStringLiteral("TC-00000005"));
+        QVERIFY(f);
+        QTest::mouseClick(f->Command9, Qt::LeftButton);
+        QVERIFY(f->Picture10->isVisible());
+        const QStringList refused = flowRows(f);
+        QVERIFY(!refused.isEmpty());
+        QCOMPARE(f->Command43->isEnabled(), variantOf == shell::ContractFormVariant::Record);
+
+        QVERIFY(openIn(variantOf, QStringLiteral("CG-00000002")));
+        QVERIFY(f->Picture10->isHidden());
+        QStringList behindTheBox;
+        demo.prompts.onAsk = [&] { behindTheBox = flowRows(f); };
+        {
+            testing_support::HeldDatabase held(demo.db.file());
+            demo.prompts.clear();
+            QTest::mouseClick(f->Command9, Qt::LeftButton);
+            QCOMPARE(demo.prompts.texts().size(), 1);
+            QVERIFY2(demo.prompts.texts()[0].contains(testing_support::busyText()), qPrintable(demo.prompts.texts()[0]));
+        }
+        QVERIFY(f->Picture10->isHidden());
+        QVERIFY(behindTheBox.isEmpty());
+        QTest::mouseClick(f->Command9, Qt::LeftButton); // the database back: its own flow
+        QVERIFY(f->Picture10->isVisible());
+        QCOMPARE(flowRows(f).size(), 3);
+
+        QVERIFY(openIn(variantOf, QStringLiteral("TC-00000005")));
+        QTest::mouseClick(f->Command9, Qt::LeftButton);
+        QCOMPARE(flowRows(f), refused);
+        QVERIFY(openIn(variantOf, QStringLiteral("HT-00000902")));
+        {
+            testing_support::FailingRead failing(QStringLiteral("XZ文件流转情况"), 1);
+            demo.prompts.clear();
+            QTest::mouseClick(f->Command9, Qt::LeftButton);
+            QVERIFY(failing.failed());
+            QCOMPARE(demo.prompts.texts().size(), 1);
+            QVERIFY2(demo.prompts.texts()[0].contains(QLatin1Char('|')), qPrintable(demo.prompts.texts()[0]));
+        }
+        demo.prompts.onAsk = nullptr;
+        QVERIFY(f->Picture10->isVisible());
+        QCOMPARE(flowRows(f).size(), 1);
+        QCOMPARE(behindTheBox, flowRows(f));
+        QVERIFY(f->MSFlexGrid1->TextMatrix(1, 5) == QStringLiteral("等待审批"));
+        QVERIFY(!f->Command43->isEnabled());
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

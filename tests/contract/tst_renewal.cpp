@@ -3,6 +3,7 @@
 #include "contract/contract_actions.h"
 #include "ledger/contractlife.h"
 #include "contractfixture.h"
+#include "common/errors.h"
 #include "db/query.h"
 #include "shell/signin.h"
 #include "support/helddatabase.h"
@@ -805,6 +806,41 @@ private slots:
         QTest::mouseClick(form->Command28, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), kContinue);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 主合同编号 = 'WX-00000007'")).toInt(), 1);
+    }
+
+    // The supplement made, the database failing before the form reads it: told as made and not
+    // shown; the form shows the supplement's number and nothing of the contract it was made from,
+    // offering no action; back in the form, it shows the supplement.
+    void aSupplementNotReadAgainShowsNothingOfItsContract()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = supplementPanel(f, QStringLiteral("WX-00000007"));
+        QVERIFY(form && form->Picture6->isVisible());
+        form->Text5[0]->setText(QStringLiteral("补充协议一"));
+        form->Text5[4]->setText(QStringLiteral("500"));
+        form->Text5[5]->setText(QStringLiteral("SK01 广告位经营合同"));
+        form->Check3->setChecked(false);
+        form->Text5[1]->setText(QStringLiteral("WX-补-01"));
+        {
+            testing_support::FailingAfterWrite failing;
+            f.prompts.clear();
+            QTest::mouseClick(form->Command28, Qt::LeftButton);
+            QVERIFY(failing.failing());
+        }
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts()[0].startsWith(common::storedNothingShownText(QStringLiteral("补充合同【WX-补-01】已生成！"))),
+                 qPrintable(f.prompts.texts()[0]));
+        QCOMPARE(column(QStringLiteral("主合同编号"), QStringLiteral("WX-补-01")).toString(), QStringLiteral("WX-00000007"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("WX-补-01"));
+        QVERIFY(form->Text1.text(0).isEmpty() && form->Text1.text(4).isEmpty() && form->Label2->text().isEmpty());
+        QCOMPARE(form->MSFlexGrid5->Rows(), 1);
+        QVERIFY(form->Picture6->isHidden());
+        for (QPushButton *b : {form->Command2, form->Command7, form->Command19, form->Command20, form->Command31})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(form->Text1.text(0), QStringLiteral("补充协议一"));
+        QCOMPARE(form->Label2->text(), QStringLiteral("未提交"));
     }
 
     // A contract stored without party rows shows its counterparty as the 甲方 row of the grid, and

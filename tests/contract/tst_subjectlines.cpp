@@ -746,7 +746,8 @@ private slots:
     }
 
     // Saved and the lines then not read again: told that they were saved, and not offered for a
-    // second save that would store them twice; back in the form, they are read again.
+    // second save that would store them twice, nor for a delete that would take the line saved,
+    // shown without its ID, off the grid alone; back in the form, they are read again.
     void savedThenNotReadAgain()
     {
         ContractFixture f;
@@ -761,6 +762,7 @@ private slots:
             QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotShownText(QStringLiteral("合同标的保存成功！"))),
                      qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
             QVERIFY(!form->Command35->isEnabled());
+            QVERIFY(!form->Command33->isEnabled() && !form->Command34->isEnabled());
         }
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
         f.activate(f.otherChild());

@@ -296,6 +296,12 @@ private slots:
         testing_support::clickCell(form->MSFlexGrid5, 1, 1);
         QCOMPARE(form->MSFlexGrid5->Row(), 1);
         QVERIFY(form->Command36->isHidden() && form->Text8->isHidden() && form->Picture7->isHidden());
+        // A contract stored without party rows shows none: its counterparty is no party row here.
+        ContractFixture::contract(QStringLiteral("WX-2"), {{QStringLiteral("对方单位"), QStringLiteral("城东物业")}});
+        openView(QStringLiteral("WX-2"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("合同WX-2"));
+        for (int r = 1; r < form->MSFlexGrid5->Rows(); ++r)
+            QVERIFY(form->MSFlexGrid5->TextMatrix(r, 2).isEmpty());
     }
 
     // Whatever the contract's state, its parties can be looked at and scrolled: the wheel brings

@@ -426,18 +426,33 @@ private slots:
 
     // The list's delete stored, and the database failing as the list is read again: told as
     // stored, in the words of a write the window could not read again, never in words saying that
-    // nothing was written.
+    // nothing was written; the list, the main one or a search's, shows no row of the contract
+    // deleted and offers no row action.
+    void deletedThenNotReadAgain_data()
+    {
+        QTest::addColumn<bool>("searched");
+        QTest::newRow("main list") << false;
+        QTest::newRow("search") << true;
+    }
     void deletedThenNotReadAgain()
     {
+        QFETCH(bool, searched);
         ListFixture f;
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
-        ListFixture::contract("A", D01, T1, "未提交", {{"合同起始日期", "2024-06-01"}});
-        ListFixture::contract("B", D01, T1, "未提交", {{"合同起始日期", "2024-05-01"}});
+        ListFixture::contract("A", D01, T1, "未提交", {{"合同起始日期", "2024-06-01"}, {"对方单位", "甲公司"}});
+        ListFixture::contract("B", D01, T1, "未提交", {{"合同起始日期", "2024-05-01"}, {"对方单位", "甲公司"}});
         frm合同管理 *w = f.open();
         w->Option6[3]->setChecked(true);
         QTest::mouseClick(w->Command18, Qt::LeftButton);
+        if (searched) {
+            QTest::mouseClick(w->Command19, Qt::LeftButton);
+            w->Picture5->Text4->setText(QStringLiteral("甲公司"));
+            QTest::mouseClick(w->Picture5->Command20, Qt::LeftButton);
+            QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【2】份【模糊条件合同】"));
+        }
         f.clickRow(f.numbers().indexOf("A") + 1);
+        QVERIFY(w->Command5->isEnabled());
         {
             testing_support::FailingAfterWrite failing;
             f.prompts.clear();
@@ -445,10 +460,12 @@ private slots:
             QTest::mouseClick(w->Command5, Qt::LeftButton);
             QVERIFY(failing.failing());
             const QStringList texts = f.prompts.texts();
-            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("合同【A】已删除！"))),
+            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNothingShownText(QStringLiteral("合同【A】已删除！"))),
                      qPrintable(texts.join(QLatin1Char('|'))));
         }
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QVERIFY(!f.numbers().contains("A"));
+        QVERIFY(!w->Command5->isEnabled());
     }
 
     // The list's 删除, 合同付款处理 and 合同到期处理 pressed while another workstation holds the

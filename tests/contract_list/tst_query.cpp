@@ -4,11 +4,13 @@
 #include "contract_list/contractquery.h"
 #include "contract_list/contractqueryexport.h"
 #include "contract_list/frm合同查询.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "shell/childwindows.h"
 #include "support/fulldisk.h"
+#include "support/helddatabase.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "support/xlsxreader.h"
@@ -203,6 +205,25 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您没有这个部门的合同事务的处理权限！"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         delete w;
+    }
+
+    // A query whose reading fails (another workstation holds the database) leaves nothing of the
+    // rows of the query before under its conditions: 合同查看 and the export have none to take.
+    void aFailedQueryShowsNoRowsOfTheOneBefore()
+    {
+        ListFixture f;
+        frm合同查询 *w = queriedOneContract();
+        QVERIFY(w);
+        QVERIFY(w->Command5->isEnabled());
+        w->Text3->setText(QStringLiteral("9000"));
+        {
+            testing_support::HeldDatabase held(db::DbConnection::database().databaseName());
+            f.prompts.clear();
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().last().startsWith(QStringLiteral("合同查询出错！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QVERIFY(!w->Command5->isEnabled());
     }
 
     void queryOpenAndExport()

@@ -562,6 +562,41 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // The chain's next file whose reading fails shows nothing of the file before it under its
+    // title: no body, no attachment whose 浏览 would open the one before, no opinion of it.
+    void aRelatedFileNotReadShowsNothingOfTheOneBefore()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const int next = OaFixture::file({.number = QStringLiteral("R2"), .body = OaFixture::utf16(QStringLiteral("<p>第二正文</p>"))});
+        OaFixture::route(next, QStringLiteral("P02"));
+        const int related = OaFixture::file({.number = QStringLiteral("R1"),
+                                             .body = OaFixture::utf16(QStringLiteral("<p>关联正文</p>")), .related = next});
+        OaFixture::route(related, QStringLiteral("P02"), {{QStringLiteral("顺序"), 1}, {QStringLiteral("是否主送"), 1}, {QStringLiteral("盖章环节"), 0}});
+        OaFixture::attachment(related, QStringLiteral("合同文本"), QStringLiteral("txt"), QByteArray("contract text"));
+        const int main = OaFixture::file({.number = QStringLiteral("M"), .body = OaFixture::utf16(QStringLiteral("<p>正文</p>"))});
+        frm行政文件浏览 w;
+        w.setRequest(request(main, QStringLiteral("HTML"), QString::number(related)));
+        w.Form_Activate();
+        QTest::mouseClick(w.label(135), Qt::LeftButton);
+        OaFilePane &r = *w.Picture26;
+        QVERIFY(r.web->toPlainText().contains(QStringLiteral("关联正文")));
+        QCOMPARE(r.attachGrid->Rows(), 1);
+        QCOMPARE(r.opinionGrid->Rows(), 2);
+        // The next file is found, its body and opinions then cannot be read (the people they name
+        // are read with them).
+        db::execute(QStringLiteral("ALTER TABLE 员工档案 RENAME TO 员工档案_暂存"));
+        prompts.clear();
+        QTest::mouseClick(w.label(155), Qt::LeftButton);
+        QVERIFY(!prompts.texts().isEmpty());
+        QCOMPARE(r.Text[1]->text(), QStringLiteral("R2"));
+        QVERIFY2(r.web->toPlainText().trimmed().isEmpty(), qPrintable(r.web->toPlainText()));
+        QCOMPARE(r.attachGrid->Rows(), 0);
+        QVERIFY(!r.linkAttach->isEnabled());
+        QCOMPARE(r.opinionGrid->Rows(), 1);
+        db::execute(QStringLiteral("ALTER TABLE 员工档案_暂存 RENAME TO 员工档案"));
+    }
+
     void viewerBadInput()
     {
         OaFixture f;

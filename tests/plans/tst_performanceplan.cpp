@@ -1249,6 +1249,27 @@ private slots:
         frm合同履行计划::fileChooser() = fileDialog;
     }
 
+    // Opened while another workstation holds the database: told, and nothing offered against the
+    // nodes it could not read (新增, 确定, 删除), also once the database is free again.
+    void openedWhileHeldOffersNoWrite()
+    {
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        frm合同履行计划 w;
+        w.apply({kPlannedContract, TestDb::contractId(kPlannedContract), QStringLiteral("设备巡检"), QStringLiteral("编辑"), QString()});
+        {
+            testing_support::HeldDatabase held(db.file());
+            w.Form_Activate();
+            QCOMPARE(prompts.texts(), QStringList{testing_support::busyText()});
+        }
+        w.show();
+        QCOMPARE(w.MSFlexGrid1->Rows(), 1);
+        for (QPushButton *b : {w.Command1, w.Command3, w.Command4})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+        QVERIFY(w.Text1->isReadOnly());
+    }
+
     // 确定 while another workstation holds the database: the busy words, nothing stored, what was
     // typed kept. A node stored and then not read again: told that it was stored, the grid shows
     // it as typed and the editor is empty again, so that no second press stores it twice.

@@ -84,7 +84,29 @@ public:
     }
     ~ChildFrame() override { disconnect(m_windowGone); }
 
+protected:
+    // A maximised child gives way to another by being shown normal, and Qt hides the frame for the
+    // time it changes its geometry: the hiding hands the focus on to the next control of the window.
+    // The control in use keeps it, so that the window, come back to, takes the keys where it was left.
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowStateChange) {
+            QMdiSubWindow::changeEvent(event);
+            return;
+        }
+        const QPointer<QWidget> had = inUse();
+        QMdiSubWindow::changeEvent(event);
+        if (had && inUse() != had && (!inUse() || isAncestorOf(inUse())) && had->isVisible() && had->isEnabled())
+            had->setFocus(Qt::OtherFocusReason);
+    }
+
 private:
+    // The control of this window that has the main window's focus, whether the main window is active or not.
+    QWidget *inUse() const
+    {
+        QWidget *focus = window()->focusWidget();
+        return focus && isAncestorOf(focus) ? focus : nullptr;
+    }
     QMetaObject::Connection m_windowGone;
 };
 

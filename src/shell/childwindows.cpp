@@ -1,6 +1,7 @@
 #include "shell/childwindows.h"
 
 #include "platform/prompt.h"
+#include "shell/childactivation.h"
 
 #include <QEvent>
 #include <QHash>
@@ -159,10 +160,13 @@ namespace {
 
 // Closes the active child (or any, when none is active) until none is left. A child that ignores
 // the close is removed all the same (`removeKept`), or stays in front and ends the closing: false.
+// The child that comes to the front as another closes is only asked to close (its return, which
+// would show it again, does not run).
 bool closeEachChild(bool removeKept)
 {
     if (!g_area)
         return true;
+    const ChildActivation::Quiet closing;
     for (int guard = 0; guard < 1000 && !g_area->subWindowList().isEmpty(); ++guard) {
         QMdiSubWindow *s = g_area->activeSubWindow();
         if (!s)

@@ -161,10 +161,11 @@ ContractFormProfile effectivenessFormProfile()
     p.noPartyFound = QStringLiteral("无记录");
     p.attachmentRowsInView = 3;
     p.suppliersTyped = true;
-    // Signing moves the contract from the worklist to the contracts in force: both lists show it.
+    // Signing moves the contract from the worklist to the contracts in force: both lists show it
+    // (the contract list only where it is open: the form's own list is the worklist).
     p.listRefresh = [] {
         shell::refreshEffectivenessList();
-        shell::refreshContractList();
+        shell::refreshOpenContractList();
     };
     p.stampDuty = false;
     p.writesOpenFlag = false;

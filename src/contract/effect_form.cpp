@@ -162,10 +162,11 @@ ContractFormProfile effectivenessFormProfile()
     p.attachmentRowsInView = 3;
     p.suppliersTyped = true;
     p.counterpartyAsPartyRow = false;
-    // Signing moves the contract from the worklist to the contracts in force: both lists show it.
+    // Signing moves the contract from the worklist to the contracts in force: both lists show it
+    // (the contract list only where it is open: the form's own list is the worklist).
     p.listRefresh = [] {
         shell::refreshEffectivenessList();
-        shell::refreshContractList();
+        shell::refreshOpenContractList();
     };
     p.stampDuty = false;
     p.writesOpenFlag = false;

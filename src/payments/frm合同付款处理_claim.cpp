@@ -24,7 +24,7 @@ namespace {
 
 QLabel *link(QWidget *parent, int index, const QString &caption)
 {
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption), parent);
+    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent);
     l->setObjectName(QStringLiteral("Label3_%1").arg(index));
     l->setTextFormat(Qt::RichText);
     return l;

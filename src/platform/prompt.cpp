@@ -130,6 +130,7 @@ QMessageBox *Prompt::messageBox(const PromptMessage &m, QWidget *parent)
 {
     auto *box = new QMessageBox(parent);
     box->setWindowTitle(m.title);
+    box->setTextFormat(Qt::PlainText); // a name or a reason quoted shows as written, never as markup
     box->setText(m.text);
     switch (shownIcon(m)) {
     case PromptIcon::Information: box->setIcon(QMessageBox::Information); break;

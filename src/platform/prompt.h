@@ -51,8 +51,9 @@ public:
     // of its kind: a question for a choice (Yes/No, OK/Cancel), a warning for Retry/Cancel, an
     // error for an error report (错误号, 错误代码, 错误描述), otherwise information.
     static PromptIcon shownIcon(const PromptMessage &message);
-    // The message box that shows the message (buttons in Chinese, shownIcon's icon, the default
-    // button the message names), at least as wide as titleBarWidth of its title; the caller owns it.
+    // The message box that shows the message (its text as plain text, buttons in Chinese, shownIcon's
+    // icon, the default button the message names), at least as wide as titleBarWidth of its title;
+    // the caller owns it.
     static QMessageBox *messageBox(const PromptMessage &message, QWidget *parent = nullptr);
     // The width a window needs for the whole title in its title bar, with the icon and the close
     // button beside it.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -117,6 +118,12 @@ private:
             keepListChoice(static_cast<QAbstractItemView *>(watched));
         } else if (auto *combo = qobject_cast<QComboBox *>(watched)) {
             keepComboChoice(combo);
+        } else if (auto *label = qobject_cast<QLabel *>(watched)) {
+            // What a label quotes (a name, a number, a reason typed or stored) shows as it was
+            // written, also where it looks like markup ("O'Neil & Co <b>"); a label made rich on
+            // purpose says so itself.
+            if (label->textFormat() == Qt::AutoText && !isToolkitDialog(label->window()))
+                label->setTextFormat(Qt::PlainText);
         }
     }
 

@@ -13,6 +13,9 @@
 // - A control hidden while its window is not active hands the window's focus on within that window
 //   (platform/focushandover.h), never to another child window.
 // - A list or a tree keeps its chosen entry on a click where no entry is (platform/listchoice.h).
+// - A label (a tool tip's too) shows its text as plain text: a name that looks like markup shows as
+//   typed. A label made rich on purpose (setTextFormat(Qt::RichText)) escapes what it quotes; the
+//   labels of Qt's own dialogs are Qt's.
 //
 // installPopupKeys(popup, ...), for a pop-up laid over a window (a tree, a list, a calendar or a
 // panel that a button shows and a choice or a close hides):

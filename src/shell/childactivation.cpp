@@ -18,6 +18,7 @@ struct Tracker {
     QMetaObject::Connection connection;
     QPointer<QWidget> lastActive; // the child that was active last (a dialog in between does not count)
     QHash<QWidget *, std::function<void()>> watched;
+    int quiet = 0; // ChildActivation::Quiet alive
 
     void follow()
     {
@@ -31,6 +32,8 @@ struct Tracker {
                 if (!sub || !sub->widget() || sub->widget() == lastActive)
                     return;
                 lastActive = sub->widget();
+                if (quiet > 0)
+                    return;
                 const auto it = watched.constFind(sub->widget());
                 if (it != watched.cend()) {
                     const std::function<void()> activate = *it;
@@ -86,5 +89,13 @@ void ChildActivation::markActive(QWidget *window)
 }
 
 void ChildActivation::followArea() { tracker().follow(); }
+
+ChildActivation::Quiet::Quiet()
+{
+    tracker().follow();
+    ++tracker().quiet;
+}
+
+ChildActivation::Quiet::~Quiet() { --tracker().quiet; }
 
 } // namespace shell

@@ -18,6 +18,17 @@ public:
     static void markActive(QWidget *window);
     // Follows the main window's current child area (a new main window after a new sign-in).
     static void followArea();
+
+    // While one lives, a child that becomes active is recorded as such and runs no activation: the
+    // children are being closed one by one (the program's end, a log-off), and the one brought to
+    // the front is about to be asked to close, not shown again as a return to it would show it.
+    class Quiet {
+    public:
+        Quiet();
+        ~Quiet();
+        Quiet(const Quiet &) = delete;
+        Quiet &operator=(const Quiet &) = delete;
+    };
 };
 
 } // namespace shell

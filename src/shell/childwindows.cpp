@@ -1,6 +1,7 @@
 #include "shell/childwindows.h"
 
 #include "platform/prompt.h"
+#include "shell/childactivation.h"
 
 #include <QEvent>
 #include <QHash>
@@ -84,7 +85,29 @@ public:
     }
     ~ChildFrame() override { disconnect(m_windowGone); }
 
+protected:
+    // A maximised child gives way to another by being shown normal, and Qt hides the frame for the
+    // time it changes its geometry: the hiding hands the focus on to the next control of the window.
+    // The control in use keeps it, so that the window, come back to, takes the keys where it was left.
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowStateChange) {
+            QMdiSubWindow::changeEvent(event);
+            return;
+        }
+        const QPointer<QWidget> had = inUse();
+        QMdiSubWindow::changeEvent(event);
+        if (had && inUse() != had && (!inUse() || isAncestorOf(inUse())) && had->isVisible() && had->isEnabled())
+            had->setFocus(Qt::OtherFocusReason);
+    }
+
 private:
+    // The control of this window that has the main window's focus, whether the main window is active or not.
+    QWidget *inUse() const
+    {
+        QWidget *focus = window()->focusWidget();
+        return focus && isAncestorOf(focus) ? focus : nullptr;
+    }
     QMetaObject::Connection m_windowGone;
 };
 
@@ -137,10 +160,13 @@ namespace {
 
 // Closes the active child (or any, when none is active) until none is left. A child that ignores
 // the close is removed all the same (`removeKept`), or stays in front and ends the closing: false.
+// The child that comes to the front as another closes is only asked to close (its return, which
+// would show it again, does not run).
 bool closeEachChild(bool removeKept)
 {
     if (!g_area)
         return true;
+    const ChildActivation::Quiet closing;
     for (int guard = 0; guard < 1000 && !g_area->subWindowList().isEmpty(); ++guard) {
         QMdiSubWindow *s = g_area->activeSubWindow();
         if (!s)

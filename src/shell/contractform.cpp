@@ -55,6 +55,17 @@ void setContractListRefresher(std::function<void()> r) { refresher() = std::move
 
 void refreshContractList()
 {
+    if (refresher()) {
+        refresher()();
+        return;
+    }
+    // The list was closed meanwhile (or never opened: the form came from the effectiveness
+    // worklist's 新增): it is opened, and its first activation decides the rights and loads the list.
+    WindowRegistry::open(QStringLiteral("frm合同管理"), QStringLiteral("合同管理"));
+}
+
+void refreshOpenContractList()
+{
     if (refresher())
         refresher()();
 }

@@ -34,10 +34,14 @@ void setContractFormOpener(ContractFormVariant variant, ContractFormOpener opene
 // plainly that the window is not available yet and returns false.
 bool openContractForm(const ContractFormRequest &request);
 
-// The contract list registers its reload; the form calls it when it closes (unless it was opened
-// for viewing). Nothing happens while no list has registered.
+// The contract list registers its reload; the record form calls it when it closes by 退出 (unless
+// it was opened for viewing). While the list is closed, the call opens it (by its window name
+// "frm合同管理"), which loads its list, whichever window opened the form.
 void setContractListRefresher(std::function<void()> refresher);
 void refreshContractList();
+// The same reload only while the list is open (a window whose change the list may show, where the
+// list is not its own).
+void refreshOpenContractList();
 
 // The effectiveness worklist registers its reload in the same way; the effectiveness form calls
 // it when it closes (unless it was opened for viewing). While the worklist is closed, the call

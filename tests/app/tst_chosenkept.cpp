@@ -77,6 +77,19 @@ class ChosenKeptTest : public QObject {
         return list;
     }
 
+    // 合同到期提醒 from the menu, its payable contracts due within 3650 days shown (设置提醒).
+    static Frm合同到期提醒 *payablesDueInTenYears()
+    {
+        if (!chooseMenuItem(QStringLiteral("合同到期提醒")))
+            return nullptr;
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        QTabBar *tabs = w->SSTab1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        testing_support::retype(w->Text1, QStringLiteral("3650"));
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        return w;
+    }
+
     // Chooses the contract's row by the mouse, or by the keys from the row next to it.
     static void choose(grid::FlexGrid *g, const QString &number, bool byKeys)
     {
@@ -274,6 +287,7 @@ private slots:
         app_test::settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!form || !form->isVisible());
+        QVERIFY(!frm合同管理::exists()); // the form's own list is the worklist
 
         if (signedElsewhere) {
             QCOMPARE(rowOf(g, QStringLiteral("FW-00000003")), -1);
@@ -283,6 +297,71 @@ private slots:
         }
         QCOMPARE(shownChosen(g), QStringLiteral("FW-00000003"));
         QCOMPARE(pressed(worklist, QStringLiteral("Command8")), QStringLiteral("FW-00000003"));
+    }
+
+    // The record form's 退出 in any mode but 查看 with 合同管理 closed opens the list and loads it,
+    // whichever window opened the form: the worklist's 新增, or the list itself closed since (修改,
+    // a rejected contract rebuilt); 查看 (from 合同到期提醒) opens no list.
+    void theFormsExitOpensTheClosedList_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("新增 from the worklist") << QStringLiteral("新增");
+        QTest::newRow("修改") << QStringLiteral("修改");
+        QTest::newRow("重建合同") << QStringLiteral("重建合同");
+        QTest::newRow("查看 from the reminder") << QStringLiteral("查看");
+    }
+    void theFormsExitOpensTheClosedList()
+    {
+        QFETCH(QString, mode);
+        if (mode == QStringLiteral("新增")) {
+            QVERIFY(chooseMenuItem(QStringLiteral("合同生效处理")));
+            QTest::mouseClick(frm合同生效处理::instance()->Command3, Qt::LeftButton); // 新增
+        } else if (mode == QStringLiteral("查看")) {
+            Frm合同到期提醒 *w = payablesDueInTenYears();
+            QVERIFY(w && w->MSFlexGrid3->Rows() > 2);
+            testing_support::clickCell(w->MSFlexGrid3, 2, 2);
+        } else {
+            frm合同管理 *list = everyContract();
+            QVERIFY(list);
+            testing_support::clickButton(list->Check1); // 所有部门的合同: the rejected one is 东湖管理处's
+            choose(list->MSFlexGrid1, mode == QStringLiteral("修改") ? QStringLiteral("FW-00000101") : QStringLiteral("TC-00000005"), false);
+            QTest::mouseClick(list->Command2, Qt::LeftButton); // 修改/查看
+        }
+        app_test::settle();
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(app_test::activeChild(), form);
+        if (mode == QStringLiteral("重建合同")) {
+            QTest::mouseClick(form->Command9, Qt::LeftButton); // 流转情况
+            QVERIFY(form->Command43->isVisible());
+            QTest::mouseClick(form->Command43, Qt::LeftButton); // 重建合同
+        }
+        QCOMPARE(form->Tag, mode);
+        if (frm合同管理::exists()) { // closed by its own 退出
+            ctrlTab();
+            QCOMPARE(app_test::activeChild(), frm合同管理::instance());
+            QTest::mouseClick(frm合同管理::instance()->Command4, Qt::LeftButton);
+            app_test::settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!frm合同管理::exists());
+            QCOMPARE(app_test::activeChild(), form);
+        }
+
+        m_main.prompts->clear();
+        QTest::mouseClick(form->Command6, Qt::LeftButton); // 退出
+        app_test::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Frm合同信息::exists());
+        QCOMPARE(m_main.prompts->texts(), QStringList());
+        if (mode == QStringLiteral("查看")) {
+            QVERIFY(!frm合同管理::exists());
+            return;
+        }
+        QVERIFY(frm合同管理::exists());
+        frm合同管理 *list = frm合同管理::instance();
+        QCOMPARE(app_test::activeChild(), list);
+        QVERIFY(list->MSFlexGrid1->Rows() > 2);
+        QVERIFY2(list->Label1[2]->text().startsWith(QStringLiteral("共有【")), qPrintable(list->Label1[2]->text()));
     }
 
     // 合同查询 after 查询 (a condition, or the fuzzy 查询条件) shows no row chosen, and 合同查看 opens
@@ -340,12 +419,8 @@ private slots:
     // marked in its count list, stay so where the new lists put them.
     void theReminderKeepsItsChoiceAfterASetting()
     {
-        QVERIFY(chooseMenuItem(QStringLiteral("合同到期提醒")));
-        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
-        QTabBar *tabs = w->SSTab1->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        testing_support::retype(w->Text1, QStringLiteral("3650"));
-        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        Frm合同到期提醒 *w = payablesDueInTenYears();
+        QVERIFY(w);
         grid::FlexGrid *counts = w->MSFlexGrid4, *detail = w->MSFlexGrid3;
         const auto rowWith = [](grid::FlexGrid *g, int col, const QString &text) {
             for (int r = 1; r < g->Rows(); ++r)

@@ -182,7 +182,8 @@ private slots:
     // Every window and dialog the lists open, opened by a click or by Enter on the row's button
     // and closed as its user closes it: the grid has the focus again, on the row acted on, and the
     // list is the child in front. A message box (删除's question answered No, the worklist's
-    // 合同付款处理 that says why it moves no money) counts as a dialog too.
+    // 合同付款处理 that says why it moves no money) counts as a dialog too. The worklist's 新增 is
+    // left by the record form's 退出 for 合同管理, which it opens (on its grid).
     void backOnTheRowActedOn_data()
     {
         QTest::addColumn<QString>("window");
@@ -317,6 +318,13 @@ private slots:
                                     + QStringLiteral(" | ") + m_prompts->texts().join(QStringLiteral(" | "))));
         } else {
             QVERIFY2(m_dialogs == QStringList{opens}, qPrintable(m_dialogs.join(' ') + " | " + m_prompts->texts().join(" | ")));
+        }
+        if (window == QLatin1String("worklist") && opens == QStringLiteral("Frm合同信息")) {
+            // The record form's 退出 reloads 合同管理, opened for it while closed: that list comes
+            // to the front, on its grid.
+            QVERIFY(frm合同管理::exists());
+            gridHasTheFocus(frm合同管理::instance());
+            return;
         }
         gridHasTheFocus(list);
         if (QTest::currentTestFailed())

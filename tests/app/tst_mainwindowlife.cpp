@@ -6,6 +6,7 @@
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 #include "shell/childwindows.h"
+#include "shell/contractform.h"
 #include "shell/frmlogin.h"
 #include "shell/mdiform1.h"
 #include "shell/signin.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -274,6 +276,71 @@ private slots:
         QCOMPARE(prompts.texts().size(), 2);
         QCOMPARE(start.ends, 1);
     }
+
+    // The program ended with typed work in two forms (a 中止原因 in FW-00000101's record form, in
+    // front, a signer and a date in FW-00000003's effectiveness form): each form comes to the front
+    // and is asked once, by its close question; the one behind is not shown again as a return to it
+    // would show it (its return question, or its contract read again).
+    void typedWorkInTwoFormsIsAskedOnceEach()
+    {
+        ProgramStart start;
+        platform::PromptRecorder recorder;
+        frmLogin::instance()->Form_Load(kLaunch1001);
+        QPointer<MDIForm1> main = MDIForm1::instance();
+        QVERIFY(main && main->isVisible());
+        const auto open = [](shell::ContractFormVariant variant, const QString &number) {
+            shell::ContractFormRequest r;
+            r.variant = variant;
+            r.mode = QStringLiteral("修改");
+            r.deptCode = QStringLiteral("D01");
+            r.deptName = QStringLiteral("合同管理部");
+            r.contractNumber = number;
+            r.contractId = TestDb::contractId(number);
+            QVERIFY(shell::openContractForm(r));
+            QApplication::processEvents();
+        };
+        const auto box = [](const QString &name) {
+            QLineEdit *b = shell::ChildWindows::area()->activeSubWindow()->widget()->findChild<QLineEdit *>(name);
+            return b && b->isVisible() && !b->isReadOnly() ? b : nullptr;
+        };
+        open(shell::ContractFormVariant::Effectiveness, QStringLiteral("FW-00000003"));
+        QWidget *effectForm = shell::ChildWindows::area()->activeSubWindow()->widget();
+        QVERIFY(box(QStringLiteral("Text1_8")) && box(QStringLiteral("Text1_10")));
+        testing_support::retype(box(QStringLiteral("Text1_8")), QStringLiteral("李对方"));
+        testing_support::retype(box(QStringLiteral("Text1_10")), QStringLiteral("2025-08-20"));
+        open(shell::ContractFormVariant::Record, QStringLiteral("FW-00000101"));
+        QWidget *recordForm = shell::ChildWindows::area()->activeSubWindow()->widget();
+        QVERIFY(recordForm != effectForm && box(QStringLiteral("Text1_13")));
+        testing_support::retype(box(QStringLiteral("Text1_13")), QStringLiteral("场地收回"));
+
+        // Read again from here on, the contract would show again.
+        db::setStatementWatcher([](const QString &sql) {
+            if (sql.contains(QStringLiteral("合同信息")))
+                s_reads << sql;
+        });
+        s_reads.clear();
+        QStringList inFront; // the forms' captions, and the contract each shows
+        {
+            testing_support::PromptsAnsweredYes yes;
+            const auto focusYes = yes.whileUp;
+            yes.whileUp = [&](QMessageBox &b) {
+                QWidget *form = shell::ChildWindows::area()->activeSubWindow()->widget();
+                inFront << form->windowTitle() + QLatin1Char(' ') + form->findChild<QLineEdit *>(QStringLiteral("Text1_1"))->text();
+                focusYes(b);
+            };
+            QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(QStringLiteral("退出"))));
+            QApplication::processEvents();
+            QCOMPARE(yes.texts(), (QStringList{QStringLiteral("【中止原因】中输入的内容尚未保存，是否放弃并关闭？"),
+                                              QStringLiteral("【对方经办人、签订日期】中输入的内容尚未保存，是否放弃并关闭？")}));
+        }
+        db::setStatementWatcher(nullptr);
+        QCOMPARE(inFront, (QStringList{QStringLiteral("合同信息 FW-00000101"), QStringLiteral("合同信息生效处理 FW-00000003")}));
+        QCOMPARE(s_reads, QStringList());
+        QCOMPARE(start.ends, 1);
+    }
+
+private:
+    static inline QStringList s_reads;
 };
 REGISTER_TEST(MainWindowClosedTest);
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the contract tests share: a fresh database with the organisation, contract types, party
-// roles and suppliers they need; a signed-in user; a main window area for the record form; a
-// message recorder; and builders for contracts and parties.
+// roles and suppliers they need; a signed-in user; a main window area for the record form, with the
+// contract list's reload counted as if the list stood open behind it; a message recorder; and
+// builders for contracts and parties.
 #include "ledger/signedinpost.h"
 #include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
@@ -64,6 +65,8 @@ public:
         shell::ChildWindows::setArea(area);
         m_main->show();
         Frm合同信息::registerOpener();
+        // The contract list the form is opened from, open behind it: the form's 退出 reloads it.
+        shell::setContractListRefresher([this] { ++listReloads; });
     }
 
     ~ContractFixture()
@@ -230,6 +233,7 @@ public:
     TestDb db;
     platform::PromptRecorder prompts;
     QMdiArea *area = nullptr;
+    int listReloads = 0; // of the contract list standing open behind the form
 
 private:
     std::unique_ptr<QMainWindow> m_main;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1053,6 +1054,37 @@ private slots:
         testing_support::clickButton(form->Picture7);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("新加单位"));
+    }
+
+    // A name stored or typed that looks like markup shows as it was written: in the form's labels (the
+    // signed-in user's name in the status bar) and in the question before a party's row goes, as the
+    // program's message box shows it (Escape: 否, the party stays).
+    void aNameLikeMarkupShowsAsWritten()
+    {
+        ContractFixture f;
+        const QString name = QStringLiteral("O'Neil & Co <b>");
+        shell::Session::signIn().setValues({QStringLiteral("1001"), name, QStringLiteral("D01"), QStringLiteral("合同管理部"),
+                                            QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        ContractFixture::party(ContractFixture::contract(QStringLiteral("C-1")), QStringLiteral("乙方"), name);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->StatusPanels[2]->text(), name);
+        for (const QLabel *label : form->findChildren<QLabel *>())
+            QVERIFY2(!label->isVisible() || !testing_support::showsRichText(label), qPrintable(label->objectName()));
+
+        QStringList shown;
+        {
+            testing_support::PromptsAnsweredByKey escape(Qt::Key_Escape);
+            escape.whileUp = [&shown](QMessageBox &box) {
+                const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                QVERIFY(label && label->isVisible());
+                shown << (testing_support::showsRichText(label) ? QStringLiteral("rich: ") : QString()) + label->text();
+            };
+            testing_support::clickCell(form->MSFlexGrid5, 1, 0);
+            testing_support::clickButton(form->Picture7);
+        }
+        QCOMPARE(shown, QStringList{QStringLiteral("确认要删除【乙方 O'Neil & Co <b>】这个合同相关方吗？")});
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
     }
 
     // The role button and the delete mark act on the row they stand over: a key that makes another

@@ -214,6 +214,41 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
+    // A return by Ctrl+Tab leaves the focus where it was when the form was left, the question over
+    // typed work answered 否 by Enter: the next keys go on into the box they were typed into, not
+    // into the next (the maximised form, giving way to another window, hands its focus on).
+    void aReturnKeepsTheFocus_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("typed, 否") << true;
+        QTest::newRow("nothing typed") << false;
+    }
+    void aReturnKeepsTheFocus()
+    {
+        QFETCH(bool, typed);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QWidget *other = f.otherChild();
+        f.activate(form);
+        QTest::mouseClick(form->Text1.edit(16), Qt::LeftButton);
+        if (typed)
+            testing_support::typeInto(form->Text1.edit(16), QStringLiteral("0755"));
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            ctrlTab();
+            QCOMPARE(f.area->activeSubWindow()->widget(), other);
+            ctrlTab();
+            QCOMPARE(enter.texts(), typed ? QStringList{QStringLiteral("【对方电话】中输入的内容尚未保存，") + kReturnQuestion}
+                                          : QStringList());
+        }
+        QCOMPARE(f.area->activeSubWindow()->widget(), form);
+        testing_support::typeInto(QApplication::focusWidget(), QStringLiteral("-88"));
+        QCOMPARE(form->Text1.text(16), typed ? QStringLiteral("0755-88") : QStringLiteral("-88"));
+        QCOMPARE(form->Text1.text(17), QString());
+    }
+
     // The list's 修改 puts another contract into the one record form, and its 新增 sets a new one
     // up in it: over work typed (a new contract's name and amount, a contract's clauses) it asks
     // first; Enter keeps the form as it stands, in front; 是 goes on. Over nothing typed, no word.

@@ -472,7 +472,7 @@ private slots:
 
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::refreshContractList(); // the closed list took its refresh with it
+        shell::refreshOpenContractList(); // the closed list took its refresh with it
         QVERIFY(!frm合同管理::exists());
     }
 

@@ -2,7 +2,7 @@
 // dialog; in a text box it presses only a default the window names; Tab leaves a multi-line box;
 // no control character reaches a text box from the user; a pop-up answers Enter and Escape itself;
 // a list keeps its chosen entry on a click where no entry is, and a list of ticks ticks an entry
-// by a click on its text.
+// by a click on its text; a label shows its text as written.
 #include "platform/windowkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -13,11 +13,13 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -540,6 +542,36 @@ private slots:
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(combo->currentIndex(), 2);
         QCOMPARE(chosen.size(), 1);
+    }
+
+    // A label shows what it quotes as written, also a text that looks like markup: a window's label,
+    // with its first text and a later one, and a tool tip (a file's name in the performance plan);
+    // a label made rich on purpose stays rich, what it quotes escaped.
+    void aLabelShowsItsTextAsWritten()
+    {
+        const QString name = QStringLiteral("O'Neil & Co <b>");
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *label = new QLabel(name, &window);
+        auto *link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(name.toHtmlEscaped()), &window);
+        link->setTextFormat(Qt::RichText);
+        layout->addWidget(label);
+        layout->addWidget(link);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!testing_support::showsRichText(label));
+        label->setText(QStringLiteral("<i>") + name);
+        QVERIFY(!testing_support::showsRichText(label));
+        QVERIFY(testing_support::showsRichText(link));
+
+        QToolTip::showText(label->mapToGlobal(QPoint(2, 2)), name, label);
+        QLabel *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *l = qobject_cast<QLabel *>(w); l && l->isVisible() && l->text() == name)
+                tip = l;
+        QVERIFY(tip);
+        QVERIFY(!testing_support::showsRichText(tip));
+        QToolTip::hideText();
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QStyleOptionComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextDocument>
 #include <QWindow>
 
 namespace testing_support {
@@ -109,6 +111,12 @@ QList<int> rowsShownChosen(grid::FlexGrid *grid)
             rows << r;
     }
     return rows;
+}
+
+bool showsRichText(const QLabel *label)
+{
+    return label->textFormat() == Qt::RichText
+           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
 void typeInto(QWidget *widget, const QString &text)

@@ -13,6 +13,7 @@ class QComboBox;
 class QListWidget;
 class QDate;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QTreeWidget;
@@ -44,6 +45,10 @@ void doubleClickCell(grid::FlexGrid *grid, int row, int col);
 // The body rows a grid shows chosen, as drawn: those whose cells in view are all painted in its
 // selection colour, the current cell aside (it shows the focus frame instead).
 QList<int> rowsShownChosen(grid::FlexGrid *grid);
+
+// Whether the label shows its text as rich text (markup taken for formatting), as Qt decides it
+// for the label's text format.
+bool showsRichText(const QLabel *label);
 
 // Types the text into the widget as the keyboard does, a press and a release for each character
 // (Chinese text included); the widget is expected to have the focus.

@@ -21,6 +21,7 @@
 #include "payments/frm合同付款处理.h"
 #include "platform/codepage.h"
 #include "platform/dialogrunner.h"
+#include "platform/listchoice.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "receipt_books/frm打印文件导出.h"
@@ -218,17 +219,27 @@ QStringList walkPanel(QWidget *window, const QString &panelName, const QString &
 }
 
 // The entry the keys are on in a list or a tree.
-QString currentEntry(const QWidget *popup)
+// The list or tree of a pop-up (the pop-up itself, or the one shown in it).
+const QAbstractItemView *entriesOf(const QWidget *popup)
 {
     if (auto *list = popup->findChild<QListWidget *>(); list && list->isVisible())
-        popup = list;
+        return list;
     if (auto *tree = popup->findChild<QTreeWidget *>(); tree && tree->isVisible())
-        popup = tree;
-    if (auto *l = qobject_cast<const QListWidget *>(popup))
-        return l->currentItem() ? l->currentItem()->text() : QString();
-    if (auto *t = qobject_cast<const QTreeWidget *>(popup))
-        return t->currentItem() ? t->currentItem()->text(0) : QString();
-    return {};
+        return tree;
+    return qobject_cast<const QAbstractItemView *>(popup);
+}
+
+QString currentEntry(const QWidget *popup)
+{
+    const QAbstractItemView *view = entriesOf(popup);
+    return view ? view->currentIndex().data().toString() : QString();
+}
+
+// The entry the list shows chosen: its current entry when selected, none when merely framed.
+QString chosenEntry(const QWidget *popup)
+{
+    const QAbstractItemView *view = entriesOf(popup);
+    return view ? platform::chosenIndex(view).data().toString() : QString();
 }
 
 // One drop-down by the keys from its box; `value` reads what the box (or cell) shows.
@@ -258,7 +269,10 @@ QStringList walkDropDown(QWidget *box, QWidget *popup, const std::function<QStri
     if (!focusInside(popup))
         return problems << QStringLiteral("Alt+Down does not open the list again");
     // Home, then Down to the entry the box shows (a department the post may take), else the last.
+    // Home on the first entry merely framed leaves it unchosen: Space chooses it, as a user does.
     key(Qt::Key_Home);
+    if (chosenEntry(popup).isEmpty())
+        key(Qt::Key_Space);
     const QString shows = value().section(QLatin1Char(' '), 0, 0);
     for (QString at = currentEntry(popup); shows.isEmpty() || !at.startsWith(shows);) {
         key(Qt::Key_Down);
@@ -709,7 +723,8 @@ private slots:
     // its box, or open in the window): a right click, a middle click and a right double click on
     // an entry besides the chosen one move neither the highlight nor the current entry, and change
     // no box, label or button of the window (合同管理's department box and the tree's highlight
-    // keep one department); in a drop-down, Enter then takes the entry the keys were on before.
+    // keep one department); in a drop-down, Enter then takes the entry the list showed chosen
+    // before, and none where it merely framed one (the box keeps what it showed).
     void aPressThatChoosesNothingMovesNothing_data()
     {
         QTest::addColumn<QString>("window");
@@ -796,7 +811,7 @@ private slots:
             for (const QString &name : views) {
                 auto *view = w->findChild<QAbstractItemView *>(name);
                 QVERIFY2(view && view->isVisible() && view->isEnabled(), qPrintable(name + QStringLiteral(" is not shown enabled")));
-                const QString keysOn = currentEntry(view);
+                const QString keysOn = chosenEntry(view);
                 problems << pressWithoutChoosing(w, view, *m_demo.prompts);
                 if (box.isEmpty())
                     continue;

@@ -28,7 +28,7 @@ private slots:
     // The signed-in department is not in the tree (non-routine, the post without that right), so
     // the tree opens with none chosen and its first department framed: Enter takes none (the box
     // stays empty, nothing is listed, the tree stays open); the department the keys choose is
-    // taken.
+    // taken, and a click that leaves none chosen takes none.
     void enterOnTheTreeTakesOnlyTheChosenDepartment_data()
     {
         QTest::addColumn<QString>("window");
@@ -84,8 +84,18 @@ private slots:
             QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("B-1"));
         if (window != QStringLiteral("frm合同管理")) {
             QVERIFY(!tree->isVisible());
-            delete w;
+            QTest::mouseClick(opener, Qt::LeftButton);
+            QCOMPARE(focused(), tree);
         }
+        // A click that takes the choice away (Ctrl on the department chosen) takes none either.
+        key(Qt::Key_Down);
+        QTreeWidgetItem *next = tree->currentItem();
+        QVERIFY(next && next->isSelected() && !box->text().startsWith(next->text(0)));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualItemRect(next).center());
+        QVERIFY(!next->isSelected());
+        QCOMPARE(box->text(), QStringLiteral("D02 财务部"));
+        if (window != QStringLiteral("frm合同管理"))
+            delete w;
     }
 
     // 查下一个 after the text was typed again: the list refilled shows no name chosen, and a name

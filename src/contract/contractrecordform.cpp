@@ -14,6 +14,7 @@
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
 #include "platform/focushandover.h"
+#include "platform/listchoice.h"
 #include "platform/programfolder.h"
 #include "platform/showprogress.h"
 #include "platform/windowkeys.h"
@@ -143,11 +144,12 @@ void ContractRecordForm::connectHandlers()
     connect(Text8, &QLineEdit::textChanged, this, [this] { Text8_Change(); });
     connect(Command38, &QPushButton::clicked, this, [this] { Command38_Click(); });
     connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
-    // The names found keep the keys as a panel does: Enter takes the current one as a click does,
-    // Tab stays in the list, Escape closes it and gives the focus back to 名称检索.
+    // The names found keep the keys as a panel does: Enter takes the one shown chosen as a click
+    // does (none while the first is merely framed), Tab stays in the list, Escape closes it and
+    // gives the focus back to 名称检索.
     platform::installPopupKeys(List3, {.opener = [this] { return partyOpener(Command38); },
                                        .choose = [this] {
-                                           if (List3->currentRow() >= 0)
+                                           if (chosenRow(List3) >= 0)
                                                List3_Click();
                                        },
                                        .keepsTab = true});
@@ -230,10 +232,10 @@ void ContractRecordForm::connectKeyedList(QListWidget *list, QList<QWidget *> dr
                                           void (ContractRecordForm::*handler)())
 {
     // Opened by its button or by Alt+Down in its box, the list takes the focus: the arrows move in
-    // it, Enter chooses, Escape closes it and the focus goes back to where it was opened from. A
-    // click chooses the entry clicked.
+    // it, Enter chooses the entry shown chosen (none while one is merely framed), Escape closes it
+    // and the focus goes back to where it was opened from. A click chooses the entry clicked.
     platform::installPopupKeys(list, {.choose = [this, list, handler] {
-                                          if (list->currentRow() >= 0)
+                                          if (chosenRow(list) >= 0)
                                               (this->*handler)();
                                       },
                                       .dropsFrom = std::move(dropsFrom), .open = std::move(open)});
@@ -504,6 +506,12 @@ void ContractRecordForm::selectListEntry(QListWidget *list, int row, void (Contr
     list->setCurrentRow(row);
     list->blockSignals(false);
     (this->*handler)();
+}
+
+int ContractRecordForm::chosenRow(const QListWidget *list)
+{
+    const QModelIndex entry = platform::chosenIndex(list);
+    return entry.isValid() ? entry.row() : -1;
 }
 
 void ContractRecordForm::placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned)

@@ -314,6 +314,7 @@ public:
     bool savesEdits() const;
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
+    QString m_typeCategory; // 合同类别 of the type the form shows (the last one taken), which the plan follows
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
     struct SupplierChoice {
         QString number, name, bank, account, taxNumber;
@@ -448,6 +449,9 @@ private:
     // The calendar button of a header date box (5, 6, 10, 11, 12); none for another box.
     QToolButton *calendarButtonOf(int field) const;
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());
+    // The row of the entry a list shows chosen (selected); -1 when none is, its current entry
+    // merely framed.
+    static int chosenRow(const QListWidget *list);
     Party partyRow(int row) const;
     void setPartyCells(int row, int fromCol, const QStringList &texts);
     // The party panels 资料补充 (Picture8) and 合格供方 (Picture9), one open at a time, hold what the

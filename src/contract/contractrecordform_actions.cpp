@@ -86,12 +86,9 @@ void ContractRecordForm::Command7_Click()
     r.openContract = m_shownSwitches[1];
     r.start = common::readDate(m_shownFields[5]).value_or(QDate());
     r.end = common::readDate(m_shownFields[6]).value_or(QDate());
-    const int type = List1->currentRow();
-    QString category;
-    if (m_profile.planCategory)
-        category = m_profile.planCategory(*this);
-    else if (type >= 0 && type < ContractTypeCategories.size())
-        category = ContractTypeCategories[type];
+    // The plan of the type the form shows, whatever entry the type list was left on (closed by
+    // Escape on another).
+    const QString category = m_profile.planCategory ? m_profile.planCategory(*this) : m_typeCategory;
     if (!category.isEmpty()) {
         const bool receipt = ledger::moneyKindOf(category) == ledger::PlanKind::Receipt;
         r.table = receipt ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment;

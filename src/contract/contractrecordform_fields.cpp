@@ -31,7 +31,7 @@ void ContractRecordForm::Command5_Click()
 
 void ContractRecordForm::List1_Click()
 {
-    const int index = List1->currentRow();
+    const int index = chosenRow(List1);
     if (index < 0)
         return;
     try {
@@ -50,6 +50,7 @@ void ContractRecordForm::applyType(const QString &entry, const QString &category
                                                              : codeOfEntry(Text3->text());
     const CountersignRoute route = countersignRoute(codeOfEntry(entry), dept);
     Text1.setText(3, entry);
+    m_typeCategory = category;
     setStampDutyRate(rate, rate);
     setTag(Command41, route.routeNumber);
     setTag(Command5, route.sealName);

@@ -158,24 +158,28 @@ void ContractRecordForm::Command36_Click()
     Combo1->move(roleColumn.left(), Command36->y() + Command36->height() + 1);
     Combo1->raise();
     setTag(Combo1, QStringLiteral("lieb"));
+    // The list shows the row's role chosen; on a row with no role, or one the list does not hold,
+    // it shows none (not the role chosen last for another row), and Enter takes none until the
+    // keys or the mouse choose one.
     const QString role = MSFlexGrid5->TextMatrix(MSFlexGrid5->Row(), 1);
-    if (!role.isEmpty()) {
-        const QList<QListWidgetItem *> same = Combo1->findItems(role, Qt::MatchExactly);
-        if (!same.isEmpty())
-            selectListEntry(Combo1, Combo1->row(same.first()), &ContractRecordForm::Combo1_Click);
-    }
+    const QList<QListWidgetItem *> same = role.isEmpty() ? QList<QListWidgetItem *>{} : Combo1->findItems(role, Qt::MatchExactly);
+    if (!same.isEmpty())
+        selectListEntry(Combo1, Combo1->row(same.first()), &ContractRecordForm::Combo1_Click);
+    else
+        Combo1->setCurrentRow(-1);
     setTag(Combo1, QString());
 }
 
 void ContractRecordForm::Combo1_Click()
 {
-    if (!tagOf(Combo1).isEmpty() || Combo1->currentRow() < 0)
+    const int chosen = chosenRow(Combo1);
+    if (!tagOf(Combo1).isEmpty() || chosen < 0)
         return;
     grid::FlexGrid *g = MSFlexGrid5;
     const int row = g->Row();
     if (row < 1 || row >= g->Rows())
         return;
-    g->setTextMatrix(row, 1, Combo1->currentItem()->text());
+    g->setTextMatrix(row, 1, Combo1->item(chosen)->text());
     Combo1->hide();
     g->setCol(0);
     g->setCellBackColor(g->BackColorFixed());
@@ -238,7 +242,7 @@ void ContractRecordForm::Command38_Click()
 
 void ContractRecordForm::List3_Click()
 {
-    const int i = List3->currentRow();
+    const int i = chosenRow(List3);
     if (i >= 0 && List3->item(i)->text() != m_profile.noPartyFound.text() && i < int(PartyNameMatches.size())) {
         const Party &p = PartyNameMatches[size_t(i)];
         Text8->setText(List3->item(i)->text());

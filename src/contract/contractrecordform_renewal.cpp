@@ -154,7 +154,7 @@ void ContractRecordForm::Text5_GotFocus(int index)
 
 void ContractRecordForm::List2_Click()
 {
-    const int row = List2->currentRow();
+    const int row = chosenRow(List2);
     if (row < 0)
         return;
     Text5[5]->setText(List2->item(row)->text());

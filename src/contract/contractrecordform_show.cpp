@@ -175,6 +175,7 @@ bool ContractRecordForm::loadStoredContract(int shownId, LoadNotice notice)
             applyType(t ? entryText(t->code, t->name) : typeCode, t ? t->category : QString());
         } else {
             Text1.setText(3, QString());
+            m_typeCategory.clear();
             setTag(Command5, QString());
             setTag(Command41, QString());
             setStampDutyRate(QString(), QString());
@@ -300,6 +301,7 @@ void ContractRecordForm::clearShownContract()
     m_loadedLife = ledger::LifeState{};
     m_savedDraftId = 0;
     m_storedCounterparty = Party{};
+    m_typeCategory.clear();
     for (int i = 0; i < FieldArray::Count; ++i)
         if (i != 1)
             Text1.setText(i, QString());

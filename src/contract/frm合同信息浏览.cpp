@@ -95,6 +95,7 @@ frm合同信息浏览::frm合同信息浏览()
     Text3 = edit(QStringLiteral("Text3"));
     Combo2 = combo(QStringLiteral("Combo2"), true);
     Combo2->addItems({QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")});
+    Combo2->setCurrentIndex(-1); // no unit before a contract's
     DTPicker3 = picker(QStringLiteral("DTPicker3"));
     DTPicker4 = picker(QStringLiteral("DTPicker4"));
     Combo3 = combo(QStringLiteral("Combo3"), false);
@@ -239,6 +240,7 @@ void frm合同信息浏览::LoadBrowseLists()
     try {
         Combo1->clear();
         Combo1->addItems(contractTypeEntries());
+        Combo1->setCurrentIndex(-1); // none chosen until the contract's type is found
         Combo4->clear();
         Combo4->addItem(QStringLiteral("无"));
         Combo4->addItems(departmentSupplierEntries(Text10->property("Tag").toString()));

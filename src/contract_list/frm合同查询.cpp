@@ -12,6 +12,7 @@
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
 #include "platform/focushandover.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/showprogress.h"
@@ -241,13 +242,16 @@ frm合同查询::frm合同查询()
     });
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { Command5_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::SelChange, this, [this] { updateViewButton(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // A click takes the department the tree shows chosen (none after a click that took the choice
+    // away).
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     // Enter on a department does what a double click does: takes it and closes the tree. A
-    // department refused leaves the tree open for another.
+    // department refused leaves the tree open for another, and so does one merely framed (the tree
+    // given the focus with none chosen).
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
                                            .choose = [this] {
-                                               if (TreeView1_NodeClick(TreeView1->currentItem()))
+                                               if (TreeView1_NodeClick(platform::chosenItem(TreeView1)))
                                                    TreeView1_DblClick();
                                            },
                                            .dropsFrom = {Text4, Command6},

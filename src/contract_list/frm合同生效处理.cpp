@@ -15,6 +15,7 @@
 #include "contract_list/termination.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
@@ -187,12 +188,15 @@ frm合同生效处理::frm合同生效处理()
     // it leaves the focus on the grid it filters.
     platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
                                           .keepsTab = true});
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // A click takes the department the tree shows chosen (none after a click that took the choice
+    // away).
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
-    // Enter on a department does what a double click does: takes it and lists its contracts.
+    // Enter on a department does what a double click does: takes it and lists its contracts. A
+    // department merely framed (the tree given the focus with none chosen) is none.
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command12); },
                                            .choose = [this] {
-                                               QTreeWidgetItem *node = TreeView1->currentItem();
+                                               QTreeWidgetItem *node = platform::chosenItem(TreeView1);
                                                TreeView1_NodeClick(node);
                                                if (node && Text1Tag == common::departmentCodeOf(node))
                                                    LoadContractList();

@@ -22,6 +22,7 @@
 #include "ledger/contractrecord.h"
 #include "ledger/life.h"
 #include "ledger/rowversions.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/showprogress.h"
@@ -358,14 +359,16 @@ void frm合同管理::buildDepartmentPanel()
     layout->addLayout(buttons);
     Picture6->resize(300, 360);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // A click, or Enter, takes the department the tree shows chosen: none while one is merely framed
+    // (the tree given the focus with none chosen frames its first), or a click took the choice away.
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
     // Shown (by its button or by Alt+Down in the department box), the tree takes the focus; Enter
-    // takes the current department as a click does; Tab stays in the panel.
+    // takes the department shown chosen as a click does; Tab stays in the panel.
     platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command12); },
-                                          .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); },
+                                          .choose = [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); },
                                           .keepsTab = true,
                                           .dropsFrom = {Text1, Command12},
                                           .open = [this] {

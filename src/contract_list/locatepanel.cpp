@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "grid/flexgrid.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/widgetnames.h"
@@ -138,8 +139,8 @@ bool LocatePanel::walk(const QString &name)
 
 void LocatePanel::Command14_Click()
 {
-    QListWidgetItem *chosen = List1->currentItem();
-    if (!chosen || !chosen->isSelected()) {
+    QListWidgetItem *chosen = platform::chosenItem(List1);
+    if (!chosen) {
         platform::Prompt::show(QStringLiteral("请选择对方单位！"), QStringLiteral("系统提示"),
                                platform::PromptIcon::Information);
         return;
@@ -150,7 +151,10 @@ void LocatePanel::Command14_Click()
 
 void LocatePanel::Command16_Click()
 {
-    const QString name = List1->currentItem() ? List1->currentItem()->text() : QString();
+    // The name the list shows chosen; none chosen (the list refilled as the text changed, its first
+    // name at most framed) is the empty name.
+    const QListWidgetItem *chosen = platform::chosenItem(List1);
+    const QString name = chosen ? chosen->text() : QString();
     ++LocateRow;
     if (!walk(name))
         Command16->setEnabled(false);

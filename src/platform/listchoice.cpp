@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -151,6 +152,39 @@ protected:
     }
 };
 
+// A combo box's drop-down list with no entry chosen (the box's index -1, as a box filled with
+// nothing selected): the list opens with no entry framed, and Enter there closes it choosing
+// nothing. Qt would frame the first entry as the list takes the focus, and Enter would take that
+// entry (the first Down would pass over it, too). Enter takes the entry the list shows chosen.
+class ComboNoneKeeper : public QObject {
+public:
+    explicit ComboNoneKeeper(QComboBox *combo) : QObject(combo->view()), m_combo(combo) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        QAbstractItemView *list = m_combo->view();
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // Set as the view's own current entry (none), it is not replaced by a framed first one.
+            if (m_combo->currentIndex() < 0 && !list->currentIndex().isValid())
+                list->setCurrentIndex(QModelIndex());
+            return false;
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || chosenIndex(list).isValid())
+                return false;
+            m_combo->hidePopup();
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    QComboBox *m_combo;
+};
+
 } // namespace
 
 void keepListChoice(QAbstractItemView *view)
@@ -170,6 +204,8 @@ void keepComboChoice(QComboBox *combo)
     combo->setProperty(kept, true);
     // After the drop-down's own filters, so that this one sees each press first.
     combo->view()->viewport()->installEventFilter(new ComboChoiceKeeper(combo->view()));
+    // Installed after the drop-down's own key handling (which takes a framed entry), so it comes first.
+    combo->view()->installEventFilter(new ComboNoneKeeper(combo));
 }
 
 QModelIndex chosenIndex(const QAbstractItemView *view)

@@ -14,7 +14,8 @@
 // so a double click ticks and unticks again; Space ticks the current entry. A tree's node is ticked
 // on its box alone, as the desktop's tree view does: a click on its text chooses the node.
 //
-// The drop-down list of a combo box likewise takes an entry by the left button alone.
+// The drop-down list of a combo box likewise takes an entry by the left button alone. A combo box
+// with no entry chosen opens its list with none framed, and Enter there closes it choosing none.
 //
 // installWindowKeys() does this for every QListWidget, QTreeWidget and QComboBox of the program's
 // windows; keepListChoice does it for one view, keepComboChoice for one combo box.

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "grid/flexgrid.h"
 #include "ledger/rowversions.h"
+#include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
@@ -103,7 +104,8 @@ Frm合同流转路径修改::Frm合同流转路径修改(QWidget *parent) : QDia
     connect(Text13, &QLineEdit::textChanged, this, [this] { Text13_Change(); });
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
-    // Enter takes the current department as a double click does; Tab stays in the tree.
+    // Enter takes the department shown chosen as a double click does (none while one is merely
+    // framed); Tab stays in the tree.
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command3); },
                                            .choose = [this] { TreeView1_DblClick(); }, .keepsTab = true});
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
@@ -278,7 +280,7 @@ void Frm合同流转路径修改::Command3_Click()
 
 void Frm合同流转路径修改::TreeView1_DblClick()
 {
-    QTreeWidgetItem *node = TreeView1->currentItem();
+    QTreeWidgetItem *node = platform::chosenItem(TreeView1);
     if (!node)
         return;
     Text13->setText(node->text(0));

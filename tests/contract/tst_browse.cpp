@@ -184,6 +184,23 @@ private slots:
         QCOMPARE(w->Text10->text(), QStringLiteral("0.00"));
     }
 
+    // A type the list does not hold, or none, shows no type: not the list's first, which Qt
+    // makes the box's entry as it fills it; nor does the term's unit show one before a contract
+    // gives it (a number that finds none).
+    void aTypeNotListedShowsNone()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同类型"), QStringLiteral("ZZ9")}});
+        std::unique_ptr<frm合同信息浏览> w(browse(QStringLiteral("C-4")));
+        QCOMPARE(w->Combo1->count(), 2);
+        QCOMPARE(w->Combo1->currentIndex(), -1);
+        QVERIFY(w->Combo1->currentText().isEmpty());
+        w.reset(browse(QStringLiteral("C-404")));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有找到编号为【C-404】的合同！"));
+        QVERIFY(w->Combo1->currentText().isEmpty());
+        QVERIFY(w->Combo2->currentText().isEmpty());
+    }
+
     // The window loads once an activation: when it is shown, and again when the user comes back to
     // it from another window; not when one of its own message boxes closes. A number that matches
     // no contract is told once.

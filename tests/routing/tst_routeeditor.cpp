@@ -285,6 +285,45 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Command3));
     }
 
+    // The department tree opens with its first department framed and none chosen: Enter takes
+    // none, as a double click with none chosen does; the post list, filled with none chosen, opens
+    // with none framed and Enter closes it choosing none, so 添加 asks for a post.
+    void enterTakesOnlyTheChosenDepartmentAndPost()
+    {
+        TestDb db;
+        route(false);
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
+        QTRY_VERIFY(w.TreeView1->hasFocus());
+        QCOMPARE(w.TreeView1->currentItem(), w.TreeView1->topLevelItem(0));
+        QVERIFY(w.TreeView1->selectedItems().isEmpty());
+        QTest::keyClick(w.TreeView1, Qt::Key_Return);
+        QVERIFY(w.TreeView1->isVisible());
+        QVERIFY(w.Text13->text().isEmpty());
+        QTest::keyClick(w.TreeView1, Qt::Key_Space); // the framed department chosen
+        QTest::keyClick(w.TreeView1, Qt::Key_Return);
+        QTRY_VERIFY(w.TreeView1->isHidden());
+        QCOMPARE(w.Text13->text(), QStringLiteral("D1 部门D1"));
+
+        QVERIFY(w.Combo5->count() > 0);
+        QCOMPARE(w.Combo5->currentIndex(), -1);
+        w.Combo5->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.Combo5, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(w.Combo5->view()->isVisible());
+        QTest::keyClick(w.Combo5->view(), Qt::Key_Return);
+        QTRY_VERIFY(!w.Combo5->view()->isVisible());
+        QCOMPARE(w.Combo5->currentIndex(), -1);
+        QVERIFY(w.Combo5->currentText().isEmpty());
+        const QString before = steps();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请选择岗位！")});
+        QCOMPARE(steps(), before);
+    }
+
     // Steps the approving system has not answered, their 日期 left '': not flowed, so they move
     // as any step waiting does, and their requests follow them.
     void stepsWithoutAnAnswerDateAreNotFlowed()

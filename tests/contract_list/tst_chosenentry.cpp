@@ -1,0 +1,142 @@
+// The list windows take the department or name their tree or list shows chosen, never one merely
+// framed: Qt frames the first entry of a tree or list that takes the focus by the keys with none
+// chosen, or once it is refilled.
+#include "listfixture.h"
+
+#include "contract_list/frm合同查询.h"
+#include "contract_list/frm合同生效处理.h"
+#include "contract_list/locatepanel.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "shell/childwindows.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+class ListChosenEntryTest : public QObject {
+    Q_OBJECT
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static void key(Qt::Key k) { QTest::keyClick(focused(), k); }
+
+private slots:
+    // The signed-in department is not in the tree (non-routine, the post without that right), so
+    // the tree opens with none chosen and its first department framed: Enter takes none (the box
+    // stays empty, nothing is listed, the tree stays open); the department the keys choose is
+    // taken, and a click that leaves none chosen takes none.
+    void enterOnTheTreeTakesOnlyTheChosenDepartment_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("合同管理") << QStringLiteral("frm合同管理");
+        QTest::newRow("合同生效处理") << QStringLiteral("frm合同生效处理");
+        QTest::newRow("合同查询") << QStringLiteral("frm合同查询");
+    }
+    void enterOnTheTreeTakesOnlyTheChosenDepartment()
+    {
+        QFETCH(QString, window);
+        ListFixture f;
+        db::execute(QStringLiteral("UPDATE 职能部门new SET 非日常 = 1 WHERE 职能部门编号 = 'D01'"));
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("B-1", D02, "T1", "审批通过", {{"流转结束日期", "2024-03-05 10:00:00"}, {"流转通过", 1},
+                                                             {"提交日期", "2024-01-01 09:00:00"}});
+        QWidget *w = nullptr;
+        QTreeWidget *tree = nullptr;
+        QLineEdit *box = nullptr;
+        QAbstractButton *opener = nullptr;
+        grid::FlexGrid *g = nullptr;
+        if (window == QStringLiteral("frm合同管理")) {
+            frm合同管理 *l = f.open();
+            w = l, tree = l->TreeView1, box = l->Text1, opener = l->Command12, g = l->MSFlexGrid1;
+        } else if (window == QStringLiteral("frm合同生效处理")) {
+            frm合同生效处理 *l = frm合同生效处理::instance();
+            shell::ChildWindows::show(l);
+            w = l, tree = l->TreeView1, box = l->Text1, opener = l->Command12, g = l->MSFlexGrid1;
+        } else {
+            frm合同查询 *l = frm合同查询::instance();
+            shell::ChildWindows::show(l);
+            w = l, tree = l->TreeView1, box = l->Text4, opener = l->Command6, g = l->MSFlexGrid1;
+        }
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QVERIFY(box->text().isEmpty());
+        const int rows = g->Rows();
+        QVERIFY(opener->isVisible());
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QVERIFY(tree->isVisible());
+        QCOMPARE(focused(), tree);
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+        QVERIFY(tree->selectedItems().isEmpty());
+        key(Qt::Key_Return);
+        QVERIFY(tree->isVisible());
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(g->Rows(), rows);
+        QVERIFY(f.prompts.texts().isEmpty());
+        key(Qt::Key_Space); // the framed department chosen
+        key(Qt::Key_Return);
+        QCOMPARE(box->text(), QStringLiteral("D02 财务部"));
+        if (window == QStringLiteral("frm合同生效处理"))
+            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("B-1"));
+        if (window != QStringLiteral("frm合同管理")) {
+            QVERIFY(!tree->isVisible());
+            QTest::mouseClick(opener, Qt::LeftButton);
+            QCOMPARE(focused(), tree);
+        }
+        // A click that takes the choice away (Ctrl on the department chosen) takes none either.
+        key(Qt::Key_Down);
+        QTreeWidgetItem *next = tree->currentItem();
+        QVERIFY(next && next->isSelected() && !box->text().startsWith(next->text(0)));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualItemRect(next).center());
+        QVERIFY(!next->isSelected());
+        QCOMPARE(box->text(), QStringLiteral("D02 财务部"));
+        if (window != QStringLiteral("frm合同管理"))
+            delete w;
+    }
+
+    // 查下一个 after the text was typed again: the list refilled shows no name chosen, and a name
+    // framed by Tab is none either: the walk looks for no counterparty (as for none chosen), and
+    // stops without moving the row.
+    void nextAfterTypingTakesNoFramedName()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("L-1", D01, "T1", "履行中", {{"对方单位", "甲公司"}, {"合同起始日期", "2024-06-01"}});
+        ListFixture::contract("L-2", D01, "T1", "履行中", {{"对方单位", "乙公司"}, {"合同起始日期", "2024-05-01"}});
+        ListFixture::contract("L-3", D01, "T1", "履行中", {{"对方单位", "甲公司"}, {"合同起始日期", "2024-04-01"}});
+        frm合同管理 *w = f.open();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(f.numbers(), (QStringList{"L-1", "L-2", "L-3"}));
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        contract_list::LocatePanel *p = w->Picture3;
+        QCOMPARE(focused(), p->Text3);
+        testing_support::typeInto(p->Text3, QStringLiteral("甲"));
+        QCOMPARE(p->List1->count(), 1);
+        QTest::mouseClick(p->List1->viewport(), Qt::LeftButton, {}, p->List1->visualItemRect(p->List1->item(0)).center());
+        QTest::mouseClick(p->Command14, Qt::LeftButton);
+        QCOMPARE(w->MSFlexGrid1->Row(), 1);
+        QVERIFY(p->Command16->isEnabled());
+
+        p->Text3->setFocus(Qt::MouseFocusReason);
+        p->Text3->selectAll();
+        testing_support::typeInto(p->Text3, QStringLiteral("乙"));
+        QCOMPARE(p->List1->count(), 1);
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), p->List1);
+        QCOMPARE(p->List1->currentRow(), 0); // 乙公司 framed, not chosen
+        QVERIFY(p->List1->selectedItems().isEmpty());
+        QVERIFY(p->Command16->isEnabled());
+        QTest::mouseClick(p->Command16, Qt::LeftButton);
+        QVERIFY(!p->Command16->isEnabled());
+        QCOMPARE(w->MSFlexGrid1->Row(), 1);
+    }
+};
+
+REGISTER_TEST(ListChosenEntryTest);
+#include "tst_chosenentry.moc"

@@ -298,6 +298,29 @@ void frm合同收款::LoadReceiptPlans()
     g.setRedraw(true);
 }
 
+bool frm合同收款::showPlansAsStored(const QString &stored)
+{
+    try {
+        LoadReceiptPlans();
+    } catch (const std::exception &e) {
+        clearPlans();
+        common::StoredNotReadMessage(stored, QStringLiteral("收款计划"), e);
+        return false;
+    }
+    Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
+    return true;
+}
+
+void frm合同收款::clearPlans()
+{
+    PlanEditor->close();
+    MSFlexGrid1->setRows(1);
+    LineRefusals.clear();
+    LineContracts.clear();
+    LineOffer = ledger::LineOffers{ledger::ContractAction::Receive};
+    Text3[2]->clear();
+}
+
 void frm合同收款::reloadReceiptPlans()
 {
     grid::FlexGrid &g = *MSFlexGrid1;

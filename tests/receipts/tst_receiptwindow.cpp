@@ -118,7 +118,8 @@ private slots:
     }
 
     // A receipt recorded, and the database failing as the plans are read again: told once, as
-    // stored, in the words of a write the window could not read again.
+    // stored, in the words of a write the window could not read again. The plans before it, with
+    // its ticks, are not left standing as stored: none are shown, and 收款处理 books nothing again.
     void recordedThenNotReadAgain()
     {
         TestDb db(true);
@@ -135,10 +136,16 @@ private slots:
             QTest::mouseClick(w->Command1, Qt::LeftButton);
             QVERIFY(failing.failing());
             const QStringList texts = prompts.texts();
-            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("合同不打印票据收款处理成功！"))),
+            QVERIFY2(texts.size() == 2
+                         && texts.last().startsWith(common::storedNotReadText(QStringLiteral("合同不打印票据收款处理成功！"), QStringLiteral("收款计划"))),
                      qPrintable(texts.join(QLatin1Char('|'))));
         }
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 1);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->Text3[2]->text(), QString());
+        prompts.clear();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请选择收款金额！")});
     }
 
     // A contract in force whose dates another program left '' or in its own form: 收款确定 pressed

@@ -519,7 +519,9 @@ void frm合同收款::Command2_Click()
     PlanEditor->close();
     DecimalText amount;
     if (!ledger::readAmount(Text3[2]->text(), amount)) {
-        inform(QStringLiteral("请输入有效的收款金额！"));
+        // A closed contract's 合计收款 takes no typing: it is what its ticked lines take, and empty
+        // while none is ticked.
+        inform(closedContract() && tickedPlans().empty() ? QStringLiteral("请选择收款计划！") : QStringLiteral("请输入有效的收款金额！"));
         return;
     }
     if (!closedContract()) {

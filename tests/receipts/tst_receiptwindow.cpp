@@ -469,6 +469,29 @@ private slots:
         QCOMPARE(prompts.texts().size(), 1);
     }
 
+    // 分摊 with 合计收款 empty names its cause: on a closed contract, whose total takes no typing and
+    // is what its ticked lines take, that no line is ticked; on an open one, the amount to type.
+    void spreadingNothingNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("closed") << "GG-00000107" << "请选择收款计划！";
+        QTest::newRow("open") << "GG-00000102" << "请输入有效的收款金额！";
+    }
+    void spreadingNothingNamesItsCause()
+    {
+        QFETCH(QString, contract);
+        QFETCH(QString, told);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(contract);
+        QVERIFY(w->Text3[2]->text().isEmpty());
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{told});
+        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
+            QVERIFY(!w->isTicked(r));
+    }
+
     // A merged supplement in force that lowers the contract by 500 (its line -500, due first): the
     // receipt's 分摊 of 6500 picks its line with its balance, so that the contract's first line
     // takes 7000; each line keeps its own record and both balances come to zero.

@@ -159,8 +159,6 @@ void frm合同付款处理::Command1_Click()
         Text13->setFocus();
         return;
     }
-    // The payment against the invoice (gross or net by the contract's stored 是否含税) and the tax
-    // against the amount and the rate are the claim command's to check.
     const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
     if (!blank(Text19) && !rate)
         return stop(QStringLiteral("税率【") + Text19->text() + QStringLiteral("】不是有效的数字，请检查！"), Text19);
@@ -176,6 +174,25 @@ void frm合同付款处理::Command1_Click()
     } else if (taxRateMissing()) {
         return stop(QStringLiteral("发票税率为必填项，税率可以填零！"), Text19, QStringLiteral("状态：发票税金的税率没有输入！"),
                     rateMissing);
+    }
+    // The invoice as the claim command reads it (its tax against its amount and rate) and the
+    // payment against it, gross or net by the contract's stored 是否含税: told as the command would
+    // refuse them, before the questions to come (the open contract's payment, the previous year's
+    // budget).
+    try {
+        ledger::ClaimInput payment;
+        payment.contractNumber = Text3[0]->text();
+        payment.openContract = Label5->text() == QStringLiteral("开口合同");
+        payment.deptCode = deptCode();
+        payment.amountText = Text1->text();
+        payment.invoiceAmountText = Text12->text();
+        payment.invoiceTaxText = Text13->text();
+        payment.taxRateText = Text19->text();
+        if (const ledger::Done judged = ledger::judgeClaimAgainstInvoice(payment); !judged)
+            return stop(judged.message(), Text12);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage({}, e);
+        return;
     }
     const bool open = Label5->text() == QStringLiteral("开口合同");
     if (open) {

@@ -858,6 +858,45 @@ private slots:
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
     }
 
+    // A contract whose amounts exclude tax, paid 1000 on an invoice of 1113 with 63 tax: refused as
+    // not the invoice less its tax, naming that, before the window's questions (the open
+    // contract's payment; the previous year's budget, asked every month with the cut-off month 12),
+    // its focus on the invoice amount; nothing written, no row left to pay.
+    void aPaymentOffTheInvoiceIsRefusedBeforeTheQuestions_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open") << true;
+    }
+    void aPaymentOffTheInvoiceIsRefusedBeforeTheQuestions()
+    {
+        QFETCH(bool, open);
+        WindowFixture f;
+        if (open) {
+            PaymentFixture::contract("O1", 100, true);
+            f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        }
+        db::execute("UPDATE 合同信息 SET 是否含税 = 0");
+        db::execute("UPDATE SystemSetup SET Value = '12' WHERE Code = '上年度预算截止月份'");
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (open)
+            w->Text1->setText("1000");
+        f.fillClaim(w, "1113");
+        w->Text13->setText("63");
+        w->Text19->setText("6");
+        w->Text16->setText("222101");
+        const int rows = w->MSFlexGrid1->Rows();
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{"合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【1050.00】"});
+        QCOMPARE(QApplication::focusWidget(), w->Text12);
+        QCOMPARE(w->MSFlexGrid1->Rows(), rows);
+        QCOMPARE(TestDb::count("报销单表"), 0);
+    }
+
     // A claim the claims system left approved with its approval date '' (blanks, a full-width blank,
     // Null) is one waiting, as the payment list shows it: it spends the budget, so that with 500
     // left a payment of 1000 is refused, nothing written. One put forward on a date that cannot be

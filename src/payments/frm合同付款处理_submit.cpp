@@ -57,6 +57,18 @@ void frm合同付款处理::removeAppendedRow()
         g.RemoveItem(g.Rows() - 1);
 }
 
+void frm合同付款处理::showNoPlans()
+{
+    PlanEditor->close();
+    MSFlexGrid1->setRows(1);
+    LineBalances.clear();
+    LineRefusals.clear();
+    LineContracts.clear();
+    Text1->setText(QStringLiteral("0"));
+    for (int i : {2, 3, 4})
+        Text3[i]->clear();
+}
+
 void frm合同付款处理::Command1_Click()
 {
     // A check that stops the submission does not leave the status line saying it is still checking.
@@ -230,8 +242,12 @@ void frm合同付款处理::Command1_Click()
             try {
                 LoadPaymentPlans();
             } catch (const std::exception &e) {
-                // Saved all the same; 确定 stays off, and the window reads the plans when reopened.
-                common::StoredNotShownMessage(QStringLiteral("合同付款提交审批成功！"), e);
+                // Saved all the same. The plans before it, the payment's lines still ticked and
+                // their balances before it, are not left standing (分摊 on them would offer it again,
+                // or have the next refused as paid elsewhere): none are shown, 确定 stays off, and
+                // the window reads the plans when opened again.
+                showNoPlans();
+                common::StoredNotReadMessage(QStringLiteral("合同付款提交审批成功！"), QStringLiteral("付款计划"), e);
                 shown = false;
             }
             Text19->setText(rate);

@@ -766,34 +766,45 @@ private slots:
         QVERIFY(w->Command1->isEnabled());
     }
 
-    // A payment stored whose plans could not be read again leaves the grid as it was, with the
-    // paid row still ticked: neither typing the amount again nor ticking a line makes 确定 send
-    // that payment a second time.
+    // A payment stored whose plans could not be read again: told as stored, and the plans before
+    // it, the paid lines still ticked, are not left standing (分摊 on their balances offered that
+    // payment again, or had the next refused as paid elsewhere): no plan line is shown, and neither
+    // typing the amount again nor 分摊 makes 确定 send a payment before the window is opened again.
+    void theNextPaymentWaitsForThePlansReadAgain_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open") << true;
+    }
     void theNextPaymentWaitsForThePlansReadAgain()
     {
+        QFETCH(bool, open);
         WindowFixture f;
-        PaymentFixture::contract("O1", 100, true);
-        f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        if (open) {
+            PaymentFixture::contract("O1", 100, true);
+            f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        }
         frm合同付款处理 *w = f.open();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->Text1->setText("300");
-        f.fillClaim(w, "300");
+        const QString amount = open ? QStringLiteral("300") : QStringLiteral("1000");
+        w->Text1->setText(amount);
+        f.fillClaim(w, amount);
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         {
             testing_support::FailingAfterWrite failing;
             QTest::mouseClick(w->Command1, Qt::LeftButton);
             QVERIFY2(failing.failing(), qPrintable(f.prompts.texts().join(" | ")));
         }
-        QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotShownText(QStringLiteral("合同付款提交审批成功！"))),
+        QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotReadText(QStringLiteral("合同付款提交审批成功！"), QStringLiteral("付款计划"))),
                  qPrintable(f.prompts.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), 1);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         QVERIFY(!w->Command1->isEnabled());
-        testing_support::retype(w->Text1, "300");
+        testing_support::retype(w->Text1, amount);
         QVERIFY(!w->Command1->isEnabled());
-        const int paidRow = w->MSFlexGrid1->Rows() - 1;
-        testing_support::clickCell(w->MSFlexGrid1, paidRow, frm合同付款处理::选);
-        testing_support::clickCell(w->MSFlexGrid1, paidRow, frm合同付款处理::选);
+        if (w->Command4->isEnabled())
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
         QVERIFY(!w->Command1->isEnabled());
         QCOMPARE(TestDb::count("报销单表"), 1);
     }

@@ -174,7 +174,7 @@ public:
     void Option2_Click(int index);
 
     // Charge items and lines
-    void LoadChargeItemTree();
+    bool LoadChargeItemTree(); // false (told) when the office's items could not be read
     void Command8_Click();
     void Command22_Click();
     void TreeView3_NodeClick(QTreeWidgetItem *node);

@@ -40,11 +40,11 @@ using common::DecimalText;
 
 // ---- Charge items and lines ----
 
-void frm合同收款::LoadChargeItemTree()
+bool frm合同收款::LoadChargeItemTree()
 {
     ChargeItemCache.load({});
     if (Combo3->currentIndex() < 0)
-        return;
+        return true;
     try {
         ChargeItemCache.load(officeCode());
     } catch (const std::exception &e) {
@@ -52,7 +52,7 @@ void frm合同收款::LoadChargeItemTree()
         // without charge items.
         TreeView3->clear();
         common::ErrorNumberMessage(e);
-        return;
+        return false;
     }
     TreeView3->clear();
     QMap<QString, QTreeWidgetItem *> categories;
@@ -73,6 +73,7 @@ void frm合同收款::LoadChargeItemTree()
         n->setData(0, Qt::UserRole, QStringLiteral("X") + s.DH);
     }
     TreeView3->expandAll();
+    return true;
 }
 
 DecimalText frm合同收款::查找当前税率(const QString &code)
@@ -132,7 +133,10 @@ void frm合同收款::Command22_Click()
     // The item settings of the chosen office; afterwards the tree and the lines are read again with
     // the settings as they now stand.
     shell::openInvoiceItemSettings(officeCode());
-    LoadChargeItemTree();
+    // Settings that could not be read leave the lines as they were (confirming them judges them
+    // by the settings as stored), never recomputed at no rate as if the office had none.
+    if (!LoadChargeItemTree())
+        return;
     grid::FlexGrid &g = *MSFlexGrid2;
     if (g.Rows() <= 1 || g.TextMatrix(1, 0).isEmpty())
         return;

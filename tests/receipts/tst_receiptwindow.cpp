@@ -1137,8 +1137,18 @@ private slots:
         QCOMPARE(w->Combo2->currentText(), chosen);
     }
 
+    // 开票项目设置 closed: the office's settings read again and every line recomputed by them; when
+    // they cannot be read, told, and the lines keep the rate and tax they showed, never recomputed
+    // at no rate as if the office had no setting for their items.
+    void itemSettingsRecomputeEveryLine_data()
+    {
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("read again") << true;
+        QTest::newRow("not read again") << false;
+    }
     void itemSettingsRecomputeEveryLine()
     {
+        QFETCH(bool, readAgain);
         TestDb db(true);
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
@@ -1148,8 +1158,19 @@ private slots:
         QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("102"))));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
         db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5, SKXM = '新名称' WHERE 管理处 = 'GL01' AND DH = '102'"));
-        QTest::mouseClick(w->Command22, Qt::LeftButton); // its settings window is not there yet: said so, then read again
-        QCOMPARE(prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm开票项目设置New"))});
+        const QString notThere = shell::WindowRegistry::notAvailableText(QStringLiteral("frm开票项目设置New"));
+        if (!readAgain) {
+            testing_support::FailingRead failing(QStringLiteral("FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s"), 0);
+            QTest::mouseClick(w->Command22, Qt::LeftButton); // its settings window is not there yet: said so, then read again
+            QVERIFY(failing.failed());
+            QCOMPARE(prompts.texts(), (QStringList{notThere, QStringLiteral("错误号：9\n错误描述：interrupted")}));
+            QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 6) + QLatin1Char('/') + w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("0.06/6.00"));
+            QCOMPARE(w->Text1[3]->text(), QStringLiteral("6.00"));
+            QCOMPARE(w->invoiceLines()[0].rate.toString(), QStringLiteral("0.06"));
+            return;
+        }
+        QTest::mouseClick(w->Command22, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{notThere});
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("0.02"));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("新名称"));

@@ -300,6 +300,8 @@ void frm合同收款::LoadReceiptPlans()
 
 bool frm合同收款::showPlansAsStored(const QString &stored)
 {
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const qint64 chosen = g.Row() >= 1 && g.Row() < g.Rows() ? g.RowData(g.Row()) : -1;
     try {
         LoadReceiptPlans();
     } catch (const std::exception &e) {
@@ -307,6 +309,11 @@ bool frm合同收款::showPlansAsStored(const QString &stored)
         common::StoredNotReadMessage(stored, QStringLiteral("收款计划"), e);
         return false;
     }
+    // The line chosen stays chosen while it is listed (an open contract's new line is a plan line
+    // now: none).
+    for (int r = 1; r < g.Rows() && chosen > 0; ++r)
+        if (g.RowData(r) == chosen)
+            g.setRow(r);
     Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
     return true;
 }

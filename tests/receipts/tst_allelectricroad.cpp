@@ -261,8 +261,8 @@ private slots:
     }
 
     // After its receipt, its invoice issued or waiting for 全电票重新请求, the window shows the plans
-    // as stored with nothing ticked: the next 收款处理 has nothing to book, where the ticks left
-    // standing made a second receipt one press away.
+    // as stored with nothing ticked, the line chosen still chosen: the next 收款处理 has nothing to
+    // book, where the ticks left standing made a second receipt one press away.
     void aReceiptShowsThePlansAsStored_data()
     {
         QTest::addColumn<bool>("issued");
@@ -279,9 +279,18 @@ private slots:
         tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
         issuing.setReply(200, issued ? "{\"code\":0}" : "{\"code\":1,\"msg\":\"忙\"}");
         platform::PromptRecorder prompts;
-        auto w = confirmAllElectric(prompts);
-        QCOMPARE(prompts.texts().last(), issued ? QStringLiteral("收款处理完成！") : IssueFailed);
+        auto w = std::make_unique<frm合同收款>();
+        w->setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w->Form_Activate();
+        w->show();
+        prepareAllElectric(*w, QStringLiteral("星图"));
         grid::FlexGrid &plans = *w->MSFlexGrid1;
+        testing_support::clickCell(&plans, 2, 2); // the second line chosen
+        const qint64 second = plans.RowData(2);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), issued ? QStringLiteral("收款处理完成！") : IssueFailed);
+        QCOMPARE(plans.RowData(plans.Row()), second);
         // 7000 on the first line (its whole balance), 2000 on the second.
         QCOMPARE(plans.TextMatrix(1, 4) + QLatin1Char('/') + plans.TextMatrix(1, 5), QStringLiteral("12000.00/0.00"));
         QCOMPARE(plans.TextMatrix(2, 4), QStringLiteral("2000.00"));

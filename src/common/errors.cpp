@@ -84,6 +84,16 @@ void StoredNothingShownMessage(const QString &stored, const std::exception &e)
     ErrorCodeMessage(storedNothingShownText(stored), e);
 }
 
+QString storedNotReadText(const QString &stored, const QString &what)
+{
+    return stored + QStringLiteral("\r\n\r\n但重新读取时出错，窗口中暂不显示%1；重新打开该窗口时将重新读取。").arg(what);
+}
+
+void StoredNotReadMessage(const QString &stored, const QString &what, const std::exception &e)
+{
+    ErrorCodeMessage(storedNotReadText(stored, what), e);
+}
+
 QString failureLogNotWritten(const QString &path, const platform::FileWritten &written)
 {
     if (written)

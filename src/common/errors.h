@@ -35,6 +35,11 @@ QString storedNotShownText(const QString &stored);
 // The same where the window, having emptied what the reading fills, shows nothing of it meanwhile.
 void StoredNothingShownMessage(const QString &stored, const std::exception &e);
 QString storedNothingShownText(const QString &stored);
+// The same where what the window showed would stand for the rows as they were before the write
+// (their versions, ticks made for the write): the window shows none of it (`what`, "收款计划")
+// until it is opened again.
+void StoredNotReadMessage(const QString &stored, const QString &what, const std::exception &e);
+QString storedNotReadText(const QString &stored, const QString &what);
 // A window that could not read again what it shows (nothing was written): that it shows what it
 // showed before and reads it again when it is back, then ErrorCodeMessage's error line.
 void NotShownAgainMessage(const std::exception &e);

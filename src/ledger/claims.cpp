@@ -467,6 +467,17 @@ Done judgeClaimContract(const ClaimInput &in)
     return attempt([&] { (void)payableContract(in); });
 }
 
+Done judgeClaimAgainstInvoice(const ClaimInput &in)
+{
+    return attempt([&] {
+        DecimalText amount;
+        refuseIf(readMoney(in.amountText, QStringLiteral("付款金额"), amount));
+        const Invoice invoice = readInvoice(in);
+        refuseIf(invoice.refusal);
+        refuseIf(grossOrNet(payableContract(in), amount, invoice));
+    });
+}
+
 QString 获取部门类别(const QString &deptCode)
 {
     return db::storedFact(

@@ -98,6 +98,13 @@ Result<SavedClaim> SaveExpenseClaim(const ClaimInput &input);
 // department changed), read without the lock, writing nothing: the window tells them before its
 // question.
 Done judgeClaimContract(const ClaimInput &input);
+// The invoice and the payment against it as the command refuses them: the invoice read (its tax
+// against its amount and rate), then the payment against it by the contract's stored 是否含税 (the
+// invoice amount, or the invoice amount less its tax). Reads the contract as judgeClaimContract
+// does and the texts amountText, invoiceAmountText, invoiceTaxText and taxRateText; writes
+// nothing: the window tells them before its questions of the open contract's payment and the
+// previous year's budget.
+Done judgeClaimAgainstInvoice(const ClaimInput &input);
 
 // ---------------------------------------------------------------- the approval route and the claim number
 

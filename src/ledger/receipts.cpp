@@ -169,11 +169,6 @@ ContractFacts receivingContract(const QString &contractNumber)
     return c;
 }
 
-Done judgeContractReceipt(const QString &contractNumber)
-{
-    return attempt([&] { refuseWhileInvoicePending(receivableContract(contractNumber)); });
-}
-
 QString receiptSubject(const std::vector<InvoiceLine> &lines)
 {
     for (const InvoiceLine &l : lines)
@@ -355,10 +350,18 @@ void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bo
     }
 }
 
-void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
-                              const std::vector<PlanShare> &plans, const DecimalText &billTotal, const QString &subject)
+namespace {
+
+// A receipt's shares as they go on the plan lines: each share read, and what they put on each line.
+struct SharesOnLines {
+    std::vector<std::pair<int, DecimalText>> shares;
+    std::map<int, DecimalText> perLine;
+};
+
+// The shares of a receipt judged by the stored rows (what AddClosedContractReceipt refuses), read
+// and rounded to cents. Writes nothing; in a write or outside one.
+SharesOnLines sharesOnLines(const ContractFacts &contract, const std::vector<PlanShare> &plans, const DecimalText &billTotal)
 {
-    ContractWrite &write = requireWrite("AddClosedContractReceipt", contract.number);
     if (plans.empty())
         throw Refused(QStringLiteral("请选择收款计划！"));
     // The lines the contract's window shows, with what their valid records hold now.
@@ -367,8 +370,9 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
         shown.emplace(l.id, l);
     // Every share of this receipt, read and rounded to cents first, counted together per line; each
     // on a line of a contract that may receive.
-    std::vector<std::pair<int, DecimalText>> shares;
-    std::map<int, DecimalText> perLine;
+    SharesOnLines s;
+    std::vector<std::pair<int, DecimalText>> &shares = s.shares;
+    std::map<int, DecimalText> &perLine = s.perLine;
     DecimalText sum;
     LineOwners owners(contract, ContractAction::Receive);
     for (const PlanShare &p : plans) {
@@ -420,6 +424,16 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     if (const auto beyond = beyondShare(perContract, closedShares(PlanKind::Receipt, numbers)))
         throw Refused(QStringLiteral("收款金额超出合同【%1】的收款余额【%2】（合同金额减已收金额），请检查！")
                           .arg(beyond->first, money(beyond->second.rounded(2))));
+    return s;
+}
+
+} // namespace
+
+void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
+                              const std::vector<PlanShare> &plans, const DecimalText &billTotal, const QString &subject)
+{
+    ContractWrite &write = requireWrite("AddClosedContractReceipt", contract.number);
+    const auto [shares, perLine] = sharesOnLines(contract, plans, billTotal);
     write.noteBill(bookNumber, number);
     const QVariant now = nowValue();
     const QString head = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废) VALUES ");
@@ -454,6 +468,23 @@ void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNu
     db::execute(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废)"
                                " VALUES (?, ?, ?, ?, ?, ?, 0)"),
                 {planId, now, amount.toString(), subject, number, bookNumber});
+}
+
+Done judgeReceipt(const BillDraft &d)
+{
+    return attempt([&] {
+        const ContractFacts c = receivableContract(d.contractNumber);
+        refuseWhileInvoicePending(c);
+        const DecimalText total = billTotal(d.totalText);
+        (void)settleBySettings(d.officeCode, d.lines);
+        requireLinesMatchTotal(linesTotal(d.lines), total);
+        if (c.open && d.plans.empty()) {
+            if (compareAmounts(total, DecimalText{}) <= 0)
+                throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
+        } else {
+            (void)sharesOnLines(c, d.plans, total);
+        }
+    });
 }
 
 // ---- Receipt without printing ----

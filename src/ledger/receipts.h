@@ -61,9 +61,6 @@ common::DecimalText receiptRemainder(const QString &contractNumber);
 // contract's lines: the caller's write locks the main contract first
 // (ContractWrite::Lock::WithPlanOwner); one merged since that write looked is locked here.
 ContractFacts receivingContract(const QString &contractNumber);
-// The same refusals from the stored rows, and a receipt of the contract still waiting for its
-// all-electronic invoice, writing nothing: a window judges them before its question.
-Done judgeContractReceipt(const QString &contractNumber);
 
 // The account of the receipt's records: the account of its first line with an item.
 QString receiptSubject(const std::vector<InvoiceLine> &lines);
@@ -158,6 +155,14 @@ void settleLines(ReceiptStart &s, const BillDraft &d);
 // address, account and remark Null when their box is empty. A path adds its own columns after.
 BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const ReceiptStart &s, const QVariant &issuedAt,
                        const QVariant &collectedAt);
+
+// What booking a receipt refuses by the stored rows, writing nothing: the contract
+// (receivingContract's refusals), a receipt of it still waiting for its all-electronic invoice, the
+// lines and their items as the office's settings stand, the total against the lines, and the shares
+// on the plan lines as they stand now (AddClosedContractReceipt's refusals; an open contract's
+// receipt with no line ticked: its amount). A window judges them before its question, and the
+// all-electronic receipt again before it asks for a ticket.
+Done judgeReceipt(const BillDraft &d);
 
 // ---- Receipt without printing ----
 

@@ -169,7 +169,15 @@ bool frm会计科目转换::listedAgain(const QString &stored)
         showConversionList();
         return true;
     } catch (const std::exception &e) {
-        common::StoredNotShownMessage(stored, e);
+        // Not the list before the write, whose entry's version would have the next 确定 refused as
+        // changed elsewhere for this window's own change: no entry, the boxes empty.
+        {
+            const QSignalBlocker block(List1);
+            List1->clear();
+        }
+        m_shown = {};
+        clearBoxes();
+        common::StoredNotReadMessage(stored, QStringLiteral("发票科目明细"), e);
         return false;
     }
 }

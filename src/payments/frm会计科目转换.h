@@ -21,7 +21,8 @@ public:
     // False (told) when the list cannot be read.
     bool LoadConversionList();
     // The list read again after a write (`stored`, the words said when all goes well): one that
-    // cannot be read says that the write stands (common::StoredNotShownMessage), and false.
+    // cannot be read says that the write stands (common::StoredNotReadMessage) and leaves no entry
+    // shown, and false.
     bool listedAgain(const QString &stored);
     // The list as stored, its first entry shown; throws when it cannot be read.
     void showConversionList();

@@ -228,6 +228,9 @@ private:
     // typed, the payment amount typed), so 确定 serves again.
     void nextPaymentChosen();
     void removeAppendedRow();
+    // No plan line shown, nor the sums over them: after a payment stored whose plans could not be
+    // read again, the plans before it would offer that payment again.
+    void showNoPlans();
     void setBusy(bool busy);
     QString deptCode() const;
     // Widens the columns from..to of a grid to the row's texts in the window's font plus 90 twips;

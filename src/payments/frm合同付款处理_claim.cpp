@@ -157,18 +157,26 @@ void frm合同付款处理::MSFlexGrid2_Click()
 
 void frm合同付款处理::报销单显示(const QString &claimNumber)
 {
-    const std::optional<payments::ClaimHeader> h = payments::loadClaimHeader(claimNumber);
-    Picture2Tag.clear();
-    Label3[2]->hide();
-    if (!h)
-        return;
+    std::optional<payments::ClaimHeader> h;
+    try {
+        h = payments::loadClaimHeader(claimNumber);
+        Picture2Tag.clear();
+        Label3[2]->hide();
+        if (!h)
+            return;
+        ShowClaimDetails(h->id);
+    } catch (...) {
+        // A claim not read shows nothing, never its number over the lines of the claim shown before.
+        Picture2Tag.clear();
+        Picture2->hide();
+        throw;
+    }
     Text11[0]->setText(h->number);
     Text11[1]->setText(h->category);
     Text11[2]->setText(h->type);
     Text11[3]->setText(h->method);
     Text11[4]->setText(h->date.isValid() ? h->date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     Text11[5]->setText(h->preparer);
-    ShowClaimDetails(h->id);
     ShowClaimApprovals(h->id);
     Label3[1]->setEnabled(false);
     if (h->approvalDate.isValid() && h->approved && h->returnedDate.isValid()) {
@@ -248,6 +256,9 @@ void frm合同付款处理::ShowClaimApprovals(int claimId)
         }
         g.show();
     } catch (const std::exception &e) {
+        // Steps not read: the grid stays hidden, never showing the steps of the claim shown before.
+        g.hide();
+        g.setRows(1);
         common::ErrorNumberMessage(e);
     }
 }

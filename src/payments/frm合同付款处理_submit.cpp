@@ -57,6 +57,18 @@ void frm合同付款处理::removeAppendedRow()
         g.RemoveItem(g.Rows() - 1);
 }
 
+void frm合同付款处理::showNoPlans()
+{
+    PlanEditor->close();
+    MSFlexGrid1->setRows(1);
+    LineBalances.clear();
+    LineRefusals.clear();
+    LineContracts.clear();
+    Text1->setText(QStringLiteral("0"));
+    for (int i : {2, 3, 4})
+        Text3[i]->clear();
+}
+
 void frm合同付款处理::Command1_Click()
 {
     // A check that stops the submission does not leave the status line saying it is still checking.
@@ -159,8 +171,6 @@ void frm合同付款处理::Command1_Click()
         Text13->setFocus();
         return;
     }
-    // The payment against the invoice (gross or net by the contract's stored 是否含税) and the tax
-    // against the amount and the rate are the claim command's to check.
     const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
     if (!blank(Text19) && !rate)
         return stop(QStringLiteral("税率【") + Text19->text() + QStringLiteral("】不是有效的数字，请检查！"), Text19);
@@ -176,6 +186,25 @@ void frm合同付款处理::Command1_Click()
     } else if (taxRateMissing()) {
         return stop(QStringLiteral("发票税率为必填项，税率可以填零！"), Text19, QStringLiteral("状态：发票税金的税率没有输入！"),
                     rateMissing);
+    }
+    // The invoice as the claim command reads it (its tax against its amount and rate) and the
+    // payment against it, gross or net by the contract's stored 是否含税: told as the command would
+    // refuse them, before the questions to come (the open contract's payment, the previous year's
+    // budget).
+    try {
+        ledger::ClaimInput payment;
+        payment.contractNumber = Text3[0]->text();
+        payment.openContract = Label5->text() == QStringLiteral("开口合同");
+        payment.deptCode = deptCode();
+        payment.amountText = Text1->text();
+        payment.invoiceAmountText = Text12->text();
+        payment.invoiceTaxText = Text13->text();
+        payment.taxRateText = Text19->text();
+        if (const ledger::Done judged = ledger::judgeClaimAgainstInvoice(payment); !judged)
+            return stop(judged.message(), Text12);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage({}, e);
+        return;
     }
     const bool open = Label5->text() == QStringLiteral("开口合同");
     if (open) {
@@ -213,8 +242,12 @@ void frm合同付款处理::Command1_Click()
             try {
                 LoadPaymentPlans();
             } catch (const std::exception &e) {
-                // Saved all the same; 确定 stays off, and the window reads the plans when reopened.
-                common::StoredNotShownMessage(QStringLiteral("合同付款提交审批成功！"), e);
+                // Saved all the same. The plans before it, the payment's lines still ticked and
+                // their balances before it, are not left standing (分摊 on them would offer it again,
+                // or have the next refused as paid elsewhere): none are shown, 确定 stays off, and
+                // the window reads the plans when opened again.
+                showNoPlans();
+                common::StoredNotReadMessage(QStringLiteral("合同付款提交审批成功！"), QStringLiteral("付款计划"), e);
                 shown = false;
             }
             Text19->setText(rate);

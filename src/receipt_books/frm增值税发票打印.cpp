@@ -349,8 +349,8 @@ bool frm增值税发票打印::ListBlankReceiptNumbers(const QString &stored)
         Command4->setEnabled(false);
         if (stored.isEmpty())
             Prompt::show(QString::fromStdString(e.what()));
-        else
-            common::StoredNotShownMessage(stored, e);
+        else // the list was emptied before it was read: it shows no number, not the numbers before
+            common::StoredNotReadMessage(stored, QStringLiteral("空白票据号码"), e);
         return false;
     }
     Command4->setEnabled(List1->count() > 0);

@@ -718,8 +718,8 @@ bool frm打印文件导出::ListBlankReceiptNumbersForCompletion(const QString &
         Command12->setEnabled(false);
         if (stored.isEmpty())
             Prompt::show(QString::fromStdString(e.what()));
-        else
-            common::StoredNotShownMessage(stored, e);
+        else // the list was emptied before it was read: it shows no number, not the numbers before
+            common::StoredNotReadMessage(stored, QStringLiteral("空白票据号码"), e);
         return false;
     }
     QApplication::restoreOverrideCursor();

@@ -580,7 +580,7 @@ void frm自定义票据打印::reofferBooks()
     }
 }
 
-void frm自定义票据打印::ListBlankReceiptNumbers()
+void frm自定义票据打印::ListBlankReceiptNumbers(const QString &stored)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Combo2->clear();
@@ -592,7 +592,10 @@ void frm自定义票据打印::ListBlankReceiptNumbers()
         // No number of the book chosen before stays offered under this one.
         Combo2->setCurrentIndex(-1);
         Command6->setEnabled(false);
-        Prompt::show(QString::fromStdString(e.what()));
+        if (stored.isEmpty())
+            Prompt::show(QString::fromStdString(e.what()));
+        else // after a void: it stands, whatever the reading
+            common::StoredNotReadMessage(stored, QStringLiteral("空白票据号码"), e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -611,10 +614,10 @@ void frm自定义票据打印::onCombo2Chosen()
     Command6->setEnabled(Combo2->currentIndex() >= 0);
 }
 
-void frm自定义票据打印::票据作废()
+bool frm自定义票据打印::票据作废()
 {
     if (Combo2->currentIndex() < 0)
-        return;
+        return false;
     const int id = Combo2->currentData().toInt();
     const QString userId = shell::Session::signIn().CurrentUserId;
     for (int attempt = 1;; ++attempt) {
@@ -623,11 +626,11 @@ void frm自定义票据打印::票据作废()
             const ledger::Done voided = ledger::voidSpoiledPrint(id, m_receiptId, userId, QDateTime::currentDateTime());
             if (!voided)
                 Prompt::show(voided.refusal().text);
-            return;
+            return bool(voided);
         } catch (const db::DbError &e) {
             if (db::DbConnection::isOpen()) {
                 Prompt::show(e.description());
-                return;
+                return false;
             }
             // The connection is lost: open it again and try once more, three times in all.
             try {
@@ -636,7 +639,7 @@ void frm自定义票据打印::票据作废()
             }
             if (attempt >= 3) {
                 Prompt::show(QStringLiteral("由于无法登录服务器，收款数据将不能保存。\r\n请记住本票据的编号，等本系统恢复运行后作废该票据，切记！"));
-                return;
+                return false;
             }
         }
     }
@@ -665,8 +668,9 @@ void frm自定义票据打印::onVoidClicked()
     // With the book's last number voided the button goes off: the focus stays in the picker, on
     // the book list, to choose another book.
     const platform::FocusParked parked({Command6}, Combo2, {Combo1});
-    票据作废();
-    ListBlankReceiptNumbers();
+    const QString number = Combo2->currentText();
+    const bool voided = 票据作废();
+    ListBlankReceiptNumbers(voided ? QStringLiteral("票据 %1 已作废。").arg(number) : QString());
 }
 
 void frm自定义票据打印::onPicker()

@@ -49,11 +49,13 @@ public:
 
     // Book lists and void.
     void 票据簿列表();
-    void ListBlankReceiptNumbers();
+    // The blank numbers of the chosen book; after a write (`stored`, its words), a reading that
+    // fails says that the write stands.
+    void ListBlankReceiptNumbers(const QString &stored = {});
     // After a number was refused: the books offered again as they stand now (one written off or
     // returned meanwhile is no longer offered), the one chosen kept while it stays open.
     void reofferBooks();
-    void 票据作废();
+    bool 票据作废(); // true when the number was voided
     // Prints the canvas as it stands.
     void 票据打印();
 

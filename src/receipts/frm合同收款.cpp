@@ -299,6 +299,36 @@ void frm合同收款::LoadReceiptPlans()
     g.setRedraw(true);
 }
 
+bool frm合同收款::showPlansAsStored(const QString &stored)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const qint64 chosen = g.Row() >= 1 && g.Row() < g.Rows() ? g.RowData(g.Row()) : -1;
+    try {
+        LoadReceiptPlans();
+    } catch (const std::exception &e) {
+        clearPlans();
+        common::StoredNotReadMessage(stored, QStringLiteral("收款计划"), e);
+        return false;
+    }
+    // The line chosen stays chosen while it is listed (an open contract's new line is a plan line
+    // now: none).
+    for (int r = 1; r < g.Rows() && chosen > 0; ++r)
+        if (g.RowData(r) == chosen)
+            g.setRow(r);
+    Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
+    return true;
+}
+
+void frm合同收款::clearPlans()
+{
+    PlanEditor->close();
+    MSFlexGrid1->setRows(1);
+    LineRefusals.clear();
+    LineContracts.clear();
+    LineOffer = ledger::LineOffers{ledger::ContractAction::Receive};
+    Text3[2]->clear();
+}
+
 void frm合同收款::reloadReceiptPlans()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
@@ -497,7 +527,9 @@ void frm合同收款::Command2_Click()
     PlanEditor->close();
     DecimalText amount;
     if (!ledger::readAmount(Text3[2]->text(), amount)) {
-        inform(QStringLiteral("请输入有效的收款金额！"));
+        // A closed contract's 合计收款 takes no typing: it is what its ticked lines take, and empty
+        // while none is ticked.
+        inform(closedContract() && tickedPlans().empty() ? QStringLiteral("请选择收款计划！") : QStringLiteral("请输入有效的收款金额！"));
         return;
     }
     if (!closedContract()) {

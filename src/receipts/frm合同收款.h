@@ -132,6 +132,11 @@ public:
 
     // Plans
     void LoadReceiptPlans();
+    // After a receipt of this window was stored (`stored`, the words said when all goes well): the
+    // plans as stored, nothing ticked. Plans that cannot be read are shown as none, never the plans
+    // before the receipt with its ticks (one press from booking it again): said, and false.
+    bool showPlansAsStored(const QString &stored);
+    void clearPlans(); // no plan lines shown, nothing ticked
     // The plans read again while a receipt is being entered (what they have received moved): the
     // lines ticked stay ticked by their ID with the amounts entered on them, the open contract's
     // new line that 分摊 showed stays, the line chosen stays chosen, and the total follows what is
@@ -169,7 +174,7 @@ public:
     void Option2_Click(int index);
 
     // Charge items and lines
-    void LoadChargeItemTree();
+    bool LoadChargeItemTree(); // false (told) when the office's items could not be read
     void Command8_Click();
     void Command22_Click();
     void TreeView3_NodeClick(QTreeWidgetItem *node);
@@ -208,6 +213,7 @@ public:
     // What the issue request's failure adds when its failure log could not be written.
     QString m_issueLogNotWritten;
     bool PendingReceiptShown = false;
+    bool ReceiptBooked = false; // the confirmation under way stored its receipt
     bool retryPendingIssue(); // the window's waiting ticket claimed and asked again; true when accepted
     void showPendingRetry();  // Command38 enabled while the window's ticket waits for its invoice
     bool 全电发票处理();

@@ -79,10 +79,12 @@ ledger::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &ti
 
 bool frm合同收款::全电发票处理()
 {
-    // A receipt whose invoice is still missing is asked for again by 全电票重新请求 of the window that
-    // issued it; this confirmation is a new receipt, which is not booked while that one waits.
-    if (const std::optional<ledger::PendingInvoice> waiting = ledger::pendingInvoice(Text3_0Tag)) {
-        tell(ledger::waitingRefusal(*waiting).text);
+    // Judged again as the rows stand once the question is answered, before a ticket is asked for: a
+    // receipt whose invoice is still missing is asked for again by 全电票重新请求 of the window that
+    // issued it (this confirmation is a new receipt, not booked while that one waits), and a plan
+    // line received elsewhere meanwhile takes no more than it has left.
+    if (const ledger::Done judged = ledger::judgeReceipt(allElectricReceipt({})); !judged) {
+        tell(judged.message());
         showPendingRetry();
         return false;
     }
@@ -124,6 +126,7 @@ bool frm合同收款::HandlePcTicketReply(const QString &reply)
         showPendingRetry();
         return false;
     }
+    ReceiptBooked = true;
     PendingTicketBatch = ledger::PcTicketBook;
     PendingTicketNumber = ticket;
     PendingReceiptShown = true;

@@ -51,7 +51,7 @@ bool frm合同收款::SaveCustomReceiptData()
         inform(saved.message());
         return false;
     }
-    LoadReceiptPlans();
+    (void)showPlansAsStored(QStringLiteral("开票数据已保存。"));
     MSFlexGrid2->setRows(1);
     Command8->hide();
     Text4->hide();

@@ -40,11 +40,11 @@ using common::DecimalText;
 
 // ---- Charge items and lines ----
 
-void frm合同收款::LoadChargeItemTree()
+bool frm合同收款::LoadChargeItemTree()
 {
     ChargeItemCache.load({});
     if (Combo3->currentIndex() < 0)
-        return;
+        return true;
     try {
         ChargeItemCache.load(officeCode());
     } catch (const std::exception &e) {
@@ -52,7 +52,7 @@ void frm合同收款::LoadChargeItemTree()
         // without charge items.
         TreeView3->clear();
         common::ErrorNumberMessage(e);
-        return;
+        return false;
     }
     TreeView3->clear();
     QMap<QString, QTreeWidgetItem *> categories;
@@ -73,6 +73,7 @@ void frm合同收款::LoadChargeItemTree()
         n->setData(0, Qt::UserRole, QStringLiteral("X") + s.DH);
     }
     TreeView3->expandAll();
+    return true;
 }
 
 DecimalText frm合同收款::查找当前税率(const QString &code)
@@ -132,7 +133,10 @@ void frm合同收款::Command22_Click()
     // The item settings of the chosen office; afterwards the tree and the lines are read again with
     // the settings as they now stand.
     shell::openInvoiceItemSettings(officeCode());
-    LoadChargeItemTree();
+    // Settings that could not be read leave the lines as they were (confirming them judges them
+    // by the settings as stored), never recomputed at no rate as if the office had none.
+    if (!LoadChargeItemTree())
+        return;
     grid::FlexGrid &g = *MSFlexGrid2;
     if (g.Rows() <= 1 || g.TextMatrix(1, 0).isEmpty())
         return;
@@ -362,9 +366,10 @@ bool frm合同收款::allElectricChecksPass()
         Text5[0]->setFocus();
         return false;
     }
-    // A receipt still waiting for its invoice, or a contract that cannot take a receipt now, is told
-    // before the question: a PC ticket is asked for only after it.
-    if (const ledger::Done judged = ledger::judgeContractReceipt(Text3_0Tag); !judged) {
+    // What the receipt would be refused for as the rows stand (a receipt still waiting for its
+    // invoice, a contract that cannot take a receipt now, a plan line received elsewhere meanwhile)
+    // is told before the question: a PC ticket is asked for only after it.
+    if (const ledger::Done judged = ledger::judgeReceipt(allElectricReceipt({})); !judged) {
         inform(judged.message());
         showPendingRetry();
         return false;
@@ -439,11 +444,19 @@ void frm合同收款::Command1_Click()
         if (!allElectricChecksPass())
             return;
         bool done = false;
+        ReceiptBooked = false;
         whileBusy([&] { done = 全电发票处理(); });
+        // A receipt stored shows the plans as stored, whether its invoice was issued or waits for
+        // 全电票重新请求 (the plans are the same either way).
+        const QString finished = QStringLiteral("收款处理完成！");
+        const bool booked = std::exchange(ReceiptBooked, false);
+        if (done)
+            handFocusToTheNextReceipt();
+        const bool shown = !booked || showPlansAsStored(done ? finished : QStringLiteral("收款已经保存。"));
         if (done) {
             Entered.markSaved();
-            handFocusToTheNextReceipt();
-            inform(QStringLiteral("收款处理完成！"));
+            if (shown)
+                inform(finished);
         }
         return;
     }
@@ -511,18 +524,11 @@ void frm合同收款::Command1_Click()
     handFocusToTheNextReceipt();
     clearInvoice();
     const QString recordedText = QStringLiteral("合同不打印票据收款处理成功！");
-    try {
-        LoadReceiptPlans();
-    } catch (const std::exception &e) {
-        // Recorded all the same; the plans shown are those before it, read again when the window
-        // reopens.
-        Entered.markSaved();
-        common::StoredNotShownMessage(recordedText, e);
-        return;
-    }
-    Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
+    // Recorded all the same when the plans cannot be read again (said so).
+    const bool shown = showPlansAsStored(recordedText);
     Entered.markSaved();
-    inform(recordedText);
+    if (shown)
+        inform(recordedText);
 }
 
 // ---- History and the other buttons ----

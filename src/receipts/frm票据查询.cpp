@@ -432,7 +432,8 @@ void frm票据查询::Command2_Click()
     try {
         LoadContractBills();
     } catch (const std::exception &e) {
-        common::StoredNotShownMessage(QStringLiteral("票据收款已保存！"), e);
+        // The list was emptied before it was read: it shows no bill, not the bills before.
+        common::StoredNotReadMessage(QStringLiteral("票据收款已保存！"), QStringLiteral("票据"), e);
         return;
     }
     Stored = QStringLiteral("票据收款已保存！");

@@ -344,7 +344,10 @@ void Frm合同到期提醒::Command3_Click()
             RefreshExpiryLists();
             return;
         }
-        // Stored: the lists by the setting as stored now; one that cannot be read says so.
+        // Stored: the setting the boxes show is the post's row as it stands now, what the next
+        // 设置提醒 compares with, whether or not the lists by it can be read (one that cannot says
+        // so: they stay as they were, of one reading).
+        m_readSetting = {days.trimmed().toInt(), enabled, true};
         try {
             RefreshExpiryLists();
         } catch (const std::exception &e) {

@@ -231,6 +231,11 @@ void Frm合同会签提交处理::Form_Activate()
             for (const ProposedStep &s : typeProposal(typeName))
                 appendRow(s.deptCode + QLatin1Char(' ') + s.deptName, s.postCode + QLatin1Char(' ') + s.postName, s.holder, s.decides);
     } catch (const std::exception &e) {
+        // Nothing of a proposal read in part (the head's step without the type's) stands as the
+        // route to submit: the steps are added by hand, as for a type without steps.
+        MSFlexGrid1->setRows(1);
+        MSFlexGrid1->show();
+        Command3->setEnabled(false);
         reportError(e);
         m_routeWork.markSaved();
         return;

@@ -142,7 +142,8 @@ void Frm合同流转路径修改::Form_Activate()
 {
     try {
         DataToTreeView();
-        LoadRouteGrid();
+        if (!LoadRouteGrid())
+            return;
         const std::optional<bool> parallel = routeIsParallel(Tag);
         if (!parallel) {
             tell(QStringLiteral("合同【%1】没有流转路径！").arg(Tag));
@@ -152,8 +153,18 @@ void Frm合同流转路径修改::Form_Activate()
         for (QPushButton *b : Command32)
             b->setEnabled(!*parallel);
     } catch (const std::exception &e) {
+        // Nothing of a route this window showed before (another contract's, perhaps) stands.
+        showNoRoute();
         tell(common::ErrorInfo::from(e).description);
     }
+}
+
+void Frm合同流转路径修改::showNoRoute()
+{
+    MSFlexGrid1->setRows(1);
+    m_shown = {};
+    for (QPushButton *b : {Command6, Command8, Command32[0], Command32[1]})
+        b->setEnabled(false);
 }
 
 void Frm合同流转路径修改::DataToTreeView()
@@ -226,11 +237,18 @@ bool Frm合同流转路径修改::LoadRouteGrid(const QString &stored)
         }
         g->setRedraw(true);
         selectRow(g->Rows() - 1);
+        Command6->setEnabled(true);
+        Command8->setEnabled(true);
         return true;
     } catch (const std::exception &e) {
         g->setRedraw(true);
+        // A route not read is not shown: the one shown before (before this window's own change, or
+        // another contract's) would have the next change refused as changed elsewhere, or made on
+        // steps that are not there. The changes wait for the window to be opened again.
+        showNoRoute();
         const QString description = common::ErrorInfo::from(e).description;
-        tell(stored.isEmpty() ? description : common::storedNotShownText(stored) + QStringLiteral("\r\n") + description);
+        tell(stored.isEmpty() ? description
+                              : common::storedNotReadText(stored, QStringLiteral("流转路径")) + QStringLiteral("\r\n") + description);
         return false;
     }
 }

@@ -35,7 +35,8 @@ public:
     void Form_Activate();
     void DataToTreeView();
     // The stored route into the grid; `stored` names the change just written, told with the
-    // failure when the route cannot be read again. False when it could not be read.
+    // failure when the route cannot be read again. False when it could not be read: no route is
+    // shown then, and the changes wait for the window to be opened again.
     bool LoadRouteGrid(const QString &stored = {});
     void Text13_Change();
     void Command3_Click();
@@ -60,6 +61,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // No step shown, none to compare a change with: 添加, 删除, ↑ and ↓ disabled.
+    void showNoRoute();
     int flowedSteps();
     bool currentRowFlowed();
     // The step of a grid row as the grid was loaded (nullptr for no step).

@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
 #include "support/fulldisk.h"
+#include "support/helddatabase.h"
 #include "support/queuedinput.h"
 #include "support/testmain.h"
 #include "windowfixture.h"
@@ -208,6 +209,59 @@ private slots:
         QVERIFY(inked(QRect(cell.left(), cell.top(), cell.width(), quarter)));
         QVERIFY(inked(QRect(cell.left(), cell.bottom() - quarter, cell.width(), quarter)));
         QVERIFY(shot.save(QDir::temp().filePath("frm合同付款处理_approvals.png")));
+    }
+
+    // One claim shown from the payment list, then another whose reading fails: nothing of the
+    // first stands under the second's number. Its lines not read: the claim panel is not shown,
+    // nor its voucher offered; its approval steps not read: the second claim is shown without
+    // steps (the first's approvers never under it).
+    void aClaimNotReadShowsNothingOfTheClaimBefore_data()
+    {
+        QTest::addColumn<QString>("failing"); // a part of the statement that fails
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("its lines") << "FROM 报销单明细 LEFT JOIN 财务科目" << false;
+        QTest::newRow("its approval steps") << "FROM 报销单审批 INNER JOIN 岗位信息new" << true;
+    }
+    void aClaimNotReadShowsNothingOfTheClaimBefore()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, shown);
+        WindowFixture f;
+        for (const auto &[number, amount] : {std::pair{"BX1", 100}, std::pair{"BX2", 200}}) {
+            TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-12-01"}, {"付款金额", amount},
+                                            {"凭证编号", number}, {"作废", 0}});
+            const int id = PaymentFixture::claim(number, amount, "2025-12-01",
+                                                 {{"审批通过", 1}, {"审批日期", "2025-12-03"}, {"报销费用类别", "管理费用"}});
+            TestDb::insert("报销单审批", {{"报销单ID", id}, {"部门代号", "D01"}, {"岗位代号", "P01"}, {"审批环节序号", 0},
+                                          {"同意", 1}, {"审批日期", "2025-12-02 09:00:00"}, {"审批人", QStringLiteral("审批人") + number}});
+        }
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        grid::FlexGrid *list = w->MSFlexGrid2;
+        const auto rowOf = [list](const QString &number) {
+            for (int r = 1; r < list->Rows(); ++r)
+                if (list->TextMatrix(r, 3) == number)
+                    return r;
+            return 0;
+        };
+        testing_support::clickCell(list, rowOf("BX1"), 7);
+        QVERIFY(w->Picture2->isVisible());
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(1, 2), QStringLiteral("审批人BX1"));
+        f.prompts.clear();
+        {
+            testing_support::FailingRead fails(failing, 0);
+            testing_support::clickCell(list, rowOf("BX2"), 7);
+            QVERIFY(fails.failed());
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{"错误号：9\n错误描述：interrupted"});
+        QCOMPARE(w->Picture2->isVisible(), shown);
+        if (!shown) {
+            QVERIFY(w->Picture2Tag.isEmpty());
+            return;
+        }
+        QCOMPARE(w->Text11[0]->text(), QStringLiteral("BX2"));
+        QCOMPARE(w->MSFlexGrid5->TextMatrix(1, 4), QStringLiteral("200.00"));
+        QCOMPARE(w->MSFlexGrid3->Rows(), 1);
     }
 
     // Lines and totals, approval steps, the cashier's return, and a number that does not exist.

@@ -820,34 +820,45 @@ private slots:
         QVERIFY(w->Command1->isEnabled());
     }
 
-    // A payment stored whose plans could not be read again leaves the grid as it was, with the
-    // paid row still ticked: neither typing the amount again nor ticking a line makes 确定 send
-    // that payment a second time.
+    // A payment stored whose plans could not be read again: told as stored, and the plans before
+    // it, the paid lines still ticked, are not left standing (分摊 on their balances offered that
+    // payment again, or had the next refused as paid elsewhere): no plan line is shown, and neither
+    // typing the amount again nor 分摊 makes 确定 send a payment before the window is opened again.
+    void theNextPaymentWaitsForThePlansReadAgain_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open") << true;
+    }
     void theNextPaymentWaitsForThePlansReadAgain()
     {
+        QFETCH(bool, open);
         WindowFixture f;
-        PaymentFixture::contract("O1", 100, true);
-        f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        if (open) {
+            PaymentFixture::contract("O1", 100, true);
+            f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        }
         frm合同付款处理 *w = f.open();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->Text1->setText("300");
-        f.fillClaim(w, "300");
+        const QString amount = open ? QStringLiteral("300") : QStringLiteral("1000");
+        w->Text1->setText(amount);
+        f.fillClaim(w, amount);
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         {
             testing_support::FailingAfterWrite failing;
             QTest::mouseClick(w->Command1, Qt::LeftButton);
             QVERIFY2(failing.failing(), qPrintable(f.prompts.texts().join(" | ")));
         }
-        QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotShownText(QStringLiteral("合同付款提交审批成功！"))),
+        QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotReadText(QStringLiteral("合同付款提交审批成功！"), QStringLiteral("付款计划"))),
                  qPrintable(f.prompts.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), 1);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         QVERIFY(!w->Command1->isEnabled());
-        testing_support::retype(w->Text1, "300");
+        testing_support::retype(w->Text1, amount);
         QVERIFY(!w->Command1->isEnabled());
-        const int paidRow = w->MSFlexGrid1->Rows() - 1;
-        testing_support::clickCell(w->MSFlexGrid1, paidRow, frm合同付款处理::选);
-        testing_support::clickCell(w->MSFlexGrid1, paidRow, frm合同付款处理::选);
+        if (w->Command4->isEnabled())
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
         QVERIFY(!w->Command1->isEnabled());
         QCOMPARE(TestDb::count("报销单表"), 1);
     }
@@ -910,6 +921,45 @@ private slots:
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
+    }
+
+    // A contract whose amounts exclude tax, paid 1000 on an invoice of 1113 with 63 tax: refused as
+    // not the invoice less its tax, naming that, before the window's questions (the open
+    // contract's payment; the previous year's budget, asked every month with the cut-off month 12),
+    // its focus on the invoice amount; nothing written, no row left to pay.
+    void aPaymentOffTheInvoiceIsRefusedBeforeTheQuestions_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open") << true;
+    }
+    void aPaymentOffTheInvoiceIsRefusedBeforeTheQuestions()
+    {
+        QFETCH(bool, open);
+        WindowFixture f;
+        if (open) {
+            PaymentFixture::contract("O1", 100, true);
+            f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        }
+        db::execute("UPDATE 合同信息 SET 是否含税 = 0");
+        db::execute("UPDATE SystemSetup SET Value = '12' WHERE Code = '上年度预算截止月份'");
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (open)
+            w->Text1->setText("1000");
+        f.fillClaim(w, "1113");
+        w->Text13->setText("63");
+        w->Text19->setText("6");
+        w->Text16->setText("222101");
+        const int rows = w->MSFlexGrid1->Rows();
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{"合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【1050.00】"});
+        QCOMPARE(QApplication::focusWidget(), w->Text12);
+        QCOMPARE(w->MSFlexGrid1->Rows(), rows);
+        QCOMPARE(TestDb::count("报销单表"), 0);
     }
 
     // A claim the claims system left approved with its approval date '' (blanks, a full-width blank,

@@ -717,7 +717,9 @@ private slots:
 
     // 修改 or 删除 stored, and the database failing as the list is read again: told as stored, in
     // the words of a write the window could not read again, never in words saying nothing was
-    // written.
+    // written. The list before the write is not left standing (the entry's version it read would
+    // have the next 确定 refused as changed elsewhere for this change): no entry is shown; opened
+    // again, the window shows the stored entries and the next change goes through.
     void conversionStoredThenNotReadAgain_data()
     {
         QTest::addColumn<bool>("deleting");
@@ -749,10 +751,28 @@ private slots:
             QTest::mouseClick(deleting ? c->Command3 : c->Command2, Qt::LeftButton);
             QVERIFY(failing.failing());
             const QStringList texts = f.prompts.texts();
-            QVERIFY2(!texts.isEmpty() && texts.last().startsWith(common::storedNotShownText(told)) && texts.count(texts.last()) == 1,
+            QVERIFY2(!texts.isEmpty() && texts.last().startsWith(common::storedNotReadText(told, QStringLiteral("发票科目明细")))
+                         && texts.count(texts.last()) == 1,
                      qPrintable(texts.join(QLatin1Char('|'))));
         }
         QCOMPARE(TestDb::rows("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"), stored);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(QStringList({c->Text1->text(), c->Text2->text(), c->Text3->text(), c->Text4->toPlainText()}).join(QString()), QString());
+        if (deleting)
+            return;
+        c->close();
+        QTRY_VERIFY(!frm会计科目转换::exists());
+        c = frm会计科目转换::instance();
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        list = c->List1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(c->Text2->text(), QStringLiteral("改名"));
+        testing_support::retype(c->Text2, QStringLiteral("再改"));
+        f.prompts.clear();
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '01'").toString(), QStringLiteral("再改"));
     }
 
     // Another workstation changes or deletes entry 01 while the window shows it: a press writes

@@ -2,6 +2,7 @@
 // number-less layout and on a numbered book (number, print, confirm, spoiled print, give-up).
 #include "booksfixture.h"
 #include "common/chineseamount.h"
+#include "common/errors.h"
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -634,6 +635,36 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.data()));
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus == w->Combo1, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+    }
+
+    // 作废票据 stored, and the database failing as the book's blank numbers are read again: told as
+    // stored, the number named, never in the bare words of the failure (as if nothing was voided);
+    // no number is offered then.
+    void voidedThenNotReadAgain()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        platform::PromptRecorder prompts;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QVERIFY(w->Command6->isEnabled());
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        {
+            testing_support::FailingAfterWrite failing;
+            QTest::mouseClick(w->Command6, Qt::LeftButton);
+            QVERIFY(failing.failing());
+        }
+        QCOMPARE(prompts.texts().size(), 2);
+        QVERIFY2(prompts.texts().last().startsWith(common::storedNotReadText(QStringLiteral("票据 0000101 已作废。"), QStringLiteral("空白票据号码"))),
+                 qPrintable(prompts.texts().last()));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000101'")).toString(), QStringLiteral("打印错误"));
+        QCOMPARE(w->Combo2->count(), 0);
+        QVERIFY(!w->Command6->isEnabled());
     }
 
     // A void that finds the connection lost opens it again and voids; a number issued meanwhile

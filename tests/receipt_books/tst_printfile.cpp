@@ -645,7 +645,7 @@ private slots:
 
     // 票据作废 stored, and the database failing as the blank numbers are read again: told as
     // stored, in the words of a write the window could not read again, never in words saying
-    // nothing was written.
+    // nothing was written; the list shows no number (none of the numbers before).
     void voidedThenNotReadAgain()
     {
         TestDb db;
@@ -660,9 +660,12 @@ private slots:
             QTest::mouseClick(w->Command12, Qt::LeftButton);
             QVERIFY(failing.failing());
             const QStringList texts = prompts.texts();
-            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("票据 0001 已作废。"))),
+            QVERIFY2(texts.size() == 2
+                         && texts.last().startsWith(common::storedNotReadText(QStringLiteral("票据 0001 已作废。"), QStringLiteral("空白票据号码"))),
                      qPrintable(texts.join(QLatin1Char('|'))));
         }
+        QCOMPARE(w->List4->count(), 0);
+        QCOMPARE(w->Text16->text(), QString());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 作废日期 IS NOT NULL")),
                  TestDb::rows(QStringLiteral("SELECT '0001'")));
     }

@@ -322,8 +322,8 @@ private slots:
         db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = NULL WHERE 入库单编号 = 'RK09'"));
 
         // Void the skipped 00000105, the database failing as the list is read again: told as
-        // stored, in the words of a write the window could not read again; the book chosen again
-        // lists what is still blank.
+        // stored, in the words of a write the window could not read again, the list showing no
+        // number; the book chosen again lists what is still blank.
         prompts.clear();
         w->List1->item(0)->setSelected(true);
         {
@@ -332,8 +332,9 @@ private slots:
             QVERIFY(failing.failing());
         }
         QCOMPARE(prompts.texts().size(), 1);
-        QVERIFY2(prompts.texts().first().startsWith(common::storedNotShownText(QStringLiteral("作废处理完成"))),
+        QVERIFY2(prompts.texts().first().startsWith(common::storedNotReadText(QStringLiteral("作废处理完成"), QStringLiteral("空白票据号码"))),
                  qPrintable(prompts.texts().first()));
+        QCOMPARE(w->List1->count(), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '00000105'")).toString(),
                  QStringLiteral("打印错误"));
         QVERIFY(testing_support::chooseItem(w->Combo2, 0));

@@ -2,6 +2,7 @@
 #include "receiptsfixture.h"
 
 #include "common/boxbounds.h"
+#include "common/errors.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/frm合同管理.h"
 #include "db/query.h"
@@ -259,6 +260,90 @@ private slots:
         shell::ChildWindows::setArea(nullptr);
     }
 
+    // After its receipt, its invoice issued or waiting for 全电票重新请求, the window shows the plans
+    // as stored with nothing ticked, the line chosen still chosen: the next 收款处理 has nothing to
+    // book, where the ticks left standing made a second receipt one press away.
+    void aReceiptShowsThePlansAsStored_data()
+    {
+        QTest::addColumn<bool>("issued");
+        QTest::newRow("issued") << true;
+        QTest::newRow("waiting for its invoice") << false;
+    }
+    void aReceiptShowsThePlansAsStored()
+    {
+        QFETCH(bool, issued);
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        services(tickets, issuing);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        issuing.setReply(200, issued ? "{\"code\":0}" : "{\"code\":1,\"msg\":\"忙\"}");
+        platform::PromptRecorder prompts;
+        auto w = std::make_unique<frm合同收款>();
+        w->setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w->Form_Activate();
+        w->show();
+        prepareAllElectric(*w, QStringLiteral("星图"));
+        grid::FlexGrid &plans = *w->MSFlexGrid1;
+        testing_support::clickCell(&plans, 2, 2); // the second line chosen
+        const qint64 second = plans.RowData(2);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), issued ? QStringLiteral("收款处理完成！") : IssueFailed);
+        QCOMPARE(plans.RowData(plans.Row()), second);
+        // 7000 on the first line (its whole balance), 2000 on the second.
+        QCOMPARE(plans.TextMatrix(1, 4) + QLatin1Char('/') + plans.TextMatrix(1, 5), QStringLiteral("12000.00/0.00"));
+        QCOMPARE(plans.TextMatrix(2, 4), QStringLiteral("2000.00"));
+        for (int r = 1; r < plans.Rows(); ++r)
+            QVERIFY2(!w->isTicked(r) && plans.TextMatrix(r, 6).isEmpty(), qPrintable(QString::number(r)));
+        prompts.clear();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请选择收款金额！")});
+    }
+
+    // A plan line received on elsewhere after the window read it, so that it no longer takes what
+    // is ticked on it: the receipt is refused before a PC ticket is asked of the service, whether
+    // that happened before 收款确定 (told before its question) or while its question was up.
+    void aLineReceivedElsewhereIsRefusedBeforeATicket_data()
+    {
+        QTest::addColumn<bool>("whileAsked");
+        QTest::newRow("before the question") << false;
+        QTest::newRow("while the question is up") << true;
+    }
+    void aLineReceivedElsewhereIsRefusedBeforeATicket()
+    {
+        QFETCH(bool, whileAsked);
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        services(tickets, issuing);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        issuing.setReply(200, "{\"code\":0}");
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        prepareAllElectric(*w, QStringLiteral("星图"));
+        QVERIFY(w->isTicked(1));
+        // 3000 of the first line's 7000 received on another workstation: the 7000 ticked no longer fit.
+        const QString elsewhere = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 作废) VALUES (%1, '2025-06-01', 3000, 0)")
+                                      .arg(w->MSFlexGrid1->RowData(1));
+        if (whileAsked)
+            prompts.onAsk = [&] {
+                if (prompts.messages().size() == 1)
+                    TestDb::runElsewhere(db.file(), elsewhere);
+            };
+        else
+            TestDb::runElsewhere(db.file(), elsewhere);
+        const int bills = TestDb::count(QStringLiteral("票据"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        prompts.onAsk = nullptr;
+        const QString changed = QStringLiteral("收款计划已被修改，本次收款超出计划余额，请重新选择！");
+        const QStringList told = whileAsked ? QStringList{QStringLiteral("您确定要开具“全电发票普票”吗？"), changed} : QStringList{changed};
+        QCOMPARE(prompts.texts(), told);
+        QCOMPARE(tickets.requests().size(), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
+    }
+
     // After a rejected issue, a second 收款确定 is a new receipt: it asks for no ticket, sends
     // nothing and is refused naming the waiting bill; the bill keeps its buyer.
     // The receipt stored under its ticket, and the database failing right after, before the
@@ -280,8 +365,12 @@ private slots:
             w = confirmAllElectric(prompts);
             QVERIFY(failing.failing());
         }
-        QVERIFY2(prompts.texts().last().startsWith(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed),
+        // Then that the plans as stored could not be read: none are shown.
+        const QStringList told = prompts.texts().mid(1);
+        QVERIFY2(told.size() == 2 && told.first().startsWith(QStringLiteral("收款已经保存，但全电发票没有请求开具。\n") + IssueFailed)
+                     && told.last().startsWith(common::storedNotReadText(QStringLiteral("收款已经保存。"), QStringLiteral("收款计划"))),
                  qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         QCOMPARE(issuing.requests().size(), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 入库单编号 = 'PC小票'")).toDouble(), 9000.0);
         QVERIFY(w->Command38->isEnabled());
@@ -327,6 +416,10 @@ private slots:
         QCOMPARE(prompts.texts().last(), IssueFailed);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // The plans as stored: the next receipt, 1000 of what the second line has left.
+        w->Text3[2]->setText(QStringLiteral("1000"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(!w->isTicked(1) && w->isTicked(2));
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(w->Command38->isEnabled());
         {

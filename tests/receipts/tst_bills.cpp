@@ -467,7 +467,10 @@ private slots:
         // Told once as stored (by the query where its own reading failed first), then the receipt
         // window's reading in the same words, or as a reading that failed.
         const QStringList texts = prompts.texts();
-        const auto storedWords = [&](const QString &t) { return t.startsWith(common::storedNotShownText(stored)); };
+        // A collection reads the query's list again, which shows no bill when it cannot be read.
+        const QString words = button == QStringLiteral("Command2") ? common::storedNotReadText(stored, QStringLiteral("票据"))
+                                                                   : common::storedNotShownText(stored);
+        const auto storedWords = [&](const QString &t) { return t.startsWith(words); };
         QVERIFY2(std::count_if(texts.cbegin(), texts.cend(), storedWords) == 1
                      && (storedWords(texts.last()) || texts.last().startsWith(common::notShownAgainText())),
                  qPrintable(texts.join(QLatin1Char('|'))));

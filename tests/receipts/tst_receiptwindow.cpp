@@ -118,7 +118,8 @@ private slots:
     }
 
     // A receipt recorded, and the database failing as the plans are read again: told once, as
-    // stored, in the words of a write the window could not read again.
+    // stored, in the words of a write the window could not read again. The plans before it, with
+    // its ticks, are not left standing as stored: none are shown, and 收款处理 books nothing again.
     void recordedThenNotReadAgain()
     {
         TestDb db(true);
@@ -135,10 +136,16 @@ private slots:
             QTest::mouseClick(w->Command1, Qt::LeftButton);
             QVERIFY(failing.failing());
             const QStringList texts = prompts.texts();
-            QVERIFY2(texts.size() == 2 && texts.last().startsWith(common::storedNotShownText(QStringLiteral("合同不打印票据收款处理成功！"))),
+            QVERIFY2(texts.size() == 2
+                         && texts.last().startsWith(common::storedNotReadText(QStringLiteral("合同不打印票据收款处理成功！"), QStringLiteral("收款计划"))),
                      qPrintable(texts.join(QLatin1Char('|'))));
         }
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 1);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->Text3[2]->text(), QString());
+        prompts.clear();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请选择收款金额！")});
     }
 
     // A contract in force whose dates another program left '' or in its own form: 收款确定 pressed
@@ -460,6 +467,29 @@ private slots:
         press(Qt::Key_Space);
         QVERIFY(w->isTicked(2));
         QCOMPARE(prompts.texts().size(), 1);
+    }
+
+    // 分摊 with 合计收款 empty names its cause: on a closed contract, whose total takes no typing and
+    // is what its ticked lines take, that no line is ticked; on an open one, the amount to type.
+    void spreadingNothingNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("closed") << "GG-00000107" << "请选择收款计划！";
+        QTest::newRow("open") << "GG-00000102" << "请输入有效的收款金额！";
+    }
+    void spreadingNothingNamesItsCause()
+    {
+        QFETCH(QString, contract);
+        QFETCH(QString, told);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(contract);
+        QVERIFY(w->Text3[2]->text().isEmpty());
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{told});
+        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
+            QVERIFY(!w->isTicked(r));
     }
 
     // A merged supplement in force that lowers the contract by 500 (its line -500, due first): the
@@ -1107,8 +1137,18 @@ private slots:
         QCOMPARE(w->Combo2->currentText(), chosen);
     }
 
+    // 开票项目设置 closed: the office's settings read again and every line recomputed by them; when
+    // they cannot be read, told, and the lines keep the rate and tax they showed, never recomputed
+    // at no rate as if the office had no setting for their items.
+    void itemSettingsRecomputeEveryLine_data()
+    {
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("read again") << true;
+        QTest::newRow("not read again") << false;
+    }
     void itemSettingsRecomputeEveryLine()
     {
+        QFETCH(bool, readAgain);
         TestDb db(true);
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
@@ -1118,8 +1158,19 @@ private slots:
         QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("102"))));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
         db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5, SKXM = '新名称' WHERE 管理处 = 'GL01' AND DH = '102'"));
-        QTest::mouseClick(w->Command22, Qt::LeftButton); // its settings window is not there yet: said so, then read again
-        QCOMPARE(prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm开票项目设置New"))});
+        const QString notThere = shell::WindowRegistry::notAvailableText(QStringLiteral("frm开票项目设置New"));
+        if (!readAgain) {
+            testing_support::FailingRead failing(QStringLiteral("FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s"), 0);
+            QTest::mouseClick(w->Command22, Qt::LeftButton); // its settings window is not there yet: said so, then read again
+            QVERIFY(failing.failed());
+            QCOMPARE(prompts.texts(), (QStringList{notThere, QStringLiteral("错误号：9\n错误描述：interrupted")}));
+            QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 6) + QLatin1Char('/') + w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("0.06/6.00"));
+            QCOMPARE(w->Text1[3]->text(), QStringLiteral("6.00"));
+            QCOMPARE(w->invoiceLines()[0].rate.toString(), QStringLiteral("0.06"));
+            return;
+        }
+        QTest::mouseClick(w->Command22, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{notThere});
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("0.02"));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("新名称"));

@@ -347,7 +347,9 @@ private slots:
 
     // The setting stored, the lists then read again and the payable one failing half-way: told as
     // stored and not shown, and the window shows both lists as they were, of the setting before,
-    // not the receivable one of the new setting beside the payable one of the old.
+    // not the receivable one of the new setting beside the payable one of the old. The setting it
+    // stored is what the next 设置提醒 compares with: a change of it is stored, never refused as
+    // changed elsewhere for the window's own change.
     void reminderListsReadHalfWay()
     {
         contract("R1", "D01", "SK1", {{"合同终止日期", day(3)}});
@@ -371,6 +373,13 @@ private slots:
                  qPrintable(m_prompts->texts().constFirst()));
         QCOMPARE(TestDb::value("SELECT 提前天数 FROM 合同提醒设置").toInt(), 5);
         QCOMPARE(column(w->MSFlexGrid2, 2), QStringList({"R1", "R4"}));
+        QCOMPARE(column(w->MSFlexGrid3, 2), QStringList({"R2", "R3"}));
+        m_prompts->clear();
+        testing_support::clickButton(w->Check1);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows("SELECT 提前天数, 启用提醒 FROM 合同提醒设置"), QString("5/0"));
+        QCOMPARE(column(w->MSFlexGrid2, 2), QStringList({"R1"}));
         QCOMPARE(column(w->MSFlexGrid3, 2), QStringList({"R2", "R3"}));
     }
 

@@ -5,6 +5,7 @@
 #include "platform/prompt.h"
 #include "routing/frm合同会签提交处理.h"
 #include "shell/signin.h"
+#include "support/helddatabase.h"
 #include "support/promptkeys.h"
 #include "support/queuedinput.h"
 #include "support/testdb.h"
@@ -186,6 +187,28 @@ private slots:
         QCOMPARE(routeGrid(*o.dialog), QStringLiteral("1|D01 合同管理部|P02 部门经理|周经理[主管]|有\n"
                                                  "2|D05 财务部|P51 会计|钱会计|有\n"
                                                  "3|D03 工程部|P31 工程主办||"));
+    }
+
+    // The proposal read in part (the department head's step, then the type's steps failing): told,
+    // and none of it stands as the route to submit; the grid shows no step, 提交 is off until a step
+    // is added, as for a type without steps.
+    void aProposalReadInPartProposesNothing()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        organisation();
+        type(false, true);
+        Frm合同会签提交处理 d;
+        d.setContract(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), QStringLiteral("维修"), QStringLiteral("FK01 工程维修合同"));
+        {
+            testing_support::FailingRead failing(QStringLiteral("INNER JOIN 合同类型流转路径设置 S ON"), 0);
+            d.show();
+            QVERIFY(failing.failed());
+        }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("9 interrupted")});
+        QCOMPARE(d.MSFlexGrid1->Rows(), 1);
+        QVERIFY(d.MSFlexGrid1->isVisible());
+        QVERIFY(!d.Command3->isEnabled());
     }
 
     void noSteps()

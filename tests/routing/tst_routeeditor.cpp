@@ -732,6 +732,70 @@ private slots:
         QCOMPARE(steps() + QLatin1Char('|') + circulation(), before);
     }
 
+    // A change written whose route cannot be read again: told as stored, and the route shown
+    // before it (which the next change would be compared with, and refused as changed elsewhere
+    // for this window's own change) is not left standing: no step is shown and the changes wait.
+    // Opened again, the editor shows the stored route and the next change goes through.
+    void aChangeNotReadAgainLeavesNoRouteShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("添加") << "add" << "流转环节已添加。" << "P1/1 P2/2 P3/3 P9/4 P5/5";
+        QTest::newRow("删除") << "delete" << "流转环节已删除。" << "P1/1 P2/2 P9/3";
+        QTest::newRow("↓") << "down" << "环节序号已调整。" << "P1/1 P2/2 P9/3 P3/4";
+    }
+    void aChangeNotReadAgainLeavesNoRouteShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, stored);
+        QFETCH(QString, after);
+        OpenedEditor o(false, QStringLiteral("1"));
+        Frm合同流转路径修改 &w = *o.editor;
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Combo5->setCurrentIndex(4); // P5
+        testing_support::clickCell(g, 3, 2);
+        QPushButton *button = change == QStringLiteral("add") ? w.Command6 : change == QStringLiteral("delete") ? w.Command8 : w.Command32[1];
+        {
+            testing_support::FailingAfterWrite failing;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(failing.failing());
+        }
+        QCOMPARE(steps(), after);
+        QCOMPARE(o.prompts.texts().size(), 1);
+        QVERIFY2(o.prompts.texts().constFirst().startsWith(common::storedNotReadText(stored, QStringLiteral("流转路径"))),
+                 qPrintable(o.prompts.texts().constFirst()));
+        QCOMPARE(g->Rows(), 1);
+        for (QPushButton *b : {w.Command6, w.Command8, w.Command32[0], w.Command32[1]})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        o.prompts.clear();
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        QCOMPARE(g->Rows() - 1, int(after.split(QLatin1Char(' ')).size()));
+        QVERIFY(w.Command6->isEnabled());
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Combo5->setCurrentIndex(3); // P4
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY2(o.prompts.texts().isEmpty(), qPrintable(o.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(steps(), after + QStringLiteral(" P4/%1").arg(after.count(QLatin1Char('/')) + 1));
+    }
+
+    // Opened on another contract while the database is held: the busy words, and nothing of the
+    // contract shown before stands under the new one.
+    void anotherContractNotReadShowsNoneOfTheFirst()
+    {
+        OpenedEditor o(false, QStringLiteral("1"));
+        Frm合同流转路径修改 &w = *o.editor;
+        QCOMPARE(w.MSFlexGrid1->Rows(), 5);
+        {
+            testing_support::HeldDatabase held(o.db.file());
+            w.openFor(QStringLiteral("HT-2"), QStringLiteral("0"));
+        }
+        QCOMPARE(o.prompts.texts(), QStringList{testing_support::busyText()});
+        QCOMPARE(w.MSFlexGrid1->Rows(), 1);
+        QVERIFY(!w.Command6->isEnabled() && !w.Command8->isEnabled());
+    }
+
     void staleMovesWriteNothing()
     {
         TestDb db;
@@ -784,7 +848,7 @@ private slots:
             testing_support::FailingAfterWrite failing;
             press(w.Command8, 5);
             QCOMPARE(o.prompts.texts().size(), 1);
-            QVERIFY2(o.prompts.texts().constFirst().startsWith(common::storedNotShownText(QStringLiteral("流转环节已删除。"))),
+            QVERIFY2(o.prompts.texts().constFirst().startsWith(common::storedNotReadText(QStringLiteral("流转环节已删除。"), QStringLiteral("流转路径"))),
                      qPrintable(o.prompts.texts().constFirst()));
         }
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));

@@ -112,6 +112,14 @@ public:
             underlying()->xSleep(underlying(), 10000);
         }
     }
+    // Whether the file is no longer at the name it was opened by (renamed or removed since).
+    int moved(bool &away) const
+    {
+        int result = 0;
+        const int rc = m_file->pMethods->xFileControl(m_file, SQLITE_FCNTL_HAS_MOVED, &result);
+        away = result != 0;
+        return rc;
+    }
     int truncate(sqlite3_int64 size) const { return m_file->pMethods->xTruncate(m_file, size); }
     int sync() const { return m_file->pMethods->xSync(m_file, SQLITE_SYNC_NORMAL); }
     // Whether a connection (of this process or another) holds the lock of a writer.
@@ -536,27 +544,37 @@ int emptyUnlessWhole(const QString &file, int waitMs, bool (*whole)(const QByteA
         // The file and its journal read as the view reads them, the file open to be written.
         ViewFile v{};
         v.name = path;
-        rc = v.database.open(name, SQLITE_OPEN_MAIN_DB, SQLITE_OPEN_READWRITE);
-        if (rc == SQLITE_OK)
-            rc = v.database.lockExclusive(waitMs);
         Overlay &o = v.overlay;
         o.sideName = path + "-journal";
-        bool journal = false;
-        if (rc == SQLITE_OK && !exists(o.sideName, journal))
+        // Removed before it was opened, or renamed or removed while the lock was awaited (put in
+        // place, or given up, by the connection that held it): another file now, or none, and nothing
+        // to judge. Under the lock the name stays.
+        bool there = true, away = false, journal = false;
+        rc = v.database.open(name, SQLITE_OPEN_MAIN_DB, SQLITE_OPEN_READWRITE);
+        if (rc == SQLITE_CANTOPEN && exists(path, there) && !there)
+            rc = SQLITE_OK;
+        if (rc == SQLITE_OK && there)
+            rc = v.database.lockExclusive(waitMs);
+        if (rc == SQLITE_OK && there)
+            rc = v.database.moved(away);
+        const bool judged = there && !away;
+        if (rc == SQLITE_OK && judged && !exists(o.sideName, journal))
             rc = SQLITE_IOERR;
-        if (rc == SQLITE_OK && journal) {
+        if (rc == SQLITE_OK && judged && journal) {
             // No writer holds the file now: a journal beside it is played back at its next opening.
             rc = o.side.open(o.sideName.c_str(), SQLITE_OPEN_MAIN_JOURNAL);
             if (rc == SQLITE_OK)
                 rc = readJournal(o, v.database);
+            else if (rc == SQLITE_CANTOPEN && exists(o.sideName, journal) && !journal)
+                rc = SQLITE_OK; // gone meanwhile
         }
         sqlite3_int64 size = 0;
         QByteArray start(100, '\0');
-        if (rc == SQLITE_OK)
+        if (rc == SQLITE_OK && judged)
             rc = viewFileSize(&v.base, &size);
-        if (rc == SQLITE_OK && (rc = viewRead(&v.base, start.data(), int(start.size()), 0)) == SQLITE_IOERR_SHORT_READ)
+        if (rc == SQLITE_OK && judged && (rc = viewRead(&v.base, start.data(), int(start.size()), 0)) == SQLITE_IOERR_SHORT_READ)
             rc = SQLITE_OK;
-        if (rc == SQLITE_OK && size > 0 && !whole(start.left(int(std::min<sqlite3_int64>(size, start.size()))), quint64(size))) {
+        if (rc == SQLITE_OK && judged && size > 0 && !whole(start.left(int(std::min<sqlite3_int64>(size, start.size()))), quint64(size))) {
             // The journal first: nothing is played back onto the file emptied.
             o.side.close();
             if (journal && (rc = vfs->xDelete(vfs, o.sideName.c_str(), 1)) == SQLITE_IOERR_DELETE_NOENT)

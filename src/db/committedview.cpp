@@ -36,7 +36,7 @@ public:
     ~ReadFile() { close(); }
 
     // `name` is kept for as long as the file is open (the underlying VFS may keep the pointer).
-    int open(const char *name, int kind)
+    int open(const char *name, int kind, int access = SQLITE_OPEN_READONLY)
     {
         close();
         m_file = static_cast<sqlite3_file *>(sqlite3_malloc(underlying()->szOsFile));
@@ -44,7 +44,9 @@ public:
             return SQLITE_NOMEM;
         std::memset(m_file, 0, size_t(underlying()->szOsFile));
         int flags = 0;
-        const int rc = underlying()->xOpen(underlying(), name, m_file, SQLITE_OPEN_READONLY | kind, &flags);
+        int rc = underlying()->xOpen(underlying(), name, m_file, access | kind, &flags);
+        if (rc == SQLITE_OK && (access & SQLITE_OPEN_READWRITE) && (flags & SQLITE_OPEN_READONLY))
+            rc = SQLITE_READONLY; // opened, but only to be read
         if (rc != SQLITE_OK)
             close();
         return rc;
@@ -54,13 +56,13 @@ public:
         if (!m_file)
             return;
         if (m_file->pMethods) {
-            if (m_locked)
+            if (m_lock != SQLITE_LOCK_NONE)
                 m_file->pMethods->xUnlock(m_file, SQLITE_LOCK_NONE);
             m_file->pMethods->xClose(m_file);
         }
         sqlite3_free(m_file);
         m_file = nullptr;
-        m_locked = false;
+        m_lock = SQLITE_LOCK_NONE;
     }
     bool isOpen() const { return m_file != nullptr; }
 
@@ -79,9 +81,47 @@ public:
                 break;
             underlying()->xSleep(underlying(), 10000);
         }
-        m_locked = rc == SQLITE_OK;
+        m_lock = rc == SQLITE_OK ? SQLITE_LOCK_SHARED : SQLITE_LOCK_NONE;
         return rc;
     }
+    // The exclusive lock, taken as a writer takes it at its commit (shared, reserved, then exclusive
+    // once the readers there have let go, no new one let in meanwhile), waiting up to waitMs. Between
+    // tries nothing is held, so that no connection waits on this one.
+    int lockExclusive(sqlite3_int64 waitMs)
+    {
+        const sqlite3_io_methods &m = *m_file->pMethods;
+        for (sqlite3_int64 waited = 0;; waited += 10) {
+            int rc = m.xLock(m_file, SQLITE_LOCK_SHARED);
+            if (rc == SQLITE_OK)
+                rc = m.xLock(m_file, SQLITE_LOCK_RESERVED);
+            if (rc == SQLITE_OK) {
+                m_lock = SQLITE_LOCK_RESERVED;
+                while ((rc = m.xLock(m_file, SQLITE_LOCK_EXCLUSIVE)) == SQLITE_BUSY && waited < waitMs) {
+                    underlying()->xSleep(underlying(), 10000);
+                    waited += 10;
+                }
+                if (rc == SQLITE_OK) {
+                    m_lock = SQLITE_LOCK_EXCLUSIVE;
+                    return SQLITE_OK;
+                }
+            }
+            m.xUnlock(m_file, SQLITE_LOCK_NONE);
+            m_lock = SQLITE_LOCK_NONE;
+            if (rc != SQLITE_BUSY || waited >= waitMs)
+                return rc;
+            underlying()->xSleep(underlying(), 10000);
+        }
+    }
+    // Whether the file is no longer at the name it was opened by (renamed or removed since).
+    int moved(bool &away) const
+    {
+        int result = 0;
+        const int rc = m_file->pMethods->xFileControl(m_file, SQLITE_FCNTL_HAS_MOVED, &result);
+        away = result != 0;
+        return rc;
+    }
+    int truncate(sqlite3_int64 size) const { return m_file->pMethods->xTruncate(m_file, size); }
+    int sync() const { return m_file->pMethods->xSync(m_file, SQLITE_SYNC_NORMAL); }
     // Whether a connection (of this process or another) holds the lock of a writer.
     int writerHolds(bool &holds) const
     {
@@ -93,7 +133,7 @@ public:
 
 private:
     sqlite3_file *m_file = nullptr;
-    bool m_locked = false;
+    int m_lock = SQLITE_LOCK_NONE;
 };
 
 // Where the committed bytes of the file stand: for each page of `pageSize` bytes that another file
@@ -425,12 +465,22 @@ const char *committedViewVfs()
 
 namespace {
 
+// The file's full path as SQLite opens it: where a link stands on the way, the path it leads to
+// (SQLite then says so with SQLITE_OK_SYMLINK, which is no failure).
+int fullPath(sqlite3_vfs *vfs, const QString &file, std::string &path)
+{
+    path.assign(size_t(vfs->mxPathname) + 1, '\0');
+    const int rc = vfs->xFullPathname(vfs, file.toUtf8().constData(), vfs->mxPathname + 1, path.data());
+    path.resize(std::strlen(path.c_str()));
+    return rc == SQLITE_OK_SYMLINK ? SQLITE_OK : rc;
+}
+
 // The file's start through the VFS: opened read-only as a main database, read, closed.
 CommittedStart startThrough(sqlite3_vfs *vfs, const QString &file, int length, std::vector<const char *> parameters)
 {
-    std::string path(size_t(vfs->mxPathname) + 1, '\0');
+    std::string path;
     CommittedStart start;
-    start.result = vfs->xFullPathname(vfs, file.toUtf8().constData(), vfs->mxPathname + 1, path.data());
+    start.result = fullPath(vfs, file, path);
     if (start.result != SQLITE_OK)
         return start;
     const sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", int(parameters.size() / 2),
@@ -476,6 +526,68 @@ CommittedStart committedStart(const QString &file, int length, int waitMs)
 CommittedStart fileStart(const QString &file, int length)
 {
     return startThrough(committed_view::underlying(), file, length, {});
+}
+
+int emptyUnlessWhole(const QString &file, int waitMs, bool (*whole)(const QByteArray &start, quint64 size), bool &emptied)
+{
+    using namespace committed_view;
+    emptied = false;
+    sqlite3_vfs *const vfs = underlying();
+    std::string path;
+    int rc = fullPath(vfs, file, path);
+    if (rc != SQLITE_OK)
+        return rc;
+    const sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", 0, nullptr);
+    if (!name)
+        return SQLITE_NOMEM;
+    {
+        // The file and its journal read as the view reads them, the file open to be written.
+        ViewFile v{};
+        v.name = path;
+        Overlay &o = v.overlay;
+        o.sideName = path + "-journal";
+        // Removed before it was opened, or renamed or removed while the lock was awaited (put in
+        // place, or given up, by the connection that held it): another file now, or none, and nothing
+        // to judge. Under the lock the name stays.
+        bool there = true, away = false, journal = false;
+        rc = v.database.open(name, SQLITE_OPEN_MAIN_DB, SQLITE_OPEN_READWRITE);
+        if (rc == SQLITE_CANTOPEN && exists(path, there) && !there)
+            rc = SQLITE_OK;
+        if (rc == SQLITE_OK && there)
+            rc = v.database.lockExclusive(waitMs);
+        if (rc == SQLITE_OK && there)
+            rc = v.database.moved(away);
+        const bool judged = there && !away;
+        if (rc == SQLITE_OK && judged && !exists(o.sideName, journal))
+            rc = SQLITE_IOERR;
+        if (rc == SQLITE_OK && judged && journal) {
+            // No writer holds the file now: a journal beside it is played back at its next opening.
+            rc = o.side.open(o.sideName.c_str(), SQLITE_OPEN_MAIN_JOURNAL);
+            if (rc == SQLITE_OK)
+                rc = readJournal(o, v.database);
+            else if (rc == SQLITE_CANTOPEN && exists(o.sideName, journal) && !journal)
+                rc = SQLITE_OK; // gone meanwhile
+        }
+        sqlite3_int64 size = 0;
+        QByteArray start(100, '\0');
+        if (rc == SQLITE_OK && judged)
+            rc = viewFileSize(&v.base, &size);
+        if (rc == SQLITE_OK && judged && (rc = viewRead(&v.base, start.data(), int(start.size()), 0)) == SQLITE_IOERR_SHORT_READ)
+            rc = SQLITE_OK;
+        if (rc == SQLITE_OK && judged && size > 0 && !whole(start.left(int(std::min<sqlite3_int64>(size, start.size()))), quint64(size))) {
+            // The journal first: nothing is played back onto the file emptied.
+            o.side.close();
+            if (journal && (rc = vfs->xDelete(vfs, o.sideName.c_str(), 1)) == SQLITE_IOERR_DELETE_NOENT)
+                rc = SQLITE_OK;
+            if (rc == SQLITE_OK)
+                rc = v.database.truncate(0);
+            if (rc == SQLITE_OK)
+                rc = v.database.sync();
+            emptied = rc == SQLITE_OK;
+        }
+    }
+    sqlite3_free_filename(name);
+    return rc;
 }
 
 } // namespace db

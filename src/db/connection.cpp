@@ -23,7 +23,9 @@
 
 #include <optional>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -39,7 +41,8 @@ const QString kName = QStringLiteral("contracts");
 struct State {
     Dialect dialect{Engine::Sqlite};
     QString connectionString;
-    QString embeddedFile; // set for the embedded database
+    QString embeddedFile;  // set for the embedded database: the path as given
+    QString embeddedPlace; // where that path leads, the links on its way followed, as last opened
     int commandTimeout = -1;
     int loginTimeout = 30;
     quint64 generation = 0;
@@ -349,6 +352,9 @@ Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
     throw errorFor(error, Engine::Sqlite);
 }
 
+// The bytes of a write-ahead log's header; its first frame follows.
+constexpr qint64 kLogHeader = 32;
+
 // The size and time of a file, or nothing where it is not there: a log read as nobody holds it is
 // looked at again where it, or its index, came or changed meanwhile.
 std::optional<std::pair<qint64, QDateTime>> fileStamp(const QString &file)
@@ -371,7 +377,11 @@ Holds tablesIn(const QString &file, int busyTimeoutMs)
         Holds holds = Holds::Unknown;
         const auto logBefore = fileStamp(log);
         const bool indexBefore = QFileInfo::exists(index);
-        if (logBefore && indexBefore) {
+        // A log of its header alone (a writer killed at the header's sync, before its first frame)
+        // holds nothing any reader reads; a reader that only reads the index, with no connection
+        // holding the log, takes it for a log begun anew under it, tries again for seconds and gives
+        // up ("locking protocol"): the file is read as last committed, as SQLite reads it.
+        if (logBefore && indexBefore && logBefore->first > kLogHeader) {
             holds = tablesInFile(file, busyTimeoutMs, Look::SharedLog);
         } else if (logBefore || keepsWriteAheadLog(file)) {
             holds = tablesInFile(file, busyTimeoutMs, Look::AsCommitted);
@@ -424,6 +434,78 @@ DbError newDatabaseNotMade(const QString &file, int number)
     return DbError(QStringLiteral("14"), DbConnection::newDatabaseNotMadeText(file, number)); // SQLite's "cannot open"
 }
 
+// A link on the way to the database whose target is not there, or links that lead round in a circle
+// (error ELOOP).
+struct LinkNowhere {
+    QByteArray link, target;
+    int error = ENOENT;
+};
+
+// The absolute `path` with every link on its way followed as the system follows it (a ".." after a
+// link goes up from where the link leads): `there` tells whether every part of it is there; the parts
+// after the first that is not are taken as they stand (a folder still to be made, the file not made
+// yet). False where a link on the way leads to nothing (`nowhere`).
+bool followLinks(const QByteArray &path, QByteArray &led, bool &there, int &links, LinkNowhere &nowhere)
+{
+    led.clear(); // the root
+    there = true;
+    for (const QByteArray &part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            led.truncate(std::max<qsizetype>(0, led.lastIndexOf('/')));
+            continue;
+        }
+        const QByteArray at = led + '/' + part;
+        struct stat st {};
+        if (there && ::lstat(at.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            there = false;
+        QByteArray text(PATH_MAX, '\0');
+        const ssize_t length = there && S_ISLNK(st.st_mode) ? ::readlink(at.constData(), text.data(), size_t(text.size())) : -1;
+        if (length < 0) {
+            led = at;
+            continue;
+        }
+        text.truncate(length);
+        const QByteArray target = text.startsWith('/') ? text : led + '/' + text;
+        if (++links > 40) {
+            nowhere = {at, target, ELOOP};
+            return false;
+        }
+        bool targetThere = true;
+        if (!followLinks(target, led, targetThere, links, nowhere))
+            return false;
+        if (!targetThere) {
+            nowhere = {at, target, ENOENT};
+            return false;
+        }
+    }
+    if (led.isEmpty())
+        led = "/";
+    return true;
+}
+
+// Where the database's path leads: the path itself where no link stands on its way, otherwise the
+// path with the links followed, so that the file is looked at, opened, made and put in place where
+// they lead (a linked folder holds the new database; a link to a file opens that file), never in a
+// link's place. A link whose target is not there (on a share not mounted) is told, naming the link
+// and where it points, and nothing is made.
+QString placeOf(const QString &file)
+{
+    if (file == QLatin1String(":memory:"))
+        return file;
+    QByteArray led;
+    bool there = true;
+    int links = 0;
+    LinkNowhere nowhere;
+    if (!followLinks(QFile::encodeName(QFileInfo(file).absoluteFilePath()), led, there, links, nowhere)) {
+        dropConnection();
+        throw DbError(QStringLiteral("14"), DbConnection::linkLeadsNowhereText(file, QFile::decodeName(nowhere.link),
+                                                                              QDir::cleanPath(QFile::decodeName(nowhere.target)), nowhere.error));
+    }
+    return links == 0 ? file : QFile::decodeName(led);
+}
+
 // What stands at the embedded database's path: a whole database of this program, or no database (no
 // file, an empty one, or one that holds nothing as last committed, no page, or no application id and
 // no object), where a new one may be put. Opened again (`again`) the file must be a database of this
@@ -462,6 +544,36 @@ AtPath lookAt(const QString &file, bool again)
     return AtPath::NoDatabase;
 }
 
+// Whether SQLite could not remove the journal beside the file (SQLITE_IOERR_DELETE): one it played
+// back into the file, or its own commit's; the journal stays there, and the next opening plays it
+// back again.
+bool journalNotRemoved(const DbError &e) { return e.number() == QLatin1String("2570"); }
+
+// In a handler of a failure on the shared connection to `file`: drops the connection and throws the
+// failure on, one SQLite met removing the journal beside the file told by its cause (the system's,
+// read from the connection before it goes) in words that name the file and its journal.
+[[noreturn]] void dropAndRethrow(const QString &file)
+{
+    try {
+        throw;
+    } catch (const DbError &e) {
+        if (!journalNotRemoved(e)) {
+            dropConnection();
+            throw;
+        }
+        int number = 0;
+        const QVariant handle = DbConnection::database().driver() ? DbConnection::database().driver()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+                number = sqlite3_system_errno(connection);
+        dropConnection();
+        throw DbError(e.number(), DbConnection::journalNotRemovedText(file, file + QStringLiteral("-journal"), number != 0 ? number : EACCES));
+    } catch (...) {
+        dropConnection();
+        throw;
+    }
+}
+
 // Opens the shared connection on the SQLite file (made where it is not there), with the date
 // functions and the session settings. Throws DbError, the connection then dropped.
 void openSqlite(const QString &file)
@@ -479,10 +591,10 @@ void openSqlite(const QString &file)
     }
     try {
         registerDateFunctions(DbConnection::database());
+        // The first statement plays back a journal a writer left half-way.
         runSessionSetup();
     } catch (...) {
-        dropConnection();
-        throw;
+        dropAndRethrow(file);
     }
     state().broken = false;
 }
@@ -577,6 +689,22 @@ bool claimed(std::optional<Transaction> &claim)
     return !openFileMoved();
 }
 
+// The work file emptied where it holds no database as last committed (bytes another program wrote
+// there, or a database a killed start made half-way whose journal is gone), once no other start holds
+// it, so that the database is made in it anew: only a start of this program writes in it, and none
+// keeps rows there it has not put in place. A file empty, or whole as it stands with no journal
+// beside it, is left without a lock.
+void emptyUnlessDatabase(const QString &work)
+{
+    const bool journal = QFileInfo::exists(work + QStringLiteral("-journal"));
+    if (!journal && (QFileInfo(work).size() == 0 || wholeDatabaseFile(work)))
+        return;
+    bool emptied = false;
+    const int result = emptyUnlessWhole(work, DbConnection::busyTimeoutMs(), wholeDatabase, emptied);
+    if (result != SQLITE_OK)
+        throw unread(result);
+}
+
 // Under the work file's write lock: whether the place still has no database. A work file no longer
 // needed there is removed.
 bool stillToBePlaced(const QString &file, const QString &work)
@@ -604,8 +732,9 @@ void makeNewDatabase(const QString &file, bool demoOnCreate)
     State &s = state();
     s.makingAside = true;
     const auto made = qScopeGuard([&s] { s.makingAside = false; });
-    openSqlite(work);
     try {
+        emptyUnlessDatabase(work);
+        openSqlite(work);
         {
             std::optional<Transaction> claim;
             if (!claimed(claim) || !stillToBePlaced(file, work)) {
@@ -621,8 +750,13 @@ void makeNewDatabase(const QString &file, bool demoOnCreate)
             QFile::remove(work + QStringLiteral("-journal"));
         }
     } catch (...) {
-        dropConnection();
-        throw;
+        try {
+            dropAndRethrow(work);
+        } catch (const DbError &e) {
+            if (e.description().startsWith(QStringLiteral("数据库文件 "))) // names its file already
+                throw;
+            throw DbError(e.number(), DbConnection::newDatabaseNotMadeInText(file, work, e.description(), !toldInOwnWords(e)));
+        }
     }
     dropConnection();
 }
@@ -639,6 +773,7 @@ void removeWorkFileLeft(const QString &file)
         dropConnection();
     });
     try {
+        emptyUnlessDatabase(work);
         openSqlite(work);
         std::optional<Transaction> claim;
         if (claimed(claim))
@@ -660,6 +795,7 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
     s.broken = false;
     s.dialect = Dialect(Engine::Sqlite);
     s.embeddedFile = file;
+    s.embeddedPlace = file;
     s.connectionString = QStringLiteral("SQLite;Database=") + file;
     s.commandTimeout = -1;
     if (file == QLatin1String(":memory:")) {
@@ -672,27 +808,29 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
         }
         return;
     }
+    // Everything below is done where the links on the way lead.
+    const QString place = placeOf(file);
+    s.embeddedPlace = place;
     // A database another workstation put in place meanwhile is looked at again; a place that keeps
     // changing while it is looked at is told as held.
     bool workFileLooked = again;
     for (int look = 0; look < 8; ++look) {
-        if (lookAt(file, again) == AtPath::NoDatabase) {
-            makeNewDatabase(file, demoOnCreate);
+        if (lookAt(place, again) == AtPath::NoDatabase) {
+            makeNewDatabase(place, demoOnCreate);
             continue;
         }
-        if (!workFileLooked && QFileInfo::exists(workFile(file))) {
+        if (!workFileLooked && QFileInfo::exists(workFile(place))) {
             workFileLooked = true;
-            removeWorkFileLeft(file);
+            removeWorkFileLeft(place);
             continue;
         }
-        openSqlite(file);
+        openSqlite(place);
         try {
             // A damaged file is found here, by the first statement; a file read only now (its journal
             // played back) is looked at again before the schema writes in it.
             Schema::ensureEmbedded(EmbeddedOpen::Existing);
         } catch (...) {
-            dropConnection();
-            throw;
+            dropAndRethrow(place);
         }
         return;
     }
@@ -718,6 +856,7 @@ void DbConnection::openServer(const ServerSettings &settings, int connectTimeout
     State &s = state();
     s.dialect = Dialect(Engine::SqlServer);
     s.embeddedFile.clear();
+    s.embeddedPlace.clear();
     s.connectionString = odbcConnectionString(settings);
     s.commandTimeout = -1;
     s.loginTimeout = connectTimeoutSeconds;
@@ -746,7 +885,7 @@ void DbConnection::markBroken() { state().broken = true; }
 
 bool DbConnection::embeddedFileAway()
 {
-    const QString &file = state().embeddedFile;
+    const QString &file = state().embeddedPlace;
     if (file.isEmpty() || file == QLatin1String(":memory:") || state().makingAside || wholeDatabaseFile(file))
         return false;
     if (!QFileInfo::exists(file))
@@ -759,7 +898,7 @@ bool DbConnection::embeddedFileAway()
 
 bool DbConnection::embeddedFileNotOurs()
 {
-    const QString &file = state().embeddedFile;
+    const QString &file = state().embeddedPlace;
     if (file.isEmpty() || file == QLatin1String(":memory:") || state().makingAside || !wholeDatabaseFile(file))
         return false;
     try {
@@ -772,7 +911,7 @@ bool DbConnection::embeddedFileNotOurs()
 DbError DbConnection::notOurDatabase()
 {
     const State &s = state();
-    return DbError(QStringLiteral("26"), notOurDatabaseText(s.makingAside ? workFile(s.embeddedFile) : s.embeddedFile));
+    return DbError(QStringLiteral("26"), notOurDatabaseText(s.makingAside ? workFile(s.embeddedPlace) : s.embeddedPlace));
 }
 
 QString DbConnection::notOurDatabaseText(const QString &file)
@@ -797,6 +936,52 @@ QString DbConnection::journalWithoutItsDatabaseText(const QString &file, const Q
         return words;
     }();
     return QStringLiteral("数据库文件 %1 旁边有日志文件 %2").arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(journal)) + told;
+}
+
+QString DbConnection::linkLeadsNowhereText(const QString &file, const QString &link, const QString &target, int error)
+{
+    static const QString nothingDone = [] {
+        const QString words = QStringLiteral("本程序没有新建数据库，也没有改动任何文件。");
+        platform::Prompt::setTitleOfWords(words, QStringLiteral("系统提示"));
+        return words;
+    }();
+    const QString path = QDir::toNativeSeparators(file), linkShown = QDir::toNativeSeparators(link), targetShown = QDir::toNativeSeparators(target);
+    const QString linkNamed = QFileInfo(file).absoluteFilePath() == link
+                                  ? QStringLiteral("数据库文件 %1 是一个链接（快捷方式），").arg(path)
+                                  : QStringLiteral("数据库文件 %1 的路径经过链接（快捷方式）%2，").arg(path, linkShown);
+    if (error == ELOOP)
+        return linkNamed + QStringLiteral("指向 %1：").arg(targetShown) + platform::systemErrorText(ELOOP, platform::FileUse::Read)
+               + QStringLiteral("。") + nothingDone + QStringLiteral("请改正该链接后再试。");
+    return linkNamed + QStringLiteral("它指向的 %1 不在（所在的共享文件夹或磁盘也许没有连接上）。").arg(targetShown) + nothingDone
+           + QStringLiteral("请连接上链接所指的位置，或改正该链接后再试。");
+}
+
+QString DbConnection::journalNotRemovedText(const QString &file, const QString &journal, int number)
+{
+    static const QString told = [] {
+        const QString words = QStringLiteral("该日志记着一次没有完成的写入：数据库每次打开时都先按它恢复到最后一次保存时的样子，再删除它；"
+                                             "删除不了，数据库就不能使用，本程序这次没有使用它。"
+                                             "请让本工作站可以更改该文件夹（由文件夹的所有者或管理员给予修改的权限，"
+                                             "或去掉文件夹只能添加、不能更改文件的属性）后再试，本程序会按日志恢复数据库并删除日志；"
+                                             "在此之前请不要移走或删除该日志。");
+        platform::Prompt::setTitleOfWords(words, QStringLiteral("系统提示"));
+        return words;
+    }();
+    return QStringLiteral("数据库文件 %1 旁边的日志文件 %2 无法删除，它所在的文件夹不能由本工作站更改：%3。")
+               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(journal), platform::systemErrorText(number, platform::FileUse::Write))
+           + told;
+}
+
+QString DbConnection::newDatabaseNotMadeInText(const QString &file, const QString &work, const QString &words, bool databasesWords)
+{
+    static const QString madeIn = [] {
+        const QString w = QStringLiteral(" 没有建立成功（新数据库先在它旁边的工作文件 ");
+        platform::Prompt::setTitleOfWords(w, QStringLiteral("系统提示"));
+        return w;
+    }();
+    return QStringLiteral("数据库文件 ") + QDir::toNativeSeparators(file) + madeIn + QDir::toNativeSeparators(work)
+           + QStringLiteral(" 中建立）：") + words
+           + (databasesWords ? QStringLiteral("。该工作文件只在本程序建立数据库时使用，其中没有任何数据，可以删除后再试。") : QString());
 }
 
 QString DbConnection::newDatabaseNotMadeText(const QString &file, int number)

@@ -25,13 +25,17 @@ public:
     static const Dialect &dialect();
     static bool isOpen();
 
-    // Opens (replacing the shared connection) the embedded database file. Where no database stands
-    // at the path (no file, an empty one, or one that holds nothing as last committed) a new one is
-    // made (the program's application id, the schema and, when demoOnCreate, the demo data) under a
-    // work name beside it, committed, and put in the path's place in one step: of workstations
-    // starting together one makes it and the others open it, and a start killed while making it
-    // leaves only the work file, which the next start takes up (or removes, once a database stands in
-    // place). A journal or log beside a path where no database stands (a database moved away, a copy
+    // Opens (replacing the shared connection) the embedded database file, where the links on the
+    // path's way lead (a link whose target is not there is told in linkLeadsNowhereText's words, and
+    // nothing is made). Where no database stands there (no file, an empty one, or one that holds
+    // nothing as last committed) a new one is made (the program's application id, the schema and,
+    // when demoOnCreate, the demo data) under a work name beside it, committed, and put in the path's
+    // place in one step: of workstations starting together one makes it and the others open it, and
+    // a start killed while making it leaves only the work file, which the next start takes up (or
+    // removes, once a database stands in place); a work file that holds no database (bytes, or half a
+    // database whose journal is gone) is emptied first, once no other start holds it, and a failure
+    // met in it names it (newDatabaseNotMadeInText). A journal SQLite cannot remove, its folder not to
+    // be changed here, is told in journalNotRemovedText's words. A journal or log beside a path where no database stands (a database moved away, a copy
     // put over the file it belonged to) is never played back nor removed: nothing is made, and
     // DbError tells it in journalWithoutItsDatabaseText's words. A folder where the new database
     // cannot be made is told by the system's cause (newDatabaseNotMadeText). Any other file must be a
@@ -78,6 +82,19 @@ public:
     // The words for a new embedded database that could not be made where its folder cannot be
     // written: the file, and the system's error number in the program's words.
     static QString newDatabaseNotMadeText(const QString &file, int number);
+    // The words for a new embedded database that could not be made in its work file beside the path:
+    // both named, then the failure's words; the database's own words (databasesWords) with the way
+    // out.
+    static QString newDatabaseNotMadeInText(const QString &file, const QString &work, const QString &words, bool databasesWords);
+    // The words for a link on the way to the embedded database (the path itself, or a folder on it)
+    // whose target is not there, a share not mounted (error ENOENT), or for links that lead round in a
+    // circle (ELOOP): they name the path, the link and where it points, and say that nothing was made
+    // or changed.
+    static QString linkLeadsNowhereText(const QString &file, const QString &link, const QString &target, int error);
+    // The words for the journal beside the embedded database that SQLite could not remove (it plays it
+    // back into the file at each opening, then removes it) where this workstation cannot change its
+    // folder: both files, the system's error number in the program's words, and the way out.
+    static QString journalNotRemovedText(const QString &file, const QString &journal, int number);
     // Opens the connection again as it was last opened. The mark stays until it succeeds: while the
     // embedded file is missing (or what stands at its path is not the whole database, as reopen()
     // reads it) or the server cannot be reached, each try throws DbError in the program's words and

@@ -12,6 +12,7 @@
 #include "support/readonlydisk.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/unchangeablefolder.h"
 #include "support/writerincommit.h"
 
 #include <QDir>
@@ -73,6 +74,27 @@ QString twoStartsRefuse(const QString &file, const QString &told)
     return {};
 }
 
+// Every entry in the folder, hidden ones and links (a link to nothing too) among them.
+QStringList entriesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A link at `at` whose text is `target`, as the system keeps it (a relative one read from the link's
+// folder).
+bool linked(const QString &target, const QString &at)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+// The text of the link at `at`; empty where it is no link.
+QString linkText(const QString &at)
+{
+    char text[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(at).constData(), text, sizeof text);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(text, int(n)));
+}
+
 // The contracts of the database open, as a start reads them.
 QString contractsStored() { return TestDb::rows(QStringLiteral("SELECT 合同编号, 合同名称 FROM 合同信息 ORDER BY ID")); }
 
@@ -85,6 +107,46 @@ QString madeTheOffices()
     const QString contracts = contractsStored();
     db::DbConnection::close();
     return contracts;
+}
+
+// The office's database (madeTheOffices) put at `file` and torn there by a write killed in its commit
+// (another workstation's), its journal beside it: its contracts as last committed, in `contracts`.
+// Empty once done; what went wrong otherwise.
+QString tornOfficeDatabase(const QString &file, QString &contracts)
+{
+    {
+        TestDb tdb(true);
+        contracts = madeTheOffices();
+        if (!QFile::copy(tdb.file(), file))
+            return QStringLiteral("not copied");
+    }
+    testing_support::WriterInItsCommit writer(file, QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改到一半';"
+                                                                   "INSERT INTO 合同信息附件 (合同ID, 名称, 附件) SELECT ID, 'a', zeroblob(20000) FROM 合同信息"));
+    if (!writer.committing())
+        return writer.said();
+    if (!writer.kill())
+        return QStringLiteral("not killed");
+    return QFileInfo(file + QStringLiteral("-journal")).size() > 0 ? QString() : QStringLiteral("no journal left");
+}
+
+// What a start at `file` finds where that database is to open as last committed, the torn write
+// gone with its journal: empty where it does.
+QString opensAsLastCommitted(const QString &file, const QString &contracts)
+{
+    try {
+        db::DbConnection::openEmbedded(file, true);
+    } catch (const db::DbError &e) {
+        return e.description();
+    }
+    QString found;
+    if (contractsStored() != contracts)
+        found = QStringLiteral("the contracts ") + contractsStored();
+    else if (TestDb::count(QStringLiteral("合同信息附件")) != 0)
+        found = QStringLiteral("the torn write's attachments");
+    db::DbConnection::close();
+    if (found.isEmpty() && QFileInfo::exists(file + QStringLiteral("-journal")))
+        found = QStringLiteral("the journal left");
+    return found;
 }
 
 } // namespace
@@ -391,29 +453,263 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("contracts.sqlite")), journal = file + QStringLiteral("-journal");
         const QString moved = aside.filePath(QStringLiteral("contracts.sqlite"));
         QString contracts;
-        {
-            TestDb tdb(true);
-            contracts = madeTheOffices();
-            QVERIFY(QFile::copy(tdb.file(), file));
-        }
-        {
-            testing_support::WriterInItsCommit writer(file, QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改到一半';"
-                                                                           "INSERT INTO 合同信息附件 (合同ID, 名称, 附件) SELECT ID, 'a', zeroblob(20000) FROM 合同信息"));
-            QVERIFY2(writer.committing(), qPrintable(writer.said()));
-            QVERIFY(writer.kill());
-        }
-        QVERIFY(QFileInfo(journal).size() > 0);
+        QCOMPARE(tornOfficeDatabase(file, contracts), QString());
         QVERIFY(QFile::rename(file, moved));
         if (emptyFile)
             QVERIFY(QFile(file).open(QIODevice::WriteOnly));
         QCOMPARE(twoStartsRefuse(file, db::DbConnection::journalWithoutItsDatabaseText(file, journal)), QString());
         QFile::remove(file);
         QVERIFY(QFile::rename(moved, file));
+        QCOMPARE(opensAsLastCommitted(file, contracts), QString());
+    }
+
+    // A link on the way to the database is followed: the database is looked at, opened, made and put
+    // in place where the link leads, never in the link's place. A data folder that is a link to an
+    // empty folder gets the new database there; a path that is a link to the office's file (the link
+    // written relative to its folder) opens that file, as last committed where a write stopped
+    // half-way in it (its journal beside the file, not beside the link); a link to an empty file gets
+    // the new database in that file's place. The link stays as it was, and the connection opened
+    // again (as a window does) opens the same file.
+    void aLinkOnTheWayIsFollowed_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("the data folder a link to an empty folder") << "folder";
+        QTest::newRow("the path a link to the office's file") << "office";
+        QTest::newRow("the path a link to the office's file, a write stopped half-way in it") << "office, stopped";
+        QTest::newRow("the path a link to an empty file") << "empty file";
+    }
+    void aLinkOnTheWayIsFollowed()
+    {
+        QFETCH(QString, link);
+        QTemporaryDir dir;
+        const QString share = dir.filePath(QStringLiteral("share")), data = dir.filePath(QStringLiteral("data"));
+        const QString file = dir.filePath(QStringLiteral("data/contracts.sqlite")), target = dir.filePath(QStringLiteral("share/contracts.sqlite"));
+        QVERIFY(QDir().mkpath(share));
+        int demoFiles = 0;
+        QString contracts;
+        {
+            TestDb demo(true);
+            demoFiles = TestDb::count(QStringLiteral("_demo_data"));
+            if (link.startsWith(QLatin1String("office"))) {
+                contracts = madeTheOffices();
+                QVERIFY(QFile::copy(demo.file(), target));
+            }
+        }
+        if (link == QLatin1String("office, stopped"))
+            QCOMPARE(TestDb::stopHalfWay(target, QStringLiteral("DELETE FROM 合同信息;DELETE FROM 员工档案")), QString());
+        if (link == QLatin1String("empty file"))
+            QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        const QString linkAt = link == QLatin1String("folder") ? data : file;
+        const QString text = link == QLatin1String("folder") ? QStringLiteral("share") : QStringLiteral("../share/contracts.sqlite");
+        QVERIFY(QDir().mkpath(QFileInfo(linkAt).absolutePath()));
+        QVERIFY(linked(text, linkAt));
+        const QStringList beside = entriesIn(QFileInfo(linkAt).absolutePath());
+        for (int open = 0; open < 2; ++open) {
+            try {
+                if (open == 0)
+                    db::DbConnection::openEmbedded(file, true);
+                else
+                    db::DbConnection::reopen();
+            } catch (const db::DbError &e) {
+                QFAIL(qPrintable(e.description()));
+            }
+            if (contracts.isEmpty())
+                QCOMPARE(TestDb::count(QStringLiteral("_demo_data")), demoFiles);
+            else
+                QCOMPARE(contractsStored(), contracts);
+        }
+        db::DbConnection::close();
+        QCOMPARE(linkText(linkAt), text);
+        QCOMPARE(entriesIn(QFileInfo(linkAt).absolutePath()), beside);
+        QCOMPARE(entriesIn(share), QStringList{QStringLiteral("contracts.sqlite")});
+    }
+
+    // A link on the way whose target is not there (the file or the data folder on a share that is not
+    // mounted) is told at every start, naming the link and where it points, and nothing is made or
+    // changed, at the link or where it points; so are links that lead round in a circle. With the
+    // share back, the office's database opens.
+    void aLinkLeadingNowhereIsTold_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("the path a link to a file on a share not mounted") << "file";
+        QTest::newRow("the data folder a link to a share not mounted") << "folder";
+        QTest::newRow("links leading round in a circle") << "circle";
+    }
+    void aLinkLeadingNowhereIsTold()
+    {
+        QFETCH(QString, link);
+        QTemporaryDir dir;
+        const QString share = dir.filePath(QStringLiteral("mnt/office")), data = dir.filePath(QStringLiteral("data"));
+        const QString file = dir.filePath(QStringLiteral("data/contracts.sqlite"));
+        QVERIFY(QDir().mkpath(share));
+        QString told, target;
+        if (link == QLatin1String("file")) {
+            target = share + QStringLiteral("/contracts.sqlite");
+            QVERIFY(QDir().mkpath(data) && linked(target, file));
+            told = db::DbConnection::linkLeadsNowhereText(file, file, target, ENOENT);
+        } else if (link == QLatin1String("folder")) {
+            target = share + QStringLiteral("/data");
+            QVERIFY(linked(target, data));
+            told = db::DbConnection::linkLeadsNowhereText(file, data, target, ENOENT);
+        } else {
+            QVERIFY(QDir().mkpath(data) && linked(QStringLiteral("other.sqlite"), file) && linked(QStringLiteral("contracts.sqlite"), data + QStringLiteral("/other.sqlite")));
+            told = db::DbConnection::linkLeadsNowhereText(file, file, data + QStringLiteral("/other.sqlite"), ELOOP);
+        }
+        const QStringList before = entriesIn(dir.path()) + entriesIn(share) + entriesIn(data);
+        QCOMPARE(twoStartsRefuse(file, told), QString());
+        QCOMPARE(entriesIn(dir.path()) + entriesIn(share) + entriesIn(data), before);
+        if (target.isEmpty())
+            return;
+
+        QString contracts;
+        {
+            TestDb tdb(true);
+            contracts = madeTheOffices();
+            const QString office = link == QLatin1String("file") ? target : target + QStringLiteral("/contracts.sqlite");
+            QVERIFY(QDir().mkpath(QFileInfo(office).absolutePath()) && QFile::copy(tdb.file(), office));
+        }
         db::DbConnection::openEmbedded(file, true);
         QCOMPARE(contractsStored(), contracts);
-        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 0);
         db::DbConnection::close();
-        QVERIFY(!QFileInfo::exists(journal));
+    }
+
+    // The work file a new database is made in, beside the path, holds no database where a first
+    // start was killed before its journal was made whole and the journal is then gone (half a
+    // database), or where something else wrote bytes under its name. Only this program's starts write
+    // in it and none keeps rows there it has not put in place: once no other start holds it, it is
+    // emptied and the database made in it anew (the demo once), or, beside a database in place,
+    // removed; no work file stays.
+    void aWorkFileThatIsNoDatabaseIsMadeAnew_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<bool>("databaseInPlace");
+        QTest::newRow("bytes that are no database") << "bytes" << false;
+        QTest::newRow("half a database, its journal gone") << "half" << false;
+        QTest::newRow("bytes that are no database, beside the database in place") << "bytes" << true;
+    }
+    void aWorkFileThatIsNoDatabaseIsMadeAnew()
+    {
+        QFETCH(QString, work);
+        QFETCH(bool, databaseInPlace);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite")), workFile = dir.filePath(QStringLiteral(".~contracts.sqlite.new"));
+        int demoFiles = 0;
+        QString contracts;
+        {
+            TestDb demo(true);
+            demoFiles = TestDb::count(QStringLiteral("_demo_data"));
+            if (databaseInPlace) {
+                contracts = madeTheOffices();
+                QVERIFY(QFile::copy(demo.file(), file));
+            }
+        }
+        if (work == QLatin1String("half")) {
+            QCOMPARE(testing_support::killAFirstStartAt(file, QStringLiteral("part-of-its-pages")), QString());
+            QVERIFY(QFile::remove(workFile + QStringLiteral("-journal")));
+            QVERIFY(QFileInfo(workFile).size() > 0);
+        } else {
+            QFile f(workFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(QByteArray("合同台账\r\n甲,乙\r\n").repeated(500)) > 0);
+        }
+        try {
+            db::DbConnection::openEmbedded(file, true);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        if (databaseInPlace)
+            QCOMPARE(contractsStored(), contracts);
+        else
+            QCOMPARE(TestDb::count(QStringLiteral("_demo_data")), demoFiles);
+        db::DbConnection::close();
+        QCOMPARE(entriesIn(dir.path()), QStringList{QStringLiteral("contracts.sqlite")});
+    }
+
+    // A refusal met in the work file names it: a work file whose header and length are a whole
+    // database's but whose pages inside are damaged is no file a killed start leaves, and is not
+    // emptied; every start says what SQLite met, naming the database's path and the work file, and
+    // changes nothing.
+    void aRefusalInTheWorkFileNamesIt()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite")), work = dir.filePath(QStringLiteral(".~contracts.sqlite.new"));
+        {
+            TestDb demo;
+            QVERIFY(QFile::copy(demo.file(), work));
+        }
+        {
+            QFile f(work);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(100));
+            QCOMPARE(f.write(QByteArray(3996, '\xa5')), qint64(3996));
+        }
+        QCOMPARE(twoStartsRefuse(file, db::DbConnection::newDatabaseNotMadeInText(file, work, QStringLiteral("database disk image is malformed"), true)),
+                 QString());
+    }
+
+    // The office's database in WAL mode (another program may set it), a writer killed once it had
+    // synced its log's header, before the log's first frame: a log of its header alone and its index
+    // beside the file, no connection holding them. Every start, and the connection opened again, opens
+    // it at once as SQLite reads it: every contract, the file whole.
+    void aLogOfItsHeaderAloneIsReadAsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
+        QString contracts;
+        {
+            TestDb tdb(true);
+            contracts = madeTheOffices();
+            QVERIFY(QFile::copy(tdb.file(), file));
+        }
+        QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("PRAGMA journal_mode = WAL")), QString());
+        {
+            testing_support::WriterInItsCommit writer(file, QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改到一半'"),
+                                                      testing_support::WriterInItsCommit::StopsAt::LogHeader);
+            QVERIFY2(writer.committing(), qPrintable(writer.said()));
+            QVERIFY(writer.kill());
+        }
+        QCOMPARE(QFileInfo(file + QStringLiteral("-wal")).size(), qint64(32));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-shm")));
+        for (int open = 0; open < 2; ++open) {
+            try {
+                if (open == 0)
+                    db::DbConnection::openEmbedded(file, true);
+                else
+                    db::DbConnection::reopen();
+            } catch (const db::DbError &e) {
+                QFAIL(qPrintable(e.description()));
+            }
+            QCOMPARE(contractsStored(), contracts);
+        }
+        QCOMPARE(TestDb::value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        db::DbConnection::close();
+    }
+
+    // The office's database torn by a write killed in its commit, its journal beside it, in a folder
+    // this workstation cannot change (another user's, an append-only one): SQLite plays the journal
+    // back into the file and cannot remove it. Every start says so by its cause, naming both files, and
+    // the way out, and the journal stays; once the folder may be changed, the start opens every
+    // contract as last committed and the journal is gone.
+    void aJournalTheFolderKeepsIsToldByItsCause()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite")), journal = file + QStringLiteral("-journal");
+        QString contracts;
+        QCOMPARE(tornOfficeDatabase(file, contracts), QString());
+        testing_support::UnchangeableFolder folder(dir.path());
+        if (!folder.held())
+            QSKIP(qPrintable(folder.why()));
+        for (int start = 0; start < 2; ++start) {
+            try {
+                db::DbConnection::openEmbedded(file, true);
+                QFAIL("opened a database whose journal cannot be removed");
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.description(), db::DbConnection::journalNotRemovedText(file, journal, folder.error()));
+            }
+            QVERIFY(!db::DbConnection::isOpen());
+            QVERIFY(QFileInfo(journal).size() > 0);
+        }
+        QVERIFY(folder.giveBack());
+        QCOMPARE(opensAsLastCommitted(file, contracts), QString());
     }
 
     // A first start where the folder cannot be written (a disk only read, no right to write the

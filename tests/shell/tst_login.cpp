@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "ledger/signedinpost.h"
+#include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/screenfit.h"
 #include "shell/connection.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -609,6 +611,35 @@ private slots:
         QVERIFY(bytes() == before);
     }
 
+    // The database's path a link to the office's file on a share that is not mounted: the sign-in
+    // says so in the program's words, naming the link and where it points, at the launch as at 确定,
+    // and nothing is made, neither where the link points nor in its place.
+    void aDatabaseLinkLeadingNowhereIsToldAtTheSignIn()
+    {
+        ShellFixture f;
+        const QString file = db::DbConnection::defaultEmbeddedFile();
+        const QString share = QDir(platform::ProgramFolder::path()).filePath(QStringLiteral("mnt/office"));
+        const QString target = share + QStringLiteral("/contracts.sqlite");
+        QVERIFY(QDir().mkpath(share) && QFile::link(target, file));
+        const QStringList told{QStringLiteral("错误信息：") + db::DbConnection::linkLeadsNowhereText(file, file, target, ENOENT),
+                               QStringLiteral("数据库连接失败!")};
+        {
+            PromptRecorder rec;
+            frmLogin::instance()->Form_Load(kLaunch1001);
+            QCOMPARE(rec.texts(), told);
+            QCOMPARE(rec.messages().at(0).title, QStringLiteral("系统提示"));
+        }
+        PromptRecorder rec;
+        signIn(QStringLiteral("1001"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), told);
+        QCOMPARE(f.ends, 1);
+        QVERIFY(!db::DbConnection::isOpen());
+        QCOMPARE(QFileInfo(file).symLinkTarget(), target);
+        QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QFileInfo(file).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("contracts.sqlite")});
+    }
+
     // The program's own database as a workstation that stopped in the middle of a write leaves it
     // (its journal beside it), on a machine whose temporary folder takes nothing: the sign-in opens
     // it without a word, the stopped write gone and every row before it there, and signs in.
@@ -774,13 +805,15 @@ class WorkstationsSignInTest : public QObject {
     Q_OBJECT
 private slots:
     // An office's first start on a shared folder: workstations starting at once on a database file
-    // that is not there yet, on an empty file put there, or where a first start killed in the commit
+    // that is not there yet, on an empty file put there, where a first start killed in the commit
     // that made the database left its work file (at `point`: its journal beside it, and it empty,
-    // part-written or whole), each sign in. One makes the database with the demo data and puts it in
-    // place; the others, having looked before it was in place, find it there (or the work file they
-    // waited for gone there) and open it, and nothing of the demo is made twice; no work file stays
-    // beside the database. Four processes that press 确定 at the same moment: two rounds on a file
-    // not there yet, one on an empty file and one on what each killed first start leaves.
+    // part-written or whole), where something else wrote bytes that are no database under the work
+    // file's name (emptied once, by the one that makes the database), or on a program folder reached through a
+    // link to an empty folder, each sign in. One makes the database with the demo data and puts it in
+    // place (where the link leads); the others, having looked before it was in place, find it there
+    // (or the work file they waited for gone there) and open it, and nothing of the demo is made
+    // twice; no work file stays beside the database. Four processes that press 确定 at the same
+    // moment: two rounds on a file not there yet, one on each of the others.
     void workstationsStartingTogetherOnANewDatabaseSignIn_data()
     {
         QTest::addColumn<QString>("point");
@@ -790,6 +823,8 @@ private slots:
         QTest::newRow("a first start killed at part of its pages") << QStringLiteral("part-of-its-pages");
         QTest::newRow("a first start killed after every page, its journal beside") << QStringLiteral("every-page");
         QTest::newRow("a first start killed once its journal was removed") << QStringLiteral("journal-removed");
+        QTest::newRow("a work file of bytes that are no database") << QStringLiteral("bytes");
+        QTest::newRow("the program folder a link to an empty folder") << QStringLiteral("linked");
     }
     void workstationsStartingTogetherOnANewDatabaseSignIn()
     {
@@ -802,16 +837,27 @@ private slots:
         }
         for (int round = point.isEmpty() ? 0 : 1; round < 2; ++round) {
             QTemporaryDir folder;
-            const QString file = QDir(folder.path()).filePath(QStringLiteral("data/contracts.sqlite"));
-            if (point == QLatin1String("empty"))
+            // The program folder the workstations are given: a link to an empty folder beside it.
+            const QString programFolder = point == QLatin1String("linked") ? folder.filePath(QStringLiteral("linked")) : folder.path();
+            if (point == QLatin1String("linked"))
+                QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("office")) && QFile::link(QStringLiteral("office"), programFolder));
+            const QString file = QDir(point == QLatin1String("linked") ? folder.filePath(QStringLiteral("office")) : folder.path())
+                                     .filePath(QStringLiteral("data/contracts.sqlite"));
+            const QString work = QFileInfo(file).dir().filePath(QStringLiteral(".~contracts.sqlite.new"));
+            if (point == QLatin1String("empty")) {
                 QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()) && QFile(file).open(QIODevice::WriteOnly));
-            else if (!point.isEmpty())
+            } else if (point == QLatin1String("bytes")) {
+                QFile bytes(work);
+                QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()) && bytes.open(QIODevice::WriteOnly));
+                QVERIFY(bytes.write(QByteArray("合同台账\r\n甲,乙\r\n").repeated(500)) > 0);
+            } else if (!point.isEmpty() && point != QLatin1String("linked")) {
                 QCOMPARE(testing_support::killAFirstStartAt(file, point), QString());
+            }
             std::vector<std::unique_ptr<QProcess>> workstations;
             for (int i = 0; i < 4; ++i) {
                 workstations.push_back(std::make_unique<QProcess>());
                 workstations.back()->start(QCoreApplication::applicationDirPath() + QStringLiteral("/signin_worker"),
-                                           {folder.path(), QStringLiteral("1002"), QStringLiteral("123")});
+                                           {programFolder, QStringLiteral("1002"), QStringLiteral("123")});
             }
             for (auto &w : workstations) {
                 QVERIFY(w->waitForReadyRead(60000));
@@ -831,6 +877,7 @@ private slots:
             QCOMPARE(testing_support::TestDb::count(QStringLiteral("员工档案")), employees);
             db::DbConnection::close();
             QCOMPARE(QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("contracts.sqlite")});
+            QVERIFY(point != QLatin1String("linked") || QFileInfo(programFolder).isSymLink());
         }
     }
 };

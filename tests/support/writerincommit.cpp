@@ -5,9 +5,12 @@
 
 namespace testing_support {
 
-WriterInItsCommit::WriterInItsCommit(const QString &file, const QString &statements)
+WriterInItsCommit::WriterInItsCommit(const QString &file, const QString &statements, StopsAt stop)
 {
-    m_process.start(QStringLiteral(WRITER_IN_COMMIT_PROGRAM), {file, statements});
+    QStringList arguments{file, statements};
+    if (stop == StopsAt::LogHeader)
+        arguments << QStringLiteral("log-header");
+    m_process.start(QStringLiteral(WRITER_IN_COMMIT_PROGRAM), arguments);
     while (!m_said.endsWith(QLatin1Char('\n')) && m_process.waitForReadyRead(30000))
         m_said += QString::fromUtf8(m_process.readAllStandardOutput());
 }

@@ -3,6 +3,8 @@
 // tests/support/workers/writer_in_commit.cpp): its statements written in one transaction, its commit
 // begun and stopped once it has written the file's first page, so that the header counts the pages
 // the write adds and the file does not hold them yet, and the writer's lock held until finish().
+// On a database in write-ahead-log mode whose log holds nothing yet, it stops instead once its commit
+// has written and synced the log's header (StopsAt::LogHeader), before the log's first frame.
 #include <QProcess>
 #include <QString>
 
@@ -10,7 +12,8 @@ namespace testing_support {
 
 class WriterInItsCommit {
 public:
-    WriterInItsCommit(const QString &file, const QString &statements);
+    enum class StopsAt { FirstPage, LogHeader };
+    WriterInItsCommit(const QString &file, const QString &statements, StopsAt stop = StopsAt::FirstPage);
     ~WriterInItsCommit();
     WriterInItsCommit(const WriterInItsCommit &) = delete;
     WriterInItsCommit &operator=(const WriterInItsCommit &) = delete;

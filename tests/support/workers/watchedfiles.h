@@ -2,15 +2,15 @@
 // SQLite's own file layer with a watch on it, for the workers that stand for a process stopped at a
 // chosen point of its write: installed as the process's default VFS (so that every connection the
 // process opens goes through it, Qt's driver included), it tells the watch of each write of a main
-// database file, before it and once it is done, and of each file removed, before and after. The
-// watch may stop the process there; it returns SQLITE_OK to let the step go on, or the error the
-// step then returns. Files are kept to a rollback journal: no shared memory and no memory-mapped
-// reads.
+// database file, before it and once it is done, of each file removed, before and after, and of each
+// file synced (a write-ahead log's among them). The watch may stop the process there; it returns
+// SQLITE_OK to let the step go on, or the error the step then returns. The shared memory of a
+// write-ahead log is the underlying layer's; no memory-mapped reads.
 #include <sqlite3.h>
 
 namespace watched_files {
 
-enum class Step { BeforeWrite, AfterWrite, BeforeRemove, AfterRemove };
+enum class Step { BeforeWrite, AfterWrite, BeforeRemove, AfterRemove, AfterSync };
 
 // The step, the file's name, and for a write of the database its bytes and where they go.
 using Watch = int (*)(Step step, const char *name, const void *bytes, int length, sqlite3_int64 at);
@@ -51,7 +51,11 @@ inline int write(sqlite3_file *f, const void *from, int n, sqlite3_int64 at)
     return rc;
 }
 inline int truncate(sqlite3_file *f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-inline int sync(sqlite3_file *f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+inline int sync(sqlite3_file *f, int flags)
+{
+    const int rc = real(f)->pMethods->xSync(real(f), flags);
+    return rc == SQLITE_OK ? watch()(Step::AfterSync, of(f).name, nullptr, 0, 0) : rc;
+}
 inline int fileSize(sqlite3_file *f, sqlite3_int64 *size) { return real(f)->pMethods->xFileSize(real(f), size); }
 inline int lock(sqlite3_file *f, int level) { return real(f)->pMethods->xLock(real(f), level); }
 inline int unlock(sqlite3_file *f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
@@ -59,10 +63,17 @@ inline int checkReserved(sqlite3_file *f, int *held) { return real(f)->pMethods-
 inline int fileControl(sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
 inline int sectorSize(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); }
 inline int device(sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+inline int shmMap(sqlite3_file *f, int page, int size, int extend, void volatile **at)
+{
+    return real(f)->pMethods->xShmMap(real(f), page, size, extend, at);
+}
+inline int shmLock(sqlite3_file *f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); }
+inline void shmBarrier(sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); }
+inline int shmUnmap(sqlite3_file *f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); }
 
-// Version 1: a rollback journal, no shared memory and no memory-mapped reads.
-inline const sqlite3_io_methods methods = {1, close, read, write, truncate, sync, fileSize, lock, unlock, checkReserved,
-                                           fileControl, sectorSize, device, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+// Version 2: the shared memory passed on, no memory-mapped reads.
+inline const sqlite3_io_methods methods = {2, close, read, write, truncate, sync, fileSize, lock, unlock, checkReserved,
+                                           fileControl, sectorSize, device, shmMap, shmLock, shmBarrier, shmUnmap, nullptr, nullptr};
 
 inline int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
 {

@@ -3,7 +3,10 @@
 // commit has written the file's first page (the header counting the pages the write adds, those
 // pages not yet in the file), prints "committing" and waits there, holding the writer's lock, until
 // a line comes on its input; it then ends the commit and prints "committed" (or "failed <text>").
-// Usage: writer_in_commit <database file> <statements>
+// With "log-header" after the statements, on a database in write-ahead-log mode whose log holds
+// nothing yet, it stops once its commit has written the log's header and synced it, before the
+// log's first frame.
+// Usage: writer_in_commit <database file> <statements> [log-header]
 #include "watchedfiles.h"
 
 #include <cstdio>
@@ -11,11 +14,20 @@
 
 namespace {
 
-bool g_armed = false; // the commit has begun: its first write of the file's first page waits
+bool g_armed = false;     // the commit has begun: its first write of the file's first page waits
+bool g_logHeader = false; // it waits at the first sync of the log instead
 
-int stopInTheCommit(watched_files::Step step, const char *, const void *, int, sqlite3_int64 at)
+bool isLog(const char *name)
 {
-    if (step != watched_files::Step::AfterWrite || at != 0 || !g_armed)
+    const std::string n = name ? name : "";
+    return n.size() > 4 && n.compare(n.size() - 4, 4, "-wal") == 0;
+}
+
+int stopInTheCommit(watched_files::Step step, const char *name, const void *, int, sqlite3_int64 at)
+{
+    const bool there = g_logHeader ? step == watched_files::Step::AfterSync && isLog(name)
+                                   : step == watched_files::Step::AfterWrite && at == 0;
+    if (!there || !g_armed)
         return SQLITE_OK;
     g_armed = false;
     std::printf("committing\n");
@@ -28,8 +40,9 @@ int stopInTheCommit(watched_files::Step step, const char *, const void *, int, s
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "log-header"))
         return 2;
+    g_logHeader = argc == 4;
     watched_files::install(stopInTheCommit);
     sqlite3 *db = nullptr;
     const auto failed = [&db](const char *what) {

@@ -548,7 +548,18 @@ void frm合同管理::Command12_Click()
     Picture6->raise();
 }
 
-void frm合同管理::Command22_Click() { TreeView1_DblClick(); }
+// 确定 lists the department the tree shows chosen: one the keys moved to since the last click is
+// taken first, as a click takes it (a department the post does not handle stays out of the box,
+// and nothing is listed for it).
+void frm合同管理::Command22_Click()
+{
+    if (QTreeWidgetItem *node = platform::chosenItem(TreeView1); node && common::departmentCodeOf(node) != Text1Tag) {
+        TreeView1_NodeClick(node);
+        if (common::departmentCodeOf(node) != Text1Tag)
+            return;
+    }
+    TreeView1_DblClick();
+}
 
 void frm合同管理::Command23_Click() { Picture6->hide(); }
 

@@ -8,6 +8,7 @@
 #include "contract_list/locatepanel.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "platform/listchoice.h"
 #include "shell/childwindows.h"
 #include "support/testmain.h"
 
@@ -96,6 +97,43 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("D02 财务部"));
         if (window != QStringLiteral("frm合同管理"))
             delete w;
+    }
+
+    // 合同管理's 确定 lists the department the tree shows chosen: moved to by the keys since the
+    // last click, it is taken as a click takes it (the box, the list); one the post does not handle
+    // is refused as a click refuses it, and nothing is listed for it.
+    void confirmTakesTheDepartmentTheKeysChose()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01, D02}, {"T1"});
+        ListFixture::contract("A-1", D01, "T1", "履行中");
+        ListFixture::contract("B-1", D02, "T1", "履行中");
+        frm合同管理 *w = f.open();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(f.numbers(), QStringList{"A-1"});
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QCOMPARE(focused(), w->TreeView1);
+        QCOMPARE(platform::chosenItem(w->TreeView1)->text(0), QStringLiteral("D01 合同管理部"));
+        auto moveTo = [&](const QString &dept) {
+            for (int i = 0; i < 8 && !platform::chosenItem(w->TreeView1)->text(0).startsWith(dept); ++i)
+                key(w->TreeView1->itemBelow(w->TreeView1->currentItem()) ? Qt::Key_Down : Qt::Key_Home);
+            QVERIFY(platform::chosenItem(w->TreeView1)->text(0).startsWith(dept));
+        };
+        moveTo(QStringLiteral("D02"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("D01 合同管理部"));
+        QTest::mouseClick(w->Command22, Qt::LeftButton);
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(f.numbers(), QStringList{"B-1"});
+        QVERIFY(f.prompts.texts().isEmpty());
+
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        moveTo(QStringLiteral("D03"));
+        QTest::mouseClick(w->Command22, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{"不是您有授权的合同事务处理部门，无法显示相关合同信息"});
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
     }
 
     // 查下一个 after the text was typed again: the list refilled shows no name chosen, and a name

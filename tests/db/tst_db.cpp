@@ -106,8 +106,8 @@ public:
             qFatal("the server's comparisons: %s", qPrintable(server.lastError().text()));
         auto *h = *static_cast<sqlite3 *const *>(server.driver()->handle().data());
         for (const char *name : {"SERVER_DEFAULT", "DATABASE_DEFAULT"})
-            sqlite3_create_collation_v2(h, name, SQLITE_UTF16, nullptr, &compareFolded, nullptr);
-        sqlite3_create_collation_v2(h, "Latin1_General_BIN2", SQLITE_UTF16, nullptr, &compareUnits, nullptr);
+            sqlite3_create_collation_v2(h, name, SQLITE_UTF16_ALIGNED, nullptr, &compareFolded, nullptr);
+        sqlite3_create_collation_v2(h, "Latin1_General_BIN2", SQLITE_UTF16_ALIGNED, nullptr, &compareUnits, nullptr);
         run(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, S TEXT COLLATE SERVER_DEFAULT)"));
         run(QStringLiteral("CREATE INDEX T_S ON T (S)"));
         run(QStringLiteral("CREATE TABLE U (ID INTEGER PRIMARY KEY, R TEXT COLLATE SERVER_DEFAULT)"));

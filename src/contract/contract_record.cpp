@@ -284,8 +284,12 @@ QString serialNumberText(const QString &prefix, qint64 serial, bool bareWhenNoPr
 
 bool contractNumberExists(const QString &number)
 {
-    return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ? OR LTRIM(RTRIM(合同编号)) = ?"),
-                      {number, number.trimmed()});
+    // A number stored with blanks around it is the number, as the database compares numbers (the
+    // unique index's reading), found through that index.
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT 1 FROM 合同信息 WHERE ")
+                        + db::DbConnection::dialect().sameKey(QStringLiteral("合同编号"), db::storedFact(number), params);
+    return db::exists(sql, params);
 }
 
 QString typedContractNumber(const QString &typed) { return typed.trimmed(); }

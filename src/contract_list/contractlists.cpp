@@ -90,9 +90,12 @@ SqlCondition tickedTypes(const ListScope &scope, const QStringList &ticked, cons
                 + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同类型"), codes, c.params);
         return c;
     }
-    c.sql = QStringLiteral(" AND %1 %2 (%3)")
-                .arg(db::storedFactSql(QStringLiteral("合同信息.合同类型")), fewerTicked ? QStringLiteral("IN") : QStringLiteral("NOT IN"),
-                     db::placeholders(codes.size()));
+    if (fewerTicked) {
+        c.sql = QStringLiteral(" AND ") + db::DbConnection::dialect().storedFactIn(QStringLiteral("合同信息.合同类型"), codes, c.params);
+        return c;
+    }
+    // The unticked types left out: no index finds what a list leaves out.
+    c.sql = QStringLiteral(" AND %1 NOT IN (%2)").arg(db::storedFactSql(QStringLiteral("合同信息.合同类型")), db::placeholders(codes.size()));
     for (const QString &t : codes)
         c.params << t;
     return c;
@@ -113,10 +116,10 @@ SqlCondition statusCondition(int option, const QDate &today)
         return c;
     }
     case 5: {
-        SqlCondition c{{}, {QStringLiteral("履行完成")}};
-        c.sql = QStringLiteral(" AND ((%1 = ? AND %2) OR %3)")
-                    .arg(db::storedFactSql(QStringLiteral("合同信息.合同状态")),
-                         ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")), common::endedBy(today, c.params));
+        SqlCondition c;
+        const QString done = db::DbConnection::dialect().storedFactIn(QStringLiteral("合同信息.合同状态"), {QStringLiteral("履行完成")}, c.params);
+        const QString ended = common::endedBy(today, c.params);
+        c.sql = QStringLiteral(" AND ((%1 AND %2) OR %3)").arg(done, ledger::dateStoredSql(QStringLiteral("合同信息.合同中止日期")), ended);
         return c;
     }
     case 6: return statusIn({QStringLiteral("审批未通过")});

@@ -109,10 +109,28 @@ QString Dialect::withoutIndex(const QString &column) const { return isSqlite() ?
 
 QString Dialect::storedFact(const QString &expr) const
 {
-    return (isSqlite() ? QStringLiteral("LTRIM(RTRIM(%1))")
+    return (isSqlite() ? QStringLiteral("trim(%1)")
                        : QStringLiteral("CAST(LTRIM(RTRIM(%1)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2"))
         .arg(expr);
 }
+
+namespace {
+
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
+// SQL Server: the rows of the indexed text column that may read as one of `codes` (bound values,
+// or an expression of the column's collation), as the start of every form that finds rows by a
+// stored fact there: the column bare, so that the server finds them in one search of its index,
+// the codes themselves and the texts that begin with a blank. Under any collation `=` takes a
+// text with blanks after it for the text; the exact reading after it drops what else the ranges
+// hold.
+QString serverCandidates(const QString &column, const QStringList &codes)
+{
+    return (codes.size() == 1 ? QStringLiteral("(%1 = %2 OR %1 LIKE N' %')") : QStringLiteral("(%1 IN (%2) OR %1 LIKE N' %')"))
+        .arg(column, codes.join(QStringLiteral(", ")));
+}
+
+} // namespace
 
 QString Dialect::factTable(const QString &table, const QString &code, const QString &alias) const
 {
@@ -126,30 +144,44 @@ QString Dialect::sameFact(const QString &column, const QString &value) const
 {
     const QString fact = storedFact(value);
     if (!isSqlite())
-        return QStringLiteral("%1 = %2").arg(storedFact(column), fact);
+        return QStringLiteral("%1 AND %2 = %3")
+            .arg(serverCandidates(column, {QStringLiteral("LTRIM(RTRIM(%1)) COLLATE DATABASE_DEFAULT").arg(value)}),
+                 storedFact(column), fact);
     return QStringLiteral("((%1 >= %2 AND %1 < %2 || '!') OR (%1 >= ' ' AND %1 < '!')) AND %3 = %2")
         .arg(column, fact, storedFact(column));
 }
 
+QString Dialect::storedFactIn(const QString &column, const QStringList &values, QVariantList &params) const
+{
+    const QVariantList bound(values.cbegin(), values.cend());
+    const QString exact = values.size() == 1 ? storedFact(column) + QStringLiteral(" = ?")
+                                             : QStringLiteral("%1 IN (%2)").arg(storedFact(column), marks(values.size()));
+    if (isSqlite()) {
+        params += bound;
+        return exact;
+    }
+    params += bound;
+    params += bound;
+    return serverCandidates(column, QStringList(values.size(), QStringLiteral("?"))) + QStringLiteral(" AND ") + exact;
+}
+
 QString Dialect::trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const
 {
-    QStringList marks(values.size(), QStringLiteral("?"));
-    const QString trimmed = QStringLiteral("%1 IN (%2)").arg(storedFact(table + QLatin1Char('.') + column), marks.join(QStringLiteral(", ")));
-    if (!isSqlite()) {
-        params += QVariantList(values.cbegin(), values.cend());
-        return trimmed;
-    }
+    if (!isSqlite())
+        return storedFactIn(table + QLatin1Char('.') + column, values, params);
+    QVariantList trimmedParams;
+    const QString trimmed = storedFactIn(table + QLatin1Char('.') + column, values, trimmedParams);
     // The values themselves; each with blanks after it; a value with blanks before it. The trimmed
     // comparison keeps what those ranges hold besides (a value followed by a control character).
     const QString found = QStringLiteral("found.%1").arg(column);
-    QStringList terms{QStringLiteral("%1 IN (%2)").arg(found, marks.join(QStringLiteral(", ")))};
+    QStringList terms{QStringLiteral("%1 IN (%2)").arg(found, marks(values.size()))};
     params += QVariantList(values.cbegin(), values.cend());
     for (const QString &v : values) {
         terms << QStringLiteral("(%1 > ? AND %1 < ?)").arg(found);
         params << v << v + QLatin1Char('!');
     }
     terms << QStringLiteral("(%1 >= ' ' AND %1 < '!')").arg(found);
-    params += QVariantList(values.cbegin(), values.cend());
+    params += trimmedParams;
     // The terms joined in pairs, and the pairs in pairs: a long list of values stays far below the
     // depth of an expression SQLite takes, and SQLite reads the terms apart as it would a flat list.
     while (terms.size() > 1) {
@@ -165,16 +197,38 @@ QString Dialect::factIn(const QString &table, const QString &column, const QStri
                         QVariantList &params) const
 {
     const QString stored = table + QLatin1Char('.') + column;
+    const QString found = QStringLiteral("found.") + column;
+    params += factParams;
     params += factParams;
     if (!isSqlite())
-        return QStringLiteral("%1 IN (SELECT 事实 FROM (%2) 事实表)").arg(storedFact(stored), facts);
-    params += factParams;
+        // The values, in the database's collation, each found through the column's index, and the
+        // column's own texts that begin with a blank; then the exact reading.
+        return QStringLiteral("%1 IN (SELECT 事实表.事实 COLLATE DATABASE_DEFAULT FROM (%2) 事实表 UNION ALL SELECT %3 FROM %4 found"
+                              " WHERE %3 LIKE N' %') AND %5 IN (SELECT 事实 FROM (%2) 事实表)")
+            .arg(stored, facts, found, table, storedFact(stored));
     // The values' rows first (CROSS JOIN keeps SQLite to that order), each seeking its variants in
     // the column's index.
-    const QString found = QStringLiteral("found.") + column;
     return QStringLiteral("%1 IN (SELECT 事实 FROM (%2) 事实表 UNION ALL SELECT %3 FROM (%2) 事实表 CROSS JOIN %4 found"
                           " WHERE ((%3 > 事实表.事实 AND %3 < 事实表.事实 || '!') OR (%3 >= ' ' AND %3 < '!')) AND %5 = 事实表.事实)")
         .arg(stored, facts, found, table, storedFact(found));
+}
+
+QString Dialect::factIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const
+{
+    if (!isSqlite())
+        return storedFactIn(table + QLatin1Char('.') + column, values, params);
+    const QStringList facts(values.size(), QStringLiteral("SELECT ? AS 事实"));
+    return factIn(table, column, facts.join(QStringLiteral(" UNION ALL ")), QVariantList(values.cbegin(), values.cend()), params);
+}
+
+QString Dialect::sameKey(const QString &column, const QString &value, QVariantList &params) const
+{
+    if (isSqlite()) {
+        params << value << value << value;
+        return QStringLiteral("((%1 >= ? AND %1 < ? || '!') OR (%1 >= ' ' AND %1 < '!')) AND %2 = ?").arg(column, storedFact(column));
+    }
+    params << value << value;
+    return serverCandidates(column, {QStringLiteral("?")}) + QStringLiteral(" AND LTRIM(RTRIM(%1)) = ?").arg(column);
 }
 
 QString Dialect::moneyText(const QString &expr) const

@@ -36,42 +36,75 @@ public:
     // values bound ("+column"); SQL Server chooses by its statistics (the column itself).
     QString withoutIndex(const QString &column) const;
     // A stored text as every reader decides on it (db/storedfact.h): the blanks (U+0020) at either
-    // end dropped and the rest compared exactly, character by character. SQLite compares texts so;
-    // SQL Server compares under the column's collation, which takes case, width and a full-width
-    // space at the end for nothing ('d10' = 'D10', and 收款合同 with a full-width space after it
-    // = '收款合同' under the usual default): there the text, as a Unicode text (no code page in between), takes a binary
-    // collation, which decides every comparison, IN list and join it stands in.
+    // end dropped and the rest compared exactly, character by character. SQLite compares texts so
+    // (trim(), which drops blanks alone, one call for a value read on every row); SQL Server
+    // compares under the column's collation, which takes case, width and a full-width space at the
+    // end for nothing ('d10' = 'D10', and 收款合同 with a full-width space after it = '收款合同' under
+    // the usual default): there the text, as a Unicode text (no code page in between), takes a
+    // binary collation, which decides every comparison, IN list and join it stands in.
+    //
+    // Such a reading wraps the column, so that no database finds its rows through the column's
+    // index by it. The forms below find a column's rows as storedFact reads them and keep the
+    // index. On SQL Server each first names the column bare, compared under its own collation, in
+    // one index range search: the values themselves (`=` takes a text with blanks after it for the
+    // text, whatever the collation) and the texts that begin with a blank (LIKE N' %'); the exact
+    // reading then drops what those ranges hold besides (another case or width, a full-width
+    // space), so that the rows are storedFact's on either database. A value the column is
+    // compared with there is a bound value or a text of the database's default collation, which
+    // the shared database's columns have (an expression over another column is given it, COLLATE
+    // DATABASE_DEFAULT: a column of another collation is then read right, but not through its
+    // index). SQLite has no figures of the rows behind each value: each form says whether the
+    // statement is led by the column's index there.
     QString storedFact(const QString &expr) const;
     // A table whose rows others name by a code (合同类型 by 合同类型编号, 职能部门new by 职能部门编号),
     // as a FROM item named `alias`: every column of the table, and the code as storedFact reads it
     // in the column 代号事实, which a statement joins to storedFact of the code naming it. SQLite
     // reads the table once into one of its own, indexed by that column for the join (a trimmed
     // comparison on the table itself would read all of it for every row joined); SQL Server reads
-    // the table with the column.
+    // the table with the column, and joins by the readings (the code tables are small: the
+    // statement's own conditions find the rows of the table joined to them).
     QString factTable(const QString &table, const QString &code, const QString &alias) const;
     // The test that the stored text of `column`, the code of a table with an index on it, is the
     // stored text of `value` (the code of a row naming it), both read as storedFact reads them: for
     // a statement that joins a few rows (one contract's type), where reading the table as
     // factTable does would cost more than the rows. SQLite finds the column's rows through its
     // index: the value itself and those with blanks (or anything below "!") after it, and those
-    // with blanks before them. SQL Server compares the two texts as storedFact reads them.
+    // with blanks before them. SQL Server seeks the column's index by the value, its blanks
+    // dropped.
     QString sameFact(const QString &column, const QString &value) const;
     // The rows of a table whose text column, blanks at either end dropped, is one of the values
     // (bound into params in the statement's order); the statement names the table by its own name,
     // and its rows have the key ID. SQLite finds them through the column's index and reads them in
-    // their key's order, whatever index the statement's other terms offer: a value with blanks
-    // after it sorts just after the value (before the value and "!"), one with blanks before it
-    // before "!"; the trimmed comparison alone read every row of the statement's scope. SQL Server
-    // compares the column as storedFact reads it.
+    // their key's order, whatever index the statement's other terms offer (the column leads the
+    // statement): a value with blanks after it sorts just after the value (before the value and
+    // "!"), one with blanks before it before "!"; the trimmed comparison alone read every row of
+    // the statement's scope. SQL Server seeks the column's index by the values.
     QString trimmedIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const;
     // The same for the values a statement gives (`facts`: one column named 事实, the values as
     // storedFact reads them, binding factParams), as a condition on the column itself, which the
     // database weighs against the statement's other conditions as any IN list on an indexed column.
     // SQLite: the column is one of the values, or one of the column's own stored values that the
     // index holds next to one of them (blanks or anything below "!" after it, blanks before it) and
-    // that read as it; the statement is bound twice. SQL Server: the column as storedFact reads it.
+    // that read as it; the statement is bound twice. SQL Server: the column is one of the values
+    // (in the database's collation) or of its own stored values with a blank before them, found
+    // through its index value by value, and read as storedFact reads it; bound twice too.
     QString factIn(const QString &table, const QString &column, const QString &facts, const QVariantList &factParams,
                    QVariantList &params) const;
+    // factIn of bound values (each as storedFact reads it): on SQL Server a condition on the column
+    // that another one ORed with it may join by their indexes (the rows of a list of posts or
+    // those a person drew up).
+    QString factIn(const QString &table, const QString &column, const QStringList &values, QVariantList &params) const;
+    // The test that `column` (a text column of a table the statement reads, with an index on it)
+    // read as storedFact is one of the values (bound into params): SQLite compares the readings,
+    // the statement led by its other terms as it was (the list of a state among the department's
+    // contracts); SQL Server seeks the column's index by the values, or takes another index by its
+    // figures of the rows.
+    QString storedFactIn(const QString &column, const QStringList &values, QVariantList &params) const;
+    // The test that the key `column` (a text column with an index: a contract's number), blanks
+    // at either end dropped, is `value` (bound into params) as the database compares keys (its
+    // unique index's reading: exactly on SQLite, under the column's collation on SQL Server),
+    // through the column's index.
+    QString sameKey(const QString &column, const QString &value, QVariantList &params) const;
     // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
     // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;

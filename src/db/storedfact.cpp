@@ -27,7 +27,7 @@ QString sameFactSql(const QString &column, const QString &value) { return DbConn
 
 QString factIsSql(const QString &table, const QString &column, const QString &value, QVariantList &params)
 {
-    return DbConnection::dialect().factIn(table, column, QStringLiteral("SELECT ? AS 事实"), {storedFact(value)}, params);
+    return DbConnection::dialect().factIn(table, column, QStringList{storedFact(value)}, params);
 }
 
 QString factJoinSql(const QString &table, const QString &code, const QString &value, const QString &alias)

@@ -5,14 +5,16 @@
 // or a subject's code and its superior's, a granted department or type). Other programs and older
 // builds leave blanks around such a text (" 收款合同", "履行中  ", "D10 "); every reader, a
 // statement as the code, drops the blanks (U+0020) at either end and nothing else, as
-// LTRIM(RTRIM()) does on both databases, and compares the rest exactly, character by character. So
+// LTRIM(RTRIM()) and SQLite's trim() do, and compares the rest exactly, character by character. So
 // a statement and the code that judges the same row read every stored value alike: whatever else
 // another writer left around it (a tab, a full-width space, a line end) is part of it for both
 // ("收款合同\t" is no 收款合同 to any reader; " 收款合同" is one to every reader), and so is its case
 // and width ("d10" is no department D10). SQL Server would compare by the column's collation, on a
 // shared database mostly the server's default, which takes case and width for nothing and a
 // full-width space at the end for a blank: a statement compares the fact under a binary collation
-// there (Dialect::storedFact), as SQLite compares texts.
+// there (Dialect::storedFact), as SQLite compares texts. A statement that finds rows by such a
+// reading keeps the column's index on both databases through the forms below (and Dialect's
+// trimmedIn, factIn, storedFactIn), never a bare storedFactSql compared on a large table.
 //
 // A flag (a bit column: 补充, 收付款计划合并, 公用, 权限 ...) is set where it holds a value other than
 // 0: -1, the true of some other programs' languages, is set, and Null is not. The code reads it

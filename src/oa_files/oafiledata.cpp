@@ -356,15 +356,11 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
     QString who;
     if (!posts.isEmpty()) {
         // The files of the posts as every reader reads a post (db/storedfact.h), found through the
-        // posts' index.
+        // posts' index, and those the user drew up through theirs.
         QStringList facts;
-        QVariantList values;
-        for (const QString &p : posts) {
-            facts << QStringLiteral("SELECT ? AS 事实");
-            values << db::storedFact(p);
-        }
-        who = QStringLiteral("(%1 OR XZ文件记录.拟稿人 = ?)")
-                  .arg(d.factIn(QStringLiteral("XZ文件记录"), QStringLiteral("岗位"), facts.join(QStringLiteral(" UNION ALL ")), values, params));
+        for (const QString &p : posts)
+            facts << db::storedFact(p);
+        who = QStringLiteral("(%1 OR XZ文件记录.拟稿人 = ?)").arg(d.factIn(QStringLiteral("XZ文件记录"), QStringLiteral("岗位"), facts, params));
     } else {
         who = QStringLiteral("XZ文件记录.拟稿人 = ?");
     }

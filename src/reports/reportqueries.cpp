@@ -105,18 +105,53 @@ QString dayRange(const QString &column, const QDate &first, const QDate &last, Q
     return QStringLiteral(" AND %1 AND %2").arg(d.dateOnOrAfter(column), d.dateBefore(column));
 }
 
-// " AND column IN (?, ...)"; an empty list (which callers refuse before) matches nothing, never
-// "IN ()", which SQL Server rejects. A stored fact (a code, a state) is compared as every reader
-// reads it (db/storedfact.h), the values as the code read them.
-enum class Compared { AsStored, AsFact };
-QString inList(const QString &column, const QStringList &values, QVariantList &params, Compared compared = Compared::AsFact)
+// " AND " the contract's column as every reader reads it (db/storedfact.h) is one of the values,
+// read so too; an empty list (which callers refuse before) matches nothing, never "IN ()", which
+// SQL Server rejects. `leads`: SQLite finds the contracts through the column's index, else by the
+// statement's other conditions; SQL Server seeks the index by the values either way, or takes
+// another by its figures of the rows.
+QString contractFactIn(const QString &column, const QStringList &values, QVariantList &params, bool leads = false)
+{
+    if (values.isEmpty())
+        return QStringLiteral(" AND 1 = 0");
+    QStringList facts;
+    for (const QString &v : values)
+        facts << db::storedFact(v);
+    const db::Dialect &d = db::DbConnection::dialect();
+    return QStringLiteral(" AND ") + (leads ? d.trimmedIn(QStringLiteral("合同信息"), column, facts, params)
+                                            : d.storedFactIn(QStringLiteral("合同信息.") + column, facts, params));
+}
+// The contracts of the departments (the expiry list's: the own and its offices, among the
+// contracts in force ending by a day, which lead).
+QString departmentIn(const QStringList &departments, QVariantList &params)
+{
+    return contractFactIn(QStringLiteral("对应部门"), departments, params);
+}
+
+// " AND column IN (?, ...)" of values compared as stored (counterparties by name); an empty list
+// matches nothing.
+QString storedIn(const QString &column, const QStringList &values, QVariantList &params)
 {
     if (values.isEmpty())
         return QStringLiteral(" AND 1 = 0");
     for (const QString &v : values)
-        params << (compared == Compared::AsFact ? db::storedFact(v) : v);
-    return QStringLiteral(" AND %1 IN (%2)")
-        .arg(compared == Compared::AsFact ? db::storedFactSql(column) : column, db::placeholders(values.size()));
+        params << v;
+    return QStringLiteral(" AND %1 IN (%2)").arg(column, db::placeholders(values.size()));
+}
+
+// The summary's lists go in batches of this many values each: a statement binds a department
+// found through its index four times on SQLite, and each type, department and state twice on SQL
+// Server, its four lists at most seven times a batch together (1,750 values), within what SQL
+// Server takes with the dates and the category.
+constexpr qsizetype kSummaryBatch = db::InListBatch / 2;
+
+// Whether the chosen departments lead a summary statement: a few of the organisation's (fewer than
+// half of them; through all of them the index reads the contracts one by one, where reading the
+// table through takes less).
+bool summaryDepartmentsLead(const SummaryFilter &filter)
+{
+    const qint64 departments = db::scalar(QStringLiteral("SELECT COUNT(*) FROM 职能部门new")).toLongLong();
+    return 2 * qint64(filter.departments.size()) < departments;
 }
 
 // Runs the statement of a filter once per batch of each of its chosen lists (a whole picker list,
@@ -130,8 +165,8 @@ void forEachFilterBatch(const SummaryFilter &filter, F &&run)
     const auto batches = [](QStringList values) {
         values.removeDuplicates();
         QList<QStringList> out;
-        for (qsizetype first = 0; first < values.size(); first += db::InListBatch)
-            out << values.mid(first, db::InListBatch);
+        for (qsizetype first = 0; first < values.size(); first += kSummaryBatch)
+            out << values.mid(first, kSummaryBatch);
         if (out.isEmpty())
             out << QStringList{};
         return out;
@@ -286,7 +321,7 @@ ExpiryList expiryList(const QString &category, const std::optional<QStringList> 
         " INNER JOIN %2"
         " WHERE ").arg(typeJoin(), departmentJoin()) + common::endedBy(cutoff, params);
     if (departments)
-        sql += inList(QStringLiteral("职能部门new.职能部门编号"), *departments, params);
+        sql += departmentIn(*departments, params);
     sql += QStringLiteral(" AND %1 <> ? AND %2 = ?").arg(typeNameSql(), categorySql());
     params << kLeasing << category;
     sql += category == QStringLiteral("收款合同")
@@ -392,36 +427,34 @@ QString SummaryFilter::refusal() const
     return {};
 }
 
-QString SummaryFilter::clause() const
+namespace {
+// The summary's FROM, JOIN and WHERE part, its values appended to params.
+QString summaryClause(const SummaryFilter &f, bool departmentsLead, QVariantList &params)
 {
-    QVariantList ignored;
-    QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE 1 = 1")
-                      .arg(typeJoin(), departmentJoin());
-    sql += inList(QStringLiteral("合同信息.合同类型"), types, ignored);
-    sql += inList(QStringLiteral("合同信息.对应部门"), departments, ignored);
-    sql += inList(QStringLiteral("合同信息.合同状态"), states, ignored);
-    if (counterparties)
-        sql += inList(QStringLiteral("合同信息.对方单位"), *counterparties, ignored, Compared::AsStored);
-    if (startRange)
-        sql += dayRange(QStringLiteral("合同信息.合同起始日期"), startRange->first, startRange->second, ignored);
-    if (endRange)
-        sql += dayRange(QStringLiteral("合同信息.合同终止日期"), endRange->first, endRange->second, ignored);
+    QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE 1 = 1").arg(typeJoin(), departmentJoin());
+    sql += contractFactIn(QStringLiteral("合同类型"), f.types, params);
+    sql += contractFactIn(QStringLiteral("对应部门"), f.departments, params, departmentsLead);
+    sql += contractFactIn(QStringLiteral("合同状态"), f.states, params);
+    if (f.counterparties)
+        sql += storedIn(QStringLiteral("合同信息.对方单位"), *f.counterparties, params);
+    if (f.startRange)
+        sql += dayRange(QStringLiteral("合同信息.合同起始日期"), f.startRange->first, f.startRange->second, params);
+    if (f.endRange)
+        sql += dayRange(QStringLiteral("合同信息.合同终止日期"), f.endRange->first, f.endRange->second, params);
     return sql;
 }
+} // namespace
 
-QVariantList SummaryFilter::params() const
+QString SummaryFilter::clause(bool departmentsLead) const
+{
+    QVariantList ignored;
+    return summaryClause(*this, departmentsLead, ignored);
+}
+
+QVariantList SummaryFilter::params(bool departmentsLead) const
 {
     QVariantList p;
-    for (const QStringList *facts : {&types, &departments, &states})
-        for (const QString &v : *facts)
-            p << db::storedFact(v);
-    if (counterparties)
-        for (const QString &v : *counterparties)
-            p << v;
-    if (startRange)
-        p << dateValue(startRange->first) << dateValue(startRange->second.addDays(1));
-    if (endRange)
-        p << dateValue(endRange->first) << dateValue(endRange->second.addDays(1));
+    summaryClause(*this, departmentsLead, p);
     return p;
 }
 
@@ -451,10 +484,12 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
     // The group of a Null key is the statement's own group, apart from the one of an empty text.
     QHash<QString, size_t> at;
     std::optional<size_t> nullAt;
+    const bool departmentsLead = summaryDepartmentsLead(filter);
     forEachFilterBatch(filter, [&](const SummaryFilter &part) {
-        QVariantList params = part.params();
+        QVariantList params;
+        QString sql = select + summaryClause(part, departmentsLead, params) + QStringLiteral(" AND %1 = ?").arg(categorySql()) + group;
         params << category;
-        db::Query q = db::exec(select + part.clause() + QStringLiteral(" AND %1 = ?").arg(categorySql()) + group, params);
+        db::Query q = db::exec(sql, params);
         while (q.next()) {
             const bool isNull = q.value(0).isNull();
             const QString key = text(q, 0);
@@ -494,26 +529,27 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
 {
     refuseEmptyChoice(filter);
     std::vector<SummaryDetailRow> out;
+    // A department's group: its contracts are found through their department's index.
+    const bool departmentGroup = !nullKey && groupKey && filter.grouping == Grouping::Department;
+    const bool departmentsLead = !departmentGroup && summaryDepartmentsLead(filter);
     forEachFilterBatch(filter, [&](const SummaryFilter &part) {
+        QVariantList params;
         QString sql = QStringLiteral(
                           "SELECT 合同信息.ID, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
                           " 合同信息.合同终止日期, 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门名称, 合同信息.合同签订日期,"
                           " 合同信息.合同起始日期, 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号")
-                      + part.clause();
-        QVariantList params = part.params();
+                      + summaryClause(part, departmentsLead, params);
         if (nullKey) {
             switch (filter.grouping) {
             case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 IS NULL"); break;
             case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 IS NULL"); break;
             case Grouping::Type: sql += QStringLiteral(" AND 合同类型.合同类型 IS NULL"); break;
             }
+        } else if (departmentGroup) {
+            sql += contractFactIn(QStringLiteral("对应部门"), {*groupKey}, params, true);
         } else if (groupKey) {
-            switch (filter.grouping) {
-            case Grouping::Department: sql += QStringLiteral(" AND %1 = ?").arg(db::storedFactSql(QStringLiteral("合同信息.对应部门"))); break;
-            case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 = ?"); break;
-            case Grouping::Type: sql += QStringLiteral(" AND 合同类型.合同类型 = ?"); break;
-            }
-            params << (filter.grouping == Grouping::Department ? db::storedFact(*groupKey) : *groupKey);
+            sql += filter.grouping == Grouping::Counterparty ? QStringLiteral(" AND 合同信息.对方单位 = ?") : QStringLiteral(" AND 合同类型.合同类型 = ?");
+            params << *groupKey;
         }
         sql += QStringLiteral(" AND %1 = ?").arg(categorySql());
         params << category;
@@ -609,8 +645,8 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE %3")
                           .arg(departmentJoin(), typeJoin(), dialect.trimmedIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), codes, params));
         // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
-        sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND %1 = ? AND 合同信息.开口合同 = 0").arg(stateSql());
-        params << kInForce;
+        sql += QStringLiteral(" AND 合同信息.印花税额 > 0") + contractFactIn(QStringLiteral("合同状态"), {kInForce}, params)
+               + QStringLiteral(" AND 合同信息.开口合同 = 0");
         // Declared as the declaration reads it: its date recorded in whatever form ('' and blanks are none).
         if (filter.undeclared && !filter.declared)
             sql += QStringLiteral(" AND ") + dialect.noDate(QStringLiteral("合同信息.印花税申报日期"));
@@ -618,10 +654,8 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
             sql += QStringLiteral(" AND ") + dialect.dateRecorded(QStringLiteral("合同信息.印花税申报日期"));
         if (filter.usesDeclaredRange())
             sql += dayRange(QStringLiteral("合同信息.印花税申报日期"), filter.declaredRange->first, filter.declaredRange->second, params);
-        if (!filter.typeCode.isEmpty()) {
-            sql += QStringLiteral(" AND %1 = ?").arg(db::storedFactSql(QStringLiteral("合同信息.合同类型")));
-            params << db::storedFact(filter.typeCode);
-        }
+        if (!filter.typeCode.isEmpty())
+            sql += contractFactIn(QStringLiteral("合同类型"), {filter.typeCode}, params);
         sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同类型.合同类型 AS 类型名称, ") + ledger::stampDutyColumns()
               + sql + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID").arg(dialect.length(QStringLiteral("合同信息.对应部门")));
         db::Query q = db::exec(sql, params);

@@ -45,7 +45,8 @@ std::vector<EditorDepartment> editorDepartments()
         if (q.value(5).isNull())
             continue; // no link at all
         d.hasLinks = true;
-        const QString superior = textOf(q.value(3)).trimmed();
+        // The superior as every reader reads a code: a tab or a full-width space around it is part of it.
+        const QString superior = db::storedFact(textOf(q.value(3)));
         if (!db::dateRecorded(q.value(4)) && d.superior.isEmpty()) // a link not ended
             d.superior = superior.isEmpty() ? QStringLiteral("\x01") : superior; // "\x01": a current link without superior
     }

@@ -247,15 +247,41 @@ private slots:
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM ") + table), left);
     }
 
+    // A number typed is taken where a contract's number, blanks at either end dropped, is it, as
+    // the database compares numbers (here exactly: a tab or a full-width space after it, or another
+    // case, is another number); the look-up finds it through the numbers' index.
+    void numbersThatDifferOnlyByBlanksAreOneNumber_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a blank after") << QStringLiteral("Y ") << true;
+        QTest::newRow("blanks around") << QStringLiteral("  Y ") << true;
+        QTest::newRow("a tab after") << QStringLiteral("Y\t") << false;
+        QTest::newRow("a full-width space after") << QStringLiteral("Y\u3000") << false;
+        QTest::newRow("another case") << QStringLiteral("y") << false;
+    }
     void numbersThatDifferOnlyByBlanksAreOneNumber()
     {
+        QFETCH(QString, stored);
+        QFETCH(bool, taken);
         TestDb tdb;
-        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("Y ")}});
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), stored}});
         SaveRequest r = newContract();
         r.autoNumber = false;
         r.number = QStringLiteral("Y");
-        QCOMPARE(saveContract(r).refusal().kind, ledger::Refusal::Kind::NumberTaken);
-        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        db::StatementCounter seen;
+        const ledger::Result<SaveResult> saved = saveContract(r);
+        QCOMPARE(!saved && saved.refusal().kind == ledger::Refusal::Kind::NumberTaken, taken);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), taken ? 1 : 2);
+        int lookUps = 0;
+        for (int i = 0; i < seen.statements().size(); ++i) {
+            if (!seen.statements().at(i).startsWith(QStringLiteral("SELECT 1 FROM 合同信息 WHERE ")))
+                continue;
+            ++lookUps;
+            const QString plan = TestDb::plan(seen.statements().at(i), seen.values().at(i));
+            QVERIFY2(!plan.contains(QStringLiteral("SCAN")), qPrintable(plan));
+        }
+        QVERIFY(lookUps > 0);
     }
 };
 REGISTER_TEST(ContractNumberingTest);

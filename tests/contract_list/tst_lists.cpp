@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/rowreader.h"
+#include "db/storedfact.h"
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
 #include "platform/screenunits.h"
@@ -821,7 +822,7 @@ private slots:
         QCOMPARE(shown.size(), 4);
         f.prompts.clear();
         {
-            testing_support::FailingRead failing(QStringLiteral("FROM 合同类型 WHERE LTRIM(RTRIM(合同类别)) = "), 1);
+            testing_support::FailingRead failing(QStringLiteral("FROM 合同类型 WHERE ") + db::storedFactSql(QStringLiteral("合同类别")) + QStringLiteral(" = "), 1);
             testing_support::chooseItem(w->Combo1, 1); // put back: not left chosen
             QVERIFY(failing.failed());
         }

@@ -22,6 +22,8 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlError>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QScopeGuard>
@@ -33,6 +35,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +151,84 @@ QString opensAsLastCommitted(const QString &file, const QString &contracts)
         found = QStringLiteral("the journal left");
     return found;
 }
+
+// A statement's SQL Server text read on SQLite as the server compares texts, so that a test reads
+// the rows it finds: the columns take the server's usual default collation (SERVER_DEFAULT, here
+// also DATABASE_DEFAULT: case and width taken for nothing, so a full-width space is a blank, and
+// blanks at the end dropped), Latin1_General_BIN2 compares code units (blanks at the end dropped
+// too: the server pads the shorter text of every comparison); LTRIM and RTRIM keep the collation
+// of the column they read, as on the server, and N'…' is a text.
+class AsTheServerCompares {
+public:
+    AsTheServerCompares()
+    {
+        QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        server.setDatabaseName(QStringLiteral(":memory:"));
+        if (!server.open())
+            qFatal("the server's comparisons: %s", qPrintable(server.lastError().text()));
+        auto *h = *static_cast<sqlite3 *const *>(server.driver()->handle().data());
+        for (const char *name : {"SERVER_DEFAULT", "DATABASE_DEFAULT"})
+            sqlite3_create_collation_v2(h, name, SQLITE_UTF16_ALIGNED, nullptr, &compareFolded, nullptr);
+        sqlite3_create_collation_v2(h, "Latin1_General_BIN2", SQLITE_UTF16_ALIGNED, nullptr, &compareUnits, nullptr);
+        run(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, S TEXT COLLATE SERVER_DEFAULT)"));
+        run(QStringLiteral("CREATE INDEX T_S ON T (S)"));
+        run(QStringLiteral("CREATE TABLE U (ID INTEGER PRIMARY KEY, R TEXT COLLATE SERVER_DEFAULT)"));
+    }
+    ~AsTheServerCompares()
+    {
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    AsTheServerCompares(const AsTheServerCompares &) = delete;
+    AsTheServerCompares &operator=(const AsTheServerCompares &) = delete;
+
+    // The IDs of the rows the server text finds (the first column), in order.
+    QList<int> rows(QString text, const QVariantList &params = {}) const
+    {
+        static const QRegularExpression trimmed(QStringLiteral("LTRIM\\(RTRIM\\(([^()]*)\\)\\)"));
+        text.replace(trimmed, QStringLiteral("(LTRIM(RTRIM(\\1)) COLLATE SERVER_DEFAULT)")).replace(QStringLiteral("N' %'"), QStringLiteral("' %'"));
+        QSqlQuery q(QSqlDatabase::database(kName));
+        q.prepare(text);
+        for (const QVariant &v : params)
+            q.addBindValue(v);
+        if (!q.exec())
+            qFatal("%s: %s", qPrintable(text), qPrintable(q.lastError().text()));
+        QList<int> ids;
+        while (q.next())
+            ids << q.value(0).toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    void run(const QString &sql, const QVariantList &params = {}) const { rows(sql, params); }
+
+private:
+    static inline const QString kName = QStringLiteral("as the server compares");
+    static QString endTrimmed(QString s)
+    {
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    }
+    static QString folded(const void *text, int bytes)
+    {
+        QString s(static_cast<const QChar *>(text), bytes / 2);
+        for (QChar &c : s) {
+            if (c.unicode() == 0x3000)
+                c = QLatin1Char(' ');
+            else if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+                c = QChar(c.unicode() - 0xFEE0);
+        }
+        return endTrimmed(s.toCaseFolded());
+    }
+    static int compareFolded(void *, int an, const void *a, int bn, const void *b)
+    {
+        return folded(a, an).compare(folded(b, bn));
+    }
+    static int compareUnits(void *, int an, const void *a, int bn, const void *b)
+    {
+        return endTrimmed(QString(static_cast<const QChar *>(a), an / 2)).compare(endTrimmed(QString(static_cast<const QChar *>(b), bn / 2)));
+    }
+};
 
 } // namespace
 
@@ -1147,8 +1228,8 @@ private slots:
         QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('|'))));
         QVariantList serverParams;
         QCOMPARE(db::Dialect(db::Engine::SqlServer).trimmedIn(QStringLiteral("T"), QStringLiteral("S"), {QStringLiteral("a")}, serverParams),
-                 QStringLiteral("CAST(LTRIM(RTRIM(T.S)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2 IN (?)"));
-        QCOMPARE(serverParams, QVariantList{QStringLiteral("a")});
+                 QStringLiteral("(T.S = ? OR T.S LIKE N' %') AND CAST(LTRIM(RTRIM(T.S)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2 = ?"));
+        QCOMPARE(serverParams, (QVariantList{QStringLiteral("a"), QStringLiteral("a")}));
         // A list longer than SQLite's expression depth would take as a flat chain of terms.
         QStringList many;
         for (int i = 0; i < 500; ++i)
@@ -1164,30 +1245,37 @@ private slots:
     // both databases (db/storedfact.h): the blanks at either end dropped, the rest compared exactly.
     // On SQLite with rows another program wrote, a statement decides as db::storedFact does, whether
     // it compares the column with a value, finds it among values through its index or joins a code
-    // to another table's; on SQL Server each of them compares under a binary collation, so that the
+    // to another table's; on SQL Server each form finds the column's rows through its index, the
+    // column compared bare under its collation, and decides under a binary collation, so that the
     // server's usual default (case, width and trailing blanks taken for nothing: 'd10' = 'D10')
-    // decides nothing the code decides otherwise.
+    // decides nothing the code decides otherwise. A key (a contract's number) is found as the
+    // database compares keys, blanks at either end dropped: exactly on SQLite, under the column's
+    // collation on the server, where 'd10' is the key D10 its unique index holds.
     void aStoredFactIsDecidedAlikeByStatementsAndTheCode_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::newRow("as written") << QStringLiteral("D10");
-        QTest::newRow("a blank after") << QStringLiteral("D10 ");
-        QTest::newRow("blanks before and after") << QStringLiteral("  D10 ");
-        QTest::newRow("a tab after") << QStringLiteral("D10\t");
-        QTest::newRow("a full-width space after") << QStringLiteral("D10\u3000");
-        QTest::newRow("a line end after") << QStringLiteral("D10\r\n");
-        QTest::newRow("a blank then a tab after") << QStringLiteral("D10 \t");
-        QTest::newRow("lower case") << QStringLiteral("d10");
-        QTest::newRow("full-width letters") << QStringLiteral("\uFF24\uFF11\uFF10");
-        QTest::newRow("a longer code") << QStringLiteral("D10 1");
-        QTest::newRow("empty") << QString("");
+        QTest::addColumn<bool>("serverKey"); // the key D10 to SQL Server's usual default collation
+        QTest::newRow("as written") << QStringLiteral("D10") << true;
+        QTest::newRow("a blank after") << QStringLiteral("D10 ") << true;
+        QTest::newRow("blanks before and after") << QStringLiteral("  D10 ") << true;
+        QTest::newRow("a tab after") << QStringLiteral("D10\t") << false;
+        QTest::newRow("a full-width space after") << QStringLiteral("D10\u3000") << true;
+        QTest::newRow("a full-width space before") << QStringLiteral("\u3000D10") << false;
+        QTest::newRow("a line end after") << QStringLiteral("D10\r\n") << false;
+        QTest::newRow("a blank then a tab after") << QStringLiteral("D10 \t") << false;
+        QTest::newRow("lower case") << QStringLiteral("d10") << true;
+        QTest::newRow("full-width letters") << QStringLiteral("\uFF24\uFF11\uFF10") << true;
+        QTest::newRow("a longer code") << QStringLiteral("D10 1") << false;
+        QTest::newRow("empty") << QString("") << false;
     }
     void aStoredFactIsDecidedAlikeByStatementsAndTheCode()
     {
         QFETCH(QString, stored);
+        QFETCH(bool, serverKey);
         TestDb tdb;
         const QString code = QStringLiteral("D10");
         const bool same = db::storedFact(stored) == code;
+        const db::Dialect &d = db::DbConnection::dialect();
         const auto count = [](const QString &sql, const QVariantList &params = {}) { return db::scalar(sql, params).toInt(); };
         // A contract's department as stored, and a department whose code is stored so.
         db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 对应部门, 合同状态) VALUES ('C-1', ?, ?)"), {stored, stored});
@@ -1199,11 +1287,30 @@ private slots:
                            .arg(db::storedFactSql(QStringLiteral("合同信息.对应部门"))),
                        {code}),
                  int(same));
-        QVariantList params;
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'C-1' AND ")
-                           + db::DbConnection::dialect().trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"), {code}, params),
-                       params),
-                 int(same));
+        // Each form that finds the contract among values, on its own column.
+        const auto c1Found = [&](const std::function<QString(QVariantList &)> &form) {
+            QVariantList params;
+            const QString sql = QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'C-1' AND ") + form(params);
+            return count(sql, params) == 1;
+        };
+        QCOMPARE(c1Found([&](QVariantList &p) { return d.trimmedIn(QStringLiteral("合同信息"), QStringLiteral("合同状态"), {code}, p); }), same);
+        QCOMPARE(c1Found([&](QVariantList &p) { return d.storedFactIn(QStringLiteral("合同信息.合同状态"), {code, QStringLiteral("X")}, p); }),
+                 same);
+        QCOMPARE(c1Found([&](QVariantList &p) { return d.factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), QStringList{code}, p); }),
+                 same);
+        QCOMPARE(c1Found([&](QVariantList &p) {
+                     return d.factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"), QStringLiteral("SELECT ? AS 事实"), {code}, p);
+                 }),
+                 same);
+        QCOMPARE(c1Found([&](QVariantList &p) { return db::factIsSql(QStringLiteral("合同信息"), QStringLiteral("对应部门"), code, p); }), same);
+        // The contract whose number is stored so, found by the number as a key.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同编号 = ? WHERE 合同编号 = 'C-1'"), {stored});
+        QVariantList keyParams;
+        const QString key = QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE ") + d.sameKey(QStringLiteral("合同编号"), code, keyParams);
+        QCOMPARE(count(key, keyParams), int(same));
+        const QString keyPlan = TestDb::plan(key, keyParams);
+        QVERIFY2(!keyPlan.contains(QStringLiteral("SCAN")), qPrintable(keyPlan));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同编号 = 'C-1' WHERE 合同编号 = ?"), {stored});
         // The join on a code, either side stored so: the contract's department, the department's code.
         const QString join = QStringLiteral("SELECT COUNT(*) FROM 合同信息 INNER JOIN %1 WHERE 合同信息.合同编号 = ?")
                                  .arg(db::factJoinSql(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), QStringLiteral("合同信息.对应部门")));
@@ -1221,29 +1328,52 @@ private slots:
         while (plan.next())
             steps << plan.value(3).toString();
         QVERIFY2(steps.filter(QStringLiteral("AUTOMATIC COVERING INDEX (代号事实=?)")).size() == 1, qPrintable(steps.join(QLatin1Char('|'))));
-        // Among the departments' variants found through the contracts' index, as a list of
-        // departments names them.
-        params.clear();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'C-1' AND ")
-                           + db::DbConnection::dialect().factIn(QStringLiteral("合同信息"), QStringLiteral("对应部门"),
-                                                                QStringLiteral("SELECT ? AS 事实"), {code}, params),
-                       params),
-                 int(same));
 
-        // SQL Server: the same readings, compared under a binary collation.
+        // SQL Server: the same forms' texts, each naming the column bare for its index, and the rows
+        // they find as the server compares (T.S the column, U.R a code naming it).
         const db::Dialect server(db::Engine::SqlServer);
         const QString fact = QStringLiteral("CAST(LTRIM(RTRIM(T.S)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2");
         QCOMPARE(server.storedFact(QStringLiteral("T.S")), fact);
         QCOMPARE(server.factTable(QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("U")),
                  QStringLiteral("(SELECT %1 AS 代号事实, T.* FROM T) U").arg(fact));
-        QCOMPARE(server.sameFact(QStringLiteral("T.S"), QStringLiteral("U.R")),
-                 fact + QStringLiteral(" = CAST(LTRIM(RTRIM(U.R)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2"));
+        const AsTheServerCompares asServer;
+        asServer.run(QStringLiteral("INSERT INTO T (ID, S) VALUES (1, ?), (2, ?), (3, 'X')"), {stored, code});
+        asServer.run(QStringLiteral("INSERT INTO U (ID, R) VALUES (1, ?)"), {code});
+        const QList<int> found = same ? (QList<int>{1, 2}) : (QList<int>{2});
         QVariantList serverParams;
-        QCOMPARE(server.trimmedIn(QStringLiteral("T"), QStringLiteral("S"), {code}, serverParams), fact + QStringLiteral(" IN (?)"));
+        const QString oneValue = QStringLiteral("(T.S = ? OR T.S LIKE N' %') AND ") + fact + QStringLiteral(" = ?");
+        QCOMPARE(server.trimmedIn(QStringLiteral("T"), QStringLiteral("S"), {code}, serverParams), oneValue);
+        QCOMPARE(serverParams, (QVariantList{code, code}));
+        QCOMPARE(asServer.rows(QStringLiteral("SELECT ID FROM T WHERE ") + oneValue, serverParams), found);
         serverParams.clear();
-        QCOMPARE(server.factIn(QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("SELECT ? AS 事实"), {code}, serverParams),
-                 fact + QStringLiteral(" IN (SELECT 事实 FROM (SELECT ? AS 事实) 事实表)"));
-        QCOMPARE(serverParams, QVariantList{code});
+        const QString twoValues = QStringLiteral("(T.S IN (?, ?) OR T.S LIKE N' %') AND ") + fact + QStringLiteral(" IN (?, ?)");
+        QCOMPARE(server.storedFactIn(QStringLiteral("T.S"), {code, QStringLiteral("X")}, serverParams), twoValues);
+        QCOMPARE(asServer.rows(QStringLiteral("SELECT ID FROM T WHERE ") + twoValues, serverParams), found + QList<int>{3});
+        serverParams.clear();
+        QCOMPARE(server.factIn(QStringLiteral("T"), QStringLiteral("S"), QStringList{code}, serverParams), oneValue);
+        // Values a statement gives, each in the column's index, and the texts with a blank before.
+        serverParams.clear();
+        const QString facts = QStringLiteral("SELECT %1 AS 事实 FROM U").arg(server.storedFact(QStringLiteral("U.R")));
+        const QString ofFacts = server.factIn(QStringLiteral("T"), QStringLiteral("S"), facts, {}, serverParams);
+        QCOMPARE(ofFacts, QStringLiteral("T.S IN (SELECT 事实表.事实 COLLATE DATABASE_DEFAULT FROM (%1) 事实表 UNION ALL SELECT found.S FROM T found"
+                                         " WHERE found.S LIKE N' %') AND %2 IN (SELECT 事实 FROM (%1) 事实表)")
+                               .arg(facts, fact));
+        QCOMPARE(asServer.rows(QStringLiteral("SELECT ID FROM T WHERE ") + ofFacts), found);
+        // The join of a few rows through the code column's index, the naming side read as the code.
+        const QString joined = server.sameFact(QStringLiteral("T.S"), QStringLiteral("U.R"));
+        QCOMPARE(joined, QStringLiteral("(T.S = LTRIM(RTRIM(U.R)) COLLATE DATABASE_DEFAULT OR T.S LIKE N' %') AND ") + fact
+                             + QStringLiteral(" = CAST(LTRIM(RTRIM(U.R)) AS nvarchar(4000)) COLLATE Latin1_General_BIN2"));
+        QCOMPARE(asServer.rows(QStringLiteral("SELECT T.ID FROM U INNER JOIN T ON ") + joined), found);
+        asServer.run(QStringLiteral("UPDATE U SET R = ?"), {stored});
+        QCOMPARE(asServer.rows(QStringLiteral("SELECT U.ID FROM T INNER JOIN U ON ") + server.sameFact(QStringLiteral("T.S"), QStringLiteral("U.R"))
+                               + QStringLiteral(" WHERE T.ID = 2")),
+                 same ? (QList<int>{1}) : (QList<int>{}));
+        // A key, as the server's collation reads it.
+        serverParams.clear();
+        const QString serverKeyText = server.sameKey(QStringLiteral("T.S"), code, serverParams);
+        QCOMPARE(serverKeyText, QStringLiteral("(T.S = ? OR T.S LIKE N' %') AND LTRIM(RTRIM(T.S)) = ?"));
+        QCOMPARE(asServer.rows(QStringLiteral("SELECT ID FROM T WHERE ") + serverKeyText, serverParams),
+                 serverKey ? (QList<int>{1, 2}) : (QList<int>{2}));
     }
 
     // A Null amount has no text (SQLite's printf would write 0.00), as on SQL

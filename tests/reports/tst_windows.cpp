@@ -1012,6 +1012,72 @@ private slots:
         QCOMPARE(amounts, QStringList({"0.00", "100.00", "50.50", "150.50"}));
     }
 
+    // 合同汇总统计 over a few of the organisation's departments finds their contracts through the
+    // departments' index (the department stored with a blank around it too), as the detail of a
+    // department's group does; over every department it reads the table through, where the index
+    // would read the contracts one by one.
+    void summaryReadsAFewDepartmentsThroughTheirIndex_data()
+    {
+        QTest::addColumn<bool>("every");
+        QTest::newRow("one department") << false;
+        QTest::newRow("every department") << true;
+    }
+    void summaryReadsAFewDepartmentsThroughTheirIndex()
+    {
+        QFETCH(bool, every);
+        contract("A1", "D01", "SK1", {{"合同金额", 100}});
+        contract("A2", " D01 ", "SK1", {{"合同金额", 20}});
+        contract("A3", "D02", "FK1", {{"合同金额", 50}});
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        if (every) {
+            testing_support::clickButton(w->Check1);
+        } else {
+            QVERIFY(testing_support::clickItem(w->TreeView1, node(w->TreeView1, "D01")));
+            QTest::keyClick(w->TreeView1, Qt::Key_Space);
+            QCOMPARE(node(w->TreeView1, "D01")->checkState(0), Qt::Checked);
+        }
+        testing_support::clickButton(w->Check2);
+        testing_support::clickButton(w->Check3);
+        w->List1->item(0)->setSelected(true); // 履行中
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        // The plan of each statement of the run, and of the detail of D01's group.
+        const auto plans = [](const db::StatementCounter &seen, const QString &start) {
+            QStringList out;
+            for (int i = 0; i < seen.statements().size(); ++i)
+                if (seen.statements().at(i).startsWith(start))
+                    out << TestDb::plan(seen.statements().at(i), seen.values().at(i));
+            return out;
+        };
+        const QString byIndex = QStringLiteral("USING COVERING INDEX IX_合同信息_对应部门_流水号 (对应部门=?)");
+        QStringList run;
+        {
+            db::StatementCounter seen;
+            QTest::mouseClick(w->Command10, Qt::LeftButton);
+            run = plans(seen, QStringLiteral("SELECT 职能部门new.职能部门编号"));
+        }
+        QCOMPARE(run.size(), 2); // a statement a category
+        for (const QString &plan : run) {
+            QVERIFY2(plan.contains(byIndex) != every, qPrintable(plan));
+            QVERIFY2(plan.contains(QStringLiteral("SCAN 合同信息")) == every, qPrintable(plan));
+        }
+        QCOMPARE(column(w->MSFlexGrid1, 2).first(), QString("D01 合同管理部"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 3), QString("2"));
+        QStringList detail;
+        {
+            db::StatementCounter seen;
+            testing_support::clickCell(w->MSFlexGrid1, 1, w->MSFlexGrid1->Cols() - 1);
+            QVERIFY(testing_support::clickThroughWindow(w->Command5));
+            detail = plans(seen, QStringLiteral("SELECT 合同信息.ID"));
+        }
+        QCOMPARE(detail.size(), 1);
+        QVERIFY2(detail.first().contains(byIndex), qPrintable(detail.first()));
+        QStringList listed = column(w->MSFlexGrid2, 3);
+        listed.removeAll(QString());
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, (QStringList{"A1", "A2"}));
+    }
+
     // Grouped by counterparty, contracts without a counterparty and those with an empty one are
     // two groups, each with its own count and amount, and each 明细 lists its own contracts.
     void summaryNullAndEmptyCounterpartyAreTwoGroups()

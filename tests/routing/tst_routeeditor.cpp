@@ -165,22 +165,26 @@ private slots:
         QVERIFY2(tree().split(QLatin1Char(' ')).contains(QStringLiteral("J<A")), qPrintable(tree()));
     }
 
-    // A department's link as the organisation system may store its code: with blanks around it the
-    // department's, which then stands under its superior, as in every department tree; with a tab or
-    // a full-width space after it, or in another case or width, another's.
+    // A department's link as the organisation system may store its codes, the department's or its
+    // superior's: with blanks around a code it is that code, and the department stands under its
+    // superior, as in every department tree; with a tab or a full-width space after it, or in
+    // another case or width, another (the link is another department's, or names a superior that
+    // is none, and the department stands at the top).
     void aLinkIsReadByItsDepartmentAsEveryTreeReadsIt_data()
     {
-        testing_support::addStoredCodeRows({{"", "", "C1"}});
+        testing_support::addStoredCodeRows({{"上级部门new", "职能部门编号", "C1"}, {"上级部门new", "上级部门编号", "A1"}});
     }
     void aLinkIsReadByItsDepartmentAsEveryTreeReadsIt()
     {
+        QFETCH(QString, column);
         QFETCH(QString, stored);
         QFETCH(bool, itsCode);
         TestDb db;
-        department(QStringLiteral("A"), 0);
+        department(QStringLiteral("A1"), 0);
         department(QStringLiteral("C1"), 1);
-        link(stored, QStringLiteral("A"));
-        QCOMPARE(tree(), itsCode ? QStringLiteral("A< C1<A") : QStringLiteral("C1<"));
+        const bool ofDepartment = column == QStringLiteral("职能部门编号");
+        link(ofDepartment ? stored : QStringLiteral("C1"), ofDepartment ? QStringLiteral("A1") : stored);
+        QCOMPARE(tree(), itsCode ? QStringLiteral("A1< C1<A1") : QStringLiteral("C1<"));
     }
 
     // A step's post as another program may store it is the post added again (with blanks around

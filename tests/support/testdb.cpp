@@ -116,6 +116,15 @@ QString TestDb::rows(const QString &sql, const QVariantList &params)
     return out.join(QLatin1Char(' '));
 }
 
+QString TestDb::plan(const QString &sql, const QVariantList &params)
+{
+    db::Query q = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    QStringList steps;
+    while (q.next())
+        steps << q.value(3).toString();
+    return steps.join(QLatin1Char('|'));
+}
+
 QStringList TestDb::untypedNulls(const db::StatementCounter &counter)
 {
     QStringList found;

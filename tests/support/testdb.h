@@ -51,6 +51,9 @@ public:
     static ledger::PlanRow planLineAsRead(const QString &number, qint64 id);
     // Every row of a statement as text: the values of a row joined by "/", rows by one blank.
     static QString rows(const QString &sql, const QVariantList &params = {});
+    // How SQLite runs the statement: the steps of its query plan ("SEARCH 合同信息 USING INDEX …"),
+    // joined by '|'.
+    static QString plan(const QString &sql, const QVariantList &params = {});
     // The Nulls bound without a type (QVariant()) among the statements a counter saw, as
     // "statement: parameter n": SQL Server's ODBC binding would send each as binary.
     static QStringList untypedNulls(const db::StatementCounter &counter);

@@ -139,6 +139,9 @@ function(contracts_test name)
   endif()
   contracts_reuse_headers(tst_${name} contracts_test_headers)
   add_dependencies(contracts_tests tst_${name})
+  if(CONTRACTS_TEST_PROCESSES)
+    add_dependencies(tst_${name} ${CONTRACTS_TEST_PROCESSES})
+  endif()
   set(classes ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_classes.cmake)
   add_custom_command(TARGET tst_${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tst_${name}> -DFOLDER=${name} -DOUTPUT=${classes}

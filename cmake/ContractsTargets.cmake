@@ -151,6 +151,7 @@ function(contracts_test name)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_include.cmake
 "if(EXISTS \"${classes}\")
   include(\"${classes}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/TestCosts.cmake\")
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
 endif()

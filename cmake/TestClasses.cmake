@@ -19,4 +19,8 @@ endforeach()
 if(entries STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} registers no test class")
 endif()
+# The entries, for the order in which ctest starts them (cmake/TestCosts.cmake).
+list(TRANSFORM listed PREPEND "${FOLDER}/")
+list(FILTER listed EXCLUDE REGEX "/$")
+string(APPEND entries "set(CONTRACTS_TEST_CLASSES \"${listed}\")\n")
 file(WRITE ${OUTPUT} "${entries}")

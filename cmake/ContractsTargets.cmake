@@ -51,6 +51,15 @@ endfunction()
 # largest first, to the unit that has the least so far, in as many units as CONTRACTS_TEST_UNIT_KB
 # of source make; a source therefore includes what it uses, whichever sources share its unit.
 set(CONTRACTS_TEST_UNIT_KB 400 CACHE STRING "Test source compiled as one unit at most, in KB")
+
+# "<size>|<name>", the size written with ten digits, so that such entries sort by their sizes.
+function(contracts_sized_entry out size name)
+  string(LENGTH "${size}" digits)
+  math(EXPR digits "10 - ${digits}")
+  string(REPEAT "0" ${digits} padding)
+  set(${out} "${padding}${size}|${name}" PARENT_SCOPE)
+endfunction()
+
 function(contracts_test_units target sources)
   set(total 0)
   set(sized "")
@@ -58,10 +67,8 @@ function(contracts_test_units target sources)
     if(source MATCHES "\\.cpp$")
       file(SIZE ${source} size)
       math(EXPR total "${total} + ${size}")
-      string(LENGTH "${size}" digits)
-      math(EXPR digits "10 - ${digits}")
-      string(REPEAT "0" ${digits} padding)
-      list(APPEND sized "${padding}${size}|${source}")
+      contracts_sized_entry(entry ${size} ${source})
+      list(APPEND sized "${entry}")
     endif()
   endforeach()
   math(EXPR units "(${total} + ${CONTRACTS_TEST_UNIT_KB} * 1024 - 1) / (${CONTRACTS_TEST_UNIT_KB} * 1024)")

@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     // Qt's painting hands a large fill (a window's background) to the threads of its pool in parts
     // and waits for them. The suite runs a test process on every processor at once, where those
     // threads only take turns with the other processes; one thread of the pool paints the same
-    // pixels with a tenth less of the processors' time.
+    // pixels with 4 to 9 % less of the suite's processor time.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("contracts-tests"));
     platform::installWindowKeys(); // the windows answer keys as in the program

@@ -45,9 +45,66 @@ function(contracts_library name)
   contracts_reuse_headers(${name} contracts_headers)
 endfunction()
 
+# The largest test programs are compiled as a few units of about the same size instead of one: one
+# unit of them would be the build's last compile, alone on one processor while the others are idle
+# (a unit takes 2 to 3 s of a processor per 100 KB of test source). A folder's sources go, the
+# largest first, to the unit that has the least so far, in as many units as CONTRACTS_TEST_UNIT_KB
+# of source make; a source therefore includes what it uses, whichever sources share its unit.
+set(CONTRACTS_TEST_UNIT_KB 400 CACHE STRING "Test source compiled as one unit at most, in KB")
+
+# "<size>|<name>", the size written with ten digits, so that such entries sort by their sizes.
+function(contracts_sized_entry out size name)
+  string(LENGTH "${size}" digits)
+  math(EXPR digits "10 - ${digits}")
+  string(REPEAT "0" ${digits} padding)
+  set(${out} "${padding}${size}|${name}" PARENT_SCOPE)
+endfunction()
+
+function(contracts_test_units target sources)
+  set(total 0)
+  set(sized "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      file(SIZE ${source} size)
+      math(EXPR total "${total} + ${size}")
+      contracts_sized_entry(entry ${size} ${source})
+      list(APPEND sized "${entry}")
+    endif()
+  endforeach()
+  math(EXPR units "(${total} + ${CONTRACTS_TEST_UNIT_KB} * 1024 - 1) / (${CONTRACTS_TEST_UNIT_KB} * 1024)")
+  if(units LESS 2)
+    return()
+  endif()
+  list(SORT sized ORDER DESCENDING)
+  set(filled "")
+  foreach(unit RANGE 1 ${units})
+    list(APPEND filled 0)
+  endforeach()
+  foreach(entry IN LISTS sized)
+    string(REGEX REPLACE "^0*([0-9]+)\\|.*$" "\\1" size "${entry}")
+    string(REGEX REPLACE "^[0-9]+\\|" "" source "${entry}")
+    set(least 0)
+    list(GET filled 0 leastSize)
+    math(EXPR last "${units} - 1")
+    foreach(unit RANGE 1 ${last})
+      list(GET filled ${unit} unitSize)
+      if(unitSize LESS leastSize)
+        set(least ${unit})
+        set(leastSize ${unitSize})
+      endif()
+    endforeach()
+    math(EXPR leastSize "${leastSize} + ${size}")
+    list(REMOVE_AT filled ${least})
+    list(INSERT filled ${least} ${leastSize})
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP unit${least})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # A test executable per folder of tests/: every *.cpp in it, with the shared support code. Like a
-# library, it compiles its sources together as one unit (the Qt and QTest headers are most of a
-# test file's compile), so names local to a test file must be unique in its folder too.
+# library, it compiles its sources together as one unit, or a few for the largest (the Qt and QTest
+# headers are most of a test file's compile), so names local to a test file must be unique in its
+# folder too.
 # ctest runs each of its classes as an entry of its own, "<folder>/<Class>": after each link the
 # program names its classes (cmake/TestClasses.cmake), so that ctest spreads a folder's classes
 # over the processors instead of running them one after the other.
@@ -84,8 +141,14 @@ function(contracts_test name)
   add_dependencies(tst_${name} tst_${name}_moc)
   target_include_directories(tst_${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/moc)
   set_target_properties(tst_${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${CONTRACTS_UNITY_BATCH})
+  if(CONTRACTS_UNITY_BATCH EQUAL 0)
+    contracts_test_units(tst_${name} "${sources}")
+  endif()
   contracts_reuse_headers(tst_${name} contracts_test_headers)
   add_dependencies(contracts_tests tst_${name})
+  if(CONTRACTS_TEST_PROCESSES)
+    add_dependencies(tst_${name} ${CONTRACTS_TEST_PROCESSES})
+  endif()
   set(classes ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_classes.cmake)
   add_custom_command(TARGET tst_${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tst_${name}> -DFOLDER=${name} -DOUTPUT=${classes}
@@ -95,6 +158,7 @@ function(contracts_test name)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_include.cmake
 "if(EXISTS \"${classes}\")
   include(\"${classes}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/TestCosts.cmake\")
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
 endif()

@@ -8,8 +8,10 @@ if(NOT status EQUAL 0)
 endif()
 string(REPLACE "\n" ";" listed "${listed}")
 set(entries "")
+set(names "")
 foreach(class IN LISTS listed)
   if(NOT class STREQUAL "")
+    list(APPEND names "${FOLDER}/${class}")
     string(APPEND entries
       "add_test(\"${FOLDER}/${class}\" \"${PROGRAM}\" \"${class}\")\n"
       "set_tests_properties(\"${FOLDER}/${class}\" PROPERTIES ENVIRONMENT "
@@ -19,4 +21,6 @@ endforeach()
 if(entries STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} registers no test class")
 endif()
+# The entries, for the order in which ctest starts them (cmake/TestCosts.cmake).
+string(APPEND entries "set(CONTRACTS_TEST_CLASSES \"${names}\")\n")
 file(WRITE ${OUTPUT} "${entries}")

@@ -37,6 +37,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QVariant>
+#include <QVariantList>
 #include <QWidget>
 
 #include <algorithm>

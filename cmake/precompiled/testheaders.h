@@ -12,4 +12,5 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest>
 #include <QTimer>

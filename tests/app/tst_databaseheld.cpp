@@ -305,7 +305,7 @@ private slots:
             if (!w)
                 w = QApplication::activeWindow();
             QVERIFY2(w, "no window to press in");
-            held = std::make_unique<HeldDatabase>(m_demo.db->file(), 60);
+            held = std::make_unique<HeldDatabase>(m_demo.db->file());
             const QPointer<QWidget> open(w); // a press that picks (会计科目浏览's 确定) closes it
             pressEverything(w, window);
             // A child window left for another and come back to: its activation while held.

@@ -3,6 +3,7 @@
 // with its fields and buttons within reach and the focus always in a control the user sees, and
 // the VAT invoice window's buttons in view under its scrolled invoice.
 #include "openwindows.h"
+#include "grid/flexgrid.h"
 #include "invoicing/frm百旺增值税发票打印.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "platform/screenfit.h"

@@ -620,7 +620,7 @@ private slots:
                                                     {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》</p>")}});
         f.contract(QStringLiteral("HT-1"));
         paymentPlan(QStringLiteral("HT-1"));
-        ContractRecordForm *form = effectiveness ? static_cast<ContractRecordForm *>(openEffectiveness(QStringLiteral("HT-1")))
+        contract::ContractRecordForm *form = effectiveness ? static_cast<contract::ContractRecordForm *>(openEffectiveness(QStringLiteral("HT-1")))
                                                  : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QTemporaryDir dir;
         for (const auto &[name, bytes] : {std::pair{"空白.docx", QByteArray()}, std::pair{"报价单.pdf", QByteArray("%PDF-1.4")}}) {

@@ -141,7 +141,7 @@ private slots:
         const QString file = db.file();
         QProcess reader;
         reader.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledger_worker"),
-                     {file, "hold-read", "1", "5000"});
+                     {file, "hold-read", "1"});
         QString out;
         while (!out.contains(QStringLiteral("reading"))) {
             QVERIFY2(reader.waitForReadyRead(60000), qPrintable(out + QString::fromUtf8(reader.readAllStandardError())));
@@ -160,6 +160,7 @@ private slots:
         }
         QCOMPARE(TestDb::count("合同收款记录"), 0);
         QVERIFY(TestDb::value("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'").isNull());
+        reader.closeWriteChannel(); // the read ends
         QVERIFY(reader.waitForFinished(60000));
         out += QString::fromUtf8(reader.readAllStandardOutput());
         QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList{"reading", "released"}));

@@ -10,7 +10,7 @@ namespace testing_support {
 
 class HeldDatabase {
 public:
-    explicit HeldDatabase(const QString &file, int waitMs = 150);
+    explicit HeldDatabase(const QString &file, int waitMs = 10);
     ~HeldDatabase();
     HeldDatabase(const HeldDatabase &) = delete;
     HeldDatabase &operator=(const HeldDatabase &) = delete;

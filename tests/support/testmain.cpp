@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -93,6 +94,11 @@ int main(int argc, char **argv)
     // A crashing test must end the run, not wait for a debugger to attach.
     qputenv("QTEST_DISABLE_STACK_TRACE", "1");
     testing_support::TestApplication app(argc, argv);
+    // Qt's painting hands a large fill (a window's background) to the threads of its pool in parts
+    // and waits for them. The suite runs a test process on every processor at once, where those
+    // threads only take turns with the other processes; one thread of the pool paints the same
+    // pixels with 4 to 9 % less of the suite's processor time.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("contracts-tests"));
     platform::installWindowKeys(); // the windows answer keys as in the program
     db::refuseAsTheServer(testing_support::failServerRefusal);

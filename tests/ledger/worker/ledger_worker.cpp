@@ -4,9 +4,9 @@
 //   claim <contract> <plan line ID> <amount>: a claim paying the amount on the line
 //   receipt <contract> <plan line ID> <amount> <first number>: a receipt without printing of the
 //     amount on the line, run i on number <first number> + i of book B1
-//   hold-read <milliseconds>: a long read, as a report on another workstation runs one: a
-//     transaction that has read 合同信息, printing "reading" once it holds the file, then kept open
-//     for the time given and ended ("released")
+//   hold-read: a long read, as a report on another workstation runs one: a transaction that has
+//     read 合同信息, printing "reading" once it holds the file, then kept open until the test lets
+//     it go (a line on the worker's input, or its input closed) and ended ("released")
 // A new command is one more entry in `commands`.
 #include "db/connection.h"
 #include "db/query.h"
@@ -21,7 +21,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -74,14 +73,15 @@ Outcome receipt(const QStringList &args, int run)
 
 void print(const QString &line) { std::printf("%s\n", line.toUtf8().constData()); std::fflush(stdout); }
 
-Outcome holdRead(const QStringList &args)
+Outcome holdRead()
 {
     QSqlQuery q(db::DbConnection::database());
     if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) || !q.next())
         throw db::DbError(q.lastError());
     q.finish(); // the transaction keeps its read lock until it ends
     print(QStringLiteral("reading"));
-    QThread::msleep(args.value(0).toULong());
+    char line[16];
+    (void)std::fgets(line, sizeof line, stdin);
     if (!q.exec(QStringLiteral("COMMIT")))
         throw db::DbError(q.lastError());
     return {false, {}, QStringLiteral("released")};
@@ -91,7 +91,7 @@ const std::map<QString, Command> &commands()
 {
     static const std::map<QString, Command> table{{QStringLiteral("claim"), [](const QStringList &a, int) { return claim(a); }},
                                                   {QStringLiteral("receipt"), receipt},
-                                                  {QStringLiteral("hold-read"), [](const QStringList &a, int) { return holdRead(a); }}};
+                                                  {QStringLiteral("hold-read"), [](const QStringList &, int) { return holdRead(); }}};
     return table;
 }
 

@@ -158,21 +158,22 @@ protected:
 // entry (the first Down would pass over it, too). Enter takes the entry the list shows chosen.
 class ComboNoneKeeper : public QObject {
 public:
-    explicit ComboNoneKeeper(QComboBox *combo) : QObject(combo->view()), m_combo(combo) {}
+    explicit ComboNoneKeeper(QComboBox *combo) : QObject(combo->view()), m_combo(combo), m_list(combo->view()) {}
 
 protected:
+    // The combo box is reached only for the list's focus coming in and a key: the list, a child of
+    // the box, also loses the focus while the box is being destroyed, when it is a box no more.
     bool eventFilter(QObject *, QEvent *event) override
     {
-        QAbstractItemView *list = m_combo->view();
         switch (event->type()) {
         case QEvent::FocusIn:
             // Set as the view's own current entry (none), it is not replaced by a framed first one.
-            if (m_combo->currentIndex() < 0 && !list->currentIndex().isValid())
-                list->setCurrentIndex(QModelIndex());
+            if (m_combo->currentIndex() < 0 && !m_list->currentIndex().isValid())
+                m_list->setCurrentIndex(QModelIndex());
             return false;
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || chosenIndex(list).isValid())
+            if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || chosenIndex(m_list).isValid())
                 return false;
             m_combo->hidePopup();
             return true;
@@ -183,6 +184,7 @@ protected:
 
 private:
     QComboBox *m_combo;
+    QAbstractItemView *m_list; // this filter's parent
 };
 
 } // namespace

@@ -116,7 +116,7 @@ QString TestDb::rows(const QString &sql, const QVariantList &params)
     return out.join(QLatin1Char(' '));
 }
 
-QString TestDb::plan(const QString &sql, const QVariantList &params)
+QString TestDb::plan(QString sql, QVariantList params)
 {
     db::Query q = db::exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
     QStringList steps;

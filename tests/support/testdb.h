@@ -53,7 +53,9 @@ public:
     static QString rows(const QString &sql, const QVariantList &params = {});
     // How SQLite runs the statement: the steps of its query plan ("SEARCH 合同信息 USING INDEX …"),
     // joined by '|'.
-    static QString plan(const QString &sql, const QVariantList &params = {});
+    // The statement and its values are copies: a caller may name them in a statement counter's
+    // lists, which the plan's own statement adds to.
+    static QString plan(QString sql, QVariantList params = {});
     // The Nulls bound without a type (QVariant()) among the statements a counter saw, as
     // "statement: parameter n": SQL Server's ODBC binding would send each as binary.
     static QStringList untypedNulls(const db::StatementCounter &counter);

@@ -329,7 +329,7 @@ Holds tablesInFile(const QString &file, int busyTimeoutMs, Look look)
             // One statement: what it reads is one read of the file.
             QSqlQuery q(d);
             q.setForwardOnly(true);
-            if (q.exec(Schema::shapeStatement())) {
+            if (q.exec(Schema::shapeStatement(Schema::ShapeRead::Whose))) {
                 const DatabaseShape shape = Schema::shapeOf(q);
                 if (q.lastError().isValid())
                     error = q.lastError();

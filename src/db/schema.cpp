@@ -332,6 +332,61 @@ DatabaseShape embeddedShape()
     return shapeFrom(q);
 }
 
+// Every table of the schema by name, with the statement that made it as SQLite keeps it (from the
+// table's name on, after "CREATE TABLE "), and every index's name (in lower case).
+struct AsMade {
+    QHash<QString, QString> tables;
+    QSet<QString> indexes;
+};
+const AsMade &asMade()
+{
+    static const AsMade made = [] {
+        AsMade m;
+        const QString create = QStringLiteral("CREATE TABLE IF NOT EXISTS ");
+        for (const auto &t : Schema::tables()) {
+            const QString statement = Schema::sqliteStatements(t).constFirst();
+            m.tables.insert(t.name, QStringLiteral("CREATE TABLE ") + statement.mid(create.size()));
+            for (const auto &ix : t.indexes)
+                m.indexes.insert(indexName(t.name, ix).toLower());
+        }
+        return m;
+    }();
+    return made;
+}
+
+// Whether the database on the shared connection is one of this program's (its application id) that
+// lacks nothing of the schema, told from one read of its catalogue without reading each table's
+// columns: every table of the schema stands as this build makes it (made by the same statement, so
+// with the same columns), and every index is there. A table an earlier build made, or one a column
+// was added to since, is not told so: the whole shape is read then.
+bool embeddedAsMade()
+{
+    Query q = exec(QStringLiteral("SELECT 0, application_id, NULL FROM pragma_application_id"
+                                  " UNION ALL SELECT 1, name, sql FROM sqlite_master WHERE type = 'table'"
+                                  " UNION ALL SELECT 2, name, NULL FROM sqlite_master WHERE type = 'index'"));
+    const AsMade &made = asMade();
+    qint64 applicationId = 0;
+    qsizetype tables = 0, indexes = 0; // of the schema's, found as made (names are unique in a database)
+    while (q.next()) {
+        switch (q.value(0).toInt()) {
+        case 0:
+            applicationId = q.value(1).toLongLong();
+            break;
+        case 1: {
+            const auto it = made.tables.constFind(q.value(1).toString());
+            if (it != made.tables.constEnd() && *it == q.value(2).toString())
+                ++tables;
+            break;
+        }
+        default:
+            if (made.indexes.contains(q.value(1).toString().toLower()))
+                ++indexes;
+            break;
+        }
+    }
+    return applicationId == Schema::kApplicationId && tables == made.tables.size() && indexes == made.indexes.size();
+}
+
 } // namespace
 
 bool DatabaseShape::ours() const
@@ -348,13 +403,18 @@ bool DatabaseShape::ours() const
 
 DatabaseShape Schema::shapeOf(QSqlQuery &rows) { return shapeFrom(rows); }
 
-QString Schema::shapeStatement()
+QString Schema::shapeStatement(ShapeRead read)
 {
-    // A virtual table's columns are not read: its module may be one SQLite here does not have.
-    return QStringLiteral("SELECT 0, application_id, (SELECT COUNT(*) FROM sqlite_master) FROM pragma_application_id"
-                          " UNION ALL SELECT 1, m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c"
-                          " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'"
-                          " UNION ALL SELECT 2, name, NULL FROM sqlite_master WHERE type = 'index'");
+    // A virtual table's columns are not read: its module may be one SQLite here does not have. Each
+    // table's columns are a statement of SQLite's own (pragma_table_info), most of the time of an
+    // open: a look at whose the database is reads them only without an application id (the condition
+    // holds for the whole statement, so SQLite tests it once, before it reads any table).
+    const QString columns = QStringLiteral("SELECT 0, application_id, (SELECT COUNT(*) FROM sqlite_master) FROM pragma_application_id"
+                                           " UNION ALL SELECT 1, m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c"
+                                           " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'");
+    if (read == ShapeRead::Whose)
+        return columns + QStringLiteral(" AND (SELECT application_id FROM pragma_application_id) = 0");
+    return columns + QStringLiteral(" UNION ALL SELECT 2, name, NULL FROM sqlite_master WHERE type = 'index'");
 }
 
 void Schema::ensureEmbedded(EmbeddedOpen open)
@@ -362,6 +422,8 @@ void Schema::ensureEmbedded(EmbeddedOpen open)
     const bool mayMake = open != EmbeddedOpen::Existing;
     // Read first, without the write lock: a database of ours that lacks nothing is opened without
     // it, so that a workstation starting while another writes a long transaction does not wait.
+    if (embeddedAsMade())
+        return;
     const DatabaseShape seen = embeddedShape();
     if (!mayMake || !seen.holdsNothing()) {
         if (!seen.ours())

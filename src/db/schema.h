@@ -80,8 +80,11 @@ public:
 
     // The application id written into every embedded database the program makes ("HTGL").
     static constexpr qint64 kApplicationId = 0x4854474c;
-    // The statement that reads a database's shape, and the shape its rows give.
-    static QString shapeStatement();
+    // The statement that reads a database's shape, and the shape its rows give. What tells whose a
+    // database is (`ShapeRead::Whose`) leaves out the indexes, and the columns of a database with an
+    // application id: ours() reads its columns only where it has none.
+    enum class ShapeRead { Whole, Whose };
+    static QString shapeStatement(ShapeRead read = ShapeRead::Whole);
     static DatabaseShape shapeOf(QSqlQuery &rows);
 
     // On the shared (embedded) connection: a database of this program gets the tables, columns and

@@ -286,7 +286,8 @@ private slots:
                      qPrintable(t.name));
     }
 
-    // An older database file gains the tables and columns that were added since.
+    // An older database file gains the tables, columns and indexes that were added since; one whose
+    // every table stands as made lacks an index alone.
     void bringsAnOlderFileUpToDate()
     {
         QTemporaryDir dir;
@@ -303,6 +304,16 @@ private slots:
         db::DbConnection::openEmbedded(file, false);
         QVERIFY(db::exists(QStringLiteral("SELECT 1 FROM pragma_table_info('合同提醒设置') WHERE name = '启用提醒'")));
         QVERIFY(db::exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '票据自定义格式线'")));
+        db::DbConnection::close();
+
+        const QString asMade = dir.filePath(QStringLiteral("made.sqlite"));
+        db::DbConnection::openEmbedded(asMade, false);
+        const QString index = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'IX_合同信息_合同状态'");
+        QVERIFY(db::exists(index));
+        db::execute(QStringLiteral("DROP INDEX IX_合同信息_合同状态"));
+        db::DbConnection::close();
+        db::DbConnection::openEmbedded(asMade, false);
+        QVERIFY(db::exists(index));
         db::DbConnection::close();
     }
 };

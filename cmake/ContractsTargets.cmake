@@ -165,3 +165,57 @@ endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_include.cmake)
 endfunction()
+
+# Qt's moc runs only for the targets that have a class it reads. CMAKE_AUTOMOC turns it on for
+# every target, and for each one the build then scans its files and compiles what moc wrote (an
+# empty unit that still reads the precompiled header where nothing is there to moc): about a tenth
+# of the test build's processor time, for the few classes the program declares with Q_OBJECT. Called
+# once every target is defined, this turns AUTOMOC off for each target none of whose files, nor the
+# headers beside them, names one of moc's macros or includes a moc output. A class made a Q_OBJECT
+# in a folder that had none is seen at the next configure (scripts/build.sh configures each time);
+# a build folder built with cmake --build alone then needs `cmake .` first, else its link misses
+# the class's meta-object ("undefined reference to vtable").
+function(contracts_moc_where_needed)
+  set(folders ${CMAKE_SOURCE_DIR})
+  set(targets "")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(folder_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${folder_targets})
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+  endwhile()
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(files "")
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${source_dir}/${source}")
+      endif()
+      if(EXISTS "${source}" AND source MATCHES "\\.(cpp|cxx|cc|h|hpp|hxx)$")
+        list(APPEND files "${source}")
+        get_filename_component(dir "${source}" DIRECTORY)
+        file(GLOB headers "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.hxx")
+        list(APPEND files ${headers})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    set(needed FALSE)
+    foreach(file IN LISTS files)
+      file(STRINGS "${file}" hits LIMIT_COUNT 1
+           REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#[ \t]*include[ \t]*[\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+      if(hits)
+        set(needed TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT needed)
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+endfunction()

@@ -17,7 +17,7 @@ trap 'wait "$deps" 2> /dev/null || true; rm -f "$deps_log"' EXIT
 # schema tool and the benchmarks, compiled so that they keep following the commands they time, not
 # run: their figures need a Release build) is built while the tests run.
 BUILD_DEPS=build BUILD_TARGET=contracts_tests \
-BUILD_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCONTRACTS_BENCHMARKS=ON" \
+BUILD_CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCONTRACTS_BENCHMARKS=ON" \
   ./scripts/build.sh
 deps_status=0
 wait "$deps" || deps_status=$?

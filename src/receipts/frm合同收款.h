@@ -284,6 +284,7 @@ private:
     void buildLayout();
     void connectHandlers();
     void fillHeaderList(const std::vector<receipts::InvoiceHeader> &headers);
+    std::vector<receipts::InvoiceHeader> readHeaderList(const std::function<std::vector<receipts::InvoiceHeader>()> &read);
     QListWidgetItem *chosenHeader() const;
     void clearInvoice();
     void inform(const QString &text, const QString &title = QStringLiteral("系统提示"));

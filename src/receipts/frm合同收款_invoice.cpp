@@ -640,6 +640,19 @@ void frm合同收款::fillHeaderList(const std::vector<receipts::InvoiceHeader> 
     }
 }
 
+// The header library read for the open list: a read that fails leaves none of the entries listed
+// before (another keyword's), so that 确定 cannot take one of them for the keyword now shown.
+std::vector<receipts::InvoiceHeader>
+frm合同收款::readHeaderList(const std::function<std::vector<receipts::InvoiceHeader>()> &read)
+{
+    try {
+        return read();
+    } catch (...) {
+        List1->clear();
+        throw;
+    }
+}
+
 void frm合同收款::Command6_Click()
 {
     const std::vector<receipts::InvoiceHeader> headers = receipts::loadInvoiceHeaders();
@@ -657,7 +670,7 @@ void frm合同收款::Command6_Click()
 
 void frm合同收款::Command7_Click()
 {
-    const std::vector<receipts::InvoiceHeader> headers = receipts::loadInvoiceHeaders();
+    const std::vector<receipts::InvoiceHeader> headers = readHeaderList([] { return receipts::loadInvoiceHeaders(); });
     if (headers.empty()) {
         inform(QStringLiteral("发票抬头库为空，请导入抬头库数据！"));
         Command10_Click();
@@ -710,7 +723,8 @@ void frm合同收款::Text6_Enter()
     const QString keyword = Text6->text().trimmed();
     if (keyword.isEmpty())
         return;
-    const std::vector<receipts::InvoiceHeader> headers = receipts::searchInvoiceHeaders(keyword);
+    const std::vector<receipts::InvoiceHeader> headers =
+        readHeaderList([&] { return receipts::searchInvoiceHeaders(keyword); });
     if (headers.empty())
         return;
     fillHeaderList(headers);

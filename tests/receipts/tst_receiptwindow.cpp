@@ -991,6 +991,42 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // A read of the header library that fails, by the keyword's Enter or by 抬头库, leaves none of
+    // the entries listed before: 确定 then takes nothing, and the next read lists again.
+    void aHeaderSearchNotReadListsNothingOfTheOneBefore()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        openDetailPanel(*w, QStringLiteral("100"));
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(w->List1->count(), 3);
+        const QString buyer = w->Text5[0]->text();
+        for (const bool byButton : {false, true}) {
+            QTest::mouseClick(w->Command7, Qt::LeftButton);
+            QCOMPARE(w->List1->count(), 3);
+            prompts.clear();
+            {
+                testing_support::HeldDatabase held(db.file());
+                if (byButton) {
+                    QTest::mouseClick(w->Command7, Qt::LeftButton);
+                } else {
+                    w->Text6->setText(QStringLiteral("DFGG"));
+                    QTest::keyClick(w->Text6, Qt::Key_Return);
+                }
+            }
+            QVERIFY2(prompts.texts().join(QLatin1Char('|')).contains(testing_support::busyText()),
+                     qPrintable(prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(w->List1->count(), 0);
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+            QVERIFY(!w->Picture1->isHidden());
+            QCOMPARE(w->Text5[0]->text(), buyer);
+        }
+        w->Text6->setText(QStringLiteral("DFGG"));
+        QTest::keyClick(w->Text6, Qt::Key_Return);
+        QCOMPARE(entries(w->List1), QStringList{QStringLiteral("东方广告传媒有限公司")});
+    }
+
     // 扫码收款 is offered for a scan-payment method only; choosing a receipt type clears the method
     // and takes the button away, whether it is chosen in its list, by the 全电发票 option (which
     // chooses the type itself), or by that option while its type is already chosen.

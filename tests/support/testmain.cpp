@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -105,6 +106,12 @@ int main(int argc, char **argv)
     if (!db::seesUnreadRows())
         std::fprintf(stderr, "warning: SQLite's statement calls not found: statements with rows unread are not refused\n");
 
+    // Each test process has a temporary folder of its own (the suite runs several at once in one
+    // folder), so that what a test finds there, a print job's file say, is never another process's
+    // met on the way. SQLite and the libraries read TMPDIR when they first need it, after this.
+    QTemporaryDir temporary;
+    if (temporary.isValid())
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     // Nothing a test does reaches the user's own settings or program folder.
     QTemporaryDir home;
     platform::ProgramFolder::setPath(home.filePath(QStringLiteral("program")));

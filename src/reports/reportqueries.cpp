@@ -427,35 +427,19 @@ QString SummaryFilter::refusal() const
     return {};
 }
 
-namespace {
-// The summary's FROM, JOIN and WHERE part, its values appended to params.
-QString summaryClause(const SummaryFilter &f, bool departmentsLead, QVariantList &params)
+QString SummaryFilter::clause(bool departmentsLead, QVariantList &params) const
 {
     QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN %1 INNER JOIN %2 WHERE 1 = 1").arg(typeJoin(), departmentJoin());
-    sql += contractFactIn(QStringLiteral("合同类型"), f.types, params);
-    sql += contractFactIn(QStringLiteral("对应部门"), f.departments, params, departmentsLead);
-    sql += contractFactIn(QStringLiteral("合同状态"), f.states, params);
-    if (f.counterparties)
-        sql += storedIn(QStringLiteral("合同信息.对方单位"), *f.counterparties, params);
-    if (f.startRange)
-        sql += dayRange(QStringLiteral("合同信息.合同起始日期"), f.startRange->first, f.startRange->second, params);
-    if (f.endRange)
-        sql += dayRange(QStringLiteral("合同信息.合同终止日期"), f.endRange->first, f.endRange->second, params);
+    sql += contractFactIn(QStringLiteral("合同类型"), types, params);
+    sql += contractFactIn(QStringLiteral("对应部门"), departments, params, departmentsLead);
+    sql += contractFactIn(QStringLiteral("合同状态"), states, params);
+    if (counterparties)
+        sql += storedIn(QStringLiteral("合同信息.对方单位"), *counterparties, params);
+    if (startRange)
+        sql += dayRange(QStringLiteral("合同信息.合同起始日期"), startRange->first, startRange->second, params);
+    if (endRange)
+        sql += dayRange(QStringLiteral("合同信息.合同终止日期"), endRange->first, endRange->second, params);
     return sql;
-}
-} // namespace
-
-QString SummaryFilter::clause(bool departmentsLead) const
-{
-    QVariantList ignored;
-    return summaryClause(*this, departmentsLead, ignored);
-}
-
-QVariantList SummaryFilter::params(bool departmentsLead) const
-{
-    QVariantList p;
-    summaryClause(*this, departmentsLead, p);
-    return p;
 }
 
 std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QString &category)
@@ -487,7 +471,7 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
     const bool departmentsLead = summaryDepartmentsLead(filter);
     forEachFilterBatch(filter, [&](const SummaryFilter &part) {
         QVariantList params;
-        QString sql = select + summaryClause(part, departmentsLead, params) + QStringLiteral(" AND %1 = ?").arg(categorySql()) + group;
+        QString sql = select + part.clause(departmentsLead, params) + QStringLiteral(" AND %1 = ?").arg(categorySql()) + group;
         params << category;
         db::Query q = db::exec(sql, params);
         while (q.next()) {
@@ -538,7 +522,7 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
                           "SELECT 合同信息.ID, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
                           " 合同信息.合同终止日期, 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门名称, 合同信息.合同签订日期,"
                           " 合同信息.合同起始日期, 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号")
-                      + summaryClause(part, departmentsLead, params);
+                      + part.clause(departmentsLead, params);
         if (nullKey) {
             switch (filter.grouping) {
             case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 IS NULL"); break;

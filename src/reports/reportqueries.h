@@ -103,11 +103,11 @@ struct SummaryFilter {
     // The refusal of a filter that chose nothing (no department, type or state, or the
     // counterparty condition without a counterparty), in the window's words; empty when it may run.
     QString refusal() const;
-    // The FROM, JOIN and WHERE part (without category) and its values. `departmentsLead`: the
-    // statement finds the contracts through the departments' index (a few departments of many; on
-    // SQLite, which has no figures of the rows to choose by), else by its conditions together.
-    QString clause(bool departmentsLead = false) const;
-    QVariantList params(bool departmentsLead = false) const;
+    // The FROM, JOIN and WHERE part (without category), its values appended to params.
+    // `departmentsLead`: the statement finds the contracts through the departments' index (a few
+    // departments of many; on SQLite, which has no figures of the rows to choose by), else by its
+    // conditions together.
+    QString clause(bool departmentsLead, QVariantList &params) const;
 };
 
 struct SummaryGroup {

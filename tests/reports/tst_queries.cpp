@@ -324,7 +324,8 @@ private slots:
         else
             f.counterparties = QStringList{};
         QCOMPARE(f.refusal(), refusal);
-        QVERIFY(!f.clause().contains("IN ()"));
+        QVariantList params;
+        QVERIFY(!f.clause(false, params).contains("IN ()"));
         db::StatementCounter counter;
         try {
             reports::summaryGroups(f, "收款合同");

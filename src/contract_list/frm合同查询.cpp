@@ -202,7 +202,7 @@ frm合同查询::frm合同查询()
     busyLayout->addWidget(busyText);
     Picture4->resize(Picture4->sizeHint());
 
-    TreeView1 = named(new QTreeWidget(this), QStringLiteral("TreeView1"));
+    TreeView1 = named(new platform::KeyClickTree(this), QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setEnabled(false);
     TreeView1->resize(300, 360);
@@ -245,6 +245,8 @@ frm合同查询::frm合同查询()
     // A click takes the department the tree shows chosen (none after a click that took the choice
     // away).
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
+    // A department the keys choose is clicked as well.
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     // Enter on a department does what a double click does: takes it and closes the tree. A
     // department refused leaves the tree open for another, and so does one merely framed (the tree

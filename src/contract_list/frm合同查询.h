@@ -5,6 +5,7 @@
 #include "contract_list/contractlists.h"
 #include "contract_list/contractquery.h"
 #include "contract_list/locatepanel.h"
+#include "platform/listchoice.h"
 #include "shell/singleinstance.h"
 
 #include <QWidget>
@@ -19,7 +20,6 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace grid {
@@ -95,7 +95,7 @@ public:
     QPushButton *Command4 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 8> StatusPanels{}; // panels 1 to 8, the last two the date and the time
-    QTreeWidget *TreeView1 = nullptr;
+    platform::KeyClickTree *TreeView1 = nullptr; // a department the keys choose is clicked as well
     contract_list::SearchPanel *Picture6 = nullptr;
 
 private:

@@ -87,7 +87,7 @@ frm合同生效处理::frm合同生效处理()
     layout->addWidget(StatusBar1);
 
     // The department tree drops down under the department box.
-    TreeView1 = named(new QTreeWidget(this), QStringLiteral("TreeView1"));
+    TreeView1 = named(new platform::KeyClickTree(this), QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setEnabled(false);
     TreeView1->resize(300, 360);
@@ -189,8 +189,9 @@ frm合同生效处理::frm合同生效处理()
     platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
                                           .keepsTab = true});
     // A click takes the department the tree shows chosen (none after a click that took the choice
-    // away).
+    // away); a department the keys choose is clicked as well.
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
     // Enter on a department does what a double click does: takes it and lists its contracts. A
     // department merely framed (the tree given the focus with none chosen) is none.

@@ -344,7 +344,7 @@ void frm合同管理::buildOptionPanel()
 void frm合同管理::buildDepartmentPanel()
 {
     Picture6 = contract_list::popupPanel(this, QStringLiteral("Picture6"));
-    TreeView1 = named(new QTreeWidget(Picture6), QStringLiteral("TreeView1"));
+    TreeView1 = named(new platform::KeyClickTree(Picture6), QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setEnabled(false);
     Command22 = button(Picture6, QStringLiteral("Command22"), QStringLiteral("确定"));
@@ -361,7 +361,9 @@ void frm合同管理::buildDepartmentPanel()
 
     // A click, or Enter, takes the department the tree shows chosen: none while one is merely framed
     // (the tree given the focus with none chosen frames its first), or a click took the choice away.
+    // A department the keys choose is clicked as well, its rights check with it.
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
@@ -548,18 +550,9 @@ void frm合同管理::Command12_Click()
     Picture6->raise();
 }
 
-// 确定 lists the department the tree shows chosen: one the keys moved to since the last click is
-// taken first, as a click takes it (a department the post does not handle stays out of the box,
-// and nothing is listed for it).
-void frm合同管理::Command22_Click()
-{
-    if (QTreeWidgetItem *node = platform::chosenItem(TreeView1); node && common::departmentCodeOf(node) != Text1Tag) {
-        TreeView1_NodeClick(node);
-        if (common::departmentCodeOf(node) != Text1Tag)
-            return;
-    }
-    TreeView1_DblClick();
-}
+// 确定 lists the department the box shows: the last one a click or the keys put there (a
+// department refused left the one before), or the one a row of the list put there.
+void frm合同管理::Command22_Click() { TreeView1_DblClick(); }
 
 void frm合同管理::Command23_Click() { Picture6->hide(); }
 

@@ -27,7 +27,6 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QToolButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace grid {

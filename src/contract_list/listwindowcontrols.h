@@ -2,6 +2,7 @@
 // The state and controls the two contract list windows (合同管理 and the effectiveness worklist
 // 合同生效处理) both hold, under the names the windows' code and the shared builders use.
 #include "contract_list/handlerrights.h"
+#include "platform/listchoice.h"
 
 #include <QString>
 #include <array>
@@ -16,7 +17,6 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QToolButton;
-class QTreeWidget;
 
 namespace grid {
 class FlexGrid;
@@ -47,7 +47,7 @@ struct ListWindowControls {
     QPushButton *Command13 = nullptr;
     QLabel *Label3 = nullptr;
     grid::FlexGrid *MSFlexGrid1 = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
+    platform::KeyClickTree *TreeView1 = nullptr; // a department the keys choose is clicked as well
     // ---- action bar and status bar
     QFrame *Picture1 = nullptr;
     QPushButton *Command7 = nullptr;

@@ -230,4 +230,16 @@ QTreeWidgetItem *chosenItem(const QTreeWidget *tree)
     return chosenIndex(tree).isValid() ? tree->currentItem() : nullptr;
 }
 
+void KeyClickTree::keyPressEvent(QKeyEvent *event)
+{
+    const QPersistentModelIndex before = chosenIndex(this);
+    QTreeWidget::keyPressEvent(event);
+    const QModelIndex after = chosenIndex(this);
+    if (!after.isValid() || before == after || !m_nodeClick)
+        return;
+    // A copy: the click may close the window, and the tree with it, before it returns.
+    const std::function<void(QTreeWidgetItem *)> nodeClick = m_nodeClick;
+    nodeClick(currentItem());
+}
+
 } // namespace platform

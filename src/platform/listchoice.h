@@ -25,13 +25,14 @@
 // makes the first entry current, not selected, whenever a list or tree with nothing current takes
 // the focus by keys, and again after it is refilled; a Windows list reads no entry then.
 #include <QModelIndex>
+#include <QTreeWidget>
+
+#include <functional>
 
 class QAbstractItemView;
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace platform {
 
@@ -41,5 +42,22 @@ void keepComboChoice(QComboBox *combo);
 QModelIndex chosenIndex(const QAbstractItemView *view);
 QListWidgetItem *chosenItem(const QListWidget *list);
 QTreeWidgetItem *chosenItem(const QTreeWidget *tree);
+
+// A tree whose keys choose a node as a click does, as a Windows tree view raises its node click for
+// a node the keys select: a key that makes another node the one shown chosen (an arrow, Home, End,
+// a page key, a node's first letters) calls `nodeClick` with it once the tree has moved. A key that
+// leaves the choice where it was, or only frames a node, calls nothing; nor does a move the window
+// makes itself. A press of the mouse is the window's own click (itemClicked).
+class KeyClickTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    void setNodeClick(std::function<void(QTreeWidgetItem *)> nodeClick) { m_nodeClick = std::move(nodeClick); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::function<void(QTreeWidgetItem *)> m_nodeClick;
+};
 
 } // namespace platform

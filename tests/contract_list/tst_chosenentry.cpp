@@ -3,6 +3,7 @@
 // chosen, or once it is refilled.
 #include "listfixture.h"
 
+#include "common/departmenttree.h"
 #include "contract_list/frm合同查询.h"
 #include "contract_list/frm合同生效处理.h"
 #include "contract_list/locatepanel.h"
@@ -11,6 +12,7 @@
 #include "platform/listchoice.h"
 #include "shell/childwindows.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +21,47 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+// The department choice of one of the three list windows, opened in the fixture's area.
+struct DepartmentChoice {
+    QWidget *window = nullptr;
+    bool own = true; // closed by the test (合同管理 belongs to the fixture's area)
+    QTreeWidget *tree = nullptr;
+    QLineEdit *box = nullptr;
+    QAbstractButton *opener = nullptr;
+    grid::FlexGrid *grid = nullptr;
+
+    DepartmentChoice(ListFixture &f, const QString &name)
+    {
+        if (name == QStringLiteral("frm合同管理")) {
+            frm合同管理 *l = f.open();
+            own = false;
+            window = l, tree = l->TreeView1, box = l->Text1, opener = l->Command12, grid = l->MSFlexGrid1;
+        } else if (name == QStringLiteral("frm合同生效处理")) {
+            frm合同生效处理 *l = frm合同生效处理::instance();
+            shell::ChildWindows::show(l);
+            window = l, tree = l->TreeView1, box = l->Text1, opener = l->Command12, grid = l->MSFlexGrid1;
+        } else {
+            frm合同查询 *l = frm合同查询::instance();
+            shell::ChildWindows::show(l);
+            window = l, tree = l->TreeView1, box = l->Text4, opener = l->Command6, grid = l->MSFlexGrid1;
+        }
+        window->window()->activateWindow();
+    }
+    ~DepartmentChoice()
+    {
+        if (own)
+            delete window;
+    }
+};
+
+void listWindows()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("合同管理") << QStringLiteral("frm合同管理");
+    QTest::newRow("合同生效处理") << QStringLiteral("frm合同生效处理");
+    QTest::newRow("合同查询") << QStringLiteral("frm合同查询");
+}
 
 class ListChosenEntryTest : public QObject {
     Q_OBJECT
@@ -30,13 +73,7 @@ private slots:
     // the tree opens with none chosen and its first department framed: Enter takes none (the box
     // stays empty, nothing is listed, the tree stays open); the department the keys choose is
     // taken, and a click that leaves none chosen takes none.
-    void enterOnTheTreeTakesOnlyTheChosenDepartment_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("合同管理") << QStringLiteral("frm合同管理");
-        QTest::newRow("合同生效处理") << QStringLiteral("frm合同生效处理");
-        QTest::newRow("合同查询") << QStringLiteral("frm合同查询");
-    }
+    void enterOnTheTreeTakesOnlyTheChosenDepartment_data() { listWindows(); }
     void enterOnTheTreeTakesOnlyTheChosenDepartment()
     {
         QFETCH(QString, window);
@@ -46,29 +83,14 @@ private slots:
         ListFixture::specialRight(D01, P01);
         ListFixture::contract("B-1", D02, "T1", "审批通过", {{"流转结束日期", "2024-03-05 10:00:00"}, {"流转通过", 1},
                                                              {"提交日期", "2024-01-01 09:00:00"}});
-        QWidget *w = nullptr;
-        QTreeWidget *tree = nullptr;
-        QLineEdit *box = nullptr;
-        QAbstractButton *opener = nullptr;
-        grid::FlexGrid *g = nullptr;
-        if (window == QStringLiteral("frm合同管理")) {
-            frm合同管理 *l = f.open();
-            w = l, tree = l->TreeView1, box = l->Text1, opener = l->Command12, g = l->MSFlexGrid1;
-        } else if (window == QStringLiteral("frm合同生效处理")) {
-            frm合同生效处理 *l = frm合同生效处理::instance();
-            shell::ChildWindows::show(l);
-            w = l, tree = l->TreeView1, box = l->Text1, opener = l->Command12, g = l->MSFlexGrid1;
-        } else {
-            frm合同查询 *l = frm合同查询::instance();
-            shell::ChildWindows::show(l);
-            w = l, tree = l->TreeView1, box = l->Text4, opener = l->Command6, g = l->MSFlexGrid1;
-        }
-        w->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        DepartmentChoice d(f, window);
+        QVERIFY(QTest::qWaitForWindowActive(d.window->window()));
+        QTreeWidget *tree = d.tree;
+        QLineEdit *box = d.box;
         QVERIFY(box->text().isEmpty());
-        const int rows = g->Rows();
-        QVERIFY(opener->isVisible());
-        QTest::mouseClick(opener, Qt::LeftButton);
+        const int rows = d.grid->Rows();
+        QVERIFY(d.opener->isVisible());
+        QTest::mouseClick(d.opener, Qt::LeftButton);
         QVERIFY(tree->isVisible());
         QCOMPARE(focused(), tree);
         QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
@@ -76,64 +98,109 @@ private slots:
         key(Qt::Key_Return);
         QVERIFY(tree->isVisible());
         QVERIFY(box->text().isEmpty());
-        QCOMPARE(g->Rows(), rows);
+        QCOMPARE(d.grid->Rows(), rows);
         QVERIFY(f.prompts.texts().isEmpty());
         key(Qt::Key_Space); // the framed department chosen
+        QCOMPARE(box->text(), QStringLiteral("D02 财务部"));
         key(Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("D02 财务部"));
         if (window == QStringLiteral("frm合同生效处理"))
-            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("B-1"));
+            QCOMPARE(d.grid->TextMatrix(1, 1), QStringLiteral("B-1"));
         if (window != QStringLiteral("frm合同管理")) {
             QVERIFY(!tree->isVisible());
-            QTest::mouseClick(opener, Qt::LeftButton);
+            QTest::mouseClick(d.opener, Qt::LeftButton);
             QCOMPARE(focused(), tree);
         }
         // A click that takes the choice away (Ctrl on the department chosen) takes none either.
         key(Qt::Key_Down);
         QTreeWidgetItem *next = tree->currentItem();
-        QVERIFY(next && next->isSelected() && !box->text().startsWith(next->text(0)));
+        QVERIFY(next && next->isSelected());
+        const QString taken = box->text();
+        QCOMPARE(taken, next->text(0)); // the keys chose it
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualItemRect(next).center());
         QVERIFY(!next->isSelected());
-        QCOMPARE(box->text(), QStringLiteral("D02 财务部"));
-        if (window != QStringLiteral("frm合同管理"))
-            delete w;
+        QCOMPARE(box->text(), taken);
     }
 
-    // 合同管理's 确定 lists the department the tree shows chosen: moved to by the keys since the
-    // last click, it is taken as a click takes it (the box, the list); one the post does not handle
-    // is refused as a click refuses it, and nothing is listed for it.
-    void confirmTakesTheDepartmentTheKeysChose()
+    // The keys that choose a department click it, its rights check with it, as on a Windows tree:
+    // a department the post handles goes into the box (the list waits for its confirmation), one
+    // it does not is refused once (the box keeps its department, the grid is emptied). A key that
+    // leaves the choice where it was clicks nothing.
+    void keysClickTheDepartmentTheyChoose_data() { listWindows(); }
+    void keysClickTheDepartmentTheyChoose()
     {
+        QFETCH(QString, window);
         ListFixture f;
         ListFixture::signIn();
         ListFixture::handler(D01, P01, true, true, {D01, D02}, {"T1"});
         ListFixture::contract("A-1", D01, "T1", "履行中");
+        ListFixture::contract("A-2", D01, "T1", "审批通过", {{"流转结束日期", "2024-03-05 10:00:00"}, {"流转通过", 1},
+                                                             {"提交日期", "2024-01-01 09:00:00"}});
         ListFixture::contract("B-1", D02, "T1", "履行中");
+        DepartmentChoice d(f, window);
+        QVERIFY(QTest::qWaitForWindowActive(d.window->window()));
+        QCOMPARE(d.box->text(), QStringLiteral("D01 合同管理部"));
+        QVERIFY(window == QStringLiteral("frm合同查询") || d.grid->Rows() > 1);
+        QTest::mouseClick(d.opener, Qt::LeftButton);
+        QCOMPARE(focused(), d.tree);
+        QCOMPARE(platform::chosenItem(d.tree)->text(0), QStringLiteral("D01 合同管理部"));
+
+        key(Qt::Key_End);
+        QCOMPARE(platform::chosenItem(d.tree)->text(0), QStringLiteral("D03 工程部"));
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().constFirst().startsWith(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息")));
+        QCOMPARE(d.box->text(), QStringLiteral("D01 合同管理部"));
+        QCOMPARE(d.grid->Rows(), 1);
+        QCOMPARE(focused(), d.tree);
+
+        f.prompts.clear();
+        key(Qt::Key_Up);
+        QCOMPARE(d.box->text(), QStringLiteral("D02 财务部"));
+        key(Qt::Key_Home);
+        QCOMPARE(d.box->text(), QStringLiteral("D01 合同管理部"));
+        key(Qt::Key_Home);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(d.grid->Rows(), 1); // listed at the confirmation only
+    }
+
+    // 合同管理's 确定 lists the department its box shows, by the mouse or by Enter: the one kept
+    // when a department was refused, and one a row of all departments put there, whatever the
+    // tree shows chosen.
+    void confirmListsTheDepartmentTheBoxShows()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01, QStringLiteral("D10")}, {"T1"});
+        ListFixture::contract("A-1", D01, "T1", "履行中");
+        ListFixture::contract("E-1", QStringLiteral("D10"), "T1", "履行中");
         frm合同管理 *w = f.open();
-        w->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w->window()));
         QCOMPARE(f.numbers(), QStringList{"A-1"});
         QTest::mouseClick(w->Command12, Qt::LeftButton);
-        QCOMPARE(focused(), w->TreeView1);
-        QCOMPARE(platform::chosenItem(w->TreeView1)->text(0), QStringLiteral("D01 合同管理部"));
-        auto moveTo = [&](const QString &dept) {
-            for (int i = 0; i < 8 && !platform::chosenItem(w->TreeView1)->text(0).startsWith(dept); ++i)
-                key(w->TreeView1->itemBelow(w->TreeView1->currentItem()) ? Qt::Key_Down : Qt::Key_Home);
-            QVERIFY(platform::chosenItem(w->TreeView1)->text(0).startsWith(dept));
-        };
-        moveTo(QStringLiteral("D02"));
-        QCOMPARE(w->Text1->text(), QStringLiteral("D01 合同管理部"));
+        QVERIFY(testing_support::clickItem(w->TreeView1, common::findDepartmentNode(w->TreeView1, D02)));
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QCOMPARE(f.numbers(), QStringList{});
+        f.prompts.clear();
         QTest::mouseClick(w->Command22, Qt::LeftButton);
-        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
-        QCOMPARE(f.numbers(), QStringList{"B-1"});
         QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D01 合同管理部"));
+        QCOMPARE(f.numbers(), QStringList{"A-1"});
+        QVERIFY(!w->Picture6->isVisible());
 
+        testing_support::clickButton(w->Check1);
+        QCOMPARE(f.numbers(), (QStringList{"A-1", "E-1"}));
+        f.clickRow(2);
+        QCOMPARE(w->Text1->text(), QStringLiteral("D10 东湖管理处"));
+        testing_support::clickButton(w->Check1);
+        QCOMPARE(f.numbers(), QStringList{"E-1"});
         QTest::mouseClick(w->Command12, Qt::LeftButton);
-        moveTo(QStringLiteral("D03"));
-        QTest::mouseClick(w->Command22, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), QStringList{"不是您有授权的合同事务处理部门，无法显示相关合同信息"});
-        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
-        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(focused(), w->TreeView1);
+        QCOMPARE(platform::chosenItem(w->TreeView1)->text(0), QStringLiteral("D02 财务部"));
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), w->Command22);
+        key(Qt::Key_Return);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D10 东湖管理处"));
+        QCOMPARE(f.numbers(), QStringList{"E-1"});
     }
 
     // 查下一个 after the text was typed again: the list refilled shows no name chosen, and a name

@@ -483,8 +483,8 @@ private slots:
     }
 
     // The department tree and the fuzzy-search panel by the keyboard: opened, each has the focus;
-    // the arrows and Enter take a department (the tree closes), Enter searches; Escape closes the
-    // pop-up alone, and the focus goes back to the button that opened it.
+    // the arrows take a department as a click does, Enter takes it and closes the tree, Enter
+    // searches; Escape closes the pop-up alone, and the focus goes back to the button that opened it.
     void popupsByTheKeys()
     {
         ListFixture f;
@@ -510,6 +510,8 @@ private slots:
         QTest::mouseClick(w->Command6, Qt::LeftButton);
         QCOMPARE(focused(), w->TreeView1);
         QTest::keyClick(focused(), Qt::Key_Up);
+        QCOMPARE(w->Text4->text(), QStringLiteral("D01 合同管理部"));
+        QTest::keyClick(focused(), Qt::Key_Down);
         QTest::keyClick(focused(), Qt::Key_Escape);
         QVERIFY(!w->TreeView1->isVisible());
         QVERIFY(w->isVisible());
@@ -579,18 +581,22 @@ private slots:
         QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
         QVERIFY(w->TreeView1->isVisible());
 
-        // Enter on the uncovered department refuses it as the click does, and the tree stays open
-        // for another; Enter on a covered one takes it and closes the tree.
+        // The keys on the uncovered department refuse it as the click does, and so does Enter
+        // there, the tree staying open for another; Enter on a covered one takes it and closes
+        // the tree.
         QCOMPARE(QApplication::focusWidget(), w->TreeView1);
         QTest::keyClick(w->TreeView1, Qt::Key_Up);
         QCOMPARE(w->TreeView1->currentItem(), common::findDepartmentNode(w->TreeView1, D02));
-        QTest::keyClick(w->TreeView1, Qt::Key_Return);
         QCOMPARE(f.prompts.messages().size(), 2);
+        QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
+        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        QCOMPARE(f.prompts.messages().size(), 3);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
         QTest::keyClick(w->TreeView1, Qt::Key_Down);
+        QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
         QTest::keyClick(w->TreeView1, Qt::Key_Return);
-        QCOMPARE(f.prompts.messages().size(), 2);
+        QCOMPARE(f.prompts.messages().size(), 3);
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
         delete w;

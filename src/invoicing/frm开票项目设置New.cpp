@@ -1023,6 +1023,7 @@ bool frm开票项目设置New::获取编号()
         const Numbering n = loadNumbering(officeCode());
         m_numberingTexts[0] = n.prefix;
         m_numberingTexts[1] = n.next;
+        m_numberingStored = n.stored;
         m_text5[0]->setText(n.prefix);
         m_text5[1]->setText(n.next);
         return true;
@@ -1034,9 +1035,10 @@ bool frm开票项目设置New::获取编号()
 
 void frm开票项目设置New::confirmNumbering()
 {
-    // Stored only when typed here, and never over another workstation's numbering of the office.
+    // Stored when typed here, or when the office's row does not hold what the boxes show (the 888
+    // and 1 shown for a Null), and never over another workstation's numbering of the office.
     const QString typed[] = {m_text5[0]->text(), m_text5[1]->text()};
-    if (typed[0] == m_numberingTexts[0] && typed[1] == m_numberingTexts[1]) {
+    if (m_numberingStored && typed[0] == m_numberingTexts[0] && typed[1] == m_numberingTexts[1]) {
         closeNumberingPanel();
         return;
     }

@@ -170,9 +170,11 @@ private:
     QLineEdit *m_text2 = nullptr;
     QFrame *m_picture4 = nullptr;
     QLineEdit *m_text5[2] = {};
-    // What the numbering panel read: the version of the office's row and the texts it showed.
+    // What the numbering panel read: the version of the office's row, the texts it showed and
+    // whether the row holds them (not the 888 and 1 shown for a Null).
     QString m_numberingVersion;
     QString m_numberingTexts[2];
+    bool m_numberingStored = false;
     QLabel *m_label1_11 = nullptr;
     QFrame *m_picture5 = nullptr;
     QLabel *m_label1_14 = nullptr;

@@ -310,6 +310,7 @@ Numbering loadNumbering(const QString &officeCode)
         if (!q.value(0).isNull())
             n.prefix = q.value(0).toString();
         n.next = QString::number(ledger::nextFileNumber(q.value(1)));
+        n.stored = !q.value(0).isNull() && !q.value(1).isNull();
     }
     return n;
 }

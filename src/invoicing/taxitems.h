@@ -98,9 +98,10 @@ ledger::Result<bool> judgeApply(const QString &sourceOffice, const QList<Setting
                                 const QHash<QString, ItemSetting> &shown);
 
 // The export numbering of an office: prefix ("888" when not set) and next number (its 起始编号 as
-// ledger::nextFileNumber reads it, the number the export uses).
+// ledger::nextFileNumber reads it, the number the export uses; 1 when not set).
 struct Numbering {
     QString prefix, next;
+    bool stored = false; // the office's row holds both (neither is Null): what is shown is stored
 };
 Numbering loadNumbering(const QString &officeCode);
 // The explanation line of the numbering panel.

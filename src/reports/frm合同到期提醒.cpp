@@ -315,12 +315,14 @@ void Frm合同到期提醒::Command3_Click()
     }
     try {
         const shell::SignInContext &s = shell::Session::signIn();
-        // Written only when typed here, and never over another workstation's setting of the post.
+        // Written when typed here, or when the row does not hold what the boxes show (the post has
+        // none yet, or it holds a Null), and never over another workstation's setting of the post.
         const QString days = Text1->text();
         const bool enabled = Check1->isChecked();
         const bool daysTyped = days != QString::number(m_readSetting.days);
         const bool enabledTyped = enabled != m_readSetting.enabled;
-        if ((daysTyped || enabledTyped)
+        const bool toStore = daysTyped || enabledTyped || !m_readSetting.holdsShown();
+        if (toStore
             && !reports::saveReminderSetting(s.CurrentDeptCode, s.CurrentPostCode, days.trimmed().toInt(), enabled, m_readSetting)) {
             // The stored setting, what was typed here put back: read before the refusal, which
             // says it was read again, is told. A reading that fails is told first; the refusal
@@ -340,14 +342,14 @@ void Frm合同到期提醒::Command3_Click()
                                    {}, platform::PromptIcon::Information);
             return;
         }
-        if (!daysTyped && !enabledTyped) {
+        if (!toStore) {
             RefreshExpiryLists();
             return;
         }
         // Stored: the setting the boxes show is the post's row as it stands now, what the next
         // 设置提醒 compares with, whether or not the lists by it can be read (one that cannot says
         // so: they stay as they were, of one reading).
-        m_readSetting = {days.trimmed().toInt(), enabled, true};
+        m_readSetting = {.days = days.trimmed().toInt(), .enabled = enabled, .stored = true};
         try {
             RefreshExpiryLists();
         } catch (const std::exception &e) {

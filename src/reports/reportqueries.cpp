@@ -271,6 +271,8 @@ ReminderSetting readReminderSetting(const QString &deptCode, const QString &post
         s.stored = true;
         s.days = q.value(0).toInt();
         s.enabled = q.value(1).toInt() != 0;
+        s.daysNull = q.value(0).isNull();
+        s.enabledNull = q.value(1).isNull();
     }
     return s;
 }

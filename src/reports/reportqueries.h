@@ -40,10 +40,17 @@ std::optional<QStringList> expiryDepartmentCodes(const QString &deptCode, const 
 
 // ---- reminder setting
 
+// A post's setting as the reminder window shows it: 60 days and the switch on while the post has
+// no row, 0 days for a Null 提前天数 and the switch off for a Null 启用提醒. Read again, it equals
+// the one read before only while the row stands as it stood (a Null is not the 0 shown for it).
 struct ReminderSetting {
     int days = 60;
     bool enabled = true;
     bool stored = false;
+    bool daysNull = false;
+    bool enabledNull = false;
+    // Whether the row holds what is shown (a save of what is shown would change nothing).
+    bool holdsShown() const { return stored && !daysNull && !enabledNull; }
     bool operator==(const ReminderSetting &) const = default;
 };
 ReminderSetting readReminderSetting(const QString &deptCode, const QString &postCode);

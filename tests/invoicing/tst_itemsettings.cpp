@@ -1557,6 +1557,57 @@ private slots:
         QCOMPARE(numbering(QStringLiteral("03")), QStringLiteral("888/1"));
     }
 
+    // What the panel shows for a Null 编号字 or 起始编号 (888, 1) is what 确定 stores, by the mouse or
+    // by Enter, typed or not; the stored numbering shown again stores nothing.
+    void numberingShownForNullIsStored_data()
+    {
+        QTest::addColumn<QVariant>("prefix");
+        QTest::addColumn<QVariant>("next");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("byEnter");
+        const QVariant null{QMetaType(QMetaType::Int)};
+        QTest::newRow("both Null") << null << null << "888/1" << false;
+        QTest::newRow("编号字 Null") << null << QVariant(25) << "888/25" << true;
+        QTest::newRow("起始编号 Null") << QVariant(7) << null << "7/1" << false;
+    }
+    void numberingShownForNullIsStored()
+    {
+        QFETCH(QVariant, prefix);
+        QFETCH(QVariant, next);
+        QFETCH(QString, shown);
+        QFETCH(bool, byEnter);
+        TestDb db;
+        fill();
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = '01'"), {prefix, next});
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        auto *confirm = w.numberingPanel()->findChild<QPushButton *>(QStringLiteral("Command10"));
+        const auto numbering = [] {
+            return TestDb::rows(QStringLiteral("SELECT COALESCE(编号字, 'Null'), COALESCE(起始编号, 'Null') FROM 设置管理处 WHERE GYD_DH = '01'"));
+        };
+        w.numberingPanel()->show(); // the window itself has no way to it
+        w.获取编号();
+        QCOMPARE(w.numberingBox(0)->text() + "/" + w.numberingBox(1)->text(), shown);
+        if (byEnter) {
+            confirm->setFocus();
+            QTest::keyClick(confirm, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(confirm, Qt::LeftButton);
+        }
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+        QVERIFY(w.numberingPanel()->isHidden());
+        QCOMPARE(numbering(), shown);
+        // Stored as shown: the panel shown again writes nothing (another workstation's change since
+        // is kept without a word).
+        w.numberingPanel()->show();
+        w.获取编号();
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 40 WHERE GYD_DH = '01'"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(numbering(), shown.section('/', 0, 0) + "/40");
+    }
+
     // Another workstation stores the office's numbering while the panel shows it: 确定 with nothing
     // typed stores nothing; a number typed here is refused, the stored numbering shown with what
     // was typed put back, and the next 确定 stores it under the stored prefix. Where that reading

@@ -274,23 +274,51 @@ private slots:
         QCOMPARE(TestDb::value("SELECT 提前天数 FROM 合同提醒设置").toInt(), 2);
     }
 
-    // Another workstation of the post sets its reminder while this one shows it: 设置提醒 with
-    // nothing typed writes nothing; what was typed here is refused, the stored setting shown with
-    // what was typed put back, and the next 设置提醒 stores it.
+    // What the window shows for a post without its row, or for a Null, is what 设置提醒 stores:
+    // the first save adds the post's one row, a second adds none.
+    void reminderShownIsStored_data()
+    {
+        QTest::addColumn<QVariant>("days"); // the post's row; an invalid days: no row
+        QTest::addColumn<QVariant>("enabled");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no row") << QVariant() << QVariant() << "60/1";
+        QTest::newRow("提前天数 Null") << QVariant(QMetaType(QMetaType::Int)) << QVariant(1) << "0/1";
+        QTest::newRow("启用提醒 Null") << QVariant(30) << QVariant(QMetaType(QMetaType::Int)) << "30/0";
+    }
+    void reminderShownIsStored()
+    {
+        QFETCH(QVariant, days);
+        QFETCH(QVariant, enabled);
+        QFETCH(QString, shown);
+        if (days.isValid())
+            TestDb::insert("合同提醒设置", {{"类型", "普通合同"}, {"部门代号", "D01"}, {"岗位代号", "P01"}, {"提前天数", days}, {"启用提醒", enabled}});
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        QCOMPARE(w->Text1->text() + (w->Check1->isChecked() ? "/1" : "/0"), shown);
+        const auto rows = [] {
+            return TestDb::rows("SELECT 类型, 部门代号, 岗位代号, COALESCE(提前天数, 'Null'), COALESCE(启用提醒, 'Null') FROM 合同提醒设置");
+        };
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join(QLatin1Char('|'))));
+        QCOMPARE(rows(), "普通合同/D01/P01/" + shown);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(m_prompts->texts().isEmpty());
+        QCOMPARE(rows(), "普通合同/D01/P01/" + shown);
+        QCOMPARE(shell::MenuRights::reminderWanted("D01", "P01"), shown.endsWith("/1"));
+    }
+
+    // Another workstation of the post sets its reminder while this one shows it: 设置提醒 is
+    // refused, the stored setting shown with what was typed here put back (the post's defaults
+    // shown, nothing typed: the stored setting alone), and the next 设置提醒 stores what is typed.
     void reminderChangedElsewhere_data()
     {
         QTest::addColumn<QString>("days"); // typed into 提前天数 ("" types nothing)
-        QTest::addColumn<QString>("told");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("nothing typed") << "" << "" << "30/0";
-        QTest::newRow("days typed") << "15" << "本岗位的到期提醒设置已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
-                                    << "30/0";
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("days typed") << "15";
     }
     void reminderChangedElsewhere()
     {
         QFETCH(QString, days);
-        QFETCH(QString, told);
-        QFETCH(QString, stored);
         shell::WindowRegistry::open("Frm合同到期提醒");
         Frm合同到期提醒 *w = Frm合同到期提醒::instance();
         QCOMPARE(w->Text1->text(), QString("60"));
@@ -306,20 +334,15 @@ private slots:
         m_prompts->onAsk = [&] { shownAtTheBox = shown(); };
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         m_prompts->onAsk = nullptr;
-        QCOMPARE(m_prompts->texts(), told.isEmpty() ? QStringList() : QStringList{told});
-        QCOMPARE(setting(), stored);
-        if (!told.isEmpty())
-            QCOMPARE(shownAtTheBox, shown());
-        if (days.isEmpty()) {
-            QCOMPARE(w->Text1->text(), QString("30"));
-            return;
-        }
-        QCOMPARE(w->Text1->text(), days);
-        QVERIFY(!w->Check1->isChecked()); // the stored one, not typed here
+        QCOMPARE(m_prompts->texts(), QStringList{"本岗位的到期提醒设置已在其他工作站被修改，本次修改没有保存！\n"
+                                                 "已重新读取该行，您输入的内容已保留，请核对后再保存。"});
+        QCOMPARE(setting(), QString("30/0"));
+        QCOMPARE(shownAtTheBox, shown());
+        QCOMPARE(shown(), (days.isEmpty() ? QString("30") : days) + "/0"); // the switch stored, not typed here
         m_prompts->clear();
-        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QTest::mouseClick(w->Command3, Qt::LeftButton); // nothing typed: stored as shown, nothing to write
         QVERIFY(m_prompts->texts().isEmpty());
-        QCOMPARE(setting(), days + "/0");
+        QCOMPARE(setting(), (days.isEmpty() ? QString("30") : days) + "/0");
     }
 
     // 提前天数 typed here and the post's setting stored on another workstation, the setting then not

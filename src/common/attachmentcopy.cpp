@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/filenames.h"
 #include "platform/programfolder.h"
+#include "platform/walkedpath.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ CopyOpen openAttachmentCopy(const QVariant &bytes, const QString &copyPath)
 {
     if (copyPath.isEmpty() || isProgramFile(copyPath))
         return CopyOpen::NotViewable;
-    QDir().mkpath(QFileInfo(copyPath).absolutePath());
+    QDir().mkpath(platform::walkedFolderOf(copyPath));
     QFile::remove(copyPath);
     // Only a copy written completely is opened; an empty attachment opens nothing.
     if (!SaveFieldToFile(bytes, copyPath))

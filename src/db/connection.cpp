@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/settingsstore.h"
 #include "platform/systemerror.h"
+#include "platform/walkedpath.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -294,7 +295,7 @@ enum class Look { Reader, SharedLog, AsCommitted };
 QString fileUri(const QString &file, const QString &parameters)
 {
     // An empty authority before the whole path, a share's "//server" included.
-    const QString path = QDir::fromNativeSeparators(QFileInfo(file).absoluteFilePath());
+    const QString path = platform::walkedPath(file);
     return QStringLiteral("file://") + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
            + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:")) + QLatin1Char('?') + parameters;
 }
@@ -434,6 +435,20 @@ DbError newDatabaseNotMade(const QString &file, int number)
     return DbError(QStringLiteral("14"), DbConnection::newDatabaseNotMadeText(file, number)); // SQLite's "cannot open"
 }
 
+DbError fileInTheWay(const QString &file, const QString &work, int number)
+{
+    dropConnection();
+    return DbError(QStringLiteral("14"), DbConnection::fileInTheWayText(file, work, number));
+}
+
+// A folder where the database's file should stand: the path as it was given named, and where the
+// links on its way led.
+DbError folderInItsPlace(const QString &place)
+{
+    dropConnection();
+    return DbError(QStringLiteral("14"), DbConnection::folderInItsPlaceText(state().embeddedFile, place));
+}
+
 // A link on the way to the database whose target is not there, or links that lead round in a circle
 // (error ELOOP).
 struct LinkNowhere {
@@ -485,39 +500,45 @@ bool followLinks(const QByteArray &path, QByteArray &led, bool &there, int &link
     return true;
 }
 
-// Where the database's path leads: the path itself where no link stands on its way, otherwise the
-// path with the links followed, so that the file is looked at, opened, made and put in place where
-// they lead (a linked folder holds the new database; a link to a file opens that file), never in a
-// link's place. A link whose target is not there (on a share not mounted) is told, naming the link
-// and where it points, and nothing is made.
+// Where the database's path leads: the path as the system walks it (walkedpath.h: a ".." after a
+// link goes up from where the link leads) where no link stands on its way, otherwise the path with
+// the links followed, so that the file is looked at, opened, made and put in place where they lead
+// (a linked folder holds the new database; a link to a file opens that file), never in a link's
+// place. A link whose target is not there (on a share not mounted) is told, naming the link and
+// where it points, and nothing is made.
 QString placeOf(const QString &file)
 {
     if (file == QLatin1String(":memory:"))
         return file;
+    const QString walked = platform::walkedPath(file);
     QByteArray led;
     bool there = true;
     int links = 0;
     LinkNowhere nowhere;
-    if (!followLinks(QFile::encodeName(QFileInfo(file).absoluteFilePath()), led, there, links, nowhere)) {
+    if (!followLinks(QFile::encodeName(walked), led, there, links, nowhere)) {
         dropConnection();
         throw DbError(QStringLiteral("14"), DbConnection::linkLeadsNowhereText(file, QFile::decodeName(nowhere.link),
-                                                                              QDir::cleanPath(QFile::decodeName(nowhere.target)), nowhere.error));
+                                                                              platform::walkedPath(QFile::decodeName(nowhere.target)), nowhere.error));
     }
-    return links == 0 ? file : QFile::decodeName(led);
+    return links == 0 ? walked : QFile::decodeName(led);
 }
 
 // What stands at the embedded database's path: a whole database of this program, or no database (no
 // file, an empty one, or one that holds nothing as last committed, no page, or no application id and
 // no object), where a new one may be put. Opened again (`again`) the file must be a database of this
-// program already. Throws DbError for anything else, which is left as it is: a file that is not this
-// program's database, or not yet whole (opened again: as the file not back, as is a missing or empty
-// one); a journal or log beside a file that is no database, which may belong to a database the office
-// holds elsewhere (the file moved away, a copy put over the file it belonged to) and is never played
-// back nor thrown away; a file the look could not read (held by a writer past the busy time-out, or
-// not readable), judged neither way.
+// program already. Throws DbError for anything else, which is left as it is: a folder (opened again:
+// as the file not back); a file that is not this program's database, or not yet whole (opened again:
+// as the file not back, as is a missing or empty one); a journal or log beside a file that is no
+// database, which may belong to a database the office holds elsewhere (the file moved away, a copy
+// put over the file it belonged to) and is never played back nor thrown away; a file the look could
+// not read (held by a writer past the busy time-out, or not readable), judged neither way.
 enum class AtPath { Database, NoDatabase };
 AtPath lookAt(const QString &file, bool again)
 {
+    // A folder in the file's place is no database, nor a place to put one: SQLite would say only that
+    // it cannot read it.
+    if (QFileInfo(file).isDir())
+        throw again ? fileNotBack() : folderInItsPlace(file);
     const int wait = DbConnection::busyTimeoutMs();
     // The journal first: one beside a database put in place meanwhile and written at once is then
     // seen beside that database, never beside the place as it stood before.
@@ -603,14 +624,15 @@ void openSqlite(const QString &file)
 // name: what a killed start left there is taken up by the next start, never piling up.
 QString workFile(const QString &file)
 {
-    const QFileInfo info(file);
     // ".~" and ".new" besides the name, and SQLite's "-journal" after it.
-    return info.absoluteDir().filePath(QStringLiteral(".~%1.new").arg(platform::cutToFileNameBytes(info.fileName(), 255 - 6 - 8)));
+    return QDir(platform::walkedFolderOf(file))
+        .filePath(QStringLiteral(".~%1.new").arg(platform::cutToFileNameBytes(QFileInfo(file).fileName(), 255 - 6 - 8)));
 }
 
 // The work file made where the database is to stand (its folder made first): where that cannot be,
-// the system's cause. A file at the path that is marked read-only, or that this user may not write,
-// is not replaced.
+// the cause, told of the file it is about. A file at the path that is marked read-only, or that this
+// user may not write, is not replaced; a work file that stands there and refuses to be written (a
+// folder of its name, a file marked unchangeable) is told as that file, not as its folder.
 void makeWorkFile(const QString &file, const QString &work)
 {
     struct stat at {};
@@ -618,17 +640,24 @@ void makeWorkFile(const QString &file, const QString &work)
         const int refused = ::access(QFile::encodeName(file).constData(), W_OK) != 0 ? errno
                             : (at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES
                                                                               : 0;
-        if (refused != 0)
+        if (refused == EROFS) // the disk's
             throw newDatabaseNotMade(file, refused);
+        if (refused != 0)
+            throw fileInTheWay(file, QString(), refused);
     }
-    const QString folder = QFileInfo(file).absolutePath();
+    const QString folder = platform::walkedFolderOf(file);
     if (!QDir().mkpath(folder)) {
         const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 ? 0 : errno;
         throw newDatabaseNotMade(file, made == 0 || made == EEXIST ? ENOTDIR : made);
     }
     const int fd = ::open(QFile::encodeName(work).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw newDatabaseNotMade(file, errno);
+    if (fd < 0) {
+        const int refused = errno;
+        struct stat stands {};
+        if (refused != EROFS && ::lstat(QFile::encodeName(work).constData(), &stands) == 0)
+            throw fileInTheWay(file, work, S_ISDIR(stands.st_mode) ? EISDIR : refused);
+        throw newDatabaseNotMade(file, refused);
+    }
     ::close(fd);
 }
 
@@ -665,7 +694,7 @@ bool putInPlace(const QString &work, const QString &file)
             return false;
         throw newDatabaseNotMade(file, errno);
     }
-    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(QFile::encodeName(platform::walkedFolderOf(file)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         (void)::fsync(folder);
         ::close(folder);
@@ -888,7 +917,7 @@ bool DbConnection::embeddedFileAway()
     const QString &file = state().embeddedPlace;
     if (file.isEmpty() || file == QLatin1String(":memory:") || state().makingAside || wholeDatabaseFile(file))
         return false;
-    if (!QFileInfo::exists(file))
+    if (!QFileInfo::exists(file) || QFileInfo(file).isDir())
         return true;
     // Judged only from what is read under a shared lock: a look that cannot have it at once (a
     // writer in its commit, this connection's own write) knows nothing of the file.
@@ -938,22 +967,71 @@ QString DbConnection::journalWithoutItsDatabaseText(const QString &file, const Q
     return QStringLiteral("数据库文件 %1 旁边有日志文件 %2").arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(journal)) + told;
 }
 
+namespace {
+// The words that say a start left everything as it found it.
+const QString &nothingMadeOrChanged()
+{
+    static const QString words = [] {
+        const QString w = QStringLiteral("本程序没有新建数据库，也没有改动任何文件。");
+        platform::Prompt::setTitleOfWords(w, QStringLiteral("系统提示"));
+        return w;
+    }();
+    return words;
+}
+} // namespace
+
 QString DbConnection::linkLeadsNowhereText(const QString &file, const QString &link, const QString &target, int error)
 {
-    static const QString nothingDone = [] {
-        const QString words = QStringLiteral("本程序没有新建数据库，也没有改动任何文件。");
-        platform::Prompt::setTitleOfWords(words, QStringLiteral("系统提示"));
-        return words;
-    }();
     const QString path = QDir::toNativeSeparators(file), linkShown = QDir::toNativeSeparators(link), targetShown = QDir::toNativeSeparators(target);
-    const QString linkNamed = QFileInfo(file).absoluteFilePath() == link
+    const QString linkNamed = platform::walkedPath(file) == link
                                   ? QStringLiteral("数据库文件 %1 是一个链接（快捷方式），").arg(path)
                                   : QStringLiteral("数据库文件 %1 的路径经过链接（快捷方式）%2，").arg(path, linkShown);
     if (error == ELOOP)
         return linkNamed + QStringLiteral("指向 %1：").arg(targetShown) + platform::systemErrorText(ELOOP, platform::FileUse::Read)
-               + QStringLiteral("。") + nothingDone + QStringLiteral("请改正该链接后再试。");
-    return linkNamed + QStringLiteral("它指向的 %1 不在（所在的共享文件夹或磁盘也许没有连接上）。").arg(targetShown) + nothingDone
+               + QStringLiteral("。") + nothingMadeOrChanged() + QStringLiteral("请改正该链接后再试。");
+    return linkNamed + QStringLiteral("它指向的 %1 不在（所在的共享文件夹或磁盘也许没有连接上）。").arg(targetShown) + nothingMadeOrChanged()
            + QStringLiteral("请连接上链接所指的位置，或改正该链接后再试。");
+}
+
+QString DbConnection::folderInItsPlaceText(const QString &file, const QString &place)
+{
+    const QString walked = platform::walkedPath(file), path = QDir::toNativeSeparators(file), placeShown = QDir::toNativeSeparators(place);
+    if (place == walked)
+        return QStringLiteral("数据库文件 %1 的位置上是一个文件夹，不是文件。").arg(path) + nothingMadeOrChanged()
+               + QStringLiteral("请把该文件夹移走或改名后再试。");
+    if (QFileInfo(walked).isSymLink())
+        return QStringLiteral("数据库文件 %1 是一个链接（快捷方式），它指向的 %2 是一个文件夹，不是文件。").arg(path, placeShown)
+               + nothingMadeOrChanged() + QStringLiteral("请改正该链接后再试。");
+    return QStringLiteral("数据库文件 %1 的路径经过链接（快捷方式），到达的 %2 是一个文件夹，不是文件。").arg(path, placeShown)
+           + nothingMadeOrChanged() + QStringLiteral("请把该文件夹移走或改名，或改正该链接后再试。");
+}
+
+QString DbConnection::fileInTheWayText(const QString &file, const QString &work, int number)
+{
+    QString cause, way;
+    switch (number) {
+    case EISDIR:
+        cause = QStringLiteral("的位置上是一个文件夹，不是文件");
+        way = QStringLiteral("把该文件夹移走或改名");
+        break;
+    case EPERM: // an attribute the file system keeps: immutable, or append-only
+        cause = QStringLiteral("带有不允许改写的属性（不可更改或只能追加）");
+        way = QStringLiteral("去掉该文件的这一属性");
+        break;
+    case EACCES:
+        cause = QStringLiteral("被设为只读，或本工作站没有写入它的权限");
+        way = QStringLiteral("去掉该文件的只读属性，或由文件的所有者或管理员给予写入的权限");
+        break;
+    default:
+        cause = QStringLiteral("不能写入（%1）").arg(platform::systemErrorText(number, platform::FileUse::Write));
+        way = QStringLiteral("排除该问题");
+        break;
+    }
+    const QString then = nothingMadeOrChanged() + QStringLiteral("请") + way + QStringLiteral("后再试。");
+    if (work.isEmpty())
+        return QStringLiteral("数据库文件 %1 无法建立：该处已有的文件中没有数据，但它").arg(QDir::toNativeSeparators(file)) + cause
+               + QStringLiteral("，本程序不能用新建的数据库替换它。") + then;
+    return newDatabaseNotMadeInText(file, work, QStringLiteral("该工作文件") + cause + QStringLiteral("，本程序不能在其中建立数据库。") + then, false);
 }
 
 QString DbConnection::journalNotRemovedText(const QString &file, const QString &journal, int number)

@@ -26,8 +26,8 @@ public:
     static bool isOpen();
 
     // Opens (replacing the shared connection) the embedded database file, where the links on the
-    // path's way lead (a link whose target is not there is told in linkLeadsNowhereText's words, and
-    // nothing is made). Where no database stands there (no file, an empty one, or one that holds
+    // path's way lead, its ".." walked as the system walks it (a link whose target is not there is
+    // told in linkLeadsNowhereText's words, and nothing is made). Where no database stands there (no file, an empty one, or one that holds
     // nothing as last committed) a new one is made (the program's application id, the schema and,
     // when demoOnCreate, the demo data) under a work name beside it, committed, and put in the path's
     // place in one step: of workstations starting together one makes it and the others open it, and
@@ -38,7 +38,10 @@ public:
     // be changed here, is told in journalNotRemovedText's words. A journal or log beside a path where no database stands (a database moved away, a copy
     // put over the file it belonged to) is never played back nor removed: nothing is made, and
     // DbError tells it in journalWithoutItsDatabaseText's words. A folder where the new database
-    // cannot be made is told by the system's cause (newDatabaseNotMadeText). Any other file must be a
+    // cannot be made is told by the system's cause (newDatabaseNotMadeText); a file in its way that may
+    // not be written (an empty file at the path marked read-only, the work file a folder or marked
+    // unchangeable) as that file (fileInTheWayText), and a folder at the path as a folder
+    // (folderInItsPlaceText), nothing made or changed. Any other file must be a
     // whole database of this program (DatabaseShape::ours: its application id, or every table and
     // column the earlier builds made) before anything is written in it (read where it stands, as last
     // committed, with nothing written in it, beside it or in the temporary folder); its schema is then
@@ -63,9 +66,10 @@ public:
     static void markBroken();
     static bool isBroken();
     // Whether the embedded database is open and the file at its path is no longer the whole
-    // database (removed, emptied, or being copied over where it stands): a statement that then
-    // fails failed for that, whatever the open connection says of it. Judged only from what was
-    // read: a file a writer holds in its commit, which cannot be read as committed at once, is not.
+    // database (removed, emptied, a folder in its place, or being copied over where it stands): a
+    // statement that then fails failed for that, whatever the open connection says of it. Judged
+    // only from what was read: a file a writer holds in its commit, which cannot be read as
+    // committed at once, is not.
     static bool embeddedFileAway();
     // Whether the embedded database is open and the file at its path is a whole database that is not
     // this program's (another program's database copied over it where it stands); not where it
@@ -91,6 +95,16 @@ public:
     // circle (ELOOP): they name the path, the link and where it points, and say that nothing was made
     // or changed.
     static QString linkLeadsNowhereText(const QString &file, const QString &link, const QString &target, int error);
+    // The words for a folder where the embedded database's file should stand (`place`: where the path
+    // leads, the links on its way followed): they name the path, and the folder where a link led
+    // there, and say that nothing was made or changed.
+    static QString folderInItsPlaceText(const QString &file, const QString &place);
+    // The words for a new embedded database that could not be made because a file in its way may not
+    // be written: the file at its path that holds no data (`work` empty), which is not replaced, or
+    // the work file beside it, a folder of its name among them (EISDIR). They name that file and its
+    // cause (EPERM: an attribute that keeps it unchanged; EACCES: read-only, or no right to write it),
+    // say that nothing was made or changed, and the way out.
+    static QString fileInTheWayText(const QString &file, const QString &work, int number);
     // The words for the journal beside the embedded database that SQLite could not remove (it plays it
     // back into the file at each opening, then removes it) where this workstation cannot change its
     // folder: both files, the system's error number in the program's words, and the way out.

@@ -8,6 +8,7 @@
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 #include "platform/programfolder.h"
+#include "platform/walkedpath.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
 
@@ -107,7 +108,7 @@ QString exportFilePath(const QString &typed)
         path += QStringLiteral(".xlsx");
     else if (fi.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0 && !fi.exists())
         path += QLatin1Char('x');
-    return QDir::cleanPath(path);
+    return platform::walkedPath(path);
 }
 
 SheetWriter &openExportSheet(platform::Workbook &workbook, const QString &sheet)
@@ -357,7 +358,7 @@ void openOrShowWorkbookPath(const QString &path, bool open)
 {
     if (open && platform::Desktop::openWithApplication(path))
         return;
-    platform::Prompt::show(QStringLiteral("已输出到Excel文件：\r\n") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+    platform::Prompt::show(QStringLiteral("已输出到Excel文件：\r\n") + QDir::toNativeSeparators(platform::walkedPath(path)),
                            QString(), platform::PromptIcon::Information);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/walkedpath.h"
 #include "platform/wholefile.h"
 #include "shell/oafilesopener.h"
 
@@ -143,7 +144,7 @@ int writeOaPictures(int fileId)
     }
     int written = 0;
     for (const auto &[path, image] : pictures) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        QDir().mkpath(platform::walkedFolderOf(path));
         if (common::SaveFieldToFile(image, path))
             ++written;
     }

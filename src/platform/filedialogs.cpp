@@ -1,6 +1,7 @@
 #include "platform/filedialogs.h"
 
 #include "platform/programfolder.h"
+#include "platform/walkedpath.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,8 +14,12 @@ QString fileDialogFolder(FileDialogStart start)
 {
     if (start == FileDialogStart::Output)
         return ProgramFolder::subFolder(QStringLiteral("output"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    // Qt names the documents folder from the home folder with a ".." in it dropped as text.
+    const QString home = homeFolder();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.startsWith(QDir::homePath() + QLatin1Char('/')))
+        documents = QDir(home).filePath(documents.mid(QDir::homePath().size() + 1));
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : home;
 }
 
 void startFileDialog(QFileDialog &dialog, FileDialogStart start, const QString &preferred)

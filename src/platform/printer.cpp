@@ -6,6 +6,7 @@
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/systemerror.h"
+#include "platform/walkedpath.h"
 #include "platform/wholefile.h"
 
 #include <QBuffer>
@@ -85,7 +86,7 @@ public:
             m_layout = QPageLayout(paper.size, paper.orientation, edges, QPageLayout::Point, edges);
             m_printerName = printer;
             if (system.takesFiles()) {
-                m_job = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("print-XXXXXX.pdf")));
+                m_job = std::make_unique<QTemporaryFile>(QDir(temporaryFolder()).filePath(QStringLiteral("print-XXXXXX.pdf")));
                 if (!m_job->open())
                     throw PrinterError(QStringLiteral("打印文档无法建立：") + fileErrorText(m_job->errorString(), FileUse::Write));
                 m_job->close();

@@ -1,7 +1,8 @@
 #include "platform/programfolder.h"
 
+#include "platform/walkedpath.h"
+
 #include <QDir>
-#include <QStandardPaths>
 
 namespace platform {
 
@@ -11,20 +12,18 @@ QString g_path;
 
 QString ProgramFolder::path()
 {
-    if (g_path.isEmpty()) {
-        QString p = qEnvironmentVariable("CONTRACTS_HOME");
-        if (p.isEmpty())
-            p = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                + QStringLiteral("/Orvane2011/contracts");
-        setPath(p);
-    }
+    if (g_path.isEmpty())
+        setPath(QString());
     return g_path;
 }
 
 void ProgramFolder::setPath(const QString &folder)
 {
-    QDir().mkpath(folder);
-    g_path = QDir(folder).absolutePath();
+    QString given = folder.isEmpty() ? qEnvironmentVariable("CONTRACTS_HOME") : folder;
+    if (given.isEmpty())
+        given = QDir(userDataFolder()).filePath(QStringLiteral("Orvane2011/contracts"));
+    g_path = walkedPath(given);
+    QDir().mkpath(g_path);
 }
 
 QString ProgramFolder::file(const QString &name) { return QDir(path()).filePath(name); }

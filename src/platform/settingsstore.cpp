@@ -1,6 +1,7 @@
 #include "platform/settingsstore.h"
 
 #include "platform/profilefile.h"
+#include "platform/walkedpath.h"
 #include "platform/wholefile.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -206,8 +206,8 @@ QString registryName(const QSettings &s, const QString &section, const QString &
 }
 #endif
 
-// The per-user settings file ($XDG_CONFIG_HOME/Orvane2011/Orvane2011.ini), or the tests' own; empty
-// where the settings are the registry's.
+// The per-user settings file ($XDG_CONFIG_HOME/Orvane2011/Orvane2011.ini, the folder reached as the
+// system walks its path), or the tests' own; empty where the settings are the registry's.
 QString storeFile()
 {
     if (!g_file.isEmpty())
@@ -215,8 +215,7 @@ QString storeFile()
 #ifdef Q_OS_WIN
     return {};
 #else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Orvane2011/Orvane2011.ini");
+    return QDir(userConfigFolder()).filePath(QStringLiteral("Orvane2011/Orvane2011.ini"));
 #endif
 }
 
@@ -290,7 +289,7 @@ FileWritten SettingsStore::store(const QString &section, const QList<Change> &ch
         return s->status() == QSettings::NoError ? FileWritten() : FileWritten::failed(EACCES);
     }
 #endif
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    QDir().mkpath(walkedFolderOf(file));
     // Another instance of the program storing a setting at the same moment waits for this one,
     // and reads the file only once this one has stored its change.
     QLockFile lock(file + QStringLiteral(".lock"));

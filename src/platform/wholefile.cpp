@@ -2,6 +2,7 @@
 
 #include "platform/filenames.h"
 #include "platform/systemerror.h"
+#include "platform/walkedpath.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ QByteArray inFolder(const QByteArray &folder, const QByteArray &name) { return (
 // through it does in any other program. ELOOP in `loop` for a chain that comes round to itself.
 QString reachedFile(const QString &path, int &loop)
 {
-    QByteArray at = nativeName(QFileInfo(path).absoluteFilePath());
+    QByteArray at = nativeName(walkedPath(path));
     for (int links = 0;; ++links) {
         // The folder as the system reaches it: a link's relative target is read from the folder
         // the link really stands in.
@@ -114,9 +115,9 @@ QString workFileName(const QString &path)
     const QFileInfo fi(path);
     // ".~", "." and eight hexadecimal digits, ".tmp": 15 bytes besides the name, cut so that the
     // whole is a name the file system takes.
-    return fi.absoluteDir().filePath(QStringLiteral(".~%1.%2.tmp")
-                                         .arg(cutToFileNameBytes(fi.fileName(), 255 - 15))
-                                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    return QDir(walkedFolderOf(path)).filePath(QStringLiteral(".~%1.%2.tmp")
+                                                   .arg(cutToFileNameBytes(fi.fileName(), 255 - 15))
+                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
 }
 
 WholeFile::WholeFile(const QString &path)

@@ -1,6 +1,7 @@
 #include "platform/workbook.h"
 
 #include "platform/systemerror.h"
+#include "platform/walkedpath.h"
 #include "platform/wholefile.h"
 #include "platform/zippackage.h"
 
@@ -165,9 +166,9 @@ QString libraryTemporaryFolder()
     for (const QString &folder : {qEnvironmentVariable("TMPDIR"), QStringLiteral("/tmp"), QStringLiteral(".")}) {
         const QFileInfo info(folder);
         if (!folder.isEmpty() && info.isDir() && info.isWritable())
-            return info.absoluteFilePath();
+            return walkedPath(folder);
     }
-    return QDir::tempPath();
+    return temporaryFolder();
 }
 
 // A workbook's temporary file (its rows, or a part the library makes) that the temporary folder
@@ -871,6 +872,7 @@ public:
         : m_book(book), m_path(path), m_src(std::move(source)), m_clear(clear)
     {
         errno = 0;
+        m_body.setFileTemplate(QDir(temporaryFolder()).filePath(QStringLiteral("qt_temp.XXXXXX")));
         if (!m_body.open())
             bodyFailed(errno);
         m_c = q(QStringLiteral("c"));
@@ -1055,7 +1057,7 @@ private:
     {
         if (number == 0)
             number = systemErrorNumber(m_body.errorString());
-        notSaved(m_path, temporaryFileNotWritten(QFileInfo(m_body.fileName().isEmpty() ? m_body.fileTemplate() : m_body.fileName()).absolutePath(),
+        notSaved(m_path, temporaryFileNotWritten(walkedFolderOf(m_body.fileName().isEmpty() ? m_body.fileTemplate() : m_body.fileName()),
                                                  numberOrIo(number)));
     }
     QString colsXml() const;
@@ -1669,7 +1671,7 @@ QString cellAddress(int row, int col) { return columnLetters(col) + QString::num
 
 Workbook::Workbook(const QString &path, const QString &firstSheet, Creation creation)
 {
-    const QString abs = QFileInfo(path).absoluteFilePath();
+    const QString abs = walkedPath(path);
     if (creation == Creation::OpenOrCreateAtOnce && QFileInfo::exists(abs)) {
         d = std::make_unique<PackageBook>(abs);
         return;
@@ -1727,7 +1729,7 @@ void Workbook::saveAs(const QString &path)
 {
     d->checkOpen();
     d->saved = true;
-    d->saveAs(QFileInfo(path).absoluteFilePath());
+    d->saveAs(walkedPath(path));
 }
 
 QString Workbook::sheetNameProblem(const QString &name, const QStringList &existing)

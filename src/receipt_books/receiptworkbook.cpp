@@ -2,6 +2,7 @@
 
 #include "platform/filenames.h"
 #include "platform/settingsstore.h"
+#include "platform/walkedpath.h"
 #include "platform/workbook.h"
 
 #include <QDateTime>
@@ -154,10 +155,15 @@ const QString kExportSection = QStringLiteral("PrintFileExport");
 const QString kExportFiles = QStringLiteral("Files");
 constexpr int kRememberedExports = 500;
 
+// The file as the system reaches it, the links on the way followed; one not there yet as it will be
+// reached once made in its folder.
 QString exportKey(const QString &path)
 {
     const QFileInfo f(path);
-    return QDir::cleanPath(f.exists() ? f.canonicalFilePath() : f.absoluteFilePath());
+    if (f.exists())
+        return f.canonicalFilePath();
+    const QString folder = QFileInfo(platform::walkedFolderOf(path)).canonicalFilePath();
+    return folder.isEmpty() ? platform::walkedPath(path) : QDir(folder).filePath(f.fileName());
 }
 
 QStringList exportsIn(const QString &value) { return value.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }

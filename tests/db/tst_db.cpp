@@ -560,8 +560,10 @@ private slots:
     // empty folder gets the new database there; a path that is a link to the office's file (the link
     // written relative to its folder) opens that file, as last committed where a write stopped
     // half-way in it (its journal beside the file, not beside the link); a link to an empty file gets
-    // the new database in that file's place. The link stays as it was, and the connection opened
-    // again (as a window does) opens the same file.
+    // the new database in that file's place. A ".." after a link goes up from where the link leads,
+    // as the system walks the path: "lnk/../contracts.sqlite", lnk a link to share/sub, is the file in
+    // share, never one beside the link. The link stays as it was, and the connection opened again (as
+    // a window does) opens the same file.
     void aLinkOnTheWayIsFollowed_data()
     {
         QTest::addColumn<QString>("link");
@@ -569,14 +571,18 @@ private slots:
         QTest::newRow("the path a link to the office's file") << "office";
         QTest::newRow("the path a link to the office's file, a write stopped half-way in it") << "office, stopped";
         QTest::newRow("the path a link to an empty file") << "empty file";
+        QTest::newRow("the path a link followed by .., to the office's file") << "office, after ..";
+        QTest::newRow("the path a link followed by .., to no file yet") << "no file, after ..";
     }
     void aLinkOnTheWayIsFollowed()
     {
         QFETCH(QString, link);
         QTemporaryDir dir;
+        const bool dotDot = link.endsWith(QLatin1String("after .."));
         const QString share = dir.filePath(QStringLiteral("share")), data = dir.filePath(QStringLiteral("data"));
-        const QString file = dir.filePath(QStringLiteral("data/contracts.sqlite")), target = dir.filePath(QStringLiteral("share/contracts.sqlite"));
-        QVERIFY(QDir().mkpath(share));
+        const QString file = dir.filePath(dotDot ? QStringLiteral("lnk/../contracts.sqlite") : QStringLiteral("data/contracts.sqlite"));
+        const QString target = dir.filePath(QStringLiteral("share/contracts.sqlite"));
+        QVERIFY(QDir().mkpath(dotDot ? share + QStringLiteral("/sub") : share));
         int demoFiles = 0;
         QString contracts;
         {
@@ -591,8 +597,10 @@ private slots:
             QCOMPARE(TestDb::stopHalfWay(target, QStringLiteral("DELETE FROM 合同信息;DELETE FROM 员工档案")), QString());
         if (link == QLatin1String("empty file"))
             QVERIFY(QFile(target).open(QIODevice::WriteOnly));
-        const QString linkAt = link == QLatin1String("folder") ? data : file;
-        const QString text = link == QLatin1String("folder") ? QStringLiteral("share") : QStringLiteral("../share/contracts.sqlite");
+        const QString linkAt = link == QLatin1String("folder") ? data : dotDot ? dir.filePath(QStringLiteral("lnk")) : file;
+        const QString text = link == QLatin1String("folder") ? QStringLiteral("share")
+                             : dotDot                        ? QStringLiteral("share/sub")
+                                                             : QStringLiteral("../share/contracts.sqlite");
         QVERIFY(QDir().mkpath(QFileInfo(linkAt).absolutePath()));
         QVERIFY(linked(text, linkAt));
         const QStringList beside = entriesIn(QFileInfo(linkAt).absolutePath());
@@ -613,7 +621,8 @@ private slots:
         db::DbConnection::close();
         QCOMPARE(linkText(linkAt), text);
         QCOMPARE(entriesIn(QFileInfo(linkAt).absolutePath()), beside);
-        QCOMPARE(entriesIn(share), QStringList{QStringLiteral("contracts.sqlite")});
+        QCOMPARE(entriesIn(share), (dotDot ? QStringList{QStringLiteral("contracts.sqlite"), QStringLiteral("sub")}
+                                           : QStringList{QStringLiteral("contracts.sqlite")}));
     }
 
     // A link on the way whose target is not there (the file or the data folder on a share that is not
@@ -662,6 +671,86 @@ private slots:
         }
         db::DbConnection::openEmbedded(file, true);
         QCOMPARE(contractsStored(), contracts);
+        db::DbConnection::close();
+    }
+
+    // What stands in the new database's way and cannot take it is told by what it is, naming it,
+    // at every start, and nothing is made or changed: a folder at the database's path (or where a
+    // link there, or on the way, leads), a folder under the work file's name with no database at the
+    // path, a work file or an empty file at the path marked unchangeable (immutable), an empty file
+    // at the path marked read-only. Once it is out of the way, the start makes the database.
+    void whatStandsInTheWayIsToldByWhatItIs_data()
+    {
+        QTest::addColumn<QString>("stands");
+        QTest::newRow("a folder at the path") << "folder";
+        QTest::newRow("the path a link to a folder") << "link to a folder";
+        QTest::newRow("the data folder a link to a folder holding a folder of the file's name") << "folder through a linked folder";
+        QTest::newRow("the work file a folder, no database at the path") << "work folder";
+        QTest::newRow("the work file marked unchangeable, no database at the path") << "work unchangeable";
+        QTest::newRow("an empty file at the path marked unchangeable") << "empty unchangeable";
+        QTest::newRow("an empty file at the path marked read-only") << "empty read-only";
+    }
+    void whatStandsInTheWayIsToldByWhatItIs()
+    {
+        QFETCH(QString, stands);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data")), share = dir.filePath(QStringLiteral("share"));
+        const QString file = data + QStringLiteral("/contracts.sqlite"), work = data + QStringLiteral("/.~contracts.sqlite.new");
+        QVERIFY(QDir().mkpath(share));
+        if (stands == QLatin1String("folder through a linked folder"))
+            QVERIFY(linked(QStringLiteral("share"), data));
+        else
+            QVERIFY(QDir().mkpath(data));
+        QString inTheWay, told; // what stands in the way, and what a start says
+        std::optional<testing_support::UnchangeableFile> unchangeable;
+        if (stands == QLatin1String("folder")) {
+            inTheWay = file;
+            told = db::DbConnection::folderInItsPlaceText(file, file);
+        } else if (stands == QLatin1String("link to a folder")) {
+            inTheWay = share + QStringLiteral("/office");
+            QVERIFY(linked(inTheWay, file));
+            told = db::DbConnection::folderInItsPlaceText(file, inTheWay);
+        } else if (stands == QLatin1String("folder through a linked folder")) {
+            inTheWay = share + QStringLiteral("/contracts.sqlite");
+            told = db::DbConnection::folderInItsPlaceText(file, inTheWay);
+        } else if (stands == QLatin1String("work folder")) {
+            inTheWay = work;
+            told = db::DbConnection::fileInTheWayText(file, work, EISDIR);
+        } else {
+            inTheWay = stands.startsWith(QLatin1String("work")) ? work : file;
+            QVERIFY(QFile(inTheWay).open(QIODevice::WriteOnly));
+            if (stands.endsWith(QLatin1String("read-only"))) {
+                QVERIFY(QFile::setPermissions(inTheWay, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            } else {
+                unchangeable.emplace(inTheWay);
+                if (!unchangeable->held())
+                    QSKIP(qPrintable(unchangeable->why()));
+            }
+            told = db::DbConnection::fileInTheWayText(file, inTheWay == work ? work : QString(), stands.endsWith(QLatin1String("read-only")) ? EACCES : EPERM);
+        }
+        if (!QFileInfo::exists(inTheWay)) { // a folder, with a file of someone's in it
+            QVERIFY(QDir().mkpath(inTheWay));
+            QVERIFY(QFile(inTheWay + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly));
+        }
+        QVERIFY2(told.contains(QDir::toNativeSeparators(inTheWay)), qPrintable(told));
+        const QStringList before = entriesIn(dir.path()) + entriesIn(data) + entriesIn(share) + entriesIn(inTheWay);
+        QCOMPARE(twoStartsRefuse(file, told), QString());
+        QCOMPARE(entriesIn(dir.path()) + entriesIn(data) + entriesIn(share) + entriesIn(inTheWay), before);
+
+        if (unchangeable)
+            QVERIFY(unchangeable->giveBack());
+        if (stands == QLatin1String("link to a folder"))
+            QVERIFY(QFile::remove(file)); // the link put right: to no file yet
+        else if (QFileInfo(inTheWay).isDir())
+            QVERIFY(QDir(inTheWay).removeRecursively());
+        else
+            QVERIFY(QFile::setPermissions(inTheWay, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        try {
+            db::DbConnection::openEmbedded(file, true);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QVERIFY(TestDb::count(QStringLiteral("_demo_data")) > 0);
         db::DbConnection::close();
     }
 

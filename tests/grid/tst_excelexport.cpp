@@ -106,6 +106,12 @@ private slots:
         QTest::newRow("name only") << QStringLiteral("清单") << outputFile(QStringLiteral("清单.xlsx"));
         QTest::newRow("new .xls") << QStringLiteral("清单.xls") << outputFile(QStringLiteral("清单.xlsx"));
         QTest::newRow("absolute") << QStringLiteral("/tmp/a/b.xlsx") << QStringLiteral("/tmp/a/b.xlsx");
+        // 往来 in the output folder a link to a folder elsewhere: "往来/.." is the folder that one stands
+        // in, as the system walks the path.
+        const QString elsewhere = platform::ProgramFolder::file(QStringLiteral("elsewhere"));
+        QDir().mkpath(elsewhere + QStringLiteral("/sub"));
+        QFile::link(elsewhere + QStringLiteral("/sub"), outputFile(QStringLiteral("往来")));
+        QTest::newRow("a linked folder followed by ..") << QStringLiteral("往来/../清单") << elsewhere + QStringLiteral("/清单.xlsx");
     }
     void exportFilePaths()
     {

@@ -319,7 +319,8 @@ private slots:
     // nothing left beside them. A chain that ends where no file is makes the file there, as a
     // write through it does in any other program; one that comes round to itself is told and
     // writes nothing. Links are "name>target", made in this order; the settings file is the first
-    // link's name, `file` the one that takes the choice.
+    // link's name, or the entry without a target, a path as given; `file` the one that takes the
+    // choice.
     void printSetupReachesTheFileBehindItsLinks_data()
     {
         QTest::addColumn<QStringList>("links");
@@ -339,6 +340,11 @@ private slots:
         QTest::newRow("through a linked folder") << QStringList{QStringLiteral("conf>a/deep"), QStringLiteral("conf/settings.ini>../../b/middle.ini"),
                                                                 QStringLiteral("b/middle.ini>../mine/settings.ini")}
                                                  << person;
+        // conf is a link to a/deep: "conf/.." is a, as the system walks the path, not the folder conf
+        // stands in.
+        QTest::newRow("a linked folder followed by ..") << QStringList{QStringLiteral("conf/../settings.ini"), QStringLiteral("conf>a/deep"),
+                                                                       QStringLiteral("a/settings.ini>../mine/settings.ini")}
+                                                        << person;
         QTest::newRow("a chain ending where no file is") << QStringList{QStringLiteral("settings.ini>middle.ini"),
                                                                         QStringLiteral("middle.ini>mine/new.ini")}
                                                          << QStringLiteral("mine/new.ini");
@@ -361,6 +367,10 @@ private slots:
         QString settings;
         QMap<QString, QString> made; // each link's path and its target
         for (const QString &link : links) {
+            if (!link.contains(QLatin1Char('>'))) {
+                settings = root.filePath(link);
+                continue;
+            }
             const QString name = link.section(QLatin1Char('>'), 0, 0);
             QString target = link.section(QLatin1Char('>'), 1);
             target.replace(QLatin1Char('@'), dir.path());

@@ -340,6 +340,14 @@ private slots:
         QVERIFY(forgetExport(own));
         QVERIFY(!isOwnExport(own));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+        // A file of the template's name in another folder, reached through a link and "..", is not the
+        // template: the export is written there, as the system walks the path, and the template stays.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("elsewhere/sub"))
+                && QFile::link(dir.filePath(QStringLiteral("elsewhere/sub")), dir.filePath(QStringLiteral("lnk"))));
+        QCOMPARE(writeReceiptWorkbook(templ, dir.filePath(QStringLiteral("lnk/../票据打印模板.xlsx")), rows, true), QString());
+        QVERIFY(XlsxReader(dir.filePath(QStringLiteral("elsewhere/票据打印模板.xlsx"))).ok());
+        QCOMPARE(QFileInfo(templ).size(), size);
     }
 
     // Two instances of the program exporting at the same moment each remember their own files:

@@ -14,6 +14,7 @@
 #include "shell/signinservice.h"
 #include "support/storedcodes.h"
 #include "support/testmain.h"
+#include "support/unchangeablefolder.h"
 #include "support/widgetinput.h"
 #include "support/writerincommit.h"
 
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using platform::PromptRecorder;
@@ -638,6 +641,120 @@ private slots:
         QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QFileInfo(file).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("contracts.sqlite")});
+    }
+
+    // The program folder given through a link and ".." (CONTRACTS_HOME; or HOME with no CONTRACTS_HOME,
+    // the program folder then in the user's data folder), which the system, as a person's shell
+    // lists it, takes up from where the link leads: the folder beside the one the link leads to. The
+    // sign-in opens the office's database there (only it holds the password typed), reads the
+    // settings there (with HOME: the organisation's name) and makes nothing where the path read as
+    // text would lead.
+    void theProgramFolderIsWhereTheSystemWalksItsPath_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("CONTRACTS_HOME a link followed by ..") << QStringLiteral("CONTRACTS_HOME");
+        QTest::newRow("HOME a link followed by .., no CONTRACTS_HOME") << QStringLiteral("HOME");
+    }
+    void theProgramFolderIsWhereTheSystemWalksItsPath()
+    {
+        QFETCH(QString, variable);
+        ShellFixture f;
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("real"));
+        QVERIFY(QDir().mkpath(real + QStringLiteral("/sub")) && QFile::link(real + QStringLiteral("/sub"), dir.filePath(QStringLiteral("lnk"))));
+        const bool home = variable == QLatin1String("HOME");
+        const QString programFolder = home ? real + QStringLiteral("/.local/share/Orvane2011/contracts") : real;
+        const QString office = programFolder + QStringLiteral("/data/contracts.sqlite");
+        QVERIFY(QDir().mkpath(programFolder + QStringLiteral("/data")));
+        {
+            testing_support::TestDb demo(true);
+            QVERIFY(QFile::copy(demo.file(), office));
+        }
+        QCOMPARE(testing_support::TestDb::runElsewhere(office, QStringLiteral("UPDATE 员工档案 SET 帐号密码 = '办公室' WHERE 工号 = '1002'")), QString());
+        if (home) {
+            QFile settings(real + QStringLiteral("/.config/Orvane2011/Orvane2011.ini"));
+            QVERIFY(QDir().mkpath(QFileInfo(settings).absolutePath()) && settings.open(QIODevice::WriteOnly));
+            QVERIFY(settings.write(QStringLiteral("[CompanyName]\r\nName=东湖物业\r\n").toUtf8()) > 0);
+        }
+
+        const QString folderBefore = platform::ProgramFolder::path(), settingsBefore = platform::SettingsStore::location();
+        const QList<QByteArray> names{"CONTRACTS_HOME", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+        QList<std::optional<QByteArray>> values;
+        for (const QByteArray &name : names) {
+            values << (qEnvironmentVariableIsSet(name.constData()) ? std::optional<QByteArray>(qgetenv(name.constData())) : std::nullopt);
+            qunsetenv(name.constData());
+        }
+        const auto restore = qScopeGuard([&] {
+            for (qsizetype i = 0; i < names.size(); ++i)
+                values.at(i) ? qputenv(names.at(i).constData(), *values.at(i)) : qunsetenv(names.at(i).constData());
+            platform::ProgramFolder::setPath(folderBefore);
+            platform::SettingsStore::useFile(settingsBefore);
+        });
+        qputenv(variable.toLatin1().constData(), QFile::encodeName(dir.filePath(QStringLiteral("lnk/.."))));
+        platform::ProgramFolder::setPath(QString()); // as the program's start reads it
+        if (home)
+            platform::SettingsStore::useFile(QString());
+
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("办公室"));
+        QCOMPARE(rec.texts(), QStringList());
+        QVERIFY(mainWindowShown());
+        if (home)
+            QCOMPARE(Session::organisationName(), QStringLiteral("东湖物业"));
+        QCOMPARE(platform::ProgramFolder::path(), programFolder);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("lnk"), QStringLiteral("real")}));
+    }
+
+    // What stands in the database's way at the sign-in is told by what it is, naming it, and nothing is
+    // made or changed: a folder at the database's path, a folder under the work file's name with no
+    // database at the path, the work file marked unchangeable.
+    void whatStandsInTheDatabasesWayIsToldAtTheSignIn_data()
+    {
+        QTest::addColumn<QString>("stands");
+        QTest::addColumn<QString>("told"); // {file}: the database's path, {work}: the work file beside it
+        const QString workNotMade = QStringLiteral("数据库文件 {file} 没有建立成功（新数据库先在它旁边的工作文件 {work} 中建立）：");
+        const QString nothingDone = QStringLiteral("本程序没有新建数据库，也没有改动任何文件。");
+        QTest::newRow("a folder at the path")
+            << QStringLiteral("folder")
+            << QStringLiteral("数据库文件 {file} 的位置上是一个文件夹，不是文件。") + nothingDone + QStringLiteral("请把该文件夹移走或改名后再试。");
+        QTest::newRow("the work file a folder")
+            << QStringLiteral("work folder")
+            << workNotMade + QStringLiteral("该工作文件的位置上是一个文件夹，不是文件，本程序不能在其中建立数据库。") + nothingDone
+                   + QStringLiteral("请把该文件夹移走或改名后再试。");
+        QTest::newRow("the work file marked unchangeable")
+            << QStringLiteral("work unchangeable")
+            << workNotMade + QStringLiteral("该工作文件带有不允许改写的属性（不可更改或只能追加），本程序不能在其中建立数据库。") + nothingDone
+                   + QStringLiteral("请去掉该文件的这一属性后再试。");
+    }
+    void whatStandsInTheDatabasesWayIsToldAtTheSignIn()
+    {
+        QFETCH(QString, stands);
+        QFETCH(QString, told);
+        ShellFixture f;
+        const QString file = db::DbConnection::defaultEmbeddedFile();
+        const QString data = QFileInfo(file).absolutePath(), work = data + QStringLiteral("/.~contracts.sqlite.new");
+        std::optional<testing_support::UnchangeableFile> unchangeable;
+        if (stands == QLatin1String("work unchangeable")) {
+            QVERIFY(QFile(work).open(QIODevice::WriteOnly));
+            unchangeable.emplace(work);
+            if (!unchangeable->held())
+                QSKIP(qPrintable(unchangeable->why()));
+        } else {
+            QVERIFY(QDir().mkpath(stands == QLatin1String("folder") ? file : work));
+        }
+        const auto entries = [&data] {
+            return QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        told.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(file)).replace(QStringLiteral("{work}"), QDir::toNativeSeparators(work));
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("错误信息：") + told, QStringLiteral("数据库连接失败!")}));
+        QCOMPARE(rec.messages().at(0).title, QStringLiteral("系统提示"));
+        QCOMPARE(f.ends, 1);
+        QVERIFY(!db::DbConnection::isOpen());
+        QCOMPARE(entries(), before);
     }
 
     // The program's own database as a workstation that stopped in the middle of a write leaves it

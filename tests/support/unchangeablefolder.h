@@ -5,7 +5,7 @@
 // (chattr +a: files may be added, none removed or renamed); as any other user, its rights are cut to
 // reading and entering. Where neither can be done (a file system without the attribute), held() is
 // false and why() says so, for the test to skip with. The folder is given back as it was when it
-// goes.
+// goes. Below it, a file marked unchangeable (UnchangeableFile).
 #include <QFile>
 #include <QString>
 
@@ -18,6 +18,25 @@
 #include <unistd.h>
 
 namespace testing_support {
+
+// Sets or clears one of the file system's attributes of a file or folder (FS_APPEND_FL, FS_IMMUTABLE_FL:
+// only root may), read back; false with errno where it could not be.
+inline bool setFileAttribute(const QByteArray &path, int attribute, bool on)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | attribute : flags & ~attribute;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && ((flags & attribute) != 0) == on;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
+}
 
 class UnchangeableFolder {
 public:
@@ -60,28 +79,43 @@ public:
     }
 
 private:
-    bool setAppendOnly(bool on) const
-    {
-        const int fd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-                   && ((flags & FS_APPEND_FL) != 0) == on;
-        }
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return done;
-    }
+    bool setAppendOnly(bool on) const { return setFileAttribute(m_folder, FS_APPEND_FL, on); }
 
     QByteArray m_folder;
     mode_t m_mode = 0;
     bool m_held = false;
     int m_error = 0;
+    QString m_why;
+};
+
+// A file marked unchangeable by the file system's immutable attribute (chattr +i: read, but never
+// written, renamed or removed), as a person or a tool marks a file to keep it. Only root may mark it;
+// where it cannot be (another user, a file system without the attribute), held() is false and why()
+// says so. The mark is taken off when it goes.
+class UnchangeableFile {
+public:
+    explicit UnchangeableFile(const QString &file) : m_file(QFile::encodeName(file))
+    {
+        m_held = setFileAttribute(m_file, FS_IMMUTABLE_FL, true);
+        if (!m_held)
+            m_why = QStringLiteral("the file cannot be marked unchangeable here (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~UnchangeableFile() { giveBack(); }
+    UnchangeableFile(const UnchangeableFile &) = delete;
+    UnchangeableFile &operator=(const UnchangeableFile &) = delete;
+
+    bool held() const { return m_held; }
+    QString why() const { return m_why; }
+    bool giveBack()
+    {
+        if (m_held)
+            m_held = !setFileAttribute(m_file, FS_IMMUTABLE_FL, false);
+        return !m_held;
+    }
+
+private:
+    QByteArray m_file;
+    bool m_held = false;
     QString m_why;
 };
 

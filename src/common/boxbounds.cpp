@@ -2,18 +2,14 @@
 
 #include "common/numbertext.h"
 #include "db/schema.h"
+#include "platform/storedtext.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QValidator>
-
-#include <functional>
-#include <memory>
 
 namespace common {
 
@@ -93,37 +89,6 @@ BoundValidator *boundValidator(QLineEdit *box)
     return v;
 }
 
-// A multi-line box: an edit that passes the length loses the characters it put in last, those
-// before the caret (a whole text set from outside loses its end).
-void boundDocument(QWidget *box, QTextDocument *doc, int length, const std::function<QTextCursor()> &caret)
-{
-    if (length <= 0 || box->property("boundLength").toInt() > 0) {
-        box->setProperty("boundLength", length);
-        return;
-    }
-    box->setProperty("boundLength", length);
-    auto busy = std::make_shared<bool>(false);
-    QObject::connect(doc, &QTextDocument::contentsChanged, box, [box, doc, caret, busy] {
-        const int limit = box->property("boundLength").toInt();
-        const int over = doc->characterCount() - 1 - limit;
-        if (*busy || limit <= 0 || over <= 0)
-            return;
-        *busy = true;
-        QTextCursor c = caret();
-        int end = c.position();
-        if (end < over)
-            end = doc->characterCount() - 1;
-        int start = end - over;
-        // Never half a character: a cut inside a pair takes the whole pair.
-        if (start > 0 && doc->characterAt(start).isLowSurrogate() && doc->characterAt(start - 1).isHighSurrogate())
-            --start;
-        c.setPosition(start);
-        c.setPosition(end, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        *busy = false;
-    });
-}
-
 } // namespace
 
 ColumnBound columnBound(const QString &table, const QString &column)
@@ -167,12 +132,12 @@ void boundByColumn(QLineEdit *box, const QString &table, const QString &column)
 
 void boundByColumn(QPlainTextEdit *box, const QString &table, const QString &column)
 {
-    boundDocument(box, box->document(), columnLength(table, column), [box] { return box->textCursor(); });
+    platform::boundStoredLength(box, columnLength(table, column));
 }
 
 void boundByColumn(QTextEdit *box, const QString &table, const QString &column)
 {
-    boundDocument(box, box->document(), columnLength(table, column), [box] { return box->textCursor(); });
+    platform::boundStoredLength(box, columnLength(table, column));
 }
 
 QString leftWhole(const QString &text, qsizetype length)

@@ -6,7 +6,8 @@
 // A length counts UTF-16 units, as the server's nvarchar(n) does: a character outside the Basic
 // Multilingual Plane (𠮷, an emoji) takes two of them. A bounded box takes whole characters only:
 // what does not fit whole is left out, never half of a character. A number box refuses a digit
-// or a decimal more than its column holds (the text stays as it was).
+// or a decimal more than its column holds (the text stays as it was). A multi-line box counts its
+// text as it is stored, each line break a CR LF pair (platform/storedtext.h).
 //
 // Text that reaches a column by another road (a value composed from several boxes, a text the
 // program makes) is judged by `lengthRefusal` before anything is written.

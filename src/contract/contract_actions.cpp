@@ -12,11 +12,14 @@
 #include "platform/filenames.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/storedtext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace contract {
 
@@ -65,9 +68,9 @@ QString clauseTemplatePath(const QString &deptText, const QString &typeText)
 
 platform::FileWritten saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)
 {
-    QString text = clauses;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return platform::writeGbkLines(clauseTemplatePath(deptText, typeText), text.split(QLatin1Char('\n')), true);
+    // The clauses as the box shows them, each of its line breaks a CR LF pair (a line feed alone,
+    // stored by another program, too), and one line end after them.
+    return platform::writeGbkLines(clauseTemplatePath(deptText, typeText), {platform::withCrLfLineBreaks(clauses)}, true);
 }
 
 std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText)
@@ -75,13 +78,24 @@ std::optional<QStringList> readClauseTemplate(const QString &deptText, const QSt
     QFile f(clauseTemplatePath(deptText, typeText));
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QString text = platform::fromGbk(f.readAll());
-    if (text.isEmpty()) // an empty file holds no line; a file of one line end holds one empty line
-        return QStringList{};
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
+    // Line by line to the file's end: a line ends at CR LF or at a carriage return alone, which is
+    // not part of it; what stands after the last line end is a last line of its own. An empty
+    // file holds no line, a file of one line end one empty line.
+    const QString text = platform::fromGbk(f.readAll());
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\r')) {
+            line += text.at(i);
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        lines << std::exchange(line, QString());
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 } // namespace contract

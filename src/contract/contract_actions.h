@@ -48,10 +48,12 @@ using common::isProgramFile;
 // The template file of a department text and a type text in the program folder: the two texts
 // joined with "主要条款.TXT", with characters a file name cannot hold replaced by "_".
 QString clauseTemplatePath(const QString &deptText, const QString &typeText);
-// Writes the clauses (lines joined by CR LF, one CR LF at the end) in GBK, whole; or says why not.
+// Writes the clauses as stored or typed (every line break a box shows as one made CR LF, one CR LF
+// at the end) in GBK, whole; or says why not.
 platform::FileWritten saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses);
-// The template's lines as they are read one by one, each ended by a line end or the file's end:
-// none for an empty file, one empty line for a file of one line end. nullopt when there is no file.
+// The template's lines as they are read one by one, each ended by a line end (CR LF, or a carriage
+// return alone) or the file's end: none for an empty file, one empty line for a file of one line
+// end. nullopt when there is no file.
 std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText);
 
 } // namespace contract

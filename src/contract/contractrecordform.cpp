@@ -17,6 +17,7 @@
 #include "platform/listchoice.h"
 #include "platform/programfolder.h"
 #include "platform/showprogress.h"
+#include "platform/storedtext.h"
 #include "platform/windowkeys.h"
 #include "platform/screenunits.h"
 #include "shell/childactivation.h"
@@ -53,13 +54,13 @@ QLineEdit *FieldArray::edit(int index) const { return index == 7 ? nullptr : sta
 
 QString FieldArray::text(int index) const
 {
-    return index == 7 ? m_clauses->toPlainText() : edit(index)->text();
+    return index == 7 ? platform::storedTextOf(m_clauses) : edit(index)->text();
 }
 
 void FieldArray::setText(int index, const QString &text)
 {
     if (index == 7)
-        m_clauses->setPlainText(text);
+        platform::showStoredText(m_clauses, text);
     else
         edit(index)->setText(text);
 }

@@ -56,7 +56,9 @@ QString tagOf(const QObject *control);
 void setTag(QObject *control, const QVariant &value);
 
 // The header fields Text1(0) .. Text1(20): single-line boxes, except the multi-line main clauses
-// Text1(7). "Locked" boxes can be selected but not typed into.
+// Text1(7). "Locked" boxes can be selected but not typed into. The clauses' text is the text as
+// stored, line breaks CR LF: setText shows a stored text, text() gives it back byte for byte
+// while the box shows it unchanged (platform/storedtext.h).
 class FieldArray {
 public:
     static constexpr int Count = 21;

@@ -9,6 +9,7 @@
 #include "contract/recordform_shared.h"
 #include "ledger/life.h"
 #include "platform/codepage.h"
+#include "platform/storedtext.h"
 #include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
 #include "shell/signin.h"
@@ -60,9 +61,11 @@ void ContractRecordForm::Command29_Click()
     const std::optional<QStringList> lines = readClauseTemplate(Text3->text(), Text1.text(3));
     if (!lines)
         return;
-    QString text = Text1.clauses()->toPlainText();
+    // Each line goes after a line break, into the clauses as the box shows them: the box stores
+    // its changed text with CR LF line breaks.
+    QString text = platform::shownFromStored(Text1.text(7));
     for (const QString &line : *lines)
-        text = text.isEmpty() ? line : text + QLatin1Char('\n') + line;
+        text = text.isEmpty() ? platform::shownFromStored(line) : text + QLatin1Char('\n') + platform::shownFromStored(line);
     Text1.clauses()->setPlainText(text);
 }
 

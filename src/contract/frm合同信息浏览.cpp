@@ -14,6 +14,7 @@
 #include "ledger/life.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/storedtext.h"
 #include "shell/childactivation.h"
 
 #include <QApplication>
@@ -262,7 +263,7 @@ void frm合同信息浏览::clearContract()
     m_shownNumber.clear();
     for (QLineEdit *box : {Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text12, Text13, Text14, Text15})
         box->clear();
-    Text11->clear();
+    platform::showStoredText(Text11, QString());
     for (QDateEdit *picker : {DTPicker1, DTPicker2, DTPicker3, DTPicker4})
         picker->setDate(kNoDate);
     Combo1->setCurrentIndex(-1);
@@ -318,7 +319,7 @@ void frm合同信息浏览::ShowContractBrowse()
     Text9->setText(textOf(c->theirSigner));
     Text10->setText(c->amount.isNull() ? QStringLiteral("0.00")
                                        : common::formatNumber(common::decimalOf(c->amount), QStringLiteral("#.00")));
-    Text11->setPlainText(textOf(c->clauses));
+    platform::showStoredText(Text11, textOf(c->clauses));
     Text7->setText(textOf(c->department));
     Text12->setText(textOf(c->renewalNumber));
     Text13->setText(c->agreedTaxRate.isNull() ? QString()

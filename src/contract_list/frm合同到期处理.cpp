@@ -11,6 +11,7 @@
 #include "platform/focushandover.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
+#include "platform/storedtext.h"
 #include "platform/widgetnames.h"
 #include "shell/signin.h"
 
@@ -220,7 +221,7 @@ void frm合同到期处理::showEntries(const contract_list::TerminationEntries 
             Combo1->setCurrentIndex(i);
     }
     DTPicker1->setDate(t.date.value_or(kLowestDate));
-    Text2->setPlainText(t.reason);
+    platform::showStoredText(Text2, t.reason);
     if (!t.penaltyHandling) {
         Combo2->setCurrentIndex(0);
     } else {
@@ -281,7 +282,7 @@ void frm合同到期处理::Command1_Click()
     input.shown = m_shown;
     input.category = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     input.date = DTPicker1->date();
-    input.reason = Text2->toPlainText();
+    input.reason = platform::storedTextOf(Text2);
     input.penaltyHandling = Combo2->currentIndex() >= 0 ? Combo2->currentText() : QString();
     input.penalty = Text3->text();
     input.penaltyDate = DTPicker2->date();

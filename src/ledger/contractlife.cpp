@@ -508,6 +508,11 @@ Done checkTermination(const Termination &t)
             !past.isEmpty())
             return Refusal{past};
     }
+    // A reason its column cannot hold is told, never cut (a line break takes two characters).
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("中止原因"), t.reason, QStringLiteral("合同信息"),
+                                                      QStringLiteral("中止原因"));
+        !tooLong.isEmpty())
+        return Refusal{tooLong};
     return {};
 }
 

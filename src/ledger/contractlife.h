@@ -197,7 +197,7 @@ struct Termination {
     QList<PlanRow> receiptLines;
 };
 // The entries as the dialog checks them before the command: refused "请确定合同中止类型",
-// "请输入合法的中止日期" or "违约金必须是数字".
+// "请输入合法的中止日期" or "违约金必须是数字", or a penalty or a reason its column cannot hold.
 Done checkTermination(const Termination &t);
 // The same, and what terminateContract judges from the stored rows (the contract shown, its state
 // and termination entries as loaded, the post's right, with the write-off the plans as the dialog

@@ -84,14 +84,18 @@ Result<qint64> addControlNode(const QString &contractNumber, int shownId, const 
 }
 
 Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node, const QString &stage,
-                       const QString &requirement, const QDate &due)
+                       const std::optional<QString> &requirement, const QDate &due)
 {
     if (stage.trimmed().isEmpty())
         return Refusal{QStringLiteral("请输入阶段！")};
     return onShownContract(contractNumber, shownId, ContractAction::ChangePerformancePlan, [&] {
         requireNodeAsRead(contractNumber, node, nodeGoneText());
-        db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = ?, 要求 = ?, 时间节点 = ? WHERE ID = ?"),
-                    {stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due), node.id});
+        if (requirement)
+            db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = ?, 要求 = ?, 时间节点 = ? WHERE ID = ?"),
+                        {stage.trimmed(), textOrNull(requirement->trimmed()), bindDate(due), node.id});
+        else
+            db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = ?, 时间节点 = ? WHERE ID = ?"),
+                        {stage.trimmed(), bindDate(due), node.id});
     });
 }
 

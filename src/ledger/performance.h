@@ -42,9 +42,10 @@ struct NodeAsRead {
 // when it has none), as its delete compares them. `rows`: the versions of those rows.
 QString nodeFilesVersion(QStringList rows);
 
-// Changes a node's stage, requirement and due date.
+// Changes a node's stage, requirement and due date; a requirement not given (its box not changed)
+// stays as stored.
 Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node, const QString &stage,
-                       const QString &requirement, const QDate &due);
+                       const std::optional<QString> &requirement, const QDate &due);
 // Deletes a node with its files: true when deleted here; false when another workstation deleted it
 // first (the window drops it and says so in rowDeletedElsewhereText's words). A node changed since
 // it was read, or whose files changed or grew (a check file added elsewhere), is refused naming it

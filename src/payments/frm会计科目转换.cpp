@@ -8,6 +8,7 @@
 #include "payments/frm会计科目浏览.h"
 #include "payments/subjectdata.h"
 #include "platform/prompt.h"
+#include "platform/storedtext.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
 
@@ -56,6 +57,7 @@ frm会计科目转换::frm会计科目转换()
     Command5->setMaximumWidth(28);
     Text4 = new QTextEdit(this);
     Text4->setObjectName(QStringLiteral("Text4"));
+    Text4->setAcceptRichText(false); // a remark is plain text, also when pasted from a formatted page
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     common::boundByColumn(Text1, QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号"));
     common::boundByColumn(Text2, QStringLiteral("票据科目转换"), QStringLiteral("发票科目名称"));
@@ -138,14 +140,14 @@ QListWidgetItem *frm会计科目转换::selectedEntry() const
 
 QString frm会计科目转换::codeOf(const QListWidgetItem *entry) { return entry->data(Qt::UserRole).toString(); }
 
-QStringList frm会计科目转换::boxTexts() const { return {Text2->text(), Text3->text(), Text4->toPlainText()}; }
+QStringList frm会计科目转换::boxTexts() const { return {Text2->text(), Text3->text(), platform::storedTextOf(Text4)}; }
 
 void frm会计科目转换::clearBoxes()
 {
     Text1->clear();
     Text2->clear();
     Text3->clear();
-    Text4->clear();
+    platform::showStoredText(Text4, QString());
     m_boxesOf.reset(); // a new entry, or none
     m_boxesWork->markSaved();
 }
@@ -220,7 +222,7 @@ void frm会计科目转换::List1_Click()
             Text1->setText(r->code);
             Text2->setText(r->name);
             Text3->setText(r->accountCode + QLatin1Char(' ') + r->accountName);
-            Text4->setPlainText(r->remark);
+            platform::showStoredText(Text4, r->remark);
         }
         m_shown = {code, version, boxTexts()};
         m_boxesOf = code;
@@ -284,8 +286,16 @@ void frm会计科目转换::Command2_Click()
         info(QStringLiteral("会计科目应为“科目代号 科目名称”，请用会计科目按钮重新选择!"));
         return;
     }
+    // A remark whose box was not changed is written back as stored, byte for byte; a changed one
+    // trimmed, its line breaks CR LF.
+    const QString remark = platform::storedTextOf(Text4);
     payments::ConversionRow row{Text1->text().trimmed(), Text2->text().trimmed(), account.left(blank), account.mid(blank + 1),
-                                Text4->toPlainText().trimmed()};
+                                platform::storedTextChanged(Text4) ? remark.trimmed() : remark};
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("备注"), row.remark, QStringLiteral("票据科目转换"), QStringLiteral("备注"));
+        !tooLong.isEmpty()) {
+        info(tooLong);
+        return;
+    }
     const QString user = shell::Session::signIn().CurrentUserId;
     const QDateTime now = QDateTime::currentDateTime();
     try {
@@ -348,7 +358,7 @@ bool frm会计科目转换::showStoredKeepingTyped(const QString &code)
             if (typed.at(b) != read.value(b))
                 lines[b]->setText(typed.at(b));
         if (typed.at(2) != read.value(2))
-            Text4->setPlainText(typed.at(2));
+            Text4->setPlainText(platform::shownFromStored(typed.at(2)));
         Command1->setText(QStringLiteral("新增"));
         return true;
     }

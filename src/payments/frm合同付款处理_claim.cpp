@@ -11,6 +11,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/storedtext.h"
 
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -180,7 +181,7 @@ void frm合同付款处理::报销单显示(const QString &claimNumber)
     ShowClaimApprovals(h->id);
     Label3[1]->setEnabled(false);
     if (h->approvalDate.isValid() && h->approved && h->returnedDate.isValid()) {
-        Text14->setPlainText(h->returnReason);
+        platform::showStoredText(Text14, h->returnReason);
         Label3[1]->setEnabled(true);
     }
     // An approved claim that the cashier has not returned can have its voucher printed.

@@ -15,6 +15,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
+#include "platform/storedtext.h"
 #include "platform/typedwork.h"
 #include "plans/gridfit.h"
 #include "platform/widgetnames.h"
@@ -429,7 +430,7 @@ void frm合同履行计划::enterAddState()
 void frm合同履行计划::Command3_Click()
 {
     Text1->clear();
-    Text2->clear();
+    platform::showStoredText(Text2, QString());
     Text3->clear();
     if (Command3->text() == kAddNode) {
         enterAddState();
@@ -450,7 +451,7 @@ void frm合同履行计划::MSFlexGrid1_Click()
     if (g.Rows() <= 1 || g.Row() < 1)
         return;
     Text1->setText(g.TextMatrix(g.Row(), 1));
-    Text2->setPlainText(g.TextMatrix(g.Row(), 2));
+    platform::showStoredText(Text2, g.TextMatrix(g.Row(), 2));
     Text3->setText(g.TextMatrix(g.Row(), 3));
     g.setCol(0);
     g.setRowSel(g.Row());
@@ -480,7 +481,8 @@ void frm合同履行计划::Command1_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     try {
         if (Command3->text() == kCancelAddCaption) {
-            const auto added = ledger::addControlNode(Text4[0]->text(), m_contractId, Text1->text(), Text2->toPlainText(), *due);
+            const auto added = ledger::addControlNode(Text4[0]->text(), m_contractId, Text1->text(),
+                                                      platform::storedTextOf(Text2), *due);
             if (!added) {
                 nodeRefused(added.refusal());
                 return;
@@ -495,7 +497,7 @@ void frm合同履行计划::Command1_Click()
                 n = plans::ControlNodeRow{};
                 n->id = id;
                 n->stage = Text1->text();
-                n->requirement = Text2->toPlainText();
+                n->requirement = platform::storedTextOf(Text2).trimmed();
                 n->due = common::dateText(*due);
             }
             if (!n)
@@ -506,7 +508,7 @@ void frm合同履行计划::Command1_Click()
             g.setRow(g.Rows() - 1);
             writeNodeRow(g.Rows() - 1, id, n->stage, n->requirement, n->due);
             Text1->clear();
-            Text2->clear();
+            platform::showStoredText(Text2, QString());
             Text3->clear();
             m_nodeWork->taken();
             return;
@@ -518,13 +520,16 @@ void frm合同履行计划::Command1_Click()
         if (!numeric)
             return;
         // A node nobody changed here is not written: what another workstation stored in it stands.
-        if (Text1->text().trimmed() == g.TextMatrix(g.Row(), 1) && Text2->toPlainText().trimmed() == g.TextMatrix(g.Row(), 2)
+        // A requirement whose box was not changed stays as stored, byte for byte.
+        const std::optional<QString> requirement =
+            platform::storedTextChanged(Text2) ? std::optional(platform::storedTextOf(Text2)) : std::nullopt;
+        if (Text1->text().trimmed() == g.TextMatrix(g.Row(), 1) && (!requirement || requirement->trimmed() == g.TextMatrix(g.Row(), 2))
             && common::dateText(*due) == g.TextMatrix(g.Row(), 3)) {
             m_nodeWork->taken(); // what the boxes hold is the node as shown
             return;
         }
         const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, g.Row(), 4), Text1->text(),
-                                                       Text2->toPlainText(), *due);
+                                                       requirement, *due);
         if (!changed) {
             // Changed elsewhere: the node as stored now, with the fields typed here put back.
             if (const auto n = nodeChangedElsewhere(changed.refusal(), id))
@@ -543,7 +548,8 @@ void frm合同履行计划::Command1_Click()
             // Stored all the same: the row shows it as typed (a later change reads it first).
             common::StoredNotShownMessage(QStringLiteral("时间节点已修改！"), e);
             m_versions.remove(id);
-            writeNodeRow(g.Row(), id, Text1->text(), Text2->toPlainText(), common::dateText(*due));
+            writeNodeRow(g.Row(), id, Text1->text(), requirement ? requirement->trimmed() : g.TextMatrix(g.Row(), 2),
+                         common::dateText(*due));
         }
     } catch (const std::exception &e) {
         failed(e);
@@ -554,7 +560,7 @@ void frm合同履行计划::showNodeKeepingTyped(int row, const plans::ControlNo
 {
     grid::FlexGrid &g = *MSFlexGrid1;
     const bool stageTyped = Text1->text().trimmed() != g.TextMatrix(row, 1);
-    const bool requirementTyped = Text2->toPlainText().trimmed() != g.TextMatrix(row, 2);
+    const bool requirementTyped = platform::storedTextOf(Text2).trimmed() != g.TextMatrix(row, 2).trimmed();
     const std::optional<QDate> due = common::readDate(Text3->text().trimmed());
     const bool dueTyped = !due || common::dateText(*due) != g.TextMatrix(row, 3);
     m_versions.insert(n.id, n.asRead());
@@ -562,7 +568,7 @@ void frm合同履行计划::showNodeKeepingTyped(int row, const plans::ControlNo
     if (!stageTyped)
         Text1->setText(n.stage);
     if (!requirementTyped)
-        Text2->setPlainText(n.requirement);
+        platform::showStoredText(Text2, n.requirement);
     if (!dueTyped)
         Text3->setText(n.due);
 }
@@ -685,7 +691,7 @@ void frm合同履行计划::MSFlexGrid2_Click()
     if (g.Rows() <= 1 || g.Row() < 1)
         return;
     const int row = g.Row();
-    Text5->setPlainText(g.TextMatrix(row, 4));
+    platform::showStoredText(Text5, g.TextMatrix(row, 4));
     Text6->setText(g.TextMatrix(row, 5));
     if (const auto d = common::readDate(g.TextMatrix(row, 6)))
         DTPicker1->setDate(*d);
@@ -725,9 +731,9 @@ void frm合同履行计划::Command5_Click()
     // The check is written only when it differs from what the row shows: a check nobody changed
     // here leaves what another workstation stored in the node, and only new files are added.
     std::optional<ledger::NodeCheck> check;
-    if (Text5->toPlainText() != g.TextMatrix(row, 4) || Text6->text() != g.TextMatrix(row, 5)
+    if (platform::storedTextOf(Text5) != g.TextMatrix(row, 4) || Text6->text() != g.TextMatrix(row, 5)
         || common::dateText(DTPicker1->date()) != g.TextMatrix(row, 6))
-        check = ledger::NodeCheck{Text5->toPlainText(), Text6->text(), DTPicker1->date()};
+        check = ledger::NodeCheck{platform::storedTextOf(Text5), Text6->text(), DTPicker1->date()};
     // The files are read before anything is written; one that cannot be read is left out whole.
     const plans::ReadAttachments read = plans::readPendingAttachments(pending);
     if (!check && read.files.isEmpty() && read.unreadable.isEmpty())
@@ -740,12 +746,12 @@ void frm合同履行计划::Command5_Click()
             // Changed elsewhere: the node as stored now, with the check's fields typed here put
             // back; the files not stored yet stay in the strip.
             if (const auto n = nodeChangedElsewhere(checked.refusal(), nodeId)) {
-                const bool notesTyped = Text5->toPlainText() != g.TextMatrix(row, 4);
+                const bool notesTyped = platform::storedTextOf(Text5) != g.TextMatrix(row, 4);
                 const bool checkerTyped = Text6->text() != g.TextMatrix(row, 5);
                 const bool dateTyped = common::dateText(DTPicker1->date()) != g.TextMatrix(row, 6);
                 showCheckRow(row, *n);
                 if (!notesTyped)
-                    Text5->setPlainText(n->notes);
+                    platform::showStoredText(Text5, n->notes);
                 if (!checkerTyped)
                     Text6->setText(n->checker);
                 if (const auto d = common::readDate(n->checkDate); d && !dateTyped)
@@ -763,7 +769,7 @@ void frm合同履行计划::Command5_Click()
         // The row as stored now: the check, the files' marker, the node's new version.
         if (const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(nodeId)) {
             showCheckRow(row, *n);
-            Text5->setPlainText(n->notes);
+            platform::showStoredText(Text5, n->notes);
             Text6->setText(n->checker);
             if (const auto d = common::readDate(n->checkDate))
                 DTPicker1->setDate(*d);

@@ -14,6 +14,7 @@
 #include "platform/windowkeys.h"
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
+#include "platform/storedtext.h"
 #include "platform/typedwork.h"
 #include "plans/gridfit.h"
 #include "plans/performanceplan.h"
@@ -243,7 +244,7 @@ QString frm合同收付款计划设置::rereadKeepingTyped()
     const bool editing = Command2->text() == kAdd;
     // The editor's boxes, and the line they were filled from: what differs was typed there and
     // not yet put into the grid.
-    const QString editor[] = {common::dateText(DTPicker1->date()), Text1->text(), Text2->text(), Text3->toPlainText()};
+    const QString editor[] = {common::dateText(DTPicker1->date()), Text1->text(), Text2->text(), platform::storedTextOf(Text3)};
     QString filledFrom[4];
     const bool editorOnRow = editing && currentRow > 0 && m_editRow == currentRow;
     bool editorTyped = false;
@@ -338,7 +339,7 @@ QString frm合同收付款计划设置::rereadKeepingTyped()
     if (editor[2] != filledFrom[2])
         Text2->setText(editor[2]);
     if (editor[3] != filledFrom[3])
-        Text3->setPlainText(editor[3]);
+        Text3->setPlainText(platform::shownFromStored(editor[3])); // typed: stored with CR LF line breaks
     return wayOn;
 }
 
@@ -692,7 +693,7 @@ void frm合同收付款计划设置::showRowInEditor(int row)
         DTPicker1->setDate(*d);
     Text1->setText(g.TextMatrix(row, 3));
     Text2->setText(g.TextMatrix(row, 4));
-    Text3->setPlainText(g.TextMatrix(row, 5));
+    platform::showStoredText(Text3, g.TextMatrix(row, 5));
     m_editorWork->filledFrom(row);
 }
 
@@ -754,7 +755,7 @@ void frm合同收付款计划设置::ClearPlanEditor()
     DTPicker1->setDate(QDate::currentDate());
     Text1->clear();
     Text2->clear();
-    Text3->clear();
+    platform::showStoredText(Text3, QString());
 }
 
 void frm合同收付款计划设置::Command2_Click()
@@ -814,7 +815,7 @@ void frm合同收付款计划设置::Command1_Click()
         balance = money(*b);
     }
     grid::FlexGrid &g = *MSFlexGrid1;
-    ledger::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, Text3->toPlainText()};
+    ledger::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, platform::storedTextOf(Text3)};
     if (Command2->text() == kAdd) {
         // Edit mode writes the plan row the editor shows, the current row. With the header or the
         // total row current (after a confirmation, after 清空计划) no line is meant: the user is

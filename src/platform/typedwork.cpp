@@ -1,14 +1,13 @@
 #include "platform/typedwork.h"
 
 #include "platform/prompt.h"
+#include "platform/storedtext.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace platform {
 
@@ -23,10 +22,8 @@ bool valueOf(const QWidget *w, QString &value)
         value = QString::number(list->currentIndex()) + QLatin1Char('|') + list->currentText();
     else if (auto *date = qobject_cast<const QDateTimeEdit *>(w))
         value = date->dateTime().toString(Qt::ISODate);
-    else if (auto *text = qobject_cast<const QPlainTextEdit *>(w))
-        value = text->toPlainText();
-    else if (auto *rich = qobject_cast<const QTextEdit *>(w))
-        value = rich->toPlainText();
+    else if (storedTextOf(w, value)) // a multi-line box: as it gives its text to be stored
+        return true;
     else if (auto *tick = qobject_cast<const QAbstractButton *>(w); tick && tick->isCheckable())
         value = tick->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     else

@@ -1,10 +1,11 @@
 #pragma once
 // What the user has typed into a window and not saved. The window marks the values of its input
 // controls when it stands as loaded or saved; its work is typed while any value it marked differs
-// from the mark (typed and taken back again, it is not). A box made after the mark (a date box's
-// calendar makes its parts the first time it opens) and a pop-up window of a control (that
-// calendar, a list's drop-down) hold none of the work. Escape, which a window otherwise answers by
-// closing, asks before it throws such work away.
+// from the mark (typed and taken back again, it is not); a multi-line box is read by the text it
+// gives to be stored (platform/storedtext.h), so that a stored text shown untouched is not typed.
+// A box made after the mark (a date box's calendar makes its parts the first time it opens) and a
+// pop-up window of a control (that calendar, a list's drop-down) hold none of the work. Escape,
+// which a window otherwise answers by closing, asks before it throws such work away.
 #include <QPointer>
 #include <QString>
 #include <QStringList>

@@ -684,19 +684,23 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("旧条款"));
     }
 
-    // 使用模板 adds the file's lines as they are read one by one, each ended by a line end or the
-    // file's end: a template saved from empty clauses is one empty line, and adds one line end to
-    // clauses that hold text; an empty file adds nothing.
+    // 使用模板 adds the file's lines as they are read one by one, each ended by a line end (CR LF, or
+    // a carriage return alone) or the file's end, joined by CR LF: a template saved from empty
+    // clauses is one empty line, and adds one line end to clauses that hold text; an empty file
+    // adds nothing. A line feed alone stays in its line, which the box shows as a line break and
+    // stores as CR LF.
     void clauseTemplateLines_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("clauses");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("saved from empty clauses") << QByteArray() << QStringLiteral("X") << QStringLiteral("X\n");
+        QTest::addColumn<QString>("after"); // the clauses as the form stores them
+        QTest::newRow("saved from empty clauses") << QByteArray() << QStringLiteral("X") << QStringLiteral("X\r\n");
         QTest::newRow("one line end, empty clauses") << QByteArray("\r\n") << QString() << QString();
-        QTest::newRow("two line ends") << QByteArray("\r\n\r\n") << QStringLiteral("X") << QStringLiteral("X\n\n");
-        QTest::newRow("an empty line after a line") << QByteArray("a\r\n\r\n") << QStringLiteral("X") << QStringLiteral("X\na\n");
-        QTest::newRow("a last line without its line end") << QByteArray("a\r\nb") << QStringLiteral("X") << QStringLiteral("X\na\nb");
+        QTest::newRow("two line ends") << QByteArray("\r\n\r\n") << QStringLiteral("X") << QStringLiteral("X\r\n\r\n");
+        QTest::newRow("an empty line after a line") << QByteArray("a\r\n\r\n") << QStringLiteral("X") << QStringLiteral("X\r\na\r\n");
+        QTest::newRow("a last line without its line end") << QByteArray("a\r\nb") << QStringLiteral("X") << QStringLiteral("X\r\na\r\nb");
+        QTest::newRow("a carriage return alone ends a line") << QByteArray("a\rb\r\n") << QStringLiteral("X") << QStringLiteral("X\r\na\r\nb");
+        QTest::newRow("a line feed alone") << QByteArray("a\nb\r\n") << QStringLiteral("X") << QStringLiteral("X\r\na\r\nb");
         QTest::newRow("an empty file") << QByteArray("") << QStringLiteral("X") << QStringLiteral("X");
     }
     void clauseTemplateLines()
@@ -721,7 +725,7 @@ private slots:
         }
         form->Text1.clauses()->setPlainText(clauses);
         testing_support::clickButton(form->Command29);
-        QCOMPARE(form->Text1.clauses()->toPlainText(), after);
+        QCOMPARE(form->Text1.text(7), after);
         QVERIFY(QFile::remove(path));
     }
 

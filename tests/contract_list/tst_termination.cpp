@@ -741,6 +741,35 @@ private slots:
         QCOMPARE(field("K-1", "合同中止日期").toString().left(10), QStringLiteral("2024-07-31"));
     }
 
+    // The reason as another program stored it is stored back byte for byte by a 确定 that did not
+    // change it; a line typed after it, Enter making its line break, is stored with CR LF.
+    void aReasonKeepsItsLineBreaksUntilChanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF") << QStringLiteral("对方拖欠货款\r\n多次催告无果");
+        QTest::newRow("line feeds alone") << QStringLiteral("对方拖欠货款\n多次催告无果");
+    }
+    void aReasonKeepsItsLineBreaksUntilChanged()
+    {
+        QFETCH(QString, stored);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "中止",
+                              {{"提交日期", "2024-01-02 09:00:00"}, {"中止类别", "对方违约"}, {"合同中止日期", "2024-06-30"},
+                               {"中止原因", stored}});
+        auto d = dialogFor("K-1");
+        QCOMPARE(d->Text2->document()->blockCount(), 2);
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        QCOMPARE(field("K-1", "中止原因").toString(), stored);
+
+        testing_support::typeLineAtEnd(d->Text2, QStringLiteral("协商解除"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("对方拖欠货款\r\n多次催告无果\r\n协商解除"));
+    }
+
     // The post's draw-up right is read when 确定 is pressed: withdrawn while the dialog stays
     // open, nothing is stored.
     void rightWithdrawnWhileTheDialogIsOpen()

@@ -877,6 +877,39 @@ private slots:
         QCOMPARE(row("01"), QStringLiteral("01/物业服务费/6051/其他业务收入/") + remark);
     }
 
+    // A remark as another program stored it stays byte for byte through a 确定 that changed the
+    // entry's name; a line typed after it, Enter making its line break, is stored with CR LF.
+    void aRemarkKeepsItsLineBreaksUntilChanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("changed"); // after Enter and 季度结算 typed at its end
+        QTest::newRow("CR LF") << QStringLiteral("按月开票\r\n次月五日前") << QStringLiteral("按月开票\r\n次月五日前\r\n季度结算");
+        QTest::newRow("line feeds alone, one ending them") << QStringLiteral("按月开票\n次月五日前\n")
+                                                           << QStringLiteral("按月开票\r\n次月五日前\r\n\r\n季度结算");
+    }
+    void aRemarkKeepsItsLineBreaksUntilChanged()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, changed);
+        PickerFixture f;
+        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6601"},
+                                        {"会计科目名称", "管理费用-服务费"}, {"备注", stored}});
+        frm会计科目转换 *c = frm会计科目转换::instance();
+        c->show();
+        QVERIFY(QTest::qWaitForWindowActive(c));
+        QCOMPARE(c->Text4->document()->blockCount(), stored.endsWith(QLatin1Char('\n')) ? 3 : 2);
+        const auto remark = [] { return TestDb::value("SELECT 备注 FROM 票据科目转换 WHERE 发票科目代号 = '01'").toString(); };
+        testing_support::retype(c->Text2, QStringLiteral("物业管理费"));
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QCOMPARE(TestDb::value("SELECT 发票科目名称 FROM 票据科目转换").toString(), QStringLiteral("物业管理费"));
+        QCOMPARE(remark(), stored);
+
+        testing_support::typeLineAtEnd(c->Text4, QStringLiteral("季度结算"));
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QCOMPARE(remark(), changed);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(" | ")));
+    }
+
     // The conversion window's status bar, left to right: 部门, the department, 岗位, the post, the
     // date and the time.
     void conversionStatusBar()

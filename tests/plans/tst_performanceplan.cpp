@@ -469,6 +469,54 @@ private slots:
         }
     }
 
+    // The requirement and the check's notes as another program stored them stay byte for byte
+    // through a 确定 that changed another field (the stage, the checker); a line typed after them,
+    // Enter making its line break, is stored with CR LF.
+    void requirementAndNotesKeepTheirLineBreaksUntilChanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("changed"); // after Enter and 另行通知 typed at its end
+        QTest::newRow("CR LF") << QStringLiteral("带齐设备\r\n提前一天进场") << QStringLiteral("带齐设备\r\n提前一天进场\r\n另行通知");
+        QTest::newRow("line feeds alone, one ending them") << QStringLiteral("带齐设备\n提前一天进场\n")
+                                                           << QStringLiteral("带齐设备\r\n提前一天进场\r\n\r\n另行通知");
+    }
+    void requirementAndNotesKeepTheirLineBreaksUntilChanged()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, changed);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 要求 = ?, 完成情况 = ?, 检查人 = '张三'"), {stored, stored});
+        const auto column = [id](const char *name) {
+            return TestDb::value(QStringLiteral("SELECT %1 FROM 合同履行计划表 WHERE ID = ?").arg(QString::fromUtf8(name)), {id}).toString();
+        };
+        {
+            Window edit(QStringLiteral("编辑"));
+            QVERIFY(edit.active());
+            edit.click(edit.w.MSFlexGrid1, 1);
+            testing_support::retype(edit.w.Text1, QStringLiteral("进场验收"));
+            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+            QCOMPARE(column("阶段"), QStringLiteral("进场验收"));
+            QCOMPARE(column("要求"), stored);
+            testing_support::typeLineAtEnd(edit.w.Text2, QStringLiteral("另行通知"));
+            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+            QCOMPARE(column("要求"), changed);
+        }
+        Window browse(QStringLiteral("浏览"));
+        QVERIFY(browse.active());
+        browse.click(browse.w.MSFlexGrid2, 1);
+        testing_support::retype(browse.w.Text6, QStringLiteral("王工"));
+        QTest::mouseClick(browse.w.Command5, Qt::LeftButton);
+        QCOMPARE(column("检查人"), QStringLiteral("王工"));
+        QCOMPARE(column("完成情况"), stored);
+        testing_support::typeLineAtEnd(browse.w.Text5, QStringLiteral("另行通知"));
+        QTest::mouseClick(browse.w.Command5, Qt::LeftButton);
+        QCOMPARE(column("完成情况"), changed);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+    }
+
     // 删除 of a node that gained or lost a check file, or got a check, on another workstation after
     // the editor read it: refused before the question, naming it in the words of a delete, nothing deleted (the file
     // another workstation added stays), and the node read again, so that a second 删除, now of

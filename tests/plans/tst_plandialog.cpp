@@ -1585,6 +1585,46 @@ private slots:
         QCOMPARE(lines(), saved);
     }
 
+    // A condition as another program stored it stays byte for byte through 计划确定 and 计划保存 that
+    // did not change it (nor is such a line taken for one changed here, which a change made
+    // elsewhere would refuse); a line typed after it, Enter making its line break, is stored with
+    // CR LF.
+    void aConditionKeepsItsLineBreaksUntilChanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF") << QStringLiteral("合同签订后\r\n支付首付款");
+        QTest::newRow("line feeds alone") << QStringLiteral("合同签订后\n支付首付款");
+    }
+    void aConditionKeepsItsLineBreaksUntilChanged()
+    {
+        QFETCH(QString, stored);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        const qint64 first = planRow("2009-02-01", 400, stored);
+        planRow("2009-06-01", 600, QStringLiteral("尾款"));
+        Dialog d;
+        QVERIFY(d.active());
+        db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 付款日期 = '2009-03-01' WHERE ID = ?"), {first}); // elsewhere
+        const auto condition = [first] {
+            return TestDb::value(QStringLiteral("SELECT 付款条件 FROM 合同付款计划表 WHERE ID = ?"), {first}).toString();
+        };
+        d.click(1);
+        QCOMPARE(d.w.Text3->document()->blockCount(), 2);
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(condition(), stored);
+
+        d.click(1);
+        testing_support::typeLineAtEnd(d.w.Text3, QStringLiteral("验收后"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(condition(), QStringLiteral("合同签订后\r\n支付首付款\r\n验收后"));
+    }
+
     // A quote in the contract number is only a character of it.
     void quoteInContractNumber()
     {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,6 +144,14 @@ void retype(QLineEdit *box, const QString &text)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    typeInto(box, text);
+}
+
+void typeLineAtEnd(QAbstractScrollArea *box, const QString &text)
+{
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
     typeInto(box, text);
 }
 

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QAbstractScrollArea;
 class QAction;
 class QCalendarWidget;
 class QComboBox;
@@ -61,6 +62,9 @@ void pressDelete(QWidget *widget);
 void pressKeyTyping(QWidget *widget, const QString &text);
 // Replaces what a text box holds as a user does: a click into it, Ctrl+A, then the text typed.
 void retype(QLineEdit *box, const QString &text);
+// Adds a line after what a multi-line box holds as a user does: a click into it, Ctrl+End, Enter,
+// then the text typed.
+void typeLineAtEnd(QAbstractScrollArea *box, const QString &text);
 // The place in a text box where a click puts the cursor before the character at `position` of its
 // text (after the last one for the text's length), half way down the box.
 QPoint textPoint(QLineEdit *box, int position);

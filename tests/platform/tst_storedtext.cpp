@@ -1,0 +1,141 @@
+// A multi-line box given a stored text gives it back byte for byte until the person changes it,
+// and then stores its line breaks as CR LF pairs; typed work and a column's bound count alike.
+#include "platform/storedtext.h"
+#include "platform/typedwork.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The lines a box shows, one per text block.
+QStringList linesShown(const QTextDocument *doc)
+{
+    QStringList lines;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+// A window holding the box, the focus in it at the end of its text.
+template <class Box>
+struct BoxWindow {
+    QWidget window;
+    Box *box = new Box(&window);
+    BoxWindow()
+    {
+        (new QVBoxLayout(&window))->addWidget(box);
+        window.show();
+        window.activateWindow();
+    }
+    void enterAtEnd()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    }
+};
+
+template <class Box>
+void storedTextComesBackUntilChanged(const QString &stored, const QStringList &lines, const QString &changed)
+{
+    BoxWindow<Box> w;
+    platform::showStoredText(w.box, stored);
+    platform::TypedWork work({w.box});
+    work.markSaved();
+    QCOMPARE(linesShown(w.box->document()), lines);
+    QCOMPARE(platform::storedTextOf(w.box), stored);
+    QVERIFY(!platform::storedTextChanged(w.box));
+
+    w.enterAtEnd();
+    testing_support::typeInto(w.box, QStringLiteral("X"));
+    QCOMPARE(platform::storedTextOf(w.box), changed);
+    QVERIFY(platform::storedTextChanged(w.box));
+    QVERIFY(work.typed());
+
+    // Typed and taken back: the box shows the stored text again, which it gives back as stored.
+    QTest::keyClick(w.box, Qt::Key_Backspace);
+    QCOMPARE(platform::storedTextOf(w.box), stored);
+    QVERIFY(!work.typed());
+}
+
+} // namespace
+
+class StoredTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aStoredTextComesBackUntilChanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("lines");   // as the box shows them
+        QTest::addColumn<QString>("changed");     // stored after an X typed at its end
+        const QString cr(platform::kLoneCarriageReturn);
+        QTest::newRow("CR LF") << QStringLiteral("一、工期三十天\r\n二、质保一年")
+                               << QStringList{QStringLiteral("一、工期三十天"), QStringLiteral("二、质保一年")}
+                               << QStringLiteral("一、工期三十天\r\n二、质保一年X");
+        QTest::newRow("line feeds alone") << QStringLiteral("一、工期三十天\n二、质保一年")
+                                          << QStringList{QStringLiteral("一、工期三十天"), QStringLiteral("二、质保一年")}
+                                          << QStringLiteral("一、工期三十天\r\n二、质保一年X");
+        QTest::newRow("mixed, ending in a line break")
+            << QStringLiteral("a\r\nb\nc\r\n") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString()}
+            << QStringLiteral("a\r\nb\r\nc\r\nX");
+        // A text box shows a carriage return alone as no line break: it stays one, in its line.
+        QTest::newRow("a carriage return alone") << QStringLiteral("a\rb\r\r\nc")
+                                                 << QStringList{QStringLiteral("a") + cr + QStringLiteral("b") + cr, QStringLiteral("c")}
+                                                 << QStringLiteral("a\rb\r\r\ncX");
+        QTest::newRow("a blank the line breaks do not touch")
+            << QStringLiteral("甲\u00A0乙\n") << QStringList{QStringLiteral("甲\u00A0乙"), QString()} << QStringLiteral("甲\u00A0乙\r\nX");
+        QTest::newRow("empty") << QString() << QStringList{QString()} << QStringLiteral("X");
+    }
+    void aStoredTextComesBackUntilChanged()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, changed);
+        storedTextComesBackUntilChanged<QPlainTextEdit>(stored, lines, changed);
+        storedTextComesBackUntilChanged<QTextEdit>(stored, lines, changed);
+    }
+
+    // Enter and Shift+Enter make a line break, stored as CR LF.
+    void typedLineBreaksAreCrLf()
+    {
+        BoxWindow<QPlainTextEdit> w;
+        platform::showStoredText(w.box, QStringLiteral("一\n二"));
+        w.enterAtEnd();
+        QTest::keyClick(w.box, Qt::Key_Return);
+        testing_support::typeInto(w.box, QStringLiteral("三"));
+        QTest::keyClick(w.box, Qt::Key_Return, Qt::ShiftModifier);
+        testing_support::typeInto(w.box, QStringLiteral("四"));
+        QCOMPARE(platform::storedTextOf(w.box), QStringLiteral("一\r\n二\r\n三\r\n四"));
+    }
+
+    // A bound counts the text as it is stored: a line break takes two. A stored text of line feeds
+    // alone that fits is shown whole, and what is typed into it past the bound is left out, never
+    // what it held.
+    void theBoundCountsTheStoredText()
+    {
+        BoxWindow<QPlainTextEdit> w;
+        platform::boundStoredLength(w.box, 5);
+        w.enterAtEnd();
+        testing_support::typeInto(w.box, QStringLiteral("ab"));
+        QTest::keyClick(w.box, Qt::Key_Return);
+        testing_support::typeInto(w.box, QStringLiteral("cd"));
+        QCOMPARE(platform::storedTextOf(w.box), QStringLiteral("ab\r\nc"));
+
+        platform::showStoredText(w.box, QStringLiteral("a\nb\nc"));
+        QCOMPARE(linesShown(w.box->document()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        w.enterAtEnd();
+        testing_support::typeInto(w.box, QStringLiteral("X"));
+        QCOMPARE(platform::storedTextOf(w.box), QStringLiteral("a\nb\nc"));
+    }
+};
+
+REGISTER_TEST(StoredTextTest);
+#include "tst_storedtext.moc"

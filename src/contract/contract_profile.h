@@ -124,6 +124,10 @@ struct ContractFormProfile {
     bool dayCountInDarkRed = false;
     // The reset (ClearContractForm) leaves an attachment addable (Command11 enabled); else disabled.
     bool clearedFormAddsAttachments = false;
+    // 条款保存为模板 without a type says what 使用模板 says ("请选择合同类型", no icon, the program's
+    // title), the focus left on the button; else "请选择合同类型！" under 系统提示, the focus put into
+    // the type field.
+    bool plainTemplateTypeRefusal = false;
 
     // Every text of the profile, its submission's included, by member name.
     std::vector<std::pair<QString, const common::StatedText *>> texts() const;

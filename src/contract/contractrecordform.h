@@ -419,6 +419,9 @@ private:
     void fillFlowGrid(const std::vector<routing::FlowRow> &rows);
     void fitFlowRows();
     void submissionRefused(const ledger::Refusal &refusal);
+    // A failure in the submit button's work, either role (the checks of 提交, the reading of the
+    // own road's flow), told in the form the profile gives (submitErrorContext).
+    void submitButtonFailed(const std::exception &e);
     // What this window's submission requires of the stored contract (the command checks it).
     ledger::SubmissionChecks submissionChecks() const;
     // The buttons of the contract's life actions (void, sign, suspend, renew, supplement, delete)

@@ -34,8 +34,12 @@ void ContractRecordForm::Command17_Click()
     if (!confirmed(QStringLiteral("确认要把当前的主要条款内容保存为模块？")))
         return;
     if (Text1.text(3).isEmpty()) {
-        Prompt::show(QStringLiteral("请选择合同类型！"), kSystemTitle, PromptIcon::Information);
-        Text1[3]->setFocus();
+        if (m_profile.plainTemplateTypeRefusal) {
+            Prompt::show(QStringLiteral("请选择合同类型"));
+        } else {
+            Prompt::show(QStringLiteral("请选择合同类型！"), kSystemTitle, PromptIcon::Information);
+            Text1[3]->setFocus();
+        }
         return;
     }
     // The template is a GBK file: a character GBK lacks is told, and no file is written.

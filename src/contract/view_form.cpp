@@ -120,6 +120,7 @@ ContractFormProfile viewFormProfile()
     p.busyPanel = false;
     p.rateOnlyWhereSaved = true;
     p.statusInBlue = true;
+    p.plainTemplateTypeRefusal = true;
     p.suspendTitle = QString();
     p.suspendQuestionIcon = platform::PromptIcon::None;
     p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");
@@ -148,7 +149,6 @@ ContractFormProfile viewFormProfile()
     s.deliveriesWithTimeOfDay = false;
     s.oaErrorDescriptionOnly = true;
     s.submitErrorContext = QStringLiteral("合同提交出错！");
-    s.ownFlowErrorAsFlowForm = true;
     s.flowFormat = departmentFlowFormat();
     s.acknowledged = QStringLiteral("已阅");
     s.oaAcknowledged = QStringLiteral("已阅");

@@ -120,6 +120,7 @@ ContractFormProfile viewFormProfile()
     p.busyPanel = false;
     p.rateOnlyWhereSaved = true;
     p.statusInBlue = true;
+    p.activatedByOwnDialogs = true; // the plan or the OA file looked at: the contract as stored again
     p.plainTemplateTypeRefusal = true;
     p.suspendTitle = QString();
     p.suspendQuestionIcon = platform::PromptIcon::None;

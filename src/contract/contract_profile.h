@@ -124,6 +124,15 @@ struct ContractFormProfile {
     bool dayCountInDarkRed = false;
     // The reset (ClearContractForm) leaves an attachment addable (Command11 enabled); else disabled.
     bool clearedFormAddsAttachments = false;
+    // A modal dialog the window opened to show the contract's plan, performance plan or OA file
+    // activates the window again as it closes, and the activation shows the contract as stored;
+    // else only an opener and a return from another child window activate it. (The OA file
+    // search, which hands its choice into the window, does not.)
+    bool activatedByOwnDialogs = false;
+    // 条款保存为模板 without a type says what 使用模板 says ("请选择合同类型", no icon, the program's
+    // title), the focus left on the button; else "请选择合同类型！" under 系统提示, the focus put into
+    // the type field.
+    bool plainTemplateTypeRefusal = false;
 
     // Every text of the profile, its submission's included, by member name.
     std::vector<std::pair<QString, const common::StatedText *>> texts() const;

@@ -421,6 +421,12 @@ private:
     void fillFlowGrid(const std::vector<routing::FlowRow> &rows);
     void fitFlowRows();
     void submissionRefused(const ledger::Refusal &refusal);
+    // A modal dialog the window opened has closed: the activation runs where the profile says the
+    // window's own dialogs activate it (activatedByOwnDialogs).
+    void ownDialogClosed();
+    // A failure in the submit button's work, either role (the checks of 提交, the reading of the
+    // own road's flow), told in the form the profile gives (submitErrorContext).
+    void submitButtonFailed(const std::exception &e);
     // What this window's submission requires of the stored contract (the command checks it).
     ledger::SubmissionChecks submissionChecks() const;
     // The buttons of the contract's life actions (void, sign, suspend, renew, supplement, delete)
@@ -526,6 +532,11 @@ private:
     // into the renewal and supplement panel since it opened. Empty when nothing was. What
     // 资料补充 holds not yet taken is its own (partyPanelHoldsWork).
     QStringList typedNames(std::span<const int> taken = {}, bool withFollowUpPanel = false) const;
+    // Whether what is typed into the form is work that may be saved: not in a form that saves
+    // nothing, the view form (its profile offers no 确定) or a form in the mode "查看", where what is
+    // typed or picked into the boxes goes with the next load of the contract without a word, and no
+    // road asks about it.
+    bool savesWork() const;
     bool typedSinceShown() const;
     // Before something replaces what the form shows (a return's reload, another contract opened,
     // the window closed): with work typed, asks "【…】中输入的内容尚未保存，是否放弃并<toward>？"

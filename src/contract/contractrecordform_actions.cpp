@@ -35,8 +35,12 @@ void ContractRecordForm::Command17_Click()
     if (!confirmed(QStringLiteral("确认要把当前的主要条款内容保存为模块？")))
         return;
     if (Text1.text(3).isEmpty()) {
-        Prompt::show(QStringLiteral("请选择合同类型！"), kSystemTitle, PromptIcon::Information);
-        Text1[3]->setFocus();
+        if (m_profile.plainTemplateTypeRefusal) {
+            Prompt::show(QStringLiteral("请选择合同类型"));
+        } else {
+            Prompt::show(QStringLiteral("请选择合同类型！"), kSystemTitle, PromptIcon::Information);
+            Text1[3]->setFocus();
+        }
         return;
     }
     // The template is a GBK file: a character GBK lacks is told, and no file is written.
@@ -112,10 +116,12 @@ void ContractRecordForm::Command7_Click()
             table == shell::PlanDialogTable::Receipt ? ledger::HangingPart::ReceiptPlan : ledger::HangingPart::PaymentPlan;
         m_shownHanging[part] = known ? lines : ledger::SeenVersions{{QString(), QString()}}; // unknown: matches no stored rows
     };
-    shell::openPlanDialog(r);
+    if (!shell::openPlanDialog(r))
+        return;
     // A window that does not tell: the plans as they stand now.
     if (!told)
         readHangingPartsAgain({ledger::HangingPart::PaymentPlan, ledger::HangingPart::ReceiptPlan});
+    ownDialogClosed();
 }
 
 void ContractRecordForm::Command16_Click()
@@ -127,13 +133,15 @@ void ContractRecordForm::Command16_Click()
     // The contract's nodes, under its name as loaded (a name typed and not saved stays in the form).
     shell::PerformancePlanRequest r{Text1.text(1), currentContractId(), m_shownFields[0], QStringLiteral("编辑"), QString()};
     r.shownAtClose = [&](bool sameAsShown) { same = sameAsShown; };
-    shell::openPerformancePlan(r);
+    if (!shell::openPerformancePlan(r))
+        return;
     if (!same || *same || currentContractId() <= 0) {
         readHangingPartsAgain({ledger::HangingPart::PerformanceNodes, ledger::HangingPart::PerformanceFiles});
-        return;
+    } else {
+        for (const ledger::HangingPart part : {ledger::HangingPart::PerformanceNodes, ledger::HangingPart::PerformanceFiles})
+            m_shownHanging[part] = ledger::SeenVersions{{QString(), QString()}}; // unknown: matches no stored rows
     }
-    for (const ledger::HangingPart part : {ledger::HangingPart::PerformanceNodes, ledger::HangingPart::PerformanceFiles})
-        m_shownHanging[part] = ledger::SeenVersions{{QString(), QString()}}; // unknown: matches no stored rows
+    ownDialogClosed();
 }
 
 void ContractRecordForm::Command1_Click()
@@ -162,7 +170,15 @@ void ContractRecordForm::Command39_Click()
         Prompt::show(QStringLiteral("未找到关联文件\r\n\r\n关联文件仅限于OA文件"));
         return;
     }
-    shell::openOaFileViewer(*request);
+    if (shell::openOaFileViewer(*request))
+        ownDialogClosed();
+}
+
+void ContractRecordForm::ownDialogClosed()
+{
+    // Not when the window was closed meanwhile (the program's end while the dialog stood).
+    if (m_profile.activatedByOwnDialogs && isVisible())
+        Form_Activate();
 }
 
 } // namespace contract

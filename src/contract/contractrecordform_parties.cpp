@@ -311,7 +311,7 @@ int ContractRecordForm::partyPanelRow() const
 
 bool ContractRecordForm::partyPanelHoldsWork() const
 {
-    return !Picture8->isHidden() && m_partyPanelWork.typed();
+    return savesWork() && !Picture8->isHidden() && m_partyPanelWork.typed();
 }
 
 bool ContractRecordForm::partyPanelMayGo()

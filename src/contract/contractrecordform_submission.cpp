@@ -75,6 +75,16 @@ ledger::SubmissionChecks ContractRecordForm::submissionChecks() const
     return {sp.confirmAndCheckAmount, true, sp.planCheckForOpenContracts};
 }
 
+void ContractRecordForm::submitButtonFailed(const std::exception &e)
+{
+    restoreCursor();
+    const routing::SubmissionProfile &sp = m_profile.submission;
+    if (sp.submitErrorContext.text().isEmpty())
+        common::ErrorNumberMessage(e);
+    else
+        common::ErrorCodeMessage(sp.submitErrorContext, e);
+}
+
 void ContractRecordForm::Command9_Click()
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
@@ -108,13 +118,6 @@ void ContractRecordForm::Command9_Click()
         }
         return true;
     };
-    const auto failed = [&](const std::exception &e) {
-        restoreCursor();
-        if (sp.submitErrorContext.text().isEmpty())
-            common::ErrorNumberMessage(e);
-        else
-            common::ErrorCodeMessage(sp.submitErrorContext, e);
-    };
     const auto gone = [&] {
         if (ledger::readContract(Text1.text(1)))
             return false;
@@ -125,7 +128,7 @@ void ContractRecordForm::Command9_Click()
         if (gone() || refused(ledger::judgeSubmissionAsShown(Text1.text(1), m_loadedVersion)))
             return;
     } catch (const std::exception &e) {
-        return failed(e);
+        return submitButtonFailed(e);
     }
     // The contract goes to approval as stored: what the form shows unsaved is saved first.
     if (!unsavedEditsSettled(QStringLiteral("提交"), UnsavedEdits::SaveFirst))
@@ -140,7 +143,7 @@ void ContractRecordForm::Command9_Click()
         if (gone() || refused(ledger::checkSubmission(Text1.text(1), m_loadedVersion, submissionChecks())))
             return;
     } catch (const std::exception &e) {
-        return failed(e);
+        return submitButtonFailed(e);
     }
     if (!tagOf(Command41).isEmpty()) {
         LoadFileNumberRule();
@@ -585,10 +588,7 @@ bool ContractRecordForm::ShowContractFlow()
         Command43->setEnabled(refused);
         return true;
     } catch (const std::exception &e) {
-        if (m_profile.submission.ownFlowErrorAsFlowForm)
-            flowErrorMessage(e);
-        else
-            common::ErrorNumberMessage(e);
+        submitButtonFailed(e); // no handler of its own: the button's tells it
         return false;
     }
 }

@@ -53,6 +53,8 @@ void ContractRecordForm::markShown()
 
 QStringList ContractRecordForm::typedNames(std::span<const int> taken, bool withFollowUpPanel) const
 {
+    if (!savesWork())
+        return {};
     QStringList names;
     const auto add = [&names](const QString &name) {
         if (!names.contains(name))
@@ -76,6 +78,8 @@ QStringList ContractRecordForm::typedNames(std::span<const int> taken, bool with
         add(QStringLiteral("合同续签/补充处理"));
     return names;
 }
+
+bool ContractRecordForm::savesWork() const { return profileOffers(ledger::ContractAction::Edit) && Tag != kViewMode; }
 
 bool ContractRecordForm::typedSinceShown() const { return !typedNames({}, true).isEmpty() || partyPanelHoldsWork(); }
 

@@ -189,6 +189,7 @@ ContractFormProfile effectivenessFormProfile()
     p.busyPanel = false;
     p.rateOnlyWhereSaved = true;
     p.clearedFormAddsAttachments = true;
+    p.plainTemplateTypeRefusal = true;
     p.statusInBlue = true;
     p.dayCountInDarkRed = true;
     p.viewFinish = disableWritesInView;

@@ -120,6 +120,8 @@ ContractFormProfile viewFormProfile()
     p.busyPanel = false;
     p.rateOnlyWhereSaved = true;
     p.statusInBlue = true;
+    p.activatedByOwnDialogs = true; // the plan or the OA file looked at: the contract as stored again
+    p.plainTemplateTypeRefusal = true;
     p.suspendTitle = QString();
     p.suspendQuestionIcon = platform::PromptIcon::None;
     p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");
@@ -148,7 +150,6 @@ ContractFormProfile viewFormProfile()
     s.deliveriesWithTimeOfDay = false;
     s.oaErrorDescriptionOnly = true;
     s.submitErrorContext = QStringLiteral("合同提交出错！");
-    s.ownFlowErrorAsFlowForm = true;
     s.flowFormat = departmentFlowFormat();
     s.acknowledged = QStringLiteral("已阅");
     s.oaAcknowledged = QStringLiteral("已阅");

@@ -56,14 +56,12 @@ struct SubmissionProfile {
     bool flowDatesGeneral = false;
 
     // ---- error reports (the record form's by default)
-    // A failure of the submit button's own checks: empty: the "错误号" form; else this context line
-    // with the error code and description.
+    // A failure of the submit button's own checks, and of the reading of the own road's flow that
+    // the same button shows: empty: the "错误号" form; else this context line with the error code
+    // and description.
     common::StatedText submitErrorContext;
     // An OA file error is shown as its description alone (else the context line, code and description).
     bool oaErrorDescriptionOnly = false;
-    // A failing own-route flow is shown as number "|" description, as the OA file's flow (else the
-    // "错误号" form).
-    bool ownFlowErrorAsFlowForm = false;
 };
 
 } // namespace routing

@@ -2,7 +2,9 @@
 // query 合同查询) when the user is back in them: after every window and dialog a list opens, opened
 // by a click or by Enter and closed as a user closes it (Esc, or its own close button), the grid has
 // the focus on the row acted on; a list brought to the front (from the menu, or when the window in
-// front of it closes) starts on its grid, never on a button that one Enter would press.
+// front of it closes) starts on its grid, never on a button that one Enter would press. The view
+// form the query opens is back on the contract as stored, and on the button in use, after a dialog
+// it opened closes.
 #include "app/windows.h"
 #include "listrows.h"
 #include "contract/effect_form.h"
@@ -25,8 +27,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QDate>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using app_test::rowOf;
@@ -376,6 +381,88 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(g->Row() >= 1); // on the row the list chose as it showed again (合同管理 reads its list anew)
+    }
+
+    // The view form that the query's 合同查看 opens shows the contract as stored whenever it is back
+    // in use: when the plan dialog or the OA file viewer it opened closes (by 关闭 or Esc), the
+    // focus back on the button; on a return from the query; for the query's next contract. It
+    // saves nothing, so it holds no work: a 签订日期 picked from its calendar goes on each of these
+    // roads, and with 退出 or the window's close, without a word. Meanwhile another workstation
+    // changed the contract's 本方电话.
+    void theViewFormShowsTheStoredContract_data()
+    {
+        QTest::addColumn<QString>("road");      // the button pressed, or "return", "next", "Ctrl+F4"
+        QTest::addColumn<QString>("closeWith"); // how the dialog it opens is closed
+
+        QTest::newRow("付款计划, its 关闭") << "Command7" << "Command4";
+        QTest::newRow("付款计划, Esc") << "Command7" << "Esc";
+        QTest::newRow("关联文件查看, Esc") << "Command39" << "Esc";
+        QTest::newRow("back from the query by Ctrl+Tab") << "return" << "";
+        QTest::newRow("the query's 合同查看 of another contract") << "next" << "";
+        QTest::newRow("退出") << "Command6" << "";
+        QTest::newRow("the window's close") << "Ctrl+F4" << "";
+    }
+    void theViewFormShowsTheStoredContract()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, closeWith);
+        const QString number = QStringLiteral("FW-00000021"); // in signing, its OA approval file linked
+        QVERIFY(showRow(QStringLiteral("query"), number) > 0);
+        QTest::mouseClick(frm合同查询::instance()->Command5, Qt::LeftButton); // 合同查看
+        QVERIFY(Frm合同信息查看::exists());
+        QPointer<Frm合同信息查看> view = Frm合同信息查看::instance(); // deleted as its frame closes
+        QCOMPARE(frontChild(m_main->area()), view->objectName());
+        QVERIFY(view->Command15->isVisible());
+        testing_support::clickButton(view->Command15);
+        QVERIFY(testing_support::clickDay(view->MonthView1, QDate(2025, 9, 15)));
+        QCOMPARE(view->Text1.text(10), QStringLiteral("2025-09-15"));
+        const QString failed = TestDb::runElsewhere(
+            m_db->file(), QStringLiteral("UPDATE 合同信息 SET 本方电话 = '020-88886666' WHERE 合同编号 = 'FW-00000021'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        m_prompts->clear();
+        m_closeWith = closeWith;
+        m_dialogs.clear();
+        auto *button = view->findChild<QPushButton *>(road);
+        if (button) {
+            QVERIFY(button->isVisible() && button->isEnabled());
+            platform::ScopedDialogHandler dialogs([this](QDialog &d) { return playDialog(d); });
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        } else if (road == QLatin1String("return")) {
+            QVERIFY(testing_support::ctrlTab());
+            QCOMPARE(frontChild(m_main->area()), QStringLiteral("frm合同查询"));
+            QVERIFY(testing_support::ctrlTab());
+        } else if (road == QLatin1String("next")) {
+            QVERIFY(showRow(QStringLiteral("query"), QStringLiteral("FW-00000003")) > 0);
+            QTest::mouseClick(frm合同查询::instance()->Command5, Qt::LeftButton);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join(QStringLiteral(" | "))));
+        if (road == QLatin1String("Command6") || road == QLatin1String("Ctrl+F4")) {
+            QVERIFY(!view);
+            return;
+        }
+        QVERIFY(view);
+        QCOMPARE(frontChild(m_main->area()), view->objectName());
+        if (road == QLatin1String("next")) {
+            QCOMPARE(view->Text1.text(1), QStringLiteral("FW-00000003"));
+            QCOMPARE(view->Text1.text(0), QStringLiteral("合同管理部档案数字化外包服务合同"));
+            return;
+        }
+        QCOMPARE(view->Text1.text(1), number);
+        QCOMPARE(view->Text1.text(17), QStringLiteral("020-88886666"));
+        QCOMPARE(view->Text1.text(10), QString());
+        if (!button)
+            return;
+        QCOMPARE(m_dialogs.size(), 1);
+        if (QApplication::activeWindow() != m_main) { // the main window in front again, as the desktop brings it back
+            m_main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_main));
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
     }
 };
 REGISTER_TEST(FocusReturnTest);

@@ -613,13 +613,55 @@ private slots:
         form->Text1.clauses()->setPlainText(QStringLiteral("Y"));
         QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("Y"));
+    }
+
+    // 条款保存为模板 (after its question) and 使用模板 on a contract stored without a type: the record
+    // form's save says so under 系统提示 and puts the focus into the type field; the effectiveness
+    // form's says what 使用模板 says, with no icon under the program's title, the focus left on the
+    // button. No file is written.
+    void clauseTemplateWithoutAType_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("合同信息") << false << QStringLiteral("请选择合同类型！") << QStringLiteral("系统提示")
+                              << int(platform::PromptIcon::Information) << QStringLiteral("Text1_3");
+        QTest::newRow("合同信息生效处理") << true << QStringLiteral("请选择合同类型") << platform::Prompt::applicationTitle()
+                                  << int(platform::PromptIcon::None) << QStringLiteral("Command17");
+    }
+    void clauseTemplateWithoutAType()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, told);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        QFETCH(QString, focus);
+        EffectFormFixture f;
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同类型"), QVariant()}});
+        contract::ContractRecordForm *form =
+            effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("C-1")))
+                       : f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Text1.text(3), QString());
+        QVERIFY(form->Command17->isVisible() && form->Command17->isEnabled());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        testing_support::clickButton(form->Command17);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确认要把当前的主要条款内容保存为模块？"), told}));
+        const platform::PromptMessage &m = f.prompts.messages()[1];
+        QCOMPARE(m.title, title);
+        QCOMPARE(int(m.icon), icon);
+        QCOMPARE(m.buttons, platform::PromptButtons::Ok);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(!QFile::exists(contract::clauseTemplatePath(form->Text3->text(), QString())));
 
         f.prompts.clear();
-        form->Text1.setText(3, QString());
-        QTest::mouseClick(form->Command17, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型！"));
-        QTest::mouseClick(form->Command29, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型"));
+        testing_support::clickButton(form->Command29);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请选择合同类型")});
+        QCOMPARE(f.prompts.messages()[0].title, platform::Prompt::applicationTitle());
+        QCOMPARE(f.prompts.messages()[0].icon, platform::PromptIcon::None);
     }
 
     // A department and a type whose names together pass what a file name takes: the template is

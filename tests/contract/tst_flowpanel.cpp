@@ -224,12 +224,25 @@ private slots:
     }
 
     // 流转情况 whose reading fails shows nothing of the flow of the contract shown before: the own
-    // road's panel is not shown (held database), and an OA file's reading that fails after its
-    // first row shows that row alone, no row of the earlier file under it, and no 重建合同.
-    void aFailedReadShowsNoOtherFlow_data() { theFlowGoesWithItsContract_data(); }
+    // road's panel is not shown (held database), its failure told as the button's failures are in
+    // each form (the view form's as its 提交's: "合同提交出错！" with the error code), and an OA
+    // file's reading that fails after its first row shows that row alone, no row of the earlier file
+    // under it, and no 重建合同.
+    void aFailedReadShowsNoOtherFlow_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("told");
+        const QString busy = testing_support::busyText();
+        QTest::newRow("合同信息") << int(shell::ContractFormVariant::Record) << QStringLiteral("错误号：5\n错误描述：") + busy;
+        QTest::newRow("合同信息生效处理") << int(shell::ContractFormVariant::Effectiveness)
+                                   << QStringLiteral("错误号：5\n错误描述：") + busy;
+        QTest::newRow("合同信息查看") << int(shell::ContractFormVariant::View)
+                                 << QStringLiteral("合同提交出错！\n错误代码：5 错误描述：") + busy;
+    }
     void aFailedReadShowsNoOtherFlow()
     {
         QFETCH(int, variant);
+        QFETCH(QString, told);
         DemoWindows demo;
         const auto variantOf = shell::ContractFormVariant(variant);
         // The circulating file of HT-00000902 has a second delivery.
@@ -255,8 +268,9 @@ private slots:
             testing_support::HeldDatabase held(demo.db.file());
             demo.prompts.clear();
             QTest::mouseClick(f->Command9, Qt::LeftButton);
-            QCOMPARE(demo.prompts.texts().size(), 1);
-            QVERIFY2(demo.prompts.texts()[0].contains(testing_support::busyText()), qPrintable(demo.prompts.texts()[0]));
+            QCOMPARE(demo.prompts.texts(), QStringList{told});
+            QCOMPARE(demo.prompts.messages()[0].title, QStringLiteral("系统提示"));
+            QCOMPARE(demo.prompts.messages()[0].icon, platform::PromptIcon::Information);
         }
         QVERIFY(f->Picture10->isHidden());
         QVERIFY(behindTheBox.isEmpty());
@@ -275,6 +289,7 @@ private slots:
             QVERIFY(failing.failed());
             QCOMPARE(demo.prompts.texts().size(), 1);
             QVERIFY2(demo.prompts.texts()[0].contains(QLatin1Char('|')), qPrintable(demo.prompts.texts()[0]));
+            QCOMPARE(demo.prompts.messages()[0].icon, platform::PromptIcon::None);
         }
         demo.prompts.onAsk = nullptr;
         QVERIFY(f->Picture10->isVisible());

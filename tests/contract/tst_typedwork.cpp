@@ -1,8 +1,7 @@
-// Work typed into the record forms and not saved is never replaced without a word: a return to the
-// form, another contract opened into it, 退出, and every press that acts on the contract as stored
-// ask first where something was typed (Enter keeps the work), and nowhere else.
+// Work typed into the record forms that can save it is never replaced without a word: a return to
+// the form, another contract opened into it, 退出, and every press that acts on the contract as
+// stored ask first where something was typed (Enter keeps the work), and nowhere else.
 #include "contract/effect_form.h"
-#include "contract/view_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -91,38 +91,16 @@ private slots:
         QTest::addColumn<QString>("variant");
         QTest::newRow("record form") << "record";
         QTest::newRow("effectiveness form") << "effect";
-        QTest::newRow("view form") << "view";
     }
     void aReturnAsksBeforeReplacingTypedWork()
     {
         QFETCH(QString, variant);
         const bool effectForm = variant == QStringLiteral("effect");
         EffectFormFixture f;
-        Frm合同信息查看::registerOpener();
-        const struct ViewCleanup {
-            ~ViewCleanup()
-            {
-                if (Frm合同信息查看::exists())
-                    delete Frm合同信息查看::instance();
-                shell::setContractFormOpener(shell::ContractFormVariant::View, {});
-            }
-        } viewCleanup;
         f.contract(QStringLiteral("HT-1"), effectForm ? approved(kSavable) : kSavable);
-        contract::ContractRecordForm *form = nullptr;
-        if (variant == QStringLiteral("view")) {
-            shell::ContractFormRequest r;
-            r.variant = shell::ContractFormVariant::View;
-            r.mode = QStringLiteral("修改");
-            r.deptCode = QStringLiteral("D03");
-            r.deptName = QStringLiteral("工程部");
-            r.contractNumber = QStringLiteral("HT-1");
-            r.contractId = TestDb::contractId(QStringLiteral("HT-1"));
-            shell::openContractForm(r);
-            form = Frm合同信息查看::instance();
-        } else {
-            form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1")))
-                              : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
-        }
+        contract::ContractRecordForm *form =
+            effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1")))
+                       : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
         QWidget *other = f.otherChild();
         f.activate(form);
@@ -131,15 +109,13 @@ private slots:
         // Nothing typed (a date's calendar opened and closed by Escape types nothing): the return
         // shows what another workstation stored, without a word.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处改的名称' WHERE 合同编号 = 'HT-1'"));
-        if (variant != QStringLiteral("view")) { // whose term dates offer no calendar
-            testing_support::clickThroughWindow(form->Text1[effectForm ? 10 : 5]);
-            QToolButton *calendarButton = effectForm ? form->Command15 : form->Command13;
-            QVERIFY(calendarButton->isVisible());
-            testing_support::clickButton(calendarButton);
-            QVERIFY(form->MonthView1->isVisible());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QVERIFY(form->MonthView1->isHidden());
-        }
+        testing_support::clickThroughWindow(form->Text1[effectForm ? 10 : 5]);
+        QToolButton *calendarButton = effectForm ? form->Command15 : form->Command13;
+        QVERIFY(calendarButton->isVisible());
+        testing_support::clickButton(calendarButton);
+        QVERIFY(form->MonthView1->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(form->MonthView1->isHidden());
         testing_support::clickThroughWindow(form->Text1[0]);
         ctrlTab();
         QCOMPARE(f.area->activeSubWindow()->widget(), other);
@@ -212,6 +188,42 @@ private slots:
         f.activate(other);
         f.activate(form);
         QVERIFY(f.prompts.texts().isEmpty());
+    }
+
+    // A form opened in 查看 saves nothing, so it holds no work: what is typed into it goes with a
+    // return to the form, which shows the contract as stored, and with 退出, without a word.
+    void aFormInViewModeAsksNothing_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::newRow("record form") << false;
+        QTest::newRow("effectiveness form") << true;
+    }
+    void aFormInViewModeAsksNothing()
+    {
+        QFETCH(bool, effectForm);
+        EffectFormFixture f;
+        f.contract(QStringLiteral("HT-1"), effectForm ? approved() : Fields{});
+        QPointer<contract::ContractRecordForm> form =
+            effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("查看"), QStringLiteral("HT-1")))
+                       : f.open(QStringLiteral("查看"), QStringLiteral("HT-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QWidget *other = f.otherChild();
+        f.activate(form);
+        testing_support::retype(form->Text1.edit(16), QStringLiteral("0755-1234"));
+        QCOMPARE(form->Text1.text(16), QStringLiteral("0755-1234"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 本方电话 = '88886666' WHERE 合同编号 = 'HT-1'"));
+        f.prompts.clear();
+        f.activate(other);
+        f.activate(form);
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(form->Text1.text(16), QString());
+        QCOMPARE(form->Text1.text(17), QStringLiteral("88886666"));
+
+        testing_support::retype(form->Text1.edit(16), QStringLiteral("0755-1234"));
+        testing_support::clickButton(form->Command6);
+        ContractFixture::processDeletes();
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QVERIFY(!form);
     }
 
     // A return by Ctrl+Tab leaves the focus where it was when the form was left, the question over

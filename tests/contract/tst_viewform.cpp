@@ -496,8 +496,9 @@ private slots:
         }
     }
 
-    // Failures: the submit button's own checks report "合同提交出错！" with code and description; a
-    // failing own-route flow is told as number "|" description.
+    // Failures of the submit button's work, either role, report "合同提交出错！" with code and
+    // description under 系统提示: its own checks, and the reading of the own road's flow, whose
+    // panel then does not show.
     void failureReports()
     {
         ViewFixture f;
@@ -515,8 +516,10 @@ private slots:
         form->setFlowButton(contract::ContractRecordForm::FlowButton::Flow);
         QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().size(), 1);
-        QVERIFY(f.prompts.texts()[0].contains(QLatin1Char('|')));
-        QCOMPARE(f.prompts.messages()[0].icon, platform::PromptIcon::None);
+        QVERIFY2(f.prompts.texts()[0].startsWith(QStringLiteral("合同提交出错！\n错误代码：")), qPrintable(f.prompts.texts()[0]));
+        QCOMPARE(f.prompts.messages()[0].title, QStringLiteral("系统提示"));
+        QCOMPARE(f.prompts.messages()[0].icon, platform::PromptIcon::Information);
+        QVERIFY(form->Picture10->isHidden());
     }
 
     void departmentNumbering_data()

@@ -32,8 +32,7 @@ constexpr std::array<int, 5> kPlanFields{0, 3, 4, 5, 6};
 
 void ContractRecordForm::Command17_Click()
 {
-    if (!confirmed(QStringLiteral("确认要把当前的主要条款内容保存为模块？")))
-        return;
+    // What refuses the template is told before the question, which it would make pointless.
     if (Text1.text(3).isEmpty()) {
         if (m_profile.plainTemplateTypeRefusal) {
             Prompt::show(QStringLiteral("请选择合同类型"));
@@ -50,6 +49,8 @@ void ContractRecordForm::Command17_Click()
         Prompt::show(lacking, kSystemTitle, PromptIcon::Exclamation);
         return;
     }
+    if (!confirmed(QStringLiteral("确认要把当前的主要条款内容保存为模块？")))
+        return;
     if (const platform::FileWritten saved = saveClauseTemplate(Text3->text(), Text1.text(3), Text1.text(7)); !saved)
         Prompt::show(QStringLiteral("模板文件保存失败！") + QStringLiteral("\r\n") + clauseTemplatePath(Text3->text(), Text1.text(3))
                          + QStringLiteral("\r\n") + saved.reason(),

@@ -196,10 +196,6 @@ frm合同信息浏览::frm合同信息浏览()
     common::installNumericKeyFilter(Text3);
     common::installNumericKeyFilter(Text10);
     Check1_Click();
-    m_shown = platform::TypedWork({Text2, Combo1, DTPicker1, DTPicker2, Text3, Combo2, DTPicker3, DTPicker4, Combo3, Check1,
-                                   Combo4, Text4, Text5, Text6, Text7, Text8, Text10, Text13, Text9, Text14, Text15, Text11,
-                                   Text12});
-    m_shown.markSaved();
     // Loaded when shown and when the user comes back from another window, not when a message box
     // of its own closes.
     shell::ChildActivation::watch(this, [this] { Form_Activate(); });
@@ -228,12 +224,10 @@ bool frm合同信息浏览::eventFilter(QObject *watched, QEvent *event)
 
 void frm合同信息浏览::Form_Activate()
 {
-    // What was typed into the boxes goes only by the user's word; 否 keeps it, nothing read again.
-    if (m_shown.typed() && !platform::untakenWorkMayGo(platform::untakenWorkQuestion(windowTitle()), QStringLiteral("系统提示")))
-        return;
+    // The window stores nothing: what was typed into its boxes is shown over by the contract as
+    // stored now, without a question about work that could never be kept.
     LoadBrowseLists();
     ShowContractBrowse();
-    m_shown.markSaved(); // the boxes as this activation left them, a contract not found too
 }
 
 void frm合同信息浏览::LoadBrowseLists()

@@ -3,9 +3,8 @@
 // payment or receipt plan with what was paid or received, and its performance plan. It only reads.
 // An opener puts the contract number into Text1 and the department code into the Tag of Text10
 // and shows the window; each activation (shown, or come back to from another window) reloads the
-// lists and the contract: over what the user typed into its boxes since (the number aside, which
-// names the contract to show) only by his word.
-#include "platform/typedwork.h"
+// lists and the contract, the one whose number the number box holds, over whatever the user typed
+// into its other boxes: the window stores nothing, so there is no work of his to keep.
 #include "shell/singleinstance.h"
 
 #include <QWidget>
@@ -55,5 +54,4 @@ private:
     void clearContract();
     QString m_shownNumber; // the number of the contract the boxes and grids show
 
-    platform::TypedWork m_shown{{}}; // the boxes but the number, marked as the contract was shown
 };

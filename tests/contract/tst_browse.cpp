@@ -244,10 +244,9 @@ private slots:
         delete other;
     }
 
-    // A return to the window over what was typed into its boxes asks before the contract is read
-    // again: Enter (否) keeps what was typed, 是 shows the contract as stored now. Nothing typed (the
-    // number of another contract aside, which the return then shows), no word.
-    void aReturnAsksBeforeReplacingWhatWasTyped()
+    // The window stores nothing: a return to it shows the contract as stored now, over what was
+    // typed into its boxes, without a question about work no answer could keep.
+    void aReturnShowsTheStoredContractOverWhatWasTyped()
     {
         ContractFixture f;
         f.contract(QStringLiteral("C-1"));
@@ -265,31 +264,20 @@ private slots:
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处改的名称' WHERE 合同编号 = 'C-1'"));
         QVERIFY(testing_support::clickThroughWindow(w->Text2));
         awayAndBack();
-        QVERIFY(f.prompts.texts().isEmpty());
         QCOMPARE(w->Text2->text(), QStringLiteral("别处改的名称"));
 
         testing_support::retype(w->Text2, QStringLiteral("改过的名称"));
         testing_support::retype(w->Text3, QStringLiteral("2"));
+        QTest::mouseClick(w->Text11->viewport(), Qt::LeftButton);
+        QTest::keyClick(w->Text11, Qt::Key_End, Qt::ControlModifier);
+        testing_support::pressKeyTyping(w->Text11, QStringLiteral("补一句"));
+        QVERIFY(w->Text11->toPlainText().contains(QStringLiteral("补一句")));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '新对方' WHERE 合同编号 = 'C-1'"));
-        const QString question = QStringLiteral("【合同信息浏览】中输入的内容还没有确定，是否放弃？");
-        {
-            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
-            awayAndBack();
-            QCOMPARE(enter.texts(), QStringList{question});
-        }
-        QCOMPARE(w->Text2->text(), QStringLiteral("改过的名称"));
-        QCOMPARE(w->Text3->text(), QStringLiteral("2"));
-        QCOMPARE(w->Text4->text(), QString());
-        QTRY_COMPARE(QApplication::focusWidget(), w->Text3);
-
-        f.prompts.script({platform::PromptAnswer::Yes});
         awayAndBack();
-        QCOMPARE(f.prompts.texts(), QStringList{question});
         QCOMPARE(w->Text2->text(), QStringLiteral("别处改的名称"));
         QCOMPARE(w->Text3->text(), QString());
         QCOMPARE(w->Text4->text(), QStringLiteral("新对方"));
-        f.prompts.clear();
-        awayAndBack();
+        QVERIFY(!w->Text11->toPlainText().contains(QStringLiteral("补一句")));
         QVERIFY(f.prompts.texts().isEmpty());
         delete w;
     }

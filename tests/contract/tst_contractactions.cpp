@@ -647,10 +647,9 @@ private slots:
         QCOMPARE(form->Text1.text(3), QString());
         QVERIFY(form->Command17->isVisible() && form->Command17->isEnabled());
         f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
         testing_support::clickButton(form->Command17);
-        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确认要把当前的主要条款内容保存为模块？"), told}));
-        const platform::PromptMessage &m = f.prompts.messages()[1];
+        QCOMPARE(f.prompts.texts(), QStringList{told}); // refused before the question
+        const platform::PromptMessage &m = f.prompts.messages()[0];
         QCOMPARE(m.title, title);
         QCOMPARE(int(m.icon), icon);
         QCOMPARE(m.buttons, platform::PromptButtons::Ok);
@@ -717,7 +716,7 @@ private slots:
         QCOMPARE(box->toPlainText(), clauses);
         f.prompts.clear();
         QTest::mouseClick(form->Command17, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), told);
+        QCOMPARE(f.prompts.texts(), QStringList{told}); // refused before the question
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xBE\xC9\xCC\xF5\xBF\xEE\r\n")); // 旧条款 in GBK

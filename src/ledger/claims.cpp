@@ -128,7 +128,7 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
         if (line == stored.end()) {
             if (const QString misfit = pickedLineNoLongerFits(PlanKind::Payment, l.planId); !misfit.isEmpty())
                 return misfit;
-            return QStringLiteral("付款计划已被删除或作废，请重新打开付款窗口！");
+            return QStringLiteral("付款计划已被删除或作废，请重新选择！");
         }
         const QString name = QStringLiteral("付款计划【%1】").arg(line->second.date);
         DecimalText entry;
@@ -151,7 +151,7 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
         const DecimalText open = minus(stored.at(id).amount, cents(paid.at(id)));
         const bool lowers = stored.at(id).amount.negative && !stored.at(id).amount.isZero();
         if (lowers ? compare(onLine, open) < 0 : compare(onLine, open) > 0)
-            return QStringLiteral("本次付款金额大于付款计划的余额【%1】，付款计划已有新的付款，请重新打开付款窗口！")
+            return QStringLiteral("本次付款金额大于付款计划的余额【%1】，付款计划已有新的付款，请重新选择！")
                 .arg(money(open));
     }
     // All of them no more than the remainder; and each closed contract's lines between them no

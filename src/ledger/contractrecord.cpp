@@ -604,7 +604,7 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
                                                " WHERE 标的ID = ? AND 合同编号 = ?"),
                                 values + QVariantList{l.id.toInt(), c.number})
                     != 1)
-                    throw Refused(QStringLiteral("标的【%1】已被删除或不属于本合同（可能在别处被修改），没有保存任何标的，请重新打开合同。")
+                    throw Refused(QStringLiteral("标的【%1】已被删除或不属于本合同（可能在别处被修改），没有保存任何标的！\n已重新读取，请核对后再保存。")
                                       .arg(name),
                                   QStringLiteral("系统提示"), Refusal::Kind::Changed);
             } else {

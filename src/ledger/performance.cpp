@@ -67,8 +67,8 @@ void requireNodeAsRead(const QString &contractNumber, const NodeAsRead &node, co
 
 } // namespace
 
-QString nodeGoneText() { return QStringLiteral("该节点已被删除，请重新打开履行计划！"); }
-QString nodeGoneCheckText() { return QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"); }
+QString nodeGoneText() { return QStringLiteral("该节点已在其他工作站被删除，没有保存！\n已重新读取履行计划。"); }
+QString nodeGoneCheckText() { return QStringLiteral("该节点已在其他工作站被删除，未保存检查情况！\n已重新读取履行计划。"); }
 
 Result<qint64> addControlNode(const QString &contractNumber, int shownId, const QString &stage, const QString &requirement,
                               const QDate &due)

@@ -77,7 +77,8 @@ Result<bool> deleteNodeFile(const QString &contractNumber, int shownId, qint64 f
 // Its judgement from the stored rows, writing nothing: asked before the window's question.
 Done judgeNodeFileDelete(const QString &contractNumber, int shownId, qint64 fileId);
 
-// The refusals when the node or file is gone (deleted on another workstation).
+// The refusals when the node or file is gone (deleted on another workstation), in the words of a
+// window that has read the nodes again (ledger::refusalAfterReading leaves that out where it could not).
 QString nodeGoneText();
 QString nodeGoneCheckText();
 

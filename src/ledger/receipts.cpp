@@ -270,8 +270,8 @@ std::vector<InvoiceLine> settleBySettings(const QString &officeCode, const std::
         // The window keeps a rate to four places (查找当前税率).
         const DecimalText rate = rateFraction(it->税率).rounded(4);
         if (compareAmounts(rate, l.rate) != 0)
-            throw Refused(QStringLiteral("收费项目“%1”的开票设置已在其他工作站修改（税率现为%2%），请重新选择收费项目！")
-                              .arg(l.item, common::scaled(rate, 2).toString()));
+            throw Refused::changed(QStringLiteral("收费项目“%1”的开票设置已在其他工作站修改（税率现为%2%），请重新选择收费项目！")
+                                      .arg(l.item, common::scaled(rate, 2).toString()));
         l.rate = rate;
         l.subject = it->对应科目;
         l.taxSubject = it->应税科目;
@@ -380,7 +380,7 @@ SharesOnLines sharesOnLines(const ContractFacts &contract, const std::vector<Pla
         if (it == shown.end()) {
             if (const QString misfit = pickedLineNoLongerFits(PlanKind::Receipt, p.planId); !misfit.isEmpty())
                 throw Refused(misfit);
-            throw Refused(PlanChanged);
+            throw Refused::changed(PlanChanged);
         }
         const QString line = QStringLiteral("收款计划【%1】").arg(it->second.date);
         DecimalText amount;
@@ -411,7 +411,7 @@ SharesOnLines sharesOnLines(const ContractFacts &contract, const std::vector<Pla
         const ReceiptPlanLine &l = shown.at(id);
         const DecimalText left = common::add(common::add(l.planned, negated(l.received)), negated(amount));
         if (belowZero(l.planned) ? compareAmounts(left, DecimalText{}) > 0 : compareAmounts(left, DecimalText{}) < 0)
-            throw Refused(PlanChanged);
+            throw Refused::changed(PlanChanged);
     }
     // Each closed contract's lines take between them no more than its share, whichever lines were
     // received first.
@@ -470,20 +470,29 @@ void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNu
                 {planId, now, amount.toString(), subject, number, bookNumber});
 }
 
+namespace {
+// What booking the receipt refuses of a contract that may receive now: its lines and their items,
+// the total against the lines, the shares on the plan lines as stored (bookReceipt's refusals).
+void judgeBooking(const ContractFacts &c, const BillDraft &d)
+{
+    const DecimalText total = billTotal(d.totalText);
+    (void)settleBySettings(d.officeCode, d.lines);
+    requireLinesMatchTotal(linesTotal(d.lines), total);
+    if (c.open && d.plans.empty()) {
+        if (compareAmounts(total, DecimalText{}) <= 0)
+            throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
+    } else {
+        (void)sharesOnLines(c, d.plans, total);
+    }
+}
+} // namespace
+
 Done judgeReceipt(const BillDraft &d)
 {
     return attempt([&] {
         const ContractFacts c = receivableContract(d.contractNumber);
         refuseWhileInvoicePending(c);
-        const DecimalText total = billTotal(d.totalText);
-        (void)settleBySettings(d.officeCode, d.lines);
-        requireLinesMatchTotal(linesTotal(d.lines), total);
-        if (c.open && d.plans.empty()) {
-            if (compareAmounts(total, DecimalText{}) <= 0)
-                throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
-        } else {
-            (void)sharesOnLines(c, d.plans, total);
-        }
+        judgeBooking(c, d);
     });
 }
 
@@ -590,12 +599,13 @@ Done judgeReceiptWithoutPrinting(const ReceiptInput &in)
     return attempt([&] {
         const ContractFacts c = receivableContract(in.contractNumber);
         refuseWhileInvoicePending(c);
-        if (numberedHere(in.bookNumber))
-            return;
-        if (in.number.id == 0)
-            throw Refused(QStringLiteral("请选择票据！"));
-        if (!blankNumberOpen(in.number, in.bookNumber, c.department))
-            throw receiptNumberNotClaimed(in.bookNumber, c.department, in.number);
+        if (!numberedHere(in.bookNumber)) {
+            if (in.number.id == 0)
+                throw Refused(QStringLiteral("请选择票据！"));
+            if (!blankNumberOpen(in.number, in.bookNumber, c.department))
+                throw receiptNumberNotClaimed(in.bookNumber, c.department, in.number);
+        }
+        judgeBooking(c, in);
     });
 }
 

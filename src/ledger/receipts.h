@@ -191,8 +191,9 @@ QString checkReceipt(const ReceiptInput &in);
 // number; any other book must be open to the contract's department and the chosen number blank in
 // it (refused with Refusal::Kind::NumberTaken otherwise). Nothing is written when refused.
 Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in);
-// Its refusals the stored rows give before anything is written (the lines, the book, the contract's
-// state, the number no longer blank in its book): the window judges them before its question.
+// Its refusals the stored rows give before anything is written (the contract's state, the book, the
+// number no longer blank in its book, then judgeReceipt's: the lines and their items, the total,
+// the shares on the plan lines as stored): the window judges them before its question.
 Done judgeReceiptWithoutPrinting(const ReceiptInput &in);
 
 // ---- All-electronic receipt ----

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -58,7 +59,9 @@ public:
     // account (ContractPayee) into the payee boxes.
     void takeContractPayee();
     void showPayeeAccount(const payments::BankAccount &account);
-    void LoadPaymentPlans();
+    // `tellCompleted`: a closed contract with nothing left to pay says so (box and status line);
+    // a reading after a refusal leaves that to the refusal's words.
+    void LoadPaymentPlans(bool tellCompleted = true);
     void MSFlexGrid1_Click();
     // An open contract has no plan to tick: a click on its plan grid, a heading's too, says so and
     // hands the focus to the amount. False for a closed contract.
@@ -83,8 +86,20 @@ public:
     void Command2_Click();
     void Command1_Click();
     // The budget check and the claim: true when the claim was saved; false when it was not, the
-    // user told why in one message (the refusal's own), which Command1_Click does not repeat.
+    // user told why in one message (the refusal's own), which Command1_Click does not repeat. A
+    // refusal of the claim command is kept in RefusedClaim instead, for Command1_Click to tell over
+    // the rows as stored once it has taken away what it added for the claim.
     bool CheckBudgetAndSubmit();
+    std::optional<ledger::Refusal> RefusedClaim;
+    // The plans read again while a payment is being entered (a line paid, deleted or voided on
+    // another workstation): the rows picked stay picked, by their line's ID, with the amounts
+    // entered on them while they still fit; the typed total of an open contract and the tax rate
+    // stay. Gives the lines whose picks went, each with why. Throws when the plans cannot be read.
+    QStringList rereadPaymentPlans();
+    // After a refusal of the payment by the ledger, which judged the rows as stored now: the plans
+    // and the payee account taken are read again and the refusal is told over them, with the picks
+    // it cost; plans that cannot be read are shown as none.
+    void refusedOnStoredRows(const ledger::Refusal &refusal);
     // The fields 确定 stops on with a status line naming the fault, as it judges them.
     bool invoiceNumberMissing() const;
     bool invoiceAmountMissing() const;

@@ -77,7 +77,7 @@ void frm合同付款处理::widenColumns(grid::FlexGrid &grid, int row, int from
     }
 }
 
-void frm合同付款处理::LoadPaymentPlans()
+void frm合同付款处理::LoadPaymentPlans(bool tellCompleted)
 {
     PlanEditor->close();
     for (QWidget *f : {Frame1, Frame2, Frame3})
@@ -154,8 +154,10 @@ void frm合同付款处理::LoadPaymentPlans()
         return;
     }
     if (common::readLeadingNumber(Text3[4]->text()).isZero()) {
-        Label2->setText(QStringLiteral("状态：本次合同付款已完成！"));
-        inform(QStringLiteral("本次合同付款已完成！"));
+        if (tellCompleted) {
+            Label2->setText(QStringLiteral("状态：本次合同付款已完成！"));
+            inform(QStringLiteral("本次合同付款已完成！"));
+        }
         Command1->setEnabled(false);
     }
     Command4->setEnabled(true);

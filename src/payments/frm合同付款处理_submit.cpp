@@ -159,7 +159,7 @@ void frm合同付款处理::Command1_Click()
         payment.openContract = Label5->text() == QStringLiteral("开口合同");
         payment.deptCode = deptCode();
         if (const ledger::Done judged = ledger::judgeClaimContract(payment); !judged) {
-            platform::Prompt::show(judged.refusal().text, judged.refusal().title, platform::PromptIcon::Information);
+            refusedOnStoredRows(judged.refusal());
             return;
         }
     } catch (const std::exception &e) {
@@ -265,6 +265,112 @@ void frm合同付款处理::Command1_Click()
         // The driver has told the user why, once; the row it was to pay goes again.
         removeAppendedRow();
     }
+    if (std::optional<ledger::Refusal> refused = std::exchange(RefusedClaim, std::nullopt))
+        refusedOnStoredRows(*refused);
+}
+
+QStringList frm合同付款处理::rereadPaymentPlans()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    PlanEditor->close();
+    // The rows picked, by their line's ID: a line shown in several rows keeps each row's amount in
+    // the order of its rows.
+    struct Picks {
+        QString date;
+        std::vector<QString> amounts;
+    };
+    std::map<int, Picks> picked;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (const QString id = g.TextMatrix(r, 计划ID); isPicked(r) && !id.isEmpty()) {
+            Picks &p = picked[id.toInt()];
+            p.date = g.TextMatrix(r, 日期);
+            p.amounts.push_back(g.TextMatrix(r, 本次));
+        }
+    const QString chosen = g.Row() >= 1 && g.Row() < g.Rows() ? g.TextMatrix(g.Row(), 计划ID) : QString();
+    const QString rate = Text19->text();
+    const QString total = Text1->text();
+    LoadPaymentPlans(false);
+    Text19->setText(rate);
+    // The loading proposes the lines due: what is picked is the user's, as far as it still fits.
+    for (int r = 1; r < g.Rows(); ++r) {
+        setPicked(r, false);
+        g.setTextMatrix(r, 本次, QString());
+    }
+    QStringList left;
+    std::map<int, size_t> seen;
+    int chosenRow = -1;
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QString id = g.TextMatrix(r, 计划ID);
+        if (!chosen.isEmpty() && id == chosen && chosenRow < 0)
+            chosenRow = r;
+        const auto kept = picked.find(id.toInt());
+        if (id.isEmpty() || kept == picked.end())
+            continue;
+        const size_t k = seen[id.toInt()]++;
+        if (k >= kept->second.amounts.size())
+            continue;
+        const QString amount = kept->second.amounts[k];
+        if (k + 1 == kept->second.amounts.size())
+            picked.erase(kept);
+        if (const QString refusal = lineRefusal(r); !refusal.isEmpty()) {
+            if (k == 0)
+                left << refusal;
+            continue;
+        }
+        const DecimalText value = common::readLeadingNumber(amount);
+        const bool lowering = lowersPayment(r);
+        const auto beyond = [&](const DecimalText &room) {
+            return lowering ? ledger::compare(room, value) > 0 : ledger::compare(room, value) < 0;
+        };
+        if (beyond(lineOwnLeft(r))) {
+            left << QStringLiteral("付款计划【%1】的余额现为【%2】，不够本次付款【%3】。")
+                        .arg(g.TextMatrix(r, 日期), ledger::money(lineOwnLeft(r)), amount);
+        } else if (beyond(lineLeft(r))) {
+            left << shareBound(r);
+        } else {
+            setPicked(r, true);
+            g.setTextMatrix(r, 本次, amount);
+        }
+    }
+    for (const auto &[id, line] : picked)
+        left << QStringLiteral("付款计划【%1】已不在合同的付款计划中。").arg(line.date);
+    if (chosenRow > 0)
+        g.setRow(chosenRow);
+    // An open contract's payment is the amount typed; a closed one's what its picked rows take.
+    if (Label5->text() == QStringLiteral("开口合同"))
+        Text1->setText(total);
+    else
+        sumPlanAmounts();
+    return left;
+}
+
+void frm合同付款处理::refusedOnStoredRows(const ledger::Refusal &refusal)
+{
+    QStringList left;
+    try {
+        left = rereadPaymentPlans();
+        // The account taken, by its ID, as stored now: changed, its details; gone, none.
+        if (Combo1->currentText() == QStringLiteral("银行-网上银行") && PayeeAccountId > 0) {
+            if (const std::optional<payments::BankAccount> a = payments::accountById(PayeeAccountId)) {
+                showPayeeAccount(*a);
+            } else {
+                for (QLineEdit *b : {Text5, Text6, Text7})
+                    b->clear();
+                Text5->setProperty("Tag", QString());
+                Text7->setProperty("Tag", QString());
+                PayeeAccountId = 0;
+            }
+        }
+    } catch (const std::exception &e) {
+        // Never the plans the refusal judged otherwise, with their picks: none until read again.
+        showNoPlans();
+        common::ErrorCodeMessage(common::storedNotReadText(refusal.text, QStringLiteral("付款计划")), e);
+        return;
+    }
+    QString text = refusal.text;
+    if (!left.isEmpty())
+        text += QStringLiteral("\n\n付款计划已重新读取，以下已选择的付款计划不再选择，本次付款金额随之改变：\n\n") + left.join(QLatin1Char('\n'));
+    platform::Prompt::show(text, refusal.title, platform::PromptIcon::Information);
 }
 
 bool frm合同付款处理::invoiceNumberMissing() const { return Text4->text().isEmpty(); }
@@ -390,7 +496,8 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             // A claim with no approval route says so; any other refusal is a failed save.
             Label2->setText(result.refusal().kind == ledger::Refusal::Kind::NoRoute ? QStringLiteral("状态：获取合同审批路径失败！")
                                                                                      : QStringLiteral("状态：报销单保存失败！"));
-            return fail(result.refusal());
+            RefusedClaim = result.refusal();
+            return false;
         }
         LastClaimId = result->claimId;
         // The stored claim holds the attachments now.

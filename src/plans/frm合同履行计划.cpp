@@ -328,17 +328,26 @@ ledger::NodeAsRead frm合同履行计划::nodeAsRead(const grid::FlexGrid &g, in
 void frm合同履行计划::Form_Activate()
 {
     try {
+        loadNodes();
+    } catch (const std::exception &e) {
+        failed(e);
+    }
+}
+
+void frm合同履行计划::loadNodes()
+{
+    try {
         if (Tag != kEdit)
             loadBrowseLayout();
         else
             loadEditLayout();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // Nodes it could not read are neither added to, changed nor checked from here; reopened,
         // the window reads them again.
         if (Tag == kEdit)
             lockNodeEditing();
         m_checksOffered = false;
-        failed(e);
+        throw;
     }
 }
 
@@ -416,6 +425,23 @@ void frm合同履行计划::nodeRefused(const ledger::Refusal &refusal)
 {
     showNodeRefusal(refusal);
     offerNodeEditing();
+}
+
+bool frm合同履行计划::nodeGone(const ledger::Refusal &refusal)
+{
+    return refusal.text == ledger::nodeGoneText() || refusal.text == ledger::nodeGoneCheckText();
+}
+
+void frm合同履行计划::nodeGoneRefused(const ledger::Refusal &refusal)
+{
+    try {
+        loadNodes();
+    } catch (const std::exception &e) {
+        // The grid was emptied before the reading: it shows no node, none of those before.
+        common::ErrorCodeMessage(common::storedNotReadText(ledger::refusalBeforeReread(refusal.text), QStringLiteral("履行计划")), e);
+        return;
+    }
+    showNodeRefusal(refusal);
 }
 
 void frm合同履行计划::enterAddState()
@@ -531,6 +557,8 @@ void frm合同履行计划::Command1_Click()
         const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, g.Row(), 4), Text1->text(),
                                                        requirement, *due);
         if (!changed) {
+            if (nodeGone(changed.refusal()))
+                return nodeGoneRefused(changed.refusal());
             // Changed elsewhere: the node as stored now, with the fields typed here put back.
             if (const auto n = nodeChangedElsewhere(changed.refusal(), id))
                 showNodeKeepingTyped(g.Row(), *n);
@@ -645,6 +673,9 @@ void frm合同履行计划::loadBrowseLayout()
     Picture1->show();
     m_checkShown->release();
     m_checkWork->clear();
+    // No node is chosen yet: the check's boxes hold nothing of a node shown before.
+    Text5->clear();
+    Text6->clear();
     grid::FlexGrid &g = *MSFlexGrid2;
     g.setFormatString(QStringLiteral("序  |阶段        |要求                    |时间节点    |完成情况              |检查人    |检查日期    |^资料 |"));
     g.setRows(1);
@@ -743,6 +774,8 @@ void frm合同履行计划::Command5_Click()
     try {
         const auto checked = ledger::recordNodeCheck(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 8), check, read.files);
         if (!checked) {
+            if (nodeGone(checked.refusal()))
+                return nodeGoneRefused(checked.refusal());
             // Changed elsewhere: the node as stored now, with the check's fields typed here put
             // back; the files not stored yet stay in the strip.
             if (const auto n = nodeChangedElsewhere(checked.refusal(), nodeId)) {
@@ -985,6 +1018,8 @@ void frm合同履行计划::Picture2_Click()
     if (c.id > 0) {
         try {
             if (const ledger::Done judged = ledger::judgeNodeFileDelete(Text4[0]->text(), m_contractId, c.id); !judged) {
+                if (nodeGone(judged.refusal()))
+                    return nodeGoneRefused(judged.refusal());
                 showDeleteRefusal(judged.refusal(), Text4[0]->text());
                 return;
             }
@@ -1001,6 +1036,8 @@ void frm合同履行计划::Picture2_Click()
         if (c.id > 0) {
             const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id);
             if (!deleted) {
+                if (nodeGone(deleted.refusal()))
+                    return nodeGoneRefused(deleted.refusal());
                 showDeleteRefusal(deleted.refusal(), Text4[0]->text());
                 return;
             }

@@ -122,6 +122,15 @@ private:
     void lockNodeEditing(); // the editor's buttons withheld, its boxes read-only
     // A node command refused: the refusal, then the editor as the stored contract now allows it.
     void nodeRefused(const ledger::Refusal &refusal);
+    // The nodes as stored, in the layout of the window's mode; throws when they cannot be read, the
+    // grid then empty and nothing offered.
+    void loadNodes();
+    // Whether a refusal says the node is gone (deleted on another workstation).
+    static bool nodeGone(const ledger::Refusal &refusal);
+    // After such a refusal: the nodes as stored, the editor's work for the node that is no more
+    // gone with it (the refusal says it was not saved), then the refusal; nodes that cannot be read
+    // are shown as none.
+    void nodeGoneRefused(const ledger::Refusal &refusal);
 
     bool m_nodesLocked = false;   // the node editor's buttons withheld (offerNodeEditing)
     bool m_checksOffered = false; // the check's 确定 offered on a row click (the life table)

@@ -697,6 +697,14 @@ void frm打印文件导出::ListReceiptBooksWithCounts()
         common::ErrorNumberDescriptionMessage(e);
     }
     Combo1->setCurrentIndex(-1);
+    // No book chosen: none of the numbers of the book chosen before, nor their count.
+    List4->clear();
+    List6->clear();
+    m_chosenNumber = {};
+    m_listedBook.clear();
+    Text16->clear();
+    Command12->setEnabled(false);
+    Label1[7]->setText(QStringLiteral("票据张数："));
 }
 
 bool frm打印文件导出::ListBlankReceiptNumbersForCompletion(const QString &stored)
@@ -713,9 +721,11 @@ bool frm打印文件导出::ListBlankReceiptNumbersForCompletion(const QString &
         }
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
-        // No number of the book chosen before stays under this one.
+        // No number of the book chosen before stays under this one, nor a count of numbers the
+        // list does not hold.
         Text16->clear();
         Command12->setEnabled(false);
+        Label1[7]->setText(QStringLiteral("票据张数："));
         if (stored.isEmpty())
             Prompt::show(QString::fromStdString(e.what()));
         else // the list was emptied before it was read: it shows no number, not the numbers before
@@ -723,6 +733,9 @@ bool frm打印文件导出::ListBlankReceiptNumbersForCompletion(const QString &
         return false;
     }
     QApplication::restoreOverrideCursor();
+    // The count is of the numbers listed: the book's entry keeps it for the next choice of the book.
+    Combo1->setItemData(Combo1->currentIndex(), List4->count());
+    Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(List4->count()));
     Text16->clear();
     Command12->setEnabled(false);
     if (List4->count() > 0) {
@@ -744,22 +757,14 @@ void frm打印文件导出::reofferBooks()
     const QString chosen = Combo1->currentText();
     ListReceiptBooksWithCounts();
     Combo1->setCurrentIndex(Combo1->findText(chosen));
-    if (Combo1->currentIndex() >= 0) {
+    if (Combo1->currentIndex() >= 0)
         onBookChosen();
-    } else {
-        List4->clear();
-        List6->clear();
-        m_chosenNumber = {};
-        m_listedBook.clear();
-        Text16->clear();
-        Command12->setEnabled(false);
-        Label1[7]->setText(QStringLiteral("票据张数："));
-    }
 }
 
 void frm打印文件导出::onBookChosen()
 {
-    Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(Combo1->currentData().toInt()));
+    // The count shown is that of the numbers as the list reads them (none when they cannot be
+    // read), which the book's entry then keeps.
     ListBlankReceiptNumbersForCompletion();
 }
 
@@ -805,10 +810,9 @@ void frm打印文件导出::onVoid()
     // on to 确定.
     platform::handFocusOver({Command12}, Command11);
     // A list not read again after the void tells the void as stored, and leaves the count shown.
+    // The count follows the list read again; a list not read shows none.
     if (!ListBlankReceiptNumbersForCompletion(voidedHere ? QStringLiteral("票据 %1 已作废。").arg(chosen.number) : QString()))
         return;
-    Combo1->setItemData(Combo1->currentIndex(), List4->count());
-    Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(List4->count()));
     Text16->clear();
     Command12->setEnabled(false);
 }

@@ -331,6 +331,12 @@ void frm合同收款::clearPlans()
 
 void frm合同收款::reloadReceiptPlans()
 {
+    if (const QStringList left = rereadReceiptPlans(); !left.isEmpty())
+        inform(QStringLiteral("收款计划已在其他地方改变，以下已勾选的收款计划不再勾选，本次收款金额随之改变：\n\n") + left.join(QLatin1Char('\n')));
+}
+
+QStringList frm合同收款::rereadReceiptPlans()
+{
     grid::FlexGrid &g = *MSFlexGrid1;
     struct Ticked {
         QString date, amount;
@@ -350,6 +356,7 @@ void frm合同收款::reloadReceiptPlans()
     LoadReceiptPlans();
     QStringList left;
     int chosenRow = -1;
+    // In the grid's order: a line's contract share is taken by the lines above it first.
     for (int r = 1; r < g.Rows(); ++r) {
         const int id = int(g.RowData(r));
         if (id == chosen)
@@ -357,13 +364,26 @@ void frm合同收款::reloadReceiptPlans()
         const auto kept = ticked.find(id);
         if (kept == ticked.end())
             continue;
+        const QString amount = kept->second.amount;
+        ticked.erase(kept);
         if (const QString refusal = lineRefusal(r); !refusal.isEmpty()) {
             left << refusal;
-        } else {
-            setTicked(r, true);
-            g.setTextMatrix(r, 6, kept->second.amount);
+            continue;
         }
-        ticked.erase(kept);
+        const QString line = QStringLiteral("收款计划【%1】").arg(g.TextMatrix(r, 2));
+        switch (amountFit(r, common::readLeadingNumber(amount))) {
+        case AmountFit::Fits:
+            setTicked(r, true);
+            g.setTextMatrix(r, 6, amount);
+            break;
+        case AmountFit::BeyondShare:
+            left << shareBound(r);
+            break;
+        case AmountFit::NotBelowZero:
+        case AmountFit::BeyondBalance:
+            left << QStringLiteral("%1的计划余额现为【%2】，不够本次收款【%3】。").arg(line, g.TextMatrix(r, 5), amount);
+            break;
+        }
     }
     for (const auto &[id, line] : ticked)
         left << QStringLiteral("收款计划【%1】已不在合同的收款计划中。").arg(line.date);
@@ -377,8 +397,64 @@ void frm合同收款::reloadReceiptPlans()
     // An open contract's total with nothing ticked is the amount typed for 分摊, and stays.
     if (closedContract() || anyTicked)
         Text3[2]->setText(planReceiptTotal());
+    return left;
+}
+
+namespace {
+// The settings the cache holds of each invoice line's item, one text a line ("" for an item it
+// does not hold).
+QStringList lineItemSettings(const receipts::ChargeItemCache &cache, const grid::FlexGrid &lines)
+{
+    QStringList out;
+    for (int r = 1; r < lines.Rows(); ++r) {
+        const ledger::ChargeItemSetting *s = cache.find(lines.TextMatrix(r, 10));
+        out << (s ? QStringList{s->税率.toString(), s->对应科目, s->应税科目, s->SKDH, s->SKXM, s->增值税特殊管理,
+                               s->特定约束类型代码, s->零税率标识}
+                        .join(QChar(0x1f))
+                  : QString());
+    }
+    return out;
+}
+} // namespace
+
+void frm合同收款::refusedOnStoredRows(const ledger::Refusal &refusal)
+{
+    PlanEditor->close();
+    QStringList left, notRead;
+    std::exception_ptr failure;
+    try {
+        left = rereadReceiptPlans();
+    } catch (const std::exception &) {
+        // Never the plans the refusal says have moved, with their ticks: none until read again.
+        clearPlans();
+        notRead << QStringLiteral("收款计划");
+        failure = std::current_exception();
+    }
+    try {
+        // The lines are worked out again only where their items' settings moved: a line as the
+        // user left it stays as it is.
+        const QStringList before = lineItemSettings(ChargeItemCache, *MSFlexGrid2);
+        fillChargeItemTree();
+        if (lineItemSettings(ChargeItemCache, *MSFlexGrid2) != before)
+            recomputeLinesBySettings();
+    } catch (const std::exception &) {
+        // The lines stay as they are: confirming them judges them by the settings as stored.
+        notRead << QStringLiteral("收费项目");
+        if (!failure)
+            failure = std::current_exception();
+    }
+    QString text = refusal.text;
     if (!left.isEmpty())
-        inform(QStringLiteral("收款计划已在其他地方改变，以下已勾选的收款计划不再勾选，本次收款金额随之改变：\n\n") + left.join(QLatin1Char('\n')));
+        text += QStringLiteral("\n\n收款计划已重新读取，以下已勾选的收款计划不再勾选，本次收款金额随之改变：\n\n") + left.join(QLatin1Char('\n'));
+    if (!failure) {
+        inform(text, refusal.title);
+        return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(common::storedNotReadText(text, notRead.join(QStringLiteral("和"))), e);
+    }
 }
 
 bool frm合同收款::isTicked(int row) const
@@ -495,30 +571,42 @@ bool frm合同收款::commitPlanAmount(int row, const QString &typed)
         inform(QStringLiteral("请输入有效的收款金额！"));
         return false;
     }
-    // No plan line takes more than its open balance, an open contract's no more than a closed one's;
-    // a line whose balance is below zero takes a share below zero, down to that balance.
-    DecimalText rest = common::readLeadingNumber(g.TextMatrix(row, 5));
-    DecimalText negated = amount;
-    negated.negative = !negated.negative;
-    const DecimalText left = common::add(rest, negated);
-    const bool lowering = rest.negative && !rest.isZero();
-    if (lowering && (!amount.negative || amount.isZero())) {
+    switch (amountFit(row, amount)) {
+    case AmountFit::Fits:
+        break;
+    case AmountFit::NotBelowZero:
         inform(QStringLiteral("该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！"));
         return false;
-    }
-    if (lowering ? !left.negative && !left.isZero() : left.negative && !left.isZero()) {
+    case AmountFit::BeyondBalance:
         inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
         return false;
-    }
-    // Nor more than its contract's share leaves once its other ticked lines take theirs.
-    if (const DecimalText offered = lineLeft(row); lowering ? ledger::compareAmounts(amount, offered) < 0
-                                                            : ledger::compareAmounts(amount, offered) > 0) {
+    case AmountFit::BeyondShare:
         inform(shareBound(row));
         return false;
     }
     g.setTextMatrix(row, 6, common::formatNumber(amount, money2));
     updateReceiptTotal();
     return true;
+}
+
+frm合同收款::AmountFit frm合同收款::amountFit(int row, const DecimalText &amount) const
+{
+    // No plan line takes more than its open balance, an open contract's no more than a closed one's;
+    // a line whose balance is below zero takes a share below zero, down to that balance.
+    const DecimalText rest = common::readLeadingNumber(MSFlexGrid1->TextMatrix(row, 5));
+    DecimalText negated = amount;
+    negated.negative = !negated.negative;
+    const DecimalText left = common::add(rest, negated);
+    const bool lowering = rest.negative && !rest.isZero();
+    if (lowering && (!amount.negative || amount.isZero()))
+        return AmountFit::NotBelowZero;
+    if (lowering ? !left.negative && !left.isZero() : left.negative && !left.isZero())
+        return AmountFit::BeyondBalance;
+    // Nor more than its contract's share leaves once its other ticked lines take theirs.
+    if (const DecimalText offered = lineLeft(row); lowering ? ledger::compareAmounts(amount, offered) < 0
+                                                            : ledger::compareAmounts(amount, offered) > 0)
+        return AmountFit::BeyondShare;
+    return AmountFit::Fits;
 }
 
 void frm合同收款::Command2_Click()

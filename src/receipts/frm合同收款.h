@@ -140,8 +140,18 @@ public:
     // The plans read again while a receipt is being entered (what they have received moved): the
     // lines ticked stay ticked by their ID with the amounts entered on them, the open contract's
     // new line that 分摊 showed stays, the line chosen stays chosen, and the total follows what is
-    // ticked. A ticked line no longer listed, or that takes no receipt now, is told as it leaves.
+    // ticked. A ticked line no longer listed, that takes no receipt now, or whose amount its
+    // balance (or its contract's share) no longer takes, is told as it leaves.
     void reloadReceiptPlans();
+    // The same without the words: the lines whose ticks went, each with why. Throws when the plans
+    // cannot be read (the grid then still shows the plans before).
+    QStringList rereadReceiptPlans();
+    // After a refusal of the receipt by the ledger, which judged the rows as stored now (a plan
+    // line received on another workstation, a charge item stopped or its rate changed there): the
+    // plans and the charge items are read again, what was ticked and typed kept where it still
+    // applies, and the refusal is told over them with the ticks it cost. Rows that cannot be read
+    // are shown as none, never as the rows the refusal says have changed.
+    void refusedOnStoredRows(const ledger::Refusal &refusal);
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
     // Why a row's plan line takes no receipt (its contract's life allows none, or the signed-in
@@ -158,6 +168,10 @@ public:
     void MSFlexGrid1_Click();
     void Text2_Enter(); // Return in Text2: its amount to the plan it was opened on
     bool commitPlanAmount(int row, const QString &typed);
+    // Whether a row's plan line takes `amount` in this receipt: of its sign, within its balance
+    // and within what its contract's share leaves once its other ticked lines take theirs.
+    enum class AmountFit { Fits, NotBelowZero, BeyondBalance, BeyondShare };
+    AmountFit amountFit(int row, const common::DecimalText &amount) const;
     void updateReceiptTotal();
     QString planReceiptTotal() const; // the plans' 本次收款 added up
     void Command2_Click(); // 分摊
@@ -175,6 +189,8 @@ public:
 
     // Charge items and lines
     bool LoadChargeItemTree(); // false (told) when the office's items could not be read
+    void fillChargeItemTree(); // the same, throwing what went wrong (the tree then empty)
+    void recomputeLinesBySettings(); // every line's rate and VAT by its item's settings as read
     void Command8_Click();
     void Command22_Click();
     void TreeView3_NodeClick(QTreeWidgetItem *node);

@@ -84,7 +84,7 @@ bool frm合同收款::全电发票处理()
     // issued it (this confirmation is a new receipt, not booked while that one waits), and a plan
     // line received elsewhere meanwhile takes no more than it has left.
     if (const ledger::Done judged = ledger::judgeReceipt(allElectricReceipt({})); !judged) {
-        tell(judged.message());
+        refusedOnStoredRows(judged.refusal());
         showPendingRetry();
         return false;
     }
@@ -122,7 +122,7 @@ bool frm合同收款::HandlePcTicketReply(const QString &reply)
     // bill waits for its invoice, its request claimed by this window.
     const ledger::Result<int> stored = ledger::SaveAllElectricReceipt(allElectricReceipt(ticket));
     if (!stored) {
-        tell(stored.message());
+        refusedOnStoredRows(stored.refusal());
         showPendingRetry();
         return false;
     }

@@ -32,7 +32,7 @@ bool frm合同收款::电子发票处理()
     receipts::EInvoiceData d = eInvoiceData();
     const auto settled = ledger::checkLineSettings(d.officeCode, d.lines);
     if (!settled) {
-        platform::Prompt::show(settled.refusal().text, settled.refusal().title, platform::PromptIcon::Information);
+        refusedOnStoredRows(settled.refusal());
         return false;
     }
     // Every line row goes into the request, in grid order: a row with an item as its settings make
@@ -42,7 +42,7 @@ bool frm合同收款::电子发票处理()
     // before it is issued (a contract suspended meanwhile, a total that is not its lines').
     try {
         if (const ledger::Done judged = receipts::checkElectronicInvoice(d); !judged) {
-            platform::Prompt::show(judged.refusal().text, judged.refusal().title, platform::PromptIcon::Information);
+            refusedOnStoredRows(judged.refusal());
             return false;
         }
     } catch (const std::exception &e) {

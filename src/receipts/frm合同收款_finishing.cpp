@@ -48,7 +48,7 @@ bool frm合同收款::SaveCustomReceiptData()
     }
     const ledger::Done saved = ledger::SaveCustomReceiptData(finishingInput(Command16Tag));
     if (!saved) {
-        inform(saved.message());
+        refusedOnStoredRows(saved.refusal());
         return false;
     }
     (void)showPlansAsStored(QStringLiteral("开票数据已保存。"));

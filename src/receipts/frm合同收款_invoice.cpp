@@ -42,17 +42,27 @@ using common::DecimalText;
 
 bool frm合同收款::LoadChargeItemTree()
 {
-    ChargeItemCache.load({});
-    if (Combo3->currentIndex() < 0)
-        return true;
     try {
-        ChargeItemCache.load(officeCode());
+        fillChargeItemTree();
     } catch (const std::exception &e) {
         // No item of the office offered, and why: an empty tree alone would read as an office
         // without charge items.
-        TreeView3->clear();
         common::ErrorNumberMessage(e);
         return false;
+    }
+    return true;
+}
+
+void frm合同收款::fillChargeItemTree()
+{
+    ChargeItemCache.load({});
+    if (Combo3->currentIndex() < 0)
+        return;
+    try {
+        ChargeItemCache.load(officeCode());
+    } catch (...) {
+        TreeView3->clear();
+        throw;
     }
     TreeView3->clear();
     QMap<QString, QTreeWidgetItem *> categories;
@@ -73,7 +83,6 @@ bool frm合同收款::LoadChargeItemTree()
         n->setData(0, Qt::UserRole, QStringLiteral("X") + s.DH);
     }
     TreeView3->expandAll();
-    return true;
 }
 
 DecimalText frm合同收款::查找当前税率(const QString &code)
@@ -135,8 +144,12 @@ void frm合同收款::Command22_Click()
     shell::openInvoiceItemSettings(officeCode());
     // Settings that could not be read leave the lines as they were (confirming them judges them
     // by the settings as stored), never recomputed at no rate as if the office had none.
-    if (!LoadChargeItemTree())
-        return;
+    if (LoadChargeItemTree())
+        recomputeLinesBySettings();
+}
+
+void frm合同收款::recomputeLinesBySettings()
+{
     grid::FlexGrid &g = *MSFlexGrid2;
     if (g.Rows() <= 1 || g.TextMatrix(1, 0).isEmpty())
         return;
@@ -370,7 +383,7 @@ bool frm合同收款::allElectricChecksPass()
     // invoice, a contract that cannot take a receipt now, a plan line received elsewhere meanwhile)
     // is told before the question: a PC ticket is asked for only after it.
     if (const ledger::Done judged = ledger::judgeReceipt(allElectricReceipt({})); !judged) {
-        inform(judged.message());
+        refusedOnStoredRows(judged.refusal());
         showPendingRetry();
         return false;
     }
@@ -490,10 +503,13 @@ void frm合同收款::Command1_Click()
     readBillHeader(in);
     in.preIssued = Check2->isChecked();
     in.userId = shell::Session::signIn().CurrentUserId;
+    // The refusal judged the rows as stored now: the window shows them, the number's books or the
+    // plans and items.
     const auto refused = [&](const ledger::Refusal &refusal) {
+        if (refusal.kind != ledger::Refusal::Kind::NumberTaken)
+            return refusedOnStoredRows(refusal);
         inform(refusal.text);
-        if (refusal.kind == ledger::Refusal::Kind::NumberTaken)
-            reofferBooks();
+        reofferBooks();
     };
     // A number used, voided or written off elsewhere, a book closed, a contract no longer in force:
     // told before the question, as the stored rows give them now.

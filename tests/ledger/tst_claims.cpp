@@ -68,7 +68,7 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const int y = QDate::currentDate().year();
         QTest::newRow("rule 1: one line in two grid rows, 400 + 400 on 400 open")
-            << "two rows" << "本次付款金额大于付款计划的余额【400.00】，付款计划已有新的付款，请重新打开付款窗口！";
+            << "two rows" << "本次付款金额大于付款计划的余额【400.00】，付款计划已有新的付款，请重新选择！";
         QTest::newRow("rule 1: the same line's 400 once") << "one row" << "";
         const QString line = QStringLiteral("付款计划【%1】").arg(LedgerFixture::thisMonth());
         QTest::newRow("rule 2: an entry of 0") << "zero entry" << line + "的本次付款金额【0】必须大于零，请检查！";
@@ -232,7 +232,7 @@ private slots:
         QTest::newRow("1000 less 300") << "700" << "1000" << "-300" << "";
         QTest::newRow("part of each") << "300" << "400" << "-100" << "";
         QTest::newRow("beyond the line below zero")
-            << "600" << "1000" << "-400" << "本次付款金额大于付款计划的余额【-300.00】，付款计划已有新的付款，请重新打开付款窗口！";
+            << "600" << "1000" << "-400" << "本次付款金额大于付款计划的余额【-300.00】，付款计划已有新的付款，请重新选择！";
         QTest::newRow("above zero on the line below zero") << "1100" << "1000" << "100" << line + "的本次付款金额【100】必须小于零，请检查！";
         QTest::newRow("the main line alone, beyond the remainder")
             << "1000" << "1000" << "" << "付款金额超出合同支付余额【700.00】，请检查！";
@@ -280,8 +280,8 @@ private slots:
         QTest::newRow("its supplement saved a receipt contract")
             << "UPDATE 合同信息 SET 合同类型 = 'SK' WHERE 合同编号 = 'S1'" << line.arg("收款合同不能有付款计划");
         QTest::newRow("its line voided") << "UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = :line"
-                                         << "付款计划已被删除或作废，请重新打开付款窗口！";
-        QTest::newRow("its line deleted") << "DELETE FROM 合同付款计划表 WHERE ID = :line" << "付款计划已被删除或作废，请重新打开付款窗口！";
+                                         << "付款计划已被删除或作废，请重新选择！";
+        QTest::newRow("its line deleted") << "DELETE FROM 合同付款计划表 WHERE ID = :line" << "付款计划已被删除或作废，请重新选择！";
     }
     void aPickedLineThatNoLongerFits()
     {

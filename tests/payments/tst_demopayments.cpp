@@ -352,7 +352,10 @@ private slots:
             prompts.script({platform::PromptAnswer::Yes, platform::PromptAnswer::Yes, platform::PromptAnswer::Yes});
             QTest::mouseClick(w->Command1, Qt::LeftButton);
             if (removedElsewhere) {
-                QVERIFY2(prompts.contains(QStringLiteral("收款账户【华联办公用品有限公司】已从报销银行账户表中删除，请重新选择对方单位！")),
+                // Refused, and the payee boxes show the account as stored: none, which the second
+                // press names before anything else.
+                QVERIFY2(prompts.contains(press == 0 ? QStringLiteral("收款账户【华联办公用品有限公司】已从报销银行账户表中删除，请重新选择对方单位！")
+                                                     : QStringLiteral("收款账户信息不完整，请重新选择对方单位")),
                          qPrintable(prompts.texts().join(QLatin1Char('|'))));
                 QCOMPARE(TestDb::count(QStringLiteral("报销单表")), claimsBefore);
             }

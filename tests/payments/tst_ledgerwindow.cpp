@@ -17,13 +17,15 @@ using platform::PromptAnswer;
 class TestPaymentWindowLedger : public QObject {
     Q_OBJECT
 
-    // The submission was refused: the reason was the last message and the only one with its text,
-    // under the refusal's title, and no claim was written.
+    // The submission was refused: the reason was the last message (with, after it, the plan lines
+    // whose picks the plans read again no longer take) and the only one with its text, under the
+    // refusal's title, and no claim was written.
     static void refusedOnce(const PaymentFixture &f, const QString &reason)
     {
         const QStringList texts = f.prompts.texts();
-        QVERIFY2(!texts.isEmpty() && texts.last() == reason, qPrintable(texts.join(" | ")));
-        QVERIFY2(texts.count(reason) == 1, qPrintable(texts.join(" | ")));
+        QVERIFY2(!texts.isEmpty() && (texts.last() == reason || texts.last().startsWith(reason + QStringLiteral("\n\n付款计划已重新读取，"))),
+                 qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.filter(reason).size() == 1, qPrintable(texts.join(" | ")));
         QCOMPARE(f.prompts.messages().last().title, QStringLiteral("系统提示"));
         QCOMPARE(TestDb::count("报销单表"), 0);
     }

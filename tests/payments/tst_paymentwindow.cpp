@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
 
 using platform::PromptAnswer;
 
@@ -1192,6 +1193,115 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QCOMPARE(TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'O1'").toDouble(), 400.0);
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+    }
+
+    // Another workstation pays 300 on line A while this window has it picked at 1000 and line B at
+    // 500: 确定 is refused and writes nothing, and the plans are the stored ones, line A at 300 paid
+    // and 700 left, no longer picked (named in the refusal), line B still picked at 500, the payment
+    // 500, the rate typed kept. Line A picked again offers 700, and the claim on both stores. With
+    // the database failing after the refused write, no plan of before shows.
+    void aLinePaidElsewhereShowsAsStoredAfterTheRefusal_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("read again") << false;
+        QTest::newRow("not read again") << true;
+    }
+    void aLinePaidElsewhereShowsAsStoredAfterTheRefusal()
+    {
+        QFETCH(bool, failing);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        testing_support::clickCell(&g, 2, frm合同付款处理::选);
+        QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
+        f.fillClaim(w, "1500");
+        const QString failed = TestDb::runElsewhere(
+            f.database.file(), QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废) VALUES (%1, '%2', 300, 'BX-E', 0)")
+                                   .arg(f.planA)
+                                   .arg(PaymentFixture::thisMonth()));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        std::optional<testing_support::FailingAfterWrite> failingAfter;
+        if (failing)
+            failingAfter.emplace(testing_support::WriteEnd::RolledBack);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const bool failedAfter = failingAfter && failingAfter->failing();
+        failingAfter.reset();
+        const QString refused = QStringLiteral("本次付款金额大于付款计划的余额【700.00】，付款计划已有新的付款，请重新选择！");
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 1);
+        if (failing) {
+            QVERIFY(failedAfter);
+            QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotReadText(refused, QStringLiteral("付款计划"))),
+                     qPrintable(f.prompts.texts().join(" | ")));
+            QCOMPARE(g.Rows(), 1);
+            return;
+        }
+        QCOMPARE(f.prompts.texts().last(), refused + QStringLiteral("\n\n付款计划已重新读取，以下已选择的付款计划不再选择，本次付款金额随之改变：\n\n"
+                                                                    "付款计划【%1】的余额现为【700.00】，不够本次付款【1000.00】。")
+                                                          .arg(PaymentFixture::thisMonth()));
+        QCOMPARE(g.TextMatrix(1, frm合同付款处理::已付), QStringLiteral("300.00"));
+        QCOMPARE(g.TextMatrix(1, frm合同付款处理::余额), QStringLiteral("700.00"));
+        QVERIFY(!w->isPicked(1));
+        QVERIFY(w->isPicked(2));
+        QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("500.00"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("500.00"));
+        QCOMPARE(w->Text19->text(), QStringLiteral("0"));
+        QVERIFY(w->Command1->isEnabled());
+
+        // The choice asked for, made on the plans as stored.
+        testing_support::clickCell(&g, 1, frm合同付款处理::选);
+        QCOMPARE(g.TextMatrix(1, frm合同付款处理::本次), QStringLiteral("700.00"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("1200.00"));
+        w->Text12->setText("1200");
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同付款计划ID, SUM(付款金额) FROM 合同付款记录 WHERE 凭证编号 <> 'BX-E'"
+                                             " GROUP BY 合同付款计划ID ORDER BY 合同付款计划ID")),
+                 TestDb::rows(QStringLiteral("SELECT %1, 700 UNION ALL SELECT %2, 500").arg(f.planA).arg(f.planB)));
+    }
+
+    // The payee's registered account changed, or deleted, on another workstation after it was
+    // taken: 确定 is refused and writes nothing, and the payee boxes show the account as stored
+    // (its new number), or none; the next 确定 pays the account as shown.
+    void aPayeeAccountChangedElsewhereShowsAsStored_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("changed") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void aPayeeAccountChangedElsewhereShowsAsStored()
+    {
+        QFETCH(bool, deleted);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        QCOMPARE(w->Text7->property("Tag").toString(), QStringLiteral("4400150012345678901"));
+        const QString failed = TestDb::runElsewhere(
+            f.database.file(), deleted ? QStringLiteral("DELETE FROM 报销银行账户表")
+                                       : QStringLiteral("UPDATE 报销银行账户表 SET 开户银行账号 = '4400150099999999999'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), deleted ? QStringLiteral("收款账户【城南物业】已从报销银行账户表中删除，请重新选择对方单位！")
+                                                   : QStringLiteral("收款账户【城南物业】已在其他工作站被修改，请重新选择对方单位！"));
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QVERIFY(w->isPicked(1)); // the plans did not move: the pick stays
+        QCOMPARE(w->Text7->property("Tag").toString(), deleted ? QString() : QStringLiteral("4400150099999999999"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        if (deleted) {
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("收款账户信息不完整，请重新选择对方单位")});
+            QCOMPARE(TestDb::count("报销单表"), 0);
+        } else {
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+            QCOMPARE(TestDb::count("报销单表"), 1);
+        }
     }
 
     // The contract voided on another workstation after the window read it: 确定 tells so before

@@ -378,33 +378,69 @@ private slots:
         QVERIFY(!again.w.Command1->isEnabled() && !again.w.Command3->isEnabled() && !again.w.Command4->isEnabled());
     }
 
-    // A node deleted on another workstation after the window showed it: neither 确定 nor the check
-    // writes anything; the user is told, and a second press writes nothing either.
+    // A node deleted on another workstation after the windows showed it: neither 确定 nor the check
+    // writes anything, and each window then shows the nodes as stored, the other node alone, with
+    // nothing typed for the node that is no more standing over it: a second press writes nothing
+    // onto the other node. With the database failing after the refused write, no node shows.
+    void nodeDeletedElsewhere_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("read again") << false;
+        QTest::newRow("not read again") << true;
+    }
     void nodeDeletedElsewhere()
     {
+        QFETCH(bool, failing);
         TestDb db;
         platform::PromptRecorder prompts;
         contract();
-        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        const qint64 gone = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        const qint64 kept = node(QStringLiteral("验收"), QStringLiteral("2009-05-01"));
         Window edit(QStringLiteral("编辑"));
         edit.w.show();
+        edit.click(edit.w.MSFlexGrid1, 1);
+        QCOMPARE(edit.w.Text1->text(), QStringLiteral("进场"));
         Window check(QStringLiteral("浏览"));
         check.w.show();
         check.click(check.w.MSFlexGrid2, 1);
-        db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {id}); // another workstation
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = %1").arg(gone));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
         edit.w.Text3->setText(QStringLiteral("2009-04-01"));
         check.w.Text5->setPlainText(QStringLiteral("按期进场"));
         check.w.Text6->setText(QStringLiteral("王工"));
-        for (int press = 0; press < 2; ++press) {
-            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
-            QTest::mouseClick(check.w.Command5, Qt::LeftButton);
+        const QString editRefusal = QStringLiteral("该节点已在其他工作站被删除，没有保存！");
+        const QString checkRefusal = QStringLiteral("该节点已在其他工作站被删除，未保存检查情况！");
+        const QString reread = QStringLiteral("\n已重新读取履行计划。");
+        if (failing) {
+            {
+                testing_support::FailingAfterWrite failingAfter(testing_support::WriteEnd::RolledBack);
+                QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+                QVERIFY(failingAfter.failing());
+            }
+            QVERIFY2(prompts.texts().value(0).startsWith(common::storedNotReadText(editRefusal, QStringLiteral("履行计划"))),
+                     qPrintable(prompts.texts().join('|')));
+            QCOMPARE(edit.w.MSFlexGrid1->Rows(), 1);
+            QVERIFY(!edit.w.Command1->isEnabled());
+            return;
         }
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("该节点已被删除，请重新打开履行计划！"),
-                                               QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"),
-                                               QStringLiteral("该节点已被删除，请重新打开履行计划！"),
-                                               QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！")}));
-        QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
+        QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+        QTest::mouseClick(check.w.Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{editRefusal + reread, checkRefusal + reread}));
+        for (grid::FlexGrid *g : {edit.w.MSFlexGrid1, check.w.MSFlexGrid2}) {
+            QCOMPARE(g->Rows(), 2);
+            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("验收"));
+        }
+        QCOMPARE(edit.w.Text1->text(), QStringLiteral("验收"));
+        QCOMPARE(edit.w.Text3->text(), QStringLiteral("2009-05-01"));
+        QVERIFY(check.w.Text5->toPlainText().isEmpty());
+        // A second press of each: nothing typed for 验收, nothing written on it.
+        prompts.clear();
+        QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+        QTest::mouseClick(check.w.Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请输入检查检查情况")});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 阶段, 时间节点, COALESCE(完成情况, '-') FROM 合同履行计划表")),
+                 TestDb::rows(QStringLiteral("SELECT %1, '验收', '2009-05-01', '-'").arg(kept)));
     }
 
     // A node another workstation changed after the window read it (阶段 and 时间节点 moved): 确定
@@ -658,8 +694,17 @@ private slots:
     // A file another workstation deleted after the strip showed it: its cross says so, in the words
     // every window uses for a row deleted elsewhere, rather than passing for a delete done here, and
     // the file leaves the strip all the same (a cross pressed again has nothing left to refuse).
+    // Its node deleted there instead: the cross is refused before its question, deletes nothing,
+    // and the window shows the nodes as stored, none.
+    void aFileDeletedElsewhereIsTold_data()
+    {
+        QTest::addColumn<bool>("nodeDeleted");
+        QTest::newRow("the file") << false;
+        QTest::newRow("its node") << true;
+    }
     void aFileDeletedElsewhereIsTold()
     {
+        QFETCH(bool, nodeDeleted);
         TestDb db;
         platform::PromptRecorder prompts;
         contract();
@@ -670,11 +715,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&check.w));
         check.click(check.w.MSFlexGrid2, 1);
         check.clickCell(0);
-        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同履行情况附件"));
+        const QString failed = TestDb::runElsewhere(
+            db.file(), nodeDeleted ? QStringLiteral("DELETE FROM 合同履行计划表") : QStringLiteral("DELETE FROM 合同履行情况附件"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QCOMPARE(check.strip(), (QStringList{QStringLiteral("交接单.pdf"), QStringLiteral("+")}));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(check.w.Picture2, Qt::LeftButton);
+        if (nodeDeleted) {
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("该节点已在其他工作站被删除，没有保存！\n已重新读取履行计划。")});
+            QCOMPARE(check.w.MSFlexGrid2->Rows(), 1);
+            QVERIFY(check.w.Picture2->isHidden());
+            QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 1);
+            return;
+        }
         QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("确认要删除交接单.pdf这个附件资料？"),
                                                ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))}));
         QCOMPARE(check.strip(), QStringList{QStringLiteral("+")});

@@ -511,6 +511,7 @@ private slots:
             QCOMPARE(prompts.texts().size(), 1);
             QVERIFY(w->Text16->text().isEmpty());
             QVERIFY(!w->Command12->isEnabled());
+            QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据张数："));
         }
         QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
@@ -674,8 +675,27 @@ private slots:
         }
         QCOMPARE(w->List4->count(), 0);
         QCOMPARE(w->Text16->text(), QString());
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据张数：")); // no count of the numbers before
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 作废日期 IS NOT NULL")),
                  TestDb::rows(QStringLiteral("SELECT '0001'")));
+        // The book chosen again once the database answers: the numbers left, and their count.
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QCOMPARE(blankNumbersListed(w->List4), (QStringList{"0002", "0003"}));
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：2"));
+        // A number issued on another workstation after the books were listed: the count is that of
+        // the numbers the list reads.
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-12' WHERE 票据编号 = '0002'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QCOMPARE(blankNumbersListed(w->List4), QStringList{"0003"});
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：1"));
+        // 处理结束 again lists the books with none chosen: nothing of the book before stays.
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->Combo1->currentIndex(), -1);
+        QCOMPARE(w->List4->count(), 0);
+        QCOMPARE(w->Text16->text(), QString());
+        QVERIFY(!w->Command12->isEnabled());
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据张数："));
     }
 
     // 票据作废 and 确定 act on the number Text16 names: keys that move in the open list of blank

@@ -337,11 +337,16 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         prompts.onAsk = nullptr;
-        const QString changed = QStringLiteral("收款计划已被修改，本次收款超出计划余额，请重新选择！");
+        // Told over the plans as stored: the line at its balance now, its tick gone.
+        const QString changed = QStringLiteral("收款计划已被修改，本次收款超出计划余额，请重新选择！\n\n"
+                                               "收款计划已重新读取，以下已勾选的收款计划不再勾选，本次收款金额随之改变：\n\n"
+                                               "收款计划【2025-12-31】的计划余额现为【4000.00】，不够本次收款【7000.00】。");
         const QStringList told = whileAsked ? QStringList{QStringLiteral("您确定要开具“全电发票普票”吗？"), changed} : QStringList{changed};
         QCOMPARE(prompts.texts(), told);
         QCOMPARE(tickets.requests().size(), 0);
         QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("4000.00"));
+        QVERIFY(!w->isTicked(1));
     }
 
     // After a rejected issue, a second 收款确定 is a new receipt: it asks for no ticket, sends

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 
 using namespace receipts_test;
 
@@ -1284,17 +1285,136 @@ private slots:
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+        // Told with the lines whose ticks went: the plans are read again, and the contract's take
+        // no receipt now.
+        QVERIFY2(prompts.texts().last().startsWith(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！\n\n收款计划已重新读取，")),
+                 qPrintable(prompts.texts().last()));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
         QCOMPARE(w->MSFlexGrid2->Rows(), 2); // the lines stay for another try
+        QVERIFY(!w->isTicked(1));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("0.00"));
     }
 
-    // The item's rate changed on another workstation after the window worked out the line: the
-    // press on 确定 is refused and writes nothing; once the settings are read again (开票项目设置),
-    // the next press stores the line at the new rate.
-    void aRateChangedElsewhereIsRefusedUntilReadAgain()
+    // Another workstation receives 1000 on line 1 while this window has it ticked at its whole
+    // balance (7000) and line 2 at 2000: 收款确定, before its question or while it is up, is refused
+    // and writes nothing, and the plans behind the panel are the stored ones, line 1 at 6000/6000
+    // and no longer ticked (named in the refusal), line 2 still ticked at 2000, the total 2000, the
+    // line chosen still chosen. Closed by ×, line 1 ticked again offers 6000, and the receipt made
+    // on it stores. With the database failing after the refused write, no plan of before shows.
+    void aLineReceivedElsewhereShowsAsStoredAfterTheRefusal_data()
     {
+        QTest::addColumn<bool>("whileAsked");
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("before the question") << false << false;
+        QTest::newRow("while the question is up") << true << false;
+        QTest::newRow("not read again") << true << true;
+    }
+    void aLineReceivedElsewhereShowsAsStoredAfterTheRefusal()
+    {
+        QFETCH(bool, whileAsked);
+        QFETCH(bool, failing);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        testing_support::clickCell(g, 1, 1); // line 1 ticked: its balance offered
+        QCOMPARE(w->Text2->text(), QStringLiteral("7000.00"));
+        press(Qt::Key_Return);
+        testing_support::clickCell(g, 2, 1);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("2000"));
+        press(Qt::Key_Return);
+        testing_support::clickCell(g, 2, 2); // line 2 chosen
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("9000.00"));
+        const qint64 line2 = g->RowData(2);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(w->Picture4->isVisible());
+        prepareInvoice(*w, QStringLiteral("101"));
+        const QString elsewhere = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 作废) VALUES (%1, '2026-01-05', 1000, 0)")
+                                      .arg(g->RowData(1));
+        const auto receiveElsewhere = [&] {
+            const QString failed = TestDb::runElsewhere(db.file(), elsewhere);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        };
+        std::optional<testing_support::FailingAfterWrite> failingAfter;
+        if (whileAsked)
+            prompts.onAsk = [&] {
+                if (prompts.messages().size() != 1)
+                    return;
+                receiveElsewhere();
+                if (failing)
+                    failingAfter.emplace(testing_support::WriteEnd::RolledBack);
+            };
+        else
+            receiveElsewhere();
+        // Nothing of this window's receipt is stored: no record, no line, the number still blank.
+        const auto nothingStored = [] {
+            return TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000101' UNION ALL"
+                                               " SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101' UNION ALL"
+                                               " SELECT COUNT(*) FROM 票据 WHERE 票据编号 = '0000101' AND 开票日期 IS NOT NULL"))
+                == TestDb::rows(QStringLiteral("SELECT 0 UNION ALL SELECT 0 UNION ALL SELECT 0"));
+        };
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        prompts.onAsk = nullptr;
+        const QString changed = QStringLiteral("收款计划已被修改，本次收款超出计划余额，请重新选择！");
+        if (failing) {
+            QVERIFY(failingAfter->failing());
+            failingAfter.reset();
+            QVERIFY2(prompts.texts().last().startsWith(common::storedNotReadText(changed, QStringLiteral("收款计划和收费项目"))),
+                     qPrintable(prompts.texts().join('|')));
+            QCOMPARE(g->Rows(), 1);
+            QCOMPARE(w->Text3[2]->text(), QString());
+            QVERIFY(nothingStored());
+            return;
+        }
+        QCOMPARE(prompts.texts().last(), changed + QStringLiteral("\n\n收款计划已重新读取，以下已勾选的收款计划不再勾选，本次收款金额随之改变：\n\n"
+                                                                  "收款计划【2025-12-31】的计划余额现为【6000.00】，不够本次收款【7000.00】。"));
+        QVERIFY(nothingStored());
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("6000.00"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("6000.00"));
+        QVERIFY(!w->isTicked(1));
+        QCOMPARE(g->TextMatrix(1, 6), QString());
+        QVERIFY(w->isTicked(2));
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("2000.00"));
+        QCOMPARE(g->RowData(g->Row()), line2);
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("2000.00"));
+        QCOMPARE(QApplication::focusWidget(), w->Command1);
+
+        // A second press is refused by the plans it shows now, before its question, and writes nothing.
+        prompts.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("所选收款计划的本次收款合计与开票金额不符")), qPrintable(prompts.texts().join('|')));
+        QVERIFY(nothingStored());
+
+        // The choice asked for, made on the plans as stored.
+        QTest::mouseClick(w->Image4, Qt::LeftButton);
+        QVERIFY(!w->Picture4->isVisible());
+        testing_support::clickCell(g, 1, 1);
+        QCOMPARE(w->Text2->text(), QStringLiteral("6000.00"));
+        press(Qt::Key_Return);
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("8000.00"));
+        prompts.clear();
+        confirm(*w, prompts);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录 WHERE 票据编号 = '0000101' ORDER BY 合同收款计划ID")),
+                 TestDb::rows(QStringLiteral("SELECT %1, 6000 UNION ALL SELECT %2, 2000").arg(g->RowData(1)).arg(line2)));
+    }
+
+    // The item's rate changed, or the item stopped, on another workstation after the window worked
+    // out the line: the press on 确定 is refused and writes nothing, and the window shows the
+    // settings as stored at once: the line at the new rate (the next press stores it), or the item
+    // no longer offered.
+    void aChargeItemChangedElsewhereShowsAsStored_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("rate changed") << false;
+        QTest::newRow("item stopped") << true;
+    }
+    void aChargeItemChangedElsewhereShowsAsStored()
+    {
+        QFETCH(bool, stopped);
         TestDb db(true);
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
@@ -1304,15 +1424,26 @@ private slots:
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         prepareInvoice(*w, QStringLiteral("102"));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
-        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5 WHERE 管理处 = 'GL01' AND DH = '102'"));
+        const QString failed = TestDb::runElsewhere(
+            db.file(), stopped ? QStringLiteral("UPDATE SETUPSFXM SET 终止日期 = '2025-01-01' WHERE DH = '102'")
+                               : QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5 WHERE 管理处 = 'GL01' AND DH = '102'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("收费项目“广告发布服务费”的开票设置已在其他工作站修改（税率现为1.5%），请重新选择收费项目！"));
+        QCOMPARE(prompts.texts().last(), stopped ? QStringLiteral("收费项目“广告发布服务费”已在其他工作站停用，请重新选择收费项目！")
+                                                 : QStringLiteral("收费项目“广告发布服务费”的开票设置已在其他工作站修改（税率现为1.5%），请重新选择收费项目！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 0);
-        QTest::mouseClick(w->Command22, Qt::LeftButton); // the settings window is not there yet: the lines are read again
+        QVERIFY(w->isTicked(1)); // the plans did not move: the tick stays
+        if (stopped) {
+            QVERIFY(!itemNode(w->TreeView3, QStringLiteral("102")));
+            QVERIFY(itemNode(w->TreeView3, QStringLiteral("101")));
+            return;
+        }
+        QVERIFY(itemNode(w->TreeView3, QStringLiteral("102")));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
+        prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));

@@ -437,8 +437,7 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == Picture2 && event->type() == QEvent::Resize && Picture6) {
-        // The renewal panel sits at the bottom of the main area, left-aligned with the field panel.
-        Picture6->move(Picture3->x(), std::max(0, Picture2->height() - Picture6->height()));
+        placeRenewalPanel();
         return false;
     }
     // The attachment grid's vertical scroll bar comes and goes with its rows: the name column
@@ -520,6 +519,13 @@ void ContractRecordForm::placeUnder(QWidget *popup, const QWidget *anchor, bool 
     const QPoint a = anchor->mapTo(popup->parentWidget(), QPoint(0, 0));
     const int left = rightAligned ? a.x() + anchor->width() - popup->width() : a.x();
     popup->move(std::max(0, left), a.y() + anchor->height() + 1);
+}
+
+void ContractRecordForm::placeRenewalPanel()
+{
+    // It sits at the bottom of the main area, left-aligned with the field panel.
+    Picture6->resize(Picture6->width(), std::max(kRenewalPanelHeight, Picture6->heightForWidth(Picture6->width())));
+    Picture6->move(Picture3->x(), std::max(0, Picture2->height() - Picture6->height()));
 }
 
 void ContractRecordForm::showBusy(const QString &text)

@@ -454,6 +454,10 @@ private:
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);
+    // The renewal panel at the bottom of the main area, as high as the contract's name it quotes
+    // needs at its width.
+    void placeRenewalPanel();
+    static constexpr int kRenewalPanelHeight = 300;
     // The calendar button of a header date box (5, 6, 10, 11, 12); none for another box.
     QToolButton *calendarButtonOf(int field) const;
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());

@@ -11,6 +11,7 @@
 #include "platform/screenfit.h"
 #include "platform/screenunits.h"
 #include "platform/widgetnames.h"
+#include "platform/wrappinglabel.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -110,7 +111,7 @@ void ContractRecordForm::buildControls()
     StatusBar1->setSizeGripEnabled(false);
     const QStringList panelTexts{{}, QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}, {}, {}, {}};
     for (int i = 1; i <= 9; ++i) {
-        StatusPanels[size_t(i)] = named(new QLabel(panelTexts[i], StatusBar1), QStringLiteral("StatusBar1_Panel%1").arg(i));
+        StatusPanels[size_t(i)] = named(new platform::WrappingLabel(panelTexts[i], StatusBar1), QStringLiteral("StatusBar1_Panel%1").arg(i));
         StatusPanels[size_t(i)]->setContentsMargins(6, 0, 6, 0);
         StatusBar1->addWidget(StatusPanels[size_t(i)], i == 7 ? 1 : 0);
     }
@@ -521,7 +522,7 @@ void ContractRecordForm::buildPopups()
         auto *g = new QGridLayout(Picture6);
         Label1[24] = named(new QLabel(QStringLiteral("合同续签/补充处理"), Picture6), QStringLiteral("Label1_24"));
         Label1[24]->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        Label1[33] = named(new QLabel(Picture6), QStringLiteral("Label1_33"));
+        Label1[33] = named(new platform::WrappingLabel(Picture6), QStringLiteral("Label1_33")); // names the contract
         Label1[34] = named(new QLabel(Picture6), QStringLiteral("Label1_34"));
         Option2[0] = named(new QRadioButton(QStringLiteral("续签合同"), Picture6), QStringLiteral("Option2_0"));
         Option2[1] = named(new QRadioButton(QStringLiteral("补充合同"), Picture6), QStringLiteral("Option2_1"));
@@ -580,7 +581,7 @@ void ContractRecordForm::buildPopups()
         g->addWidget(Label1[34], 7, 2);
         g->addWidget(Command28, 8, 2);
         g->addWidget(Command30, 8, 3);
-        Picture6->resize(620, 300);
+        Picture6->resize(620, kRenewalPanelHeight);
     }
     List2 = popupList(QStringLiteral("List2"), Picture2, {280, 170});
     MonthView2 = named(new QCalendarWidget(Picture2), QStringLiteral("MonthView2"));

@@ -71,6 +71,7 @@ void ContractRecordForm::Command20_Click()
     const QString name = Text1.text(0).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
     Label1[24]->setText(QStringLiteral("续签合同处理"));
     Label1[33]->setText(QStringLiteral("您正在处理 ") + name + QStringLiteral(" 的续签信息"));
+    placeRenewalPanel();
     Picture6->show();
     Picture6->raise();
     platform::revealInScrollArea(Picture6);
@@ -93,11 +94,12 @@ void ContractRecordForm::Command31_Click()
     m_followUpOfId = currentContractId();
     panelTabOrder(*this);
     Option2[1]->setChecked(true);
+    Label1[24]->setText(QStringLiteral("补充合同处理"));
+    Label1[33]->setText(QStringLiteral("您正在处理 ") + Text1.text(0) + QStringLiteral(" 合同的补充合同"));
+    placeRenewalPanel();
     Picture6->show();
     Picture6->raise();
     platform::revealInScrollArea(Picture6);
-    Label1[24]->setText(QStringLiteral("补充合同处理"));
-    Label1[33]->setText(QStringLiteral("您正在处理 ") + Text1.text(0) + QStringLiteral(" 合同的补充合同"));
     Command28->setEnabled(true);
     Text5[0]->clear();
     const QString today = common::dateText(QDate::currentDate());

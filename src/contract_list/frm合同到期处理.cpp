@@ -13,6 +13,7 @@
 #include "platform/prompt.h"
 #include "platform/storedtext.h"
 #include "platform/widgetnames.h"
+#include "platform/wrappinglabel.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -105,8 +106,7 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     Check2 = named(new QCheckBox(QStringLiteral("合同续签"), Frame2), QStringLiteral("Check2"));
     Command3 = named(new QPushButton(QStringLiteral("续签合同"), Frame2), QStringLiteral("Command3"));
     Command3->setEnabled(false);
-    RenewedBefore = named(new QLabel(Frame2), QStringLiteral("RenewedBefore"));
-    RenewedBefore->setWordWrap(true);
+    RenewedBefore = named(new platform::WrappingLabel(Frame2), QStringLiteral("RenewedBefore"));
 
     auto *entries = new QGridLayout(Frame2);
     int row = 0;

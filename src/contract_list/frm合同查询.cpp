@@ -19,6 +19,7 @@
 #include "platform/windowkeys.h"
 #include "platform/widgetnames.h"
 #include "platform/workbook.h"
+#include "platform/wrappinglabel.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "shell/signin.h"
@@ -124,7 +125,7 @@ frm合同查询::frm合同查询()
     StatusBar1->setSizeGripEnabled(false);
     const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}, {}, {}};
     for (int i = 0; i < 8; ++i) {
-        StatusPanels[size_t(i)] = named(new QLabel(texts[i], StatusBar1), QStringLiteral("StatusBar1_%1").arg(i + 1));
+        StatusPanels[size_t(i)] = named(new platform::WrappingLabel(texts[i], StatusBar1), QStringLiteral("StatusBar1_%1").arg(i + 1));
         StatusPanels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
         StatusPanels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
         StatusBar1->addWidget(StatusPanels[size_t(i)], i == 5 ? 1 : 0);

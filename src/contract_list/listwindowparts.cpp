@@ -1,5 +1,7 @@
 #include "contract_list/listwindowparts.h"
 
+#include "platform/wrappinglabel.h"
+
 #include <QFrame>
 #include <QStatusBar>
 
@@ -37,7 +39,7 @@ QStatusBar *buildStatusBar(QWidget *parent, std::span<QLabel *> panels, int stre
     const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位")};
     for (size_t i = 0; i < panels.size(); ++i) {
         const QString text = i < size_t(texts.size()) ? texts[qsizetype(i)] : QString();
-        panels[i] = named(new QLabel(text, bar), QStringLiteral("StatusBar1_%1").arg(i + 1));
+        panels[i] = named(new platform::WrappingLabel(text, bar), QStringLiteral("StatusBar1_%1").arg(i + 1));
         panels[i]->setFrameShape(QFrame::StyledPanel);
         panels[i]->setContentsMargins(4, 0, 4, 0);
         bar->addWidget(panels[i], int(i) == stretchPanel ? 1 : 0);

@@ -17,6 +17,7 @@
 #include "platform/listchoice.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
+#include "platform/wrappinglabel.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -313,7 +314,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     for (const QString &t : {QString(), signIn.CurrentUserName, QString(), signIn.CurrentDeptName, QString(),
                              signIn.CurrentPostName})
         if (!t.isEmpty())
-            m_status->addWidget(new QLabel(t, m_status));
+            m_status->addWidget(new platform::WrappingLabel(t, m_status));
     m_text3->clear();
     LoadAccountTree();
     m_grid->setCols(ColCount);

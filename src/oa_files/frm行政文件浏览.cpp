@@ -95,7 +95,8 @@ OaFilePane::OaFilePane(const OaPaneNames &n, QWidget *parent) : QWidget(parent)
     big.setPointSize(12);
     big.setBold(true);
     heading->setFont(big);
-    heading->setGeometry(px(180), py(60), px(3000), py(330));
+    // As high as its large type needs (the boxes below leave the room).
+    heading->setGeometry(px(180), py(60), px(3000), std::max(py(330), heading->sizeHint().height()));
 
     backLink = make(n.back, QStringLiteral("返回"), this);
     backLink->setGeometry(px(11280), py(60), px(1140), py(255));

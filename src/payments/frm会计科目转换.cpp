@@ -9,6 +9,7 @@
 #include "payments/subjectdata.h"
 #include "platform/prompt.h"
 #include "platform/storedtext.h"
+#include "platform/wrappinglabel.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
 
@@ -78,8 +79,8 @@ frm会计科目转换::frm会计科目转换()
     }
     g->addLayout(buttons, 5, 1, 1, 3);
     auto *status = new QHBoxLayout;
-    StatusDept = new QLabel(this);
-    StatusPost = new QLabel(this);
+    StatusDept = new platform::WrappingLabel(this);
+    StatusPost = new platform::WrappingLabel(this);
     status->addWidget(new QLabel(QStringLiteral("部门"), this));
     status->addWidget(StatusDept, 1);
     status->addWidget(new QLabel(QStringLiteral("岗位"), this));

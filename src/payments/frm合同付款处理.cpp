@@ -18,6 +18,7 @@
 #include "platform/prompt.h"
 #include "platform/showprogress.h"
 #include "platform/widgetnames.h"
+#include "platform/wrappinglabel.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
 
@@ -299,7 +300,7 @@ void frm合同付款处理::buildPanels()
     // The payment list.
     Picture1 = panel(this, QStringLiteral("Picture1"), QStringLiteral("支付列表"));
     auto *l1 = static_cast<QVBoxLayout *>(Picture1->layout());
-    Label1_26 = named(new QLabel(Picture1), QStringLiteral("Label1_26"));
+    Label1_26 = named(new platform::WrappingLabel(Picture1), QStringLiteral("Label1_26")); // the contract's number and name
     Check1 = named(new QCheckBox(QStringLiteral("显示审批未通过及支付中记录"), Picture1), QStringLiteral("Check1"));
     MSFlexGrid2 = named(new grid::FlexGrid(Picture1), QStringLiteral("MSFlexGrid2"));
     MSFlexGrid2->setFormatString(QStringLiteral("序 |<付款日期      |>付款金额    |<报销单编号               |<审批情况  "

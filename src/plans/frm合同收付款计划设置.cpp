@@ -19,6 +19,7 @@
 #include "plans/gridfit.h"
 #include "plans/performanceplan.h"
 #include "platform/widgetnames.h"
+#include "platform/wrappinglabel.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -360,20 +361,22 @@ void frm合同收付款计划设置::buildControls()
     resize(900, 680);
     auto *top = new QVBoxLayout(this);
 
+    // The contract's number and name as stored, at any length: wrapped within the dialog, the
+    // captions beside them on their first line.
     auto *header = new QHBoxLayout;
-    auto caption = [this, header](const QString &text) {
-        auto *l = new QLabel(text, this);
+    auto caption = [this, header](QLabel *l) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         header->addWidget(l);
         return l;
     };
-    caption(QStringLiteral("合同编号："));
-    Label1 = named(caption(QString()), QStringLiteral("Label1"));
-    caption(QStringLiteral("合同名称："));
-    Label8 = named(caption(QString()), QStringLiteral("Label8"));
+    caption(new QLabel(QStringLiteral("合同编号："), this));
+    Label1 = named(caption(new platform::WrappingLabel(this)), QStringLiteral("Label1"));
+    caption(new QLabel(QStringLiteral("合同名称："), this));
+    Label8 = named(caption(new platform::WrappingLabel(this)), QStringLiteral("Label8"));
     header->addStretch();
-    Label13[0] = named(caption(QStringLiteral("合同金额：")), QStringLiteral("Label13_0"));
-    Label13[1] = named(caption(kMoney), QStringLiteral("Label13_1"));
-    Label13[2] = named(caption(QStringLiteral("闭口合同")), QStringLiteral("Label13_2"));
+    Label13[0] = named(caption(new QLabel(QStringLiteral("合同金额："), this)), QStringLiteral("Label13_0"));
+    Label13[1] = named(caption(new QLabel(kMoney, this)), QStringLiteral("Label13_1"));
+    Label13[2] = named(caption(new QLabel(QStringLiteral("闭口合同"), this)), QStringLiteral("Label13_2"));
     top->addLayout(header);
 
     MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));

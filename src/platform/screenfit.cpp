@@ -1,12 +1,14 @@
 #include "platform/screenfit.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QEvent>
 #include <QMargins>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -286,7 +288,64 @@ protected:
     }
 };
 
+// Keeps a status bar placed by position as high as its panels need (keepStatusBarHeightByPosition).
+class StatusBarHeight : public QObject {
+public:
+    StatusBarHeight(QStatusBar *bar, const QList<QWidget *> &givers) : QObject(bar), m_bar(bar), m_designHeight(bar->height())
+    {
+        for (QWidget *g : givers)
+            m_givers << g;
+        bar->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched == m_bar && (t == QEvent::Show || t == QEvent::LayoutRequest || t == QEvent::Resize) && !m_fitting)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        QWidget *window = m_bar->parentWidget();
+        const int wanted = std::max({m_designHeight, m_bar->minimumSizeHint().height(), m_bar->heightForWidth(m_bar->width())});
+        const int grow = wanted - m_bar->height();
+        if (!window || grow == 0)
+            return;
+        m_fitting = true;
+        int giversBottom = 0;
+        for (const QPointer<QWidget> &g : std::as_const(m_givers))
+            if (g)
+                giversBottom = std::max(giversBottom, g->geometry().bottom());
+        const int top = m_bar->y();
+        for (QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != m_bar && !w->isWindow() && !m_givers.contains(w) && w->y() > giversBottom && w->y() < top)
+                w->move(w->x(), w->y() - grow);
+        for (const QPointer<QWidget> &g : std::as_const(m_givers))
+            if (g)
+                g->resize(g->width(), std::max(0, g->height() - grow));
+        m_bar->setGeometry(m_bar->x(), top - grow, m_bar->width(), wanted);
+        // Laid out again at the new height, also when the bar's layout waits for its own request.
+        if (QLayout *layout = m_bar->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        m_fitting = false;
+    }
+
+    QStatusBar *m_bar;
+    const int m_designHeight; // what the window's design gives it: it never takes less
+    QList<QPointer<QWidget>> m_givers;
+    bool m_fitting = false;
+};
+
 } // namespace
+
+void keepStatusBarHeightByPosition(QStatusBar *bar, const QList<QWidget *> &givers) { new StatusBarHeight(bar, givers); }
 
 void keepWithinParent(QWidget *panel)
 {

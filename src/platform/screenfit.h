@@ -11,10 +11,12 @@
 // window within the main window's area (`shell::ChildWindows::show`), and every window opened over
 // the main window within the main window (`fitOverOwner`); the window's layout must then let it
 // be that small.
+#include <QList>
 #include <QRect>
 #include <QSize>
 
 class QScrollArea;
+class QStatusBar;
 class QWidget;
 
 namespace platform {
@@ -72,6 +74,14 @@ void keepWithinParent(QWidget *panel);
 // that the page scrolls when the panel has less room than the page needs. The panel's size hint
 // is the page's whole size hint.
 void panelPage(QWidget *panel, QWidget *page);
+
+// A status bar placed by position along the bottom of its window (no layout holds it), whose panels
+// wrap a long text onto more lines (platform::WrappingLabel): from now on it is as high as they need
+// at its width (never lower than the window made it), growing upwards from the window's bottom each
+// time their text changes; the controls
+// between `givers` and the bar move up with its top and `givers` (a grid, a scrolling page: what can
+// show less and scroll) give up that height, so that the window keeps its size and every control.
+void keepStatusBarHeightByPosition(QStatusBar *bar, const QList<QWidget *> &givers);
 
 // Scrolls the page that holds `widget` (through every scroll area between the two) so that the
 // widget is in view; nothing when no scroll area holds it.

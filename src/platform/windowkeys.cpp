@@ -64,6 +64,15 @@ void cleanLineEdit(QLineEdit *box)
         box->setText(clean);
         box->setCursorPosition(std::min<int>(cursor, int(clean.size())));
     });
+    // A read-only box shows the text the window puts in from its start, as a Windows box shows it:
+    // a name longer than the box shows its first words, not its last (the user scrolls on to the
+    // rest by the keys or the mouse).
+    auto fromItsStart = [box] {
+        if (box->isReadOnly())
+            box->setCursorPosition(0);
+    };
+    fromItsStart(); // a text put in before the box was first shown
+    QObject::connect(box, &QLineEdit::textChanged, box, fromItsStart);
 }
 
 // A multi-line box: what the user typed or pasted keeps its line breaks and loses the rest.

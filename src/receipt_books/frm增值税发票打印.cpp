@@ -12,6 +12,7 @@
 #include "platform/seqfile.h"
 #include "platform/textentry.h"
 #include "platform/waitingwindow.h"
+#include "platform/wrappinglabel.h"
 #include "receipt_books/vatdata.h"
 #include "shell/invoicingopener.h"
 #include "shell/signin.h"
@@ -92,7 +93,8 @@ frm增值税发票打印::~frm增值税发票打印() = default;
 void frm增值税发票打印::buildControls()
 {
     auto label = [this](int i, const QString &text) {
-        Label1[size_t(i)] = new QLabel(text, this);
+        // Label1(3) names the interface file written, by its whole path.
+        Label1[size_t(i)] = i == 3 ? new platform::WrappingLabel(text, this) : new QLabel(text, this);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         return Label1[size_t(i)];
     };

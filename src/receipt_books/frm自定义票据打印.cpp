@@ -16,6 +16,7 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
+#include "platform/wrappinglabel.h"
 #include "receipt_books/floatingpanel.h"
 #include "receipt_books/receiptprint.h"
 #include "shell/connection.h"
@@ -134,7 +135,7 @@ void frm自定义票据打印::buildControls()
     Picture3 = new QFrame(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     auto *bar = new QHBoxLayout(Picture3);
-    Label2 = new QLabel(Picture3);
+    Label2 = new platform::WrappingLabel(Picture3); // the printer's name
     Label2->setFont(uiFont);
     bar->addWidget(Label2, 1);
     auto button = [&](const QString &name, const QString &caption) {
@@ -155,14 +156,14 @@ void frm自定义票据打印::buildControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     const shell::SignInContext &s = shell::Session::signIn();
-    StatusBar1->addWidget(new QLabel(QStringLiteral("部门：") + s.CurrentDeptName));
-    StatusBar1->addWidget(new QLabel(QStringLiteral("岗位：") + s.CurrentPostName));
+    StatusBar1->addWidget(new platform::WrappingLabel(QStringLiteral("部门：") + s.CurrentDeptName));
+    StatusBar1->addWidget(new platform::WrappingLabel(QStringLiteral("岗位：") + s.CurrentPostName));
     auto *datePanel = new QLabel;
     auto *timePanel = new QLabel;
     StatusBar1->addWidget(datePanel);
     StatusBar1->addWidget(timePanel);
     common::keepStatusClock(datePanel, timePanel);
-    typePanel = new QLabel;
+    typePanel = new platform::WrappingLabel; // the receipt type's code and name
     typePanel->setObjectName(QStringLiteral("StatusBar1_6"));
     StatusBar1->addPermanentWidget(typePanel);
     outer->addWidget(StatusBar1);

@@ -4,6 +4,8 @@
 #include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "grid/flexgrid.h"
+#include "platform/screenfit.h"
+#include "platform/wrappinglabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,9 +106,11 @@ void frm合同收款::buildLayout()
     StatusBar1->setSizeGripEnabled(false);
     const QStringList fixed{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}, {}, {}, {}};
     for (int i = 0; i < 9; ++i) {
-        Panels[i] = new QLabel(fixed[i], StatusBar1);
+        Panels[i] = new platform::WrappingLabel(fixed[i], StatusBar1);
         StatusBar1->addWidget(Panels[i], i == 6 ? 1 : 0);
     }
+    // The names wrap: the bar grows upwards over the plan grid's room.
+    platform::keepStatusBarHeightByPosition(StatusBar1, {MSFlexGrid1});
 
     // Receipt-detail panel over the plan grid
     Picture4 = panel(this, QStringLiteral("Picture4"), 3, 39, 726, 466);

@@ -12,7 +12,9 @@
 #include "ledger/rowversions.h"
 #include "platform/focushandover.h"
 #include "platform/prompt.h"
+#include "platform/screenfit.h"
 #include "platform/screenunits.h"
+#include "platform/wrappinglabel.h"
 #include "receipts/receiptlists.h"
 #include "shell/signin.h"
 
@@ -21,8 +23,10 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -36,12 +40,14 @@ QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, bool 
         l->setStyleSheet(QStringLiteral("color: #800000"));
     return l;
 }
-QLabel *valueLabel(QWidget *parent, int x, int y, int w)
+// A value of the bill: a read-only box, whose whole text (a payer's name or address as long as its
+// column) the user reads by scrolling in it, with the keys as with the mouse.
+QLineEdit *valueBox(QWidget *parent, int x, int y, int w)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new QLineEdit(parent);
+    l->setReadOnly(true);
     l->setGeometry(x, y, w, 22);
-    l->setFrameShape(QFrame::Box);
-    l->setStyleSheet(QStringLiteral("QLabel { background-color: #E0E0E0; border: 1px solid #808080; padding-left: 2px; }"));
+    l->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; border: 1px solid #808080; padding-left: 2px; }"));
     return l;
 }
 QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w)
@@ -92,15 +98,18 @@ void frm票据查询::buildLayout()
     List1->setGeometry(8, 28, 150, height() - 28 - 24 - 40);
 
     caption(this, QStringLiteral("票据明细"), 168, 4, 150, true);
+    // The bill's details on a page that scrolls when the status bar takes some of its room: to the
+    // window's edge, which leaves its vertical scroll bar room beside the boxes.
     Picture1 = new QFrame(this);
-    Picture1->setGeometry(166, 28, 568, height() - 28 - 24 - 40);
     Picture1->setFrameShape(QFrame::StyledPanel);
+    QScrollArea *details = platform::scrollingPage(Picture1, this, QSize(560, height() - 28 - 24 - 40));
+    details->setGeometry(166, 28, width() - 166, height() - 28 - 24 - 40);
     QWidget *p = Picture1;
     const QString payer[] = {QStringLiteral("付款人（单位）"), QStringLiteral("纳税人识别号"), QStringLiteral("地址、电话"),
                              QStringLiteral("开户行及账号")};
     for (int i = 0; i < 4; ++i) {
         caption(p, payer[i], 8, 6 + 26 * i, 96);
-        Label2[i] = valueLabel(p, 106, 6 + 26 * i, 452);
+        Label2[i] = valueBox(p, 106, 6 + 26 * i, 452);
     }
     MSFlexGrid1 = new grid::FlexGrid(p);
     MSFlexGrid1->setGeometry(8, 112, 550, 130);
@@ -108,9 +117,9 @@ void frm票据查询::buildLayout()
     const QString row2[] = {QStringLiteral("开票人"), QStringLiteral("收款人"), QStringLiteral("收款日期")};
     for (int i = 0; i < 3; ++i) {
         caption(p, row1[i], 8 + 184 * i, 250, 56);
-        Label2[4 + i] = valueLabel(p, 64 + 184 * i, 250, 120);
+        Label2[4 + i] = valueBox(p, 64 + 184 * i, 250, 120);
         caption(p, row2[i], 8 + 184 * i, 276, 56);
-        Label2[7 + i] = valueLabel(p, 64 + 184 * i, 276, 120);
+        Label2[7 + i] = valueBox(p, 64 + 184 * i, 276, 120);
     }
     auto *line = new QFrame(p);
     line->setGeometry(8, 304, 550, 2);
@@ -142,6 +151,7 @@ void frm票据查询::buildLayout()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, height() - 24, width(), 24);
+    platform::keepStatusBarHeightByPosition(StatusBar1, {List1, details});
 }
 
 void frm票据查询::Form_Load()
@@ -152,7 +162,7 @@ void frm票据查询::Form_Load()
                              QStringLiteral("岗位"), s.CurrentPostName, {}, {}};
     QList<QLabel *> shown;
     for (const QString &t : panels) {
-        shown << new QLabel(t, StatusBar1);
+        shown << new platform::WrappingLabel(t, StatusBar1);
         StatusBar1->addWidget(shown.back());
     }
     common::keepStatusClock(shown[6], shown[7]);
@@ -209,7 +219,7 @@ void frm票据查询::Form_Activate()
 void frm票据查询::clearShown()
 {
     MSFlexGrid1->setRows(1);
-    for (QLabel *l : Label2)
+    for (QLineEdit *l : Label2)
         l->clear();
 }
 

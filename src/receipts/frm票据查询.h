@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStatusBar;
@@ -27,7 +28,7 @@ public:
     QString List1Tag; // department code
 
     QListWidget *List1 = nullptr;
-    QLabel *Label2[10] = {};
+    QLineEdit *Label2[10] = {}; // the bill's values, read-only
     grid::FlexGrid *MSFlexGrid1 = nullptr;
     QFrame *Picture1 = nullptr, *Picture2 = nullptr;
     QComboBox *Combo2 = nullptr, *Combo3 = nullptr;

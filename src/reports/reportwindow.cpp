@@ -8,6 +8,7 @@
 #include "platform/screenunits.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
+#include "platform/wrappinglabel.h"
 #include "shell/signin.h"
 
 #include <QDate>
@@ -27,7 +28,7 @@ QStatusBar *newStatusBar(QWidget *owner, std::array<QLabel *, 9> &panels)
                             QStringLiteral("岗位"), s.CurrentPostName, {}, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                             QTime::currentTime().toString(QStringLiteral("HH:mm"))};
     for (int i = 0; i < 9; ++i) {
-        panels[size_t(i)] = named(new QLabel(texts[i], bar), QStringLiteral("StatusBar1_%1").arg(i + 1));
+        panels[size_t(i)] = named(new platform::WrappingLabel(texts[i], bar), QStringLiteral("StatusBar1_%1").arg(i + 1));
         panels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
         panels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
         bar->addWidget(panels[size_t(i)], i == 6 ? 1 : 0);

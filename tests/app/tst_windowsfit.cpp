@@ -11,10 +11,12 @@
 // each window's picture is written there for a person to look at.
 #include "app/windows.h"
 #include "openwindows.h"
+#include "common/boxbounds.h"
 #include "contract/contractrecordform.h"
 #include "contract_list/frm合同到期处理.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "grid/frm输出到Excel文件.h"
@@ -249,6 +251,34 @@ QString whyPastTheMainWindow(const QWidget *window, const QWidget *mainWindow)
                  .arg(std::max(0, frame.bottom() - room.bottom()));
 }
 
+// Whether the label is one of the window's own that shows its whole text: in the window or in its
+// status bar, not a part of another control (a calendar's, a grid's, a combo box's).
+bool shownWhole(const QLabel *label, const QWidget *window)
+{
+    for (const QWidget *p = label->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isControl(p) && !qobject_cast<const QLabel *>(p) && !qobject_cast<const QStatusBar *>(p))
+            return false;
+    return true;
+}
+
+// Why the label does not show its whole text (narrower or lower than its text needs), or an empty
+// text.
+QString whyTextCut(const QLabel *label)
+{
+    constexpr int slack = 1;
+    if (label->text().isEmpty() || !label->pixmap().isNull())
+        return {};
+    const bool wraps = label->wordWrap() || label->hasHeightForWidth();
+    const QSize needed = wraps ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width())) : label->sizeHint();
+    if (needed.width() <= label->width() + slack && needed.height() <= label->height() + slack)
+        return {};
+    return describe(label) + QStringLiteral(" shows %1×%2 of the %3×%4 its text needs")
+                                 .arg(label->width())
+                                 .arg(label->height())
+                                 .arg(needed.width())
+                                 .arg(needed.height());
+}
+
 QStringList unreachableControls(QWidget *window)
 {
     QStringList problems;
@@ -257,12 +287,70 @@ QStringList unreachableControls(QWidget *window)
     if (window->isWindow() && (window->width() > largest.width() || window->height() > largest.height()))
         problems << describe(window) + QStringLiteral(" is ") + rectText(frame) + QStringLiteral(", larger than the screen lets it be");
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->isWindow() || !w->isVisibleTo(window) || !isControl(w) || insideControl(w, window))
+        if (w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w); label && shownWhole(label, window))
+            if (const QString why = whyTextCut(label); !why.isEmpty())
+                problems << why;
+        if (!isControl(w) || insideControl(w, window))
             continue;
         if (const QString why = whyUnreachable(w); !why.isEmpty())
             problems << why;
     }
     return problems;
+}
+
+
+// What another program may have stored in a name, a unit, an address, a reason or a path: as much
+// as the column holds, words of Chinese with a few Latin ones among them, one of them too long for
+// any line.
+const QString kLongTextTail = [] {
+    QString tail;
+    while (tail.size() < 600)
+        tail += QStringLiteral("（东湖苑二期及西岸花园物业管理服务中心 Donghu Garden Property Services，"
+                               "DonghuGardenPropertyManagementServiceCentreNo2 区域）");
+    return tail;
+}();
+
+// Every stored name, unit (对方单位, departments, offices), address, reason and path of the demo made
+// as long as its column holds: the stored text followed by kLongTextTail. Keys and codes stay.
+void storeTextsAsLongAsTheirColumns()
+{
+    static const QStringList kinds = {QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("地址"), QStringLiteral("原因"),
+                                      QStringLiteral("姓名"), QStringLiteral("签约人"), QStringLiteral("标题"), QStringLiteral("文件名"),
+                                      QStringLiteral("开户行"), QStringLiteral("审批人"), QStringLiteral("检查人"), QStringLiteral("开票人"),
+                                      QStringLiteral("收款人"), QStringLiteral("付款人"), QStringLiteral("报销人"), QStringLiteral("制单人"),
+                                      QStringLiteral("地点"), QStringLiteral("GYD_Name"), QStringLiteral("XM"), QStringLiteral("合同类型"),
+                                      QStringLiteral("阶段")};
+    for (const db::SchemaTable &t : db::Schema::tables()) {
+        QSet<QString> keys(t.primaryKey.cbegin(), t.primaryKey.cend());
+        for (const db::SchemaIndex &i : t.indexes)
+            if (i.unique)
+                keys.unite(QSet<QString>(i.columns.cbegin(), i.columns.cend()));
+        for (const db::SchemaColumn &c : t.columns) {
+            const int length = common::columnLength(t.name, c.name);
+            const bool ofTheKind = std::any_of(kinds.cbegin(), kinds.cend(), [&](const QString &k) { return c.name.contains(k); });
+            if (length < 50 || !ofTheKind || keys.contains(c.name) || t.name == QStringLiteral("系统设置表"))
+                continue;
+            db::exec(QStringLiteral("UPDATE %1 SET %2 = substr(%2 || ?, 1, %3) WHERE %2 IS NOT NULL AND %2 <> ''")
+                         .arg(t.name, c.name)
+                         .arg(length),
+                     {kLongTextTail});
+        }
+    }
+}
+
+// The stored name of the contract, as an opener reads it.
+QString contractName(const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {number}).toString();
+}
+
+// The department's node text as a list's tree shows it: code, a blank, the stored name.
+QString departmentText(const QString &code)
+{
+    return code + QLatin1Char(' ')
+           + TestDb::value(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {code}).toString();
 }
 
 } // namespace
@@ -271,14 +359,15 @@ class WindowsFitTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit WindowsFitTest(QSize workingArea = {1366, 728}, QString screenName = QStringLiteral("1366×768"))
-        : m_workingArea(workingArea), m_screenName(std::move(screenName))
+    explicit WindowsFitTest(QSize workingArea = {1366, 728}, QString screenName = QStringLiteral("1366×768"), bool longTexts = false)
+        : m_workingArea(workingArea), m_screenName(std::move(screenName)), m_longTexts(longTexts)
     {
     }
 
 private:
     const QSize m_workingArea; // the screen's, in the program's units
     const QString m_screenName;
+    const bool m_longTexts; // every stored name, unit, address, reason and path as long as its column
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<platform::PromptRecorder> m_prompts;
@@ -345,9 +434,14 @@ private:
             QList<QWidget *> controls = panel->findChildren<QWidget *>();
             controls.prepend(panel);
             for (QWidget *w : controls)
-                if (w->isVisibleTo(window) && isControl(w) && !insideControl(w, window))
-                    if (const QString why = whyUnreachable(w); !why.isEmpty())
-                        m_problems << panelName + QStringLiteral(": ") + why;
+                if (w->isVisibleTo(window)) {
+                    if (isControl(w) && !insideControl(w, window))
+                        if (const QString why = whyUnreachable(w); !why.isEmpty())
+                            m_problems << panelName + QStringLiteral(": ") + why;
+                    if (auto *label = qobject_cast<QLabel *>(w); label && shownWhole(label, window))
+                        if (const QString why = whyTextCut(label); !why.isEmpty())
+                            m_problems << panelName + QStringLiteral(": ") + why;
+                }
             if (const QString why = whyUnreachable(panel); !why.isEmpty() && !isControl(panel))
                 m_problems << panelName + QStringLiteral(": ") + why;
             checkFocus(panelName, window);
@@ -405,9 +499,14 @@ private slots:
                                 .arg(m_screenName)));
         shell::applyProgramLook();
         m_db = std::make_unique<TestDb>(true);
+        if (m_longTexts)
+            storeTextsAsLongAsTheirColumns();
         m_prompts = std::make_unique<platform::PromptRecorder>();
-        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
-                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        // 1001 合同管理员 of 合同管理部, by the names stored.
+        shell::Session::signIn().setValues(
+            {QStringLiteral("1001"), TestDb::value(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = '1001'")).toString(),
+             QStringLiteral("D01"), departmentText(QStringLiteral("D01")).section(QLatin1Char(' '), 1), QStringLiteral("P01"),
+             TestDb::value(QStringLiteral("SELECT 岗位名称 FROM 岗位信息new WHERE 岗位代号 = 'P01'")).toString()});
         app::registerWindows();
         m_dialogs = std::make_unique<platform::ScopedDialogHandler>([this](QDialog &d) {
             d.show();
@@ -549,7 +648,8 @@ private slots:
     // The status buttons of the record form and its variants (确定, 提交/流转情况, 删除, 作废 in the
     // bottom bar; 合同签订/合同生效, 合同中止, 续签, 补充 in the status frame) lie wholly within what
     // the window shows as it opens, without scrolling, in every state that shows them, on a
-    // 1366×768 screen; with the desktop's text larger, within reach.
+    // 1366×768 screen; with the desktop's text larger, or names in the status bar as long as their
+    // columns, within reach.
     void statusButtonsInView_data()
     {
         QTest::addColumn<shell::ContractFormVariant>("variant");
@@ -577,8 +677,9 @@ private slots:
         m_problems.clear();
         check(QStringLiteral("status-") + QString::fromUtf8(QTest::currentDataTag()), form);
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(QLatin1Char('\n'))));
-        if (m_workingArea != QSize(1366, 728)) {
-            // With larger text the page is taller than the window: it scrolls (checked above).
+        if (m_workingArea != QSize(1366, 728) || m_longTexts) {
+            // With larger text, or names in the status bar that take several lines, the page is
+            // taller than the window: it scrolls (checked above).
             shell::ChildWindows::closeAll();
             settle();
             return;
@@ -614,7 +715,7 @@ private slots:
             shell::PlanDialogRequest r;
             r.contractNumber = QStringLiteral("FW-00000101");
             r.contractId = TestDb::contractId(r.contractNumber);
-            r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
+            r.contractName = contractName(r.contractNumber);
             r.amount = QStringLiteral("96000.00");
             r.caption = QStringLiteral("合同付款计划设置");
             r.planKind = QStringLiteral("付款");
@@ -627,18 +728,25 @@ private slots:
         for (const QString &mode : {QStringLiteral("编辑"), QStringLiteral("浏览")})
             verifyOpened(QStringLiteral("frm合同履行计划-") + mode, [mode] {
                 QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), TestDb::contractId(QStringLiteral("FW-00000106")),
-                                                    QStringLiteral("工程部设备巡检服务外包合同"), mode,
+                                                    contractName(QStringLiteral("FW-00000106")), mode,
                                                     QStringLiteral("合同履行情况及检查记录")}));
             });
     }
     void paymentWindow()
     {
-        verifyOpened(QStringLiteral("frm合同付款处理"), [] { QVERIFY(shell::openPaymentWindow(app_test::demoPaymentRequest())); });
+        verifyOpened(QStringLiteral("frm合同付款处理"), [] {
+            shell::PaymentWindowRequest r = app_test::demoPaymentRequest();
+            r.contractName = contractName(r.contractNumber);
+            r.deptText = departmentText(QStringLiteral("D01"));
+            QVERIFY(shell::openPaymentWindow(r));
+        });
     }
     // The payee (对方单位) shows whole in the payment window as the list opens it for each of the
     // demo's payable contracts in force; the user closes it with 关闭 before the next one.
     void paymentCounterpartyShownWhole()
     {
+        if (m_longTexts)
+            QSKIP("a name longer than its box is scrolled in the box");
         QStringList shownWhole, cut;
         m_inside.insert(QStringLiteral("frm合同付款处理"), [&](QDialog &d) {
             auto &w = static_cast<frm合同付款处理 &>(d);
@@ -680,6 +788,34 @@ private slots:
         QCOMPARE(shownWhole.size(), requests.size());
     }
 
+    // What a window names only after a button: the payment window's 支付情况察看 the contract's
+    // number and name over its payment list, the record form's 续签 the contract's name over the
+    // renewal panel.
+    void storedTextShownByAButton()
+    {
+        m_inside.insert(QStringLiteral("frm合同付款处理"), [this](QDialog &d) {
+            auto &w = static_cast<frm合同付款处理 &>(d);
+            QTest::mouseClick(w.Command3, Qt::LeftButton);
+            settle();
+            QVERIFY(w.Picture1->isVisible());
+            check(QStringLiteral("frm合同付款处理/支付情况察看"), &w);
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+        });
+        const auto inside = qScopeGuard([this] { m_inside.remove(QStringLiteral("frm合同付款处理")); });
+        paymentWindow();
+        QVERIFY(m_checked.contains(QStringLiteral("frm合同付款处理/支付情况察看")));
+        verifyOpened(QStringLiteral("Frm合同信息-续签"), [] {
+            shell::openContractForm(app_test::contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), QStringLiteral("D01"),
+                                                       QString(), QStringLiteral("FW-00000101")));
+            auto *form = dynamic_cast<contract::ContractRecordForm *>(shell::ChildWindows::area()->activeSubWindow()->widget());
+            QVERIFY(form);
+            platform::revealInScrollArea(form->Command20);
+            QTest::mouseClick(form->Command20, Qt::LeftButton);
+            QVERIFY(form->Picture6->isVisible());
+            QVERIFY(form->Label1[33]->text().contains(contractName(QStringLiteral("FW-00000101"))));
+        });
+    }
+
     void paymentPickersAndVoucher()
     {
         verifyOpened(QStringLiteral("frm财务科目浏览"), [] { platform::DialogRunner::exec(*frm财务科目浏览::instance()); });
@@ -688,8 +824,8 @@ private slots:
     void receiptWindow()
     {
         verifyOpened(QStringLiteral("frm合同收款"), [] {
-            QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000102"), QStringLiteral("合同管理部大堂电子屏广告位经营合同"),
-                                              QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)}));
+            QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000102"), contractName(QStringLiteral("GG-00000102")),
+                                              departmentText(QStringLiteral("D01")), QDate(2025, 1, 1), QDate(2027, 12, 31)}));
         });
         verifyOpened(QStringLiteral("frm票据查询"), [] {
             frm票据查询 w(mainWindow());
@@ -723,7 +859,8 @@ private slots:
         verifyOpened(QStringLiteral("frm合同会签提交处理"), [] {
             routing::Frm合同会签提交处理 d(mainWindow());
             d.Tag = QStringLiteral("合同信息");
-            d.setContract(QStringLiteral("WX-00000001"), TestDb::contractId(QStringLiteral("WX-00000001")), QStringLiteral("工程部办公楼屋面防水维修合同"), QStringLiteral("FK01 工程维修合同"));
+            d.setContract(QStringLiteral("WX-00000001"), TestDb::contractId(QStringLiteral("WX-00000001")), contractName(QStringLiteral("WX-00000001")),
+                          QStringLiteral("FK01 ") + TestDb::value(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = 'FK01'")).toString());
             platform::DialogRunner::exec(d);
         });
         verifyOpened(QStringLiteral("frm合同流转路径修改"), [] {
@@ -735,7 +872,8 @@ private slots:
     void terminationAndExports()
     {
         verifyOpened(QStringLiteral("frm合同到期处理"), [] {
-            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), testing_support::TestDb::contractId(QStringLiteral("FW-00000101")), QStringLiteral("合同管理部办公区保洁服务外包合同"));
+            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), testing_support::TestDb::contractId(QStringLiteral("FW-00000101")),
+                                    contractName(QStringLiteral("FW-00000101")));
         });
         verifyOpened(QStringLiteral("frmToExcel"), [] {
             auto *g = new grid::FlexGrid(mainWindow()); // the grid a list window would hand over
@@ -764,7 +902,23 @@ public:
     WindowsFitAt150Test() : WindowsFitTest({1280, 680}, QStringLiteral("1920×1080 at 150 %")) {}
 };
 
+// The same windows on the demo with every stored name, unit, address, reason and path as long as
+// its column holds, on a 1366×768 screen at 100 % and at 125 %: each label shows its whole text.
+class WindowsFitLongTextTest : public WindowsFitTest {
+    Q_OBJECT
+public:
+    WindowsFitLongTextTest() : WindowsFitTest({1366, 728}, QStringLiteral("1366×768, long texts"), true) {}
+};
+
+class WindowsFitLongTextAt125Test : public WindowsFitTest {
+    Q_OBJECT
+public:
+    WindowsFitLongTextAt125Test() : WindowsFitTest({1093, 574}, QStringLiteral("1366×768 at 125 %, long texts"), true) {}
+};
+
 REGISTER_TEST(WindowsFitTest);
+REGISTER_TEST(WindowsFitLongTextTest);
+REGISTER_TEST_ON_SCREEN(WindowsFitLongTextAt125Test, CONTRACTS_SCREEN_125, "1.25");
 REGISTER_TEST_ON_SCREEN(WindowsFitAt125Test, CONTRACTS_SCREEN_125, "1.25");
 REGISTER_TEST_ON_SCREEN(WindowsFitAt150Test, CONTRACTS_SCREEN_150, "1.5");
 #include "tst_windowsfit.moc"

@@ -138,6 +138,34 @@ private slots:
         QCOMPARE(line->text(), QStringLiteral("a\tb"));
     }
 
+    // A name longer than its read-only box, put in by the window, shows its start; in a box the
+    // user types into, what is typed goes on at the cursor.
+    void aLongNameShowsItsStart()
+    {
+        const QString name = QStringLiteral("东湖苑二期及西岸花园物业管理服务中心") + QString(60, QChar(0x5408)) + QStringLiteral("结尾");
+        QWidget window;
+        auto *typed = new QLineEdit(&window);
+        auto *shown = new QLineEdit(&window);
+        shown->setReadOnly(true);
+        auto *filledFirst = new QLineEdit(name, &window); // filled before its window shows
+        filledFirst->setReadOnly(true);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(typed);
+        layout->addWidget(shown);
+        layout->addWidget(filledFirst);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(filledFirst->cursorPosition(), 0);
+        shown->setText(name);
+        QCOMPARE(shown->text(), name);
+        QCOMPARE(shown->cursorPosition(), 0);
+        typed->setText(name);
+        QTest::sendKeyEvent(QTest::Click, typed, Qt::Key_unknown, QStringLiteral("合同"), Qt::NoModifier);
+        QCOMPARE(typed->text(), name + QStringLiteral("合同"));
+    }
+
     void withoutControlCharacters_data()
     {
         QTest::addColumn<QString>("text");

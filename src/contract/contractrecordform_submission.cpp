@@ -105,8 +105,9 @@ void ContractRecordForm::Command9_Click()
         return;
     }
 
-    // What the stored row refuses (gone, moved, a state that is not submitted) is told before the
-    // question; what the submission requires of it, after.
+    // What the stored row refuses (gone, moved, a state that is not submitted) is told before
+    // anything is asked; what the submission requires of it, once what the form shows unsaved is
+    // saved, and before the question.
     const auto refused = [&](const ledger::Done &checked) {
         if (checked)
             return false;
@@ -133,10 +134,6 @@ void ContractRecordForm::Command9_Click()
     // The contract goes to approval as stored: what the form shows unsaved is saved first.
     if (!unsavedEditsSettled(QStringLiteral("提交"), UnsavedEdits::SaveFirst))
         return;
-    if (sp.confirmAndCheckAmount
-        && Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
-               != PromptAnswer::Yes)
-        return;
     try {
         // What the submission requires is read from the stored contract (its type's category, open
         // flag, amount and plan), by the rule the submission command applies again when it writes.
@@ -145,6 +142,10 @@ void ContractRecordForm::Command9_Click()
     } catch (const std::exception &e) {
         return submitButtonFailed(e);
     }
+    if (sp.confirmAndCheckAmount
+        && Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
+               != PromptAnswer::Yes)
+        return;
     if (!tagOf(Command41).isEmpty()) {
         LoadFileNumberRule();
     } else {

@@ -59,7 +59,8 @@ struct SubmissionChecks {
 // checks require. Read from the rows (the command reads them again in its write).
 Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks);
 // Its first two: the row moved or gone, a state the table does not submit (what the window tells
-// before its question; what the checks require comes after it).
+// before anything, even before it saves what it shows unsaved; what the checks require it tells
+// once that is saved, before its question).
 Done judgeSubmissionAsShown(const QString &contractNumber, const QString &shownVersion);
 
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when

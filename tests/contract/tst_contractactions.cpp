@@ -151,12 +151,13 @@ private slots:
         form->Text1.setText(12, date);
         form->Text1.setText(13, reason);
         QTest::mouseClick(form->Command19, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().first(), QStringLiteral("确定要中止本合同履行吗？"));
         QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), status);
         if (date.isEmpty()) {
-            QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入中止日期！"));
+            // Told before the question, which is not asked.
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请输入中止日期！")});
             return;
         }
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("确定要中止本合同履行吗？"));
         QCOMPARE(column(QStringLiteral("中止原因"), QStringLiteral("C-1")).isNull(), storedReason.isNull());
         if (!storedReason.isNull())
             QCOMPARE(column(QStringLiteral("中止原因"), QStringLiteral("C-1")), storedReason);

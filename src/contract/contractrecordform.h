@@ -117,7 +117,7 @@ public:
     void LoadPartyAttributes();
     QString 显示对应部门名称(const QString &deptCode);
     QString LoadStampDutyRate(const QString &typeText);
-    QString 获取字(const QString &typeName);
+    QString 获取字(const QString &typeName) const;
     void 保存对方资料();
 
     // ---- the save
@@ -447,10 +447,20 @@ private:
     QString fullStampDutyRate() const;
     void computeStampDuty();
     void showDayCount();
+    // The save's checks of what was typed, each refusal told before any question.
     bool checkFields();
+    // The save's questions once the checks and the judgement passed: the stamp duty of a type
+    // without its rate, the amount's tax setting (asked for a closed contract, or always).
+    bool fieldsConfirmed();
+    bool taxQuestionAsked() const;
+    // The answer Yes to the tax question drops the agreed rate (an amount without tax, asked always).
+    bool taxAnswerDropsRate() const;
+    // The save's request from the fields as typed (after the questions: as their answers left them).
+    SaveRequest saveRequest(bool addNew) const;
     // The header fields as typed, as the save writes them and the approval sheet shows them.
     ContractFields typedFields() const;
     bool stampDutyChecked(bool closed);
+    bool stampDutyConfirmed();
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);

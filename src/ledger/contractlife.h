@@ -300,6 +300,8 @@ Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp 
 // renewal's one per contract, which the form reads before its panel opens): a window judges them
 // before its question.
 Done judgeFollowUp(const FollowUp &request);
+// The refusal of a typed number another contract bears (Kind::NumberTaken).
+Refused followUpNumberTaken(const QString &number);
 
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
 // "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中" without a

@@ -242,6 +242,7 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
 Done judgeVoidBlankNumbers(const QList<int> &ids, const QString &deptCode)
 {
     return attempt([&] {
+        judgeRight({}, contractsMenuRight());
         requireEachNumber(ids, storedNumbers(ids), deptCode, [&](const ReceiptNumber &number, const QString &book) {
             return blankNumberOpen(number, book, deptCode);
         });
@@ -275,6 +276,7 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
 Done judgeVoidSpoiledPrint(int id, int writtenId)
 {
     return attempt([&] {
+        judgeRight({}, contractsMenuRight());
         db::Query row = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE ID = ?"), {id});
         const QString number = row.next() ? row.value(0).toString() : QString();
         row.finish();

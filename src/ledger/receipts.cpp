@@ -490,6 +490,7 @@ void judgeBooking(const ContractFacts &c, const BillDraft &d)
 Done judgeReceipt(const BillDraft &d)
 {
     return attempt([&] {
+        judgeRight(d.contractNumber);
         const ContractFacts c = receivableContract(d.contractNumber);
         refuseWhileInvoicePending(c);
         judgeBooking(c, d);
@@ -597,6 +598,7 @@ Done judgeReceiptWithoutPrinting(const ReceiptInput &in)
     if (in.bookNumber.isEmpty())
         return Refusal{QStringLiteral("请选择票据簿！")};
     return attempt([&] {
+        judgeRight(in.contractNumber);
         const ContractFacts c = receivableContract(in.contractNumber);
         refuseWhileInvoicePending(c);
         if (!numberedHere(in.bookNumber)) {

@@ -735,7 +735,7 @@ private slots:
     }
 
     // A save in "修改" keeps the stored stamp duty and open flag; the tax question is asked of an
-    // open contract too, and a ticked box needs a rate.
+    // open contract too, and a ticked box needs a rate, told before the question.
     void saveKeepsStampDutyAndOpenFlag()
     {
         Fixture f;
@@ -749,8 +749,7 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"),
-                                                 QStringLiteral("合同金额为含税金额，约定税率为必填项！")}));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同金额为含税金额，约定税率为必填项！")});
         w->Text1.setText(0, QStringLiteral("改名"));
         w->Text1.setText(15, QStringLiteral("13"));
         f.prompts.clear();

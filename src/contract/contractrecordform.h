@@ -207,9 +207,11 @@ public:
     // ---- submission, flow and rebuilding (contractrecordform_submission.cpp)
     void Command9_Click();
     void LoadFileNumberRule();
-    void Command41_Click();
+    // `confirm`: the record form's question whether to submit, asked once the route, its numbering
+    // and the OA road's sheet templates are found to serve, before any question about the route.
+    void Command41_Click(bool confirm = false);
     void Command40_Click(); // also the close image Image2
-    void SubmitContract();
+    void SubmitContract(bool confirm = false);
     bool 合同提交处理(const ledger::RouteChoices &choices);
     void 未设置处理();
     void Command43_Click();

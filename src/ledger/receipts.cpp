@@ -143,8 +143,6 @@ DecimalText receiptRemainder(const QString &contractNumber)
     return planMoney(PlanKind::Receipt, contractNumber).remainder;
 }
 
-namespace {
-
 // The contract as stored, refused when it cannot take a receipt now.
 ContractFacts receivableContract(const QString &contractNumber)
 {
@@ -157,8 +155,6 @@ ContractFacts receivableContract(const QString &contractNumber)
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
     return *c;
 }
-
-} // namespace
 
 ContractFacts receivingContract(const QString &contractNumber)
 {

@@ -718,7 +718,8 @@ private slots:
 
     // The chosen number's book written off or returned on another workstation after the window
     // listed it: 打印 prints and writes nothing, and says that the book was written off or returned,
-    // naming it (not that the number was used or voided); each press alike.
+    // naming it (not that the number was used or voided), alone, before the question of the chosen
+    // printer that is gone; each press alike.
     void bookClosedElsewherePrintsNothing_data()
     {
         books_test::closedElsewhereRows(QStringLiteral("票据编号 0000101 所在的票据簿 RK01 %1，请重新选择票据簿"));
@@ -743,7 +744,10 @@ private slots:
         const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("RK01"), date);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        QVERIFY(platform::PrinterChoice::setChosen(QStringLiteral("旧打印机")));
+        const auto forget = qScopeGuard([] { QVERIFY(platform::PrinterChoice::setChosen({})); });
         prompts.clear();
+        prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{message});
         // The picker comes back without the closed book: the other book and its number.

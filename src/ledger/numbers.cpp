@@ -505,6 +505,14 @@ Done judgeCustomReceipt(const CustomReceipt &r, bool onBlankNumber)
     });
 }
 
+Done judgeVoidFailedPrint(const QString &userId)
+{
+    return attempt([&] {
+        judgeRight({}, contractsMenuRight());
+        (void)operatorName(userId, QStringLiteral("作废票据"));
+    });
+}
+
 Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userId, const QDateTime &at)
 {
     return attempt([&] {

@@ -140,6 +140,9 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
 // staff file holds for the user's 工号) while it is not voided yet. Refused (Refusal::Kind::NumberTaken)
 // when it is voided or written off already; refused, nothing voided, for a 工号 no employee has.
 Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userId, const QDateTime &at);
+// Its refusals that void nothing whichever receipt it is (the receipt desk's right, a 工号 no
+// employee has), writing nothing: the print window judges them before its question.
+Done judgeVoidFailedPrint(const QString &userId);
 
 // ---- Numbers printed from a print file, VAT export ----
 

@@ -882,6 +882,16 @@ void frm自定义票据打印::handBackConfirmed(const QString &book, const QStr
 bool frm自定义票据打印::onLeave()
 {
     if (Command1->text() == QStringLiteral("重新打印")) {
+        // What would keep the void from being made is told before the question; the window stays.
+        try {
+            if (const ledger::Done judged = ledger::judgeVoidFailedPrint(shell::Session::signIn().CurrentUserId); !judged) {
+                Prompt::show(judged.refusal().text, judged.refusal().title);
+                return false;
+            }
+        } catch (const std::exception &e) {
+            common::ErrorNumberMessage(e);
+            return false;
+        }
         if (Prompt::show(QStringLiteral("确认不再重新打印票据？\r\n如果您选择[是]，系统将自动作废该票据"), {},
                          PromptIcon::Question, PromptButtons::YesNo)
             != PromptAnswer::Yes)

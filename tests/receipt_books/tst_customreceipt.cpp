@@ -431,13 +431,15 @@ private slots:
         w->close();
         QVERIFY(w);
         QVERIFY(prompts.texts().value(0).startsWith(QStringLiteral("确认不再重新打印票据？")));
-        // A user gone from the staff file voids nothing: told so, the window stays.
+        // A user gone from the staff file voids nothing: told so alone, before the question, and the
+        // window stays.
         db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = '1001'"));
         prompts.clear();
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QVERIFY(w);
-        QCOMPARE(prompts.texts().value(1), QStringLiteral("操作员【1001】不在员工档案中，不能作废票据！"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("操作员【1001】不在员工档案中，不能作废票据！")});
+        prompts.clear();
         QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据")).isNull());
         TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("1001")}, {QStringLiteral("姓名"), QStringLiteral("王再名")}});
         prompts.script({PromptAnswer::Yes});

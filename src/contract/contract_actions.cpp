@@ -150,7 +150,19 @@ ledger::FollowUp followUpOf(const FollowUpRequest &r)
 
 } // namespace
 
-ledger::Done judgeFollowUpContract(const FollowUpRequest &r) { return ledger::judgeFollowUp(followUpOf(r)); }
+ledger::Done judgeFollowUpContract(const FollowUpRequest &r)
+{
+    return ledger::attempt([&] {
+        if (!r.autoNumber) {
+            const QString number = typedContractNumber(r.number);
+            if (contractNumberExists(number))
+                throw ledger::followUpNumberTaken(number);
+            ledger::refuseNumberLeftNamed(number);
+        }
+        if (const ledger::Done judged = ledger::judgeFollowUp(followUpOf(r)); !judged)
+            throw ledger::Refused(judged.refusal());
+    });
+}
 
 ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
 {

@@ -104,7 +104,8 @@ struct FollowUpRequest {
 // (ledger::addFollowUp: the post's draw-up right, the old contract's state, one renewal per
 // contract), numbered by the scheme or as typed: the new contract, or the refusal.
 ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
-// Its refusals on the old contract as stored, writing nothing (ledger::judgeFollowUp).
+// Its refusals as the rows stand, writing nothing: a typed number another contract bears or rows of
+// a deleted one still name, then those on the old contract (ledger::judgeFollowUp).
 ledger::Done judgeFollowUpContract(const FollowUpRequest &request);
 
 } // namespace contract

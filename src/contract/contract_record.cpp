@@ -376,9 +376,9 @@ ledger::RecordParty ledgerParty(const Party &p)
 {
     return {p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber, p.id.toInt(), p.version, p.changedHere};
 }
-} // namespace
 
-ledger::Result<SaveResult> saveContract(const SaveRequest &request, const NumberingScheme &numbering)
+
+ledger::RecordSave recordSave(const SaveRequest &request)
 {
     ledger::RecordSave r;
     r.addNew = request.addNew;
@@ -395,6 +395,29 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
     r.userId = request.userId;
     r.loadedVersion = request.loadedVersion;
     r.loadedColumns = request.loadedColumns;
+    return r;
+}
+} // namespace
+
+ledger::Done judgeSave(const SaveRequest &request)
+{
+    return ledger::attempt([&] {
+        if (request.addNew && !request.autoNumber) {
+            const QString number = typedContractNumber(request.number);
+            if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
+                throw ledger::Refused(problem);
+            if (contractNumberExists(number))
+                throw ledger::numberTakenRefusal(number);
+            ledger::refuseNumberLeftNamed(number);
+        }
+        if (const ledger::Done judged = ledger::judgeRecordSave(recordSave(request)); !judged)
+            throw ledger::Refused(judged.refusal());
+    });
+}
+
+ledger::Result<SaveResult> saveContract(const SaveRequest &request, const NumberingScheme &numbering)
+{
+    const ledger::RecordSave r = recordSave(request);
     const ledger::PlaceContract place = [&](const ledger::InsertContractRow &insert) {
         if (request.autoNumber) {
             const NumberedRow row = numbering(request.numbering, insert);

@@ -226,6 +226,11 @@ struct SaveResult {
     int id = 0;
 };
 
+// What the save would refuse as the rows stand, writing nothing: a typed number of a new contract
+// another contract bears or rows of a deleted one still name, then the ledger's judgement of the
+// save (ledger::judgeRecordSave). The record forms ask it before their questions; the save judges
+// again when it writes.
+ledger::Done judgeSave(const SaveRequest &request);
 // The record form's save: the ledger's command (ledger/contractrecord.h) with the form's numbering.
 // Refused (nothing written) for a typed number another contract has (Refusal::Kind::NumberTaken), a
 // row changed since the form loaded it (Changed), a state that does not allow editing, a post that

@@ -117,7 +117,7 @@ public:
     void LoadPartyAttributes();
     QString 显示对应部门名称(const QString &deptCode);
     QString LoadStampDutyRate(const QString &typeText);
-    QString 获取字(const QString &typeName);
+    QString 获取字(const QString &typeName) const;
     void 保存对方资料();
 
     // ---- the save
@@ -207,9 +207,11 @@ public:
     // ---- submission, flow and rebuilding (contractrecordform_submission.cpp)
     void Command9_Click();
     void LoadFileNumberRule();
-    void Command41_Click();
+    // `confirm`: the record form's question whether to submit, asked once the route, its numbering
+    // and the OA road's sheet templates are found to serve, before any question about the route.
+    void Command41_Click(bool confirm = false);
     void Command40_Click(); // also the close image Image2
-    void SubmitContract();
+    void SubmitContract(bool confirm = false);
     bool 合同提交处理(const ledger::RouteChoices &choices);
     void 未设置处理();
     void Command43_Click();
@@ -447,10 +449,20 @@ private:
     QString fullStampDutyRate() const;
     void computeStampDuty();
     void showDayCount();
+    // The save's checks of what was typed, each refusal told before any question.
     bool checkFields();
+    // The save's questions once the checks and the judgement passed: the stamp duty of a type
+    // without its rate, the amount's tax setting (asked for a closed contract, or always).
+    bool fieldsConfirmed();
+    bool taxQuestionAsked() const;
+    // The answer Yes to the tax question drops the agreed rate (an amount without tax, asked always).
+    bool taxAnswerDropsRate() const;
+    // The save's request from the fields as typed (after the questions: as their answers left them).
+    SaveRequest saveRequest(bool addNew) const;
     // The header fields as typed, as the save writes them and the approval sheet shows them.
     ContractFields typedFields() const;
     bool stampDutyChecked(bool closed);
+    bool stampDutyConfirmed();
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);

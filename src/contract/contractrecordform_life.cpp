@@ -440,12 +440,13 @@ void ContractRecordForm::Command19_Click()
     if (!lifeActionJudged(QStringLiteral("合同中止"), ledger::ContractAction::Suspend, SuspensionFields)
         || !unsavedEditsSettled(QStringLiteral("中止合同"), UnsavedEdits::GiveUp, SuspensionFields))
         return;
-    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), m_profile.suspendQuestionIcon, m_profile.suspendTitle))
-        return;
+    // A date that is none is told before the question, which it would make pointless.
     if (!common::isDate(Text1.text(12))) {
         Prompt::show(m_profile.suspendBadDate, m_profile.suspendTitle, m_profile.suspendBadDateIcon);
         return;
     }
+    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), m_profile.suspendQuestionIcon, m_profile.suspendTitle))
+        return;
     runLifeAction(QStringLiteral("合同中止"), ledger::ContractAction::Suspend, SuspensionFields, [&] {
         return ledger::suspendContract(Text1.text(1), currentContractId(), m_loadedLife.state, *common::readDate(Text1.text(12)),
                                        Text1.text(13));

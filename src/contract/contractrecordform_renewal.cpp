@@ -252,11 +252,15 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     const ledger::ContractAction action = supplement ? ledger::ContractAction::AddSupplement : ledger::ContractAction::Renew;
 
     if (supplement) {
-        // What the stored contract refuses (moved, a state or a right that allows no supplement, an
-        // amount that is no number) is told before the question.
+        // What the stored rows refuse (a typed number another contract bears, the contract moved, a
+        // state or a right that allows no supplement, an amount that is no number) is told before
+        // the question.
         try {
             if (const ledger::Done judged = judgeFollowUpContract(r); !judged) {
-                actionRefused(what, judged.refusal(), action);
+                if (judged.refusal().kind == ledger::Refusal::Kind::NumberTaken)
+                    Prompt::show(judged.refusal().text); // the panel stays for another number
+                else
+                    actionRefused(what, judged.refusal(), action);
                 return false;
             }
         } catch (const std::exception &e) {

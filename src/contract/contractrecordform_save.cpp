@@ -50,6 +50,7 @@ bool ContractRecordForm::checkFields()
     if (m_profile.stampDuty && !Text1.text(20).trimmed().isEmpty() && !common::readTypedNumber(Text1.text(20)))
         return refuse(QStringLiteral("请输入正确的合同价！"), 20);
 
+    // What was typed is checked before the questions, which it would make pointless.
     const bool closed = !Check9->isChecked();
     if (m_profile.stampDuty && !stampDutyChecked(closed))
         return false;
@@ -59,66 +60,80 @@ bool ContractRecordForm::checkFields()
         return refuse(QStringLiteral("请输入正确合同的起止日期！"), -1, QStringLiteral("系统日期"));
     if (*end < *start)
         return refuse(QStringLiteral("合同终止日期不能小于合同开始日期！"), 6);
-    if (closed || m_profile.taxQuestionAlways) {
-        const bool taxIncluded = Check8->isChecked();
-        const QString question = taxIncluded ? QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？")
-                                             : QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？");
-        if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No)
-            return false;
-        if (!taxIncluded && m_profile.taxQuestionAlways) {
-            Text1.setText(15, QString());
-        } else if (Text1.text(15).trimmed().isEmpty()) {
-            Text1.setLocked(15, false);
-            return refuse(taxIncluded ? QStringLiteral("合同金额为含税金额，约定税率为必填项！")
-                                      : QStringLiteral("合同金额为不含税金额，约定税率为必填项！"),
-                          15);
-        }
+    // The agreed rate the amount's tax setting needs: the question confirms the setting as it is
+    // ticked, whose answer Yes keeps it (an amount without tax, asked always, drops the rate).
+    if (taxQuestionAsked() && !taxAnswerDropsRate() && Text1.text(15).trimmed().isEmpty()) {
+        Text1.setLocked(15, false);
+        return refuse(Check8->isChecked() ? QStringLiteral("合同金额为含税金额，约定税率为必填项！")
+                                          : QStringLiteral("合同金额为不含税金额，约定税率为必填项！"),
+                      15);
     }
-    if (!closed) {
-        Command7->setEnabled(true);
-        return true;
+    if (closed && m_profile.amountChecks) {
+        const QString amount = Text1.text(4).trimmed();
+        if (readLeadingNumber(amount).isZero())
+            return refuse(QStringLiteral("请输入合同金额！"), 4);
+        // A supplement's amount is the change of its main contract's total: it may be negative.
+        if (readLeadingNumber(amount).negative && !supplementShown())
+            return refuse(QStringLiteral("合同金额不能是负数！"), 4);
+        static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+        if (!plainNumber.match(amount).hasMatch())
+            return refuse(QStringLiteral("请输入正确的合同金额！"), 4);
     }
-    if (!m_profile.amountChecks)
-        return true;
-    const QString amount = Text1.text(4).trimmed();
-    if (readLeadingNumber(amount).isZero())
-        return refuse(QStringLiteral("请输入合同金额！"), 4);
-    // A supplement's amount is the change of its main contract's total: it may be negative.
-    if (readLeadingNumber(amount).negative && !supplementShown())
-        return refuse(QStringLiteral("合同金额不能是负数！"), 4);
-    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!plainNumber.match(amount).hasMatch())
-        return refuse(QStringLiteral("请输入正确的合同金额！"), 4);
     return true;
 }
 
-// The stamp-duty checks of the save: a type without a rate is confirmed; a closed contract with
-// a rate needs a price and a duty.
+bool ContractRecordForm::taxQuestionAsked() const { return !Check9->isChecked() || m_profile.taxQuestionAlways; }
+
+bool ContractRecordForm::taxAnswerDropsRate() const { return !Check8->isChecked() && m_profile.taxQuestionAlways; }
+
+bool ContractRecordForm::fieldsConfirmed()
+{
+    if (m_profile.stampDuty && !stampDutyConfirmed())
+        return false;
+    if (taxQuestionAsked()) {
+        const QString question = Check8->isChecked() ? QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？")
+                                                     : QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？");
+        if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No)
+            return false;
+        if (taxAnswerDropsRate())
+            Text1.setText(15, QString());
+    }
+    if (Check9->isChecked())
+        Command7->setEnabled(true);
+    return true;
+}
+
+// The stamp-duty checks of the save: a closed contract with a rate needs a price and a duty.
 bool ContractRecordForm::stampDutyChecked(bool closed)
 {
     using common::readLeadingNumber;
     computeStampDuty(); // from the full-precision rate and the price as they stand now
-    const bool noRate = readLeadingNumber(fullStampDutyRate()).isZero();
-    if (noRate) {
-        const QString question = QStringLiteral("合同类型【") + Text1.text(3) + QStringLiteral("】的印花税率没有设置！")
-                                 + QStringLiteral("\r\n\r\n您确定该合同无需缴纳印花税吗？");
-        if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No) {
-            Text1[3]->setFocus();
-            return false;
-        }
+    if (!closed || readLeadingNumber(fullStampDutyRate()).isZero())
+        return true;
+    if (readLeadingNumber(Text1.text(20)).isZero()) {
+        Prompt::show(QStringLiteral("合同价必须输入！"), kSystemTitle, PromptIcon::Information);
+        Text1[20]->setFocus();
+        return false;
     }
-    if (closed && !noRate) {
-        if (readLeadingNumber(Text1.text(20)).isZero()) {
-            Prompt::show(QStringLiteral("合同价必须输入！"), kSystemTitle, PromptIcon::Information);
-            Text1[20]->setFocus();
-            return false;
-        }
-        // A price below zero lowers the contract: it owes no duty.
-        if (readLeadingNumber(Text1.text(19)).isZero() && !readLeadingNumber(Text1.text(20)).negative) {
-            Prompt::show(QStringLiteral("印花税金额不能为零！"), kSystemTitle, PromptIcon::Information);
-            Text1[20]->setFocus();
-            return false;
-        }
+    // A price below zero lowers the contract: it owes no duty.
+    if (readLeadingNumber(Text1.text(19)).isZero() && !readLeadingNumber(Text1.text(20)).negative) {
+        Prompt::show(QStringLiteral("印花税金额不能为零！"), kSystemTitle, PromptIcon::Information);
+        Text1[20]->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// A type without a stamp-duty rate is confirmed.
+bool ContractRecordForm::stampDutyConfirmed()
+{
+    if (!common::readLeadingNumber(fullStampDutyRate()).isZero())
+        return true;
+    const QString question = QStringLiteral("合同类型【") + Text1.text(3) + QStringLiteral("】的印花税率没有设置！")
+                             + QStringLiteral("\r\n\r\n您确定该合同无需缴纳印花税吗？");
+    if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No) {
+        Text1[3]->setFocus();
+        return false;
     }
     return true;
 }
@@ -156,6 +171,36 @@ ContractFields ContractRecordForm::typedFields() const
     f.withStampDuty = m_profile.stampDuty;
     f.withOpenFlag = m_profile.writesOpenFlag;
     return f;
+}
+
+SaveRequest ContractRecordForm::saveRequest(bool addNew) const
+{
+    SaveRequest r;
+    r.addNew = addNew;
+    r.autoNumber = addNew && Check1->isChecked();
+    r.number = Text1.text(1);
+    r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
+    r.numbering.deptCode = tagOf(Text3);
+    r.numbering.deptText = Text3->text();
+    r.deptCode = tagOf(Text3);
+    r.fields = typedFields();
+    if (MSFlexGrid5->Rows() > 1)
+        r.firstParty = partyRow(1);
+    for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
+        Party p = partyRow(row);
+        if (p.role.isEmpty() || p.name.isEmpty())
+            continue;
+        // A stored party goes with the version the load read, written only when changed here.
+        if (!p.id.isEmpty()) {
+            p.version = m_shownParties.versions.value(p.id);
+            p.changedHere = changedSinceShown(m_shownParties, p.id, rowCells(MSFlexGrid5, row));
+        }
+        r.parties.push_back(p);
+    }
+    r.userId = shell::Session::signIn().CurrentUserId;
+    r.loadedVersion = m_loadedVersion;
+    r.loadedColumns = m_loadedColumns;
+    return r;
 }
 
 void ContractRecordForm::Command2_Click() { saveShownContract(); }
@@ -224,36 +269,27 @@ bool ContractRecordForm::saveShownContract()
         return false;
     if (!checkFields())
         return false;
+    // What the save would refuse as the rows stand (a typed number another contract bears, the
+    // right to draw up the type, a party changed elsewhere, an amount below the plan or what moved,
+    // a figure its column cannot hold) is told before the questions; the save judges again.
+    try {
+        SaveRequest asAnswered = saveRequest(addNew);
+        if (taxQuestionAsked() && taxAnswerDropsRate())
+            asAnswered.fields.agreedTaxRate.clear(); // as the answer Yes leaves it
+        if (const ledger::Done judged = judgeSave(asAnswered); !judged) {
+            refused(judged.refusal());
+            return false;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return false;
+    }
+    if (!fieldsConfirmed())
+        return false;
 
     showBusy(QStringLiteral("正在保存合同，请稍等......"));
     try {
-        SaveRequest r;
-        r.addNew = addNew;
-        r.autoNumber = addNew && Check1->isChecked();
-        r.number = Text1.text(1);
-        r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
-        r.numbering.deptCode = tagOf(Text3);
-        r.numbering.deptText = Text3->text();
-        r.deptCode = tagOf(Text3);
-        r.fields = typedFields();
-        if (MSFlexGrid5->Rows() > 1)
-            r.firstParty = partyRow(1);
-        for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
-            Party p = partyRow(row);
-            if (p.role.isEmpty() || p.name.isEmpty())
-                continue;
-            // A stored party goes with the version the load read, written only when changed here.
-            if (!p.id.isEmpty()) {
-                p.version = m_shownParties.versions.value(p.id);
-                p.changedHere = changedSinceShown(m_shownParties, p.id, rowCells(MSFlexGrid5, row));
-            }
-            r.parties.push_back(p);
-        }
-        r.userId = shell::Session::signIn().CurrentUserId;
-        r.loadedVersion = m_loadedVersion;
-        r.loadedColumns = m_loadedColumns;
-
-        const ledger::Result<SaveResult> saved = saveContract(r, m_profile.numbering);
+        const ledger::Result<SaveResult> saved = saveContract(saveRequest(addNew), m_profile.numbering);
         hideBusy();
         if (!saved) {
             refused(saved.refusal());

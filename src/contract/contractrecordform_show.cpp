@@ -32,7 +32,7 @@ QString ContractRecordForm::显示对应部门名称(const QString &deptCode) { 
 
 QString ContractRecordForm::LoadStampDutyRate(const QString &typeText) { return stampDutyRate(typeText); }
 
-QString ContractRecordForm::获取字(const QString &typeName) { return numberPrefix(typeName); }
+QString ContractRecordForm::获取字(const QString &typeName) const { return numberPrefix(typeName); }
 
 void ContractRecordForm::合同类型列表()
 {

@@ -105,8 +105,9 @@ void ContractRecordForm::Command9_Click()
         return;
     }
 
-    // What the stored row refuses (gone, moved, a state that is not submitted) is told before the
-    // question; what the submission requires of it, after.
+    // What the stored row refuses (gone, moved, a state that is not submitted) is told before
+    // anything is asked; what the submission requires of it, once what the form shows unsaved is
+    // saved, and before the question.
     const auto refused = [&](const ledger::Done &checked) {
         if (checked)
             return false;
@@ -133,10 +134,6 @@ void ContractRecordForm::Command9_Click()
     // The contract goes to approval as stored: what the form shows unsaved is saved first.
     if (!unsavedEditsSettled(QStringLiteral("提交"), UnsavedEdits::SaveFirst))
         return;
-    if (sp.confirmAndCheckAmount
-        && Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
-               != PromptAnswer::Yes)
-        return;
     try {
         // What the submission requires is read from the stored contract (its type's category, open
         // flag, amount and plan), by the rule the submission command applies again when it writes.
@@ -145,6 +142,8 @@ void ContractRecordForm::Command9_Click()
     } catch (const std::exception &e) {
         return submitButtonFailed(e);
     }
+    // The record form asks whether to submit once the route, its numbering and the sheet the OA
+    // road sends are found to serve (SubmitContract).
     if (!tagOf(Command41).isEmpty()) {
         LoadFileNumberRule();
     } else {
@@ -154,7 +153,7 @@ void ContractRecordForm::Command9_Click()
             c->setChecked(false);
         Text9->clear();
     }
-    Command41_Click();
+    Command41_Click(sp.confirmAndCheckAmount);
 }
 
 void ContractRecordForm::LoadFileNumberRule()
@@ -179,14 +178,14 @@ void ContractRecordForm::LoadFileNumberRule()
     }
 }
 
-void ContractRecordForm::Command41_Click()
+void ContractRecordForm::Command41_Click(bool confirm)
 {
     if (Text10->text().trimmed().isEmpty()) {
         Prompt::show(m_profile.submission.headlessNumberRule, kSystemTitle, PromptIcon::Information);
         closeFileNumberPanel();
         return;
     }
-    SubmitContract();
+    SubmitContract(confirm);
 }
 
 void ContractRecordForm::Command40_Click()
@@ -201,13 +200,15 @@ void ContractRecordForm::closeFileNumberPanel()
     Picture1->setEnabled(true);
 }
 
-void ContractRecordForm::SubmitContract()
+void ContractRecordForm::SubmitContract(bool confirm)
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
     // The route as the submission will find it: for the stored contract's type and department.
     // The command reads it again in its write and takes from here only what the user answered.
     ledger::RouteChoices choices;
     ledger::SubmissionRoute route;
+    QString page, plan, subject;
+    bool oaRoad = false;
     try {
         const std::optional<ledger::ContractFacts> c = ledger::readContract(Text1.text(1));
         if (!c) {
@@ -228,6 +229,17 @@ void ContractRecordForm::SubmitContract()
                 return;
             }
         }
+        // A route with steps goes by the OA road when its sheet's templates are set: one that cannot
+        // make the sheet of the contract's rows is told before the questions.
+        if (!route.steps.empty()) {
+            oaRoad = 在行政办公审批(page, plan, subject);
+            if (oaRoad)
+                routing::checkSheetTemplates({page, plan, subject}, Text1.text(1));
+        }
+        if (confirm
+            && Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
+                   != PromptAnswer::Yes)
+            return;
         if (route.headMissing) {
             if (Prompt::show(sp.headMissingQuestion.text().arg(Text3->text()), sp.headMissingTitle, sp.headMissingIcon,
                              PromptButtons::YesNo)
@@ -235,6 +247,9 @@ void ContractRecordForm::SubmitContract()
                 return;
             choices.withoutHead = true;
         }
+    } catch (const routing::SheetTemplateError &e) {
+        Prompt::show(e.message(), kSystemTitle, PromptIcon::Information);
+        return;
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
@@ -244,10 +259,7 @@ void ContractRecordForm::SubmitContract()
         return;
     }
 
-    QString page, plan, subject;
-    bool oaRoad = false;
     try {
-        oaRoad = 在行政办公审批(page, plan, subject);
         if (oaRoad) {
             // The sheet tells the contract as stored, not what the boxes hold unsaved: the
             // submission takes the stored row (and the form shows it again afterwards anyway).

@@ -103,12 +103,11 @@ void signWithEffect(ContractRecordForm &f)
             || !f.unsavedEditsSettled(QStringLiteral("签订生效合同"), ContractRecordForm::UnsavedEdits::SaveFirst,
                                       ContractRecordForm::SigningFields)))
         return;
-    if (!asked(QStringLiteral("您确定要签订生效当前的合同吗？")))
-        return;
     // The signing date is written only where none is recorded; one recorded stays as its writer
     // wrote it, in whatever form, and the box shows it as it stands.
     // So is the effective date: one recorded, left in its box as the load showed it (without its
     // calendar), is kept, even where it cannot be read as a date.
+    // A date missing or none is told before the questions, which it would make pointless.
     const bool signingDateWritten = !f.loadedLife().signingDated;
     const bool effectiveDateWritten = !f.loadedLife().effective || !f.fieldAsShown(11);
     if (signingDateWritten && f.Text1.text(10).isEmpty() && refused(f, QStringLiteral("请输入合同签订日期！"), 10))
@@ -121,6 +120,8 @@ void signWithEffect(ContractRecordForm &f)
     if (signingDateWritten && !common::isDate(f.Text1.text(10)) && refused(f, QStringLiteral("请输入正确的合同签订日期！"), 10))
         return;
     if (effectiveDateWritten && !common::isDate(f.Text1.text(11)) && refused(f, QStringLiteral("请输入正确的合同生效日期！"), 11))
+        return;
+    if (!asked(QStringLiteral("您确定要签订生效当前的合同吗？")))
         return;
     const QString crlf = QStringLiteral("\r\n");
     if (!asked(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + f.Text1.text(8) + crlf

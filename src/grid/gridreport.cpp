@@ -136,8 +136,9 @@ bool PrintReportFooter(Printer &printer, double tableWidth, double left, bool sh
 void PrintGridReport(const FlexGrid &grid, int scaleUnit, const QString &title, const QString &subtitle, bool showSignOff,
                      int skipColumns)
 {
-    if (!platform::PrinterChoice::confirmPrinterInUse())
-        return;
+    // The printer in use is the one a chosen printer that is gone gives way to: nothing reaches it
+    // until something is drawn, so that what the grid and its paper refuse is told before the
+    // questions (whether to print on it, whether to change a paper too narrow).
     Printer printer(title);
     try {
         printer.setScaleMode(scaleUnit);
@@ -151,11 +152,6 @@ void PrintGridReport(const FlexGrid &grid, int scaleUnit, const QString &title, 
         for (int c = 0; c < cols; ++c)
             tableWidth += columnWidth(printer, grid, c);
         const double left = (pw - tableWidth) / 2;
-        if (left < 0
-            && Prompt::show(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"), {},
-                            PromptIcon::None, PromptButtons::YesNo)
-                   == PromptAnswer::Yes)
-            return;
 
         const double h = printer.fromTwips(grid.RowHeight(0));
         const QString fontName = grid.font().family();
@@ -173,6 +169,13 @@ void PrintGridReport(const FlexGrid &grid, int scaleUnit, const QString &title, 
                          QStringLiteral("系统提示"), PromptIcon::Information);
             return;
         }
+        if (!platform::PrinterChoice::confirmPrinterInUse())
+            return;
+        if (left < 0
+            && Prompt::show(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"), {},
+                            PromptIcon::None, PromptButtons::YesNo)
+                   == PromptAnswer::Yes)
+            return;
         const int n = grid.Rows() - 1;
         const int pages = n == 0 ? 1 : int((n + perPage - 1) / perPage);
         const double inset = printer.fromTwips(kInset);

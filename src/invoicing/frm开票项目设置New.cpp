@@ -867,7 +867,7 @@ void frm开票项目设置New::save()
     const QString code = officeCode();
     const QList<SettingRow> rows = gridRows();
     // A rate that is no number, or a row another workstation changed since the office was read, is
-    // told before the question.
+    // told before the question; so is a row left incomplete.
     try {
         if (!code.isEmpty()) {
             const ledger::Done judged = judgeOfficeSettings(code, rows, m_shown);
@@ -878,15 +878,15 @@ void frm开票项目设置New::save()
         reportError(e);
         return;
     }
+    if (const int bad = code.isEmpty() ? 0 : firstIncompleteRow(rows)) {
+        inform(QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，数据不完整，请核对！"));
+        return;
+    }
     if (Prompt::show(QStringLiteral("您确定要保存当前设置吗？"), Title, PromptIcon::Question, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;
     if (code.isEmpty())
         return;
-    if (const int bad = firstIncompleteRow(rows)) {
-        inform(QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，数据不完整，请核对！"));
-        return;
-    }
     try {
         const ledger::Done saved = saveOfficeSettings(code, rows, m_shown);
         if (!saved)

@@ -566,6 +566,12 @@ void frm百旺增值税发票打印::issueAndPrint()
         return;
     }
     m_text1[2]->setProperty(TagProperty, m_blank.batchNo);
+    // An invoice kind the key does not print is told before the questions.
+    const QString type = deviceTypeCode(m_text1[0]->text());
+    if (type.isEmpty()) {
+        inform(QStringLiteral("发票类型不正确！\n程序只支持百旺金赋增值税发票打印!"));
+        return;
+    }
     Prompt::show(QStringLiteral("请检查打印机是否已连接，并且电源已打开！"), Title, PromptIcon::Exclamation);
     if (!askYes(QStringLiteral("请检查当前打印的发票\n【代码：") + m_text1[1]->text() + QStringLiteral(" ， 号码：") + number
                 + QStringLiteral("】\n是否与打印机中的第一张发票号码一致？")))
@@ -578,11 +584,6 @@ void frm百旺增值税发票打印::issueAndPrint()
     }
     if (!m_device.SetPrintMargins(m_text1[0]->text())) {
         inform(QStringLiteral("打印页边距设置失败！请重新设置打印页边距！"));
-        return;
-    }
-    const QString type = deviceTypeCode(m_text1[0]->text());
-    if (type.isEmpty()) {
-        inform(QStringLiteral("发票类型不正确！\n程序只支持百旺金赋增值税发票打印!"));
         return;
     }
     s.CurrentRequestSerial = m_device.NewInvoiceRequestSerial(type);
@@ -671,14 +672,14 @@ void frm百旺增值税发票打印::finish(const QString &outcome)
 
 void frm百旺增值税发票打印::reprint()
 {
-    if (!askYes(QStringLiteral("【发票重打】说明：\n重新打印发票是指在【发票打印】过程中出现打印机等故障\n但是与发票号码对应的纸质发票是完好的，\n"
-                               "这种情况下可以使用【发票重打】，否则使用【发票作废】！\n\n您确定要重新打印发票吗？")))
-        return;
     const QString type = deviceTypeCode(m_text1[0]->text());
     if (type.isEmpty()) {
         inform(QStringLiteral("发票类型不正确！"));
         return;
     }
+    if (!askYes(QStringLiteral("【发票重打】说明：\n重新打印发票是指在【发票打印】过程中出现打印机等故障\n但是与发票号码对应的纸质发票是完好的，\n"
+                               "这种情况下可以使用【发票重打】，否则使用【发票作废】！\n\n您确定要重新打印发票吗？")))
+        return;
     // An issue whose recording failed is recorded first (a recorded one is found again as it is):
     // the printout and the hand-back name the number the key issued with its own row.
     if (recordOrTell())
@@ -693,14 +694,14 @@ void frm百旺增值税发票打印::voidInvoice()
         inform(lacking);
         return;
     }
-    if (!askYes(QStringLiteral("【发票作废】说明：\n发票作废是指在【发票打印】过程中出现卡纸等故障，\n导致当前发票号码的纸质发票打印作废！\n"
-                               "这种情况下可以使用【发票作废】，否则使用【发票重打】！\n\n您确定要作废当前发票吗？")))
-        return;
     const QString type = deviceTypeCode(m_text1[0]->text());
     if (type.isEmpty()) {
         inform(QStringLiteral("发票类型不正确！"));
         return;
     }
+    if (!askYes(QStringLiteral("【发票作废】说明：\n发票作废是指在【发票打印】过程中出现卡纸等故障，\n导致当前发票号码的纸质发票打印作废！\n"
+                               "这种情况下可以使用【发票作废】，否则使用【发票重打】！\n\n您确定要作废当前发票吗？")))
+        return;
     const QString which = QStringLiteral("当前已开具发票：\n【代码：") + m_text1[1]->text() + QStringLiteral(" ， 号码：")
                           + m_text1[2]->text() + QStringLiteral("】");
     if (!askYes(which + QStringLiteral("\n\n您确定要作废当前已开具的发票吗？")))

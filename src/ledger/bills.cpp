@@ -320,7 +320,7 @@ Done voidBill(const BillSeen &seen, const QString &userId)
 Done judgeBillAction(BillAction action, const BillSeen &seen)
 {
     return attempt([&] {
-        contractSeen(seen);
+        judgeRight(contractSeen(seen));
         requireBillStateFor(action, readBillAsSeen(seen, removalOf(action)));
     });
 }

@@ -90,6 +90,7 @@ QString departmentText(const QString &code)
 struct ClaimEntry {
     int planId = 0;
     DecimalText amount;
+    QString owner; // the contract whose plan holds the line
 };
 
 // The picked lines of a closed contract against the stored lines, the state of the contract each
@@ -140,7 +141,7 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
             return bad;
         if (const QString refusal = owners.refusal(line->second.owner, name); !refusal.isEmpty())
             return refusal;
-        entries.push_back({l.planId, entry});
+        entries.push_back({l.planId, entry, line->second.owner});
         picked = common::add(picked, entry);
         perLine[l.planId] = common::add(perLine[l.planId], entry);
     }
@@ -312,18 +313,25 @@ ContractFacts payableContract(const ClaimInput &in)
     return *contract;
 }
 
-SavedClaim saveClaim(const ClaimInput &in)
+// The attachments' files, read before anything is written: their bytes, or (`bytes` false, for a
+// judgement) only whether they can be read.
+std::vector<FileBytes> claimFiles(const ClaimInput &in, bool bytes)
 {
-    // The files are read before anything is written.
+    const auto readable = [bytes](const QString &path) -> std::optional<QByteArray> {
+        if (bytes)
+            return readWhole(path);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    };
     std::vector<FileBytes> files;
     for (const AttachmentFile &a : in.attachments) {
         FileBytes f;
-        const std::optional<QByteArray> main = readWhole(a.path);
+        const std::optional<QByteArray> main = readable(a.path);
         if (!main)
             throw Refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.path));
         f.main = *main;
         if (a.picture) {
-            const std::optional<QByteArray> icon = readWhole(a.iconPath);
+            const std::optional<QByteArray> icon = readable(a.iconPath);
             if (!icon)
                 throw Refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.iconPath));
             f.icon = *icon;
@@ -334,40 +342,76 @@ SavedClaim saveClaim(const ClaimInput &in)
         }
         files.push_back(f);
     }
+    return files;
+}
+
+// What the claim is judged by before it writes, but for the budget (whose year the window may ask
+// about): the amounts as typed, the contract as stored, the handler, the payee, the payment against
+// the invoice, the picked lines, the approval route and an open contract's amount after it. Under
+// the write's lock when one is given (a merged supplement's plan owner locked too); without one,
+// for the window's judgement before its questions.
+struct CheckedClaim {
+    DecimalText amount;
+    Invoice invoice;
+    ContractFacts contract;
+    ClaimFacts facts;
+    std::vector<ClaimEntry> entries;
+    Route route;
+};
+
+CheckedClaim checkedClaim(const ClaimInput &in, ContractWrite *write)
+{
+    CheckedClaim c;
     // The payment date goes into datetime columns too (an open contract's new plan line, the
     // approval of a claim of the year before): one they cannot hold is told, naming it.
     refuseIf(common::dateRefusal(QStringLiteral("付款日期"), in.payDate, common::storableDates()));
     // Every amount read once, rounded to cents, before any rule looks at it.
-    DecimalText amount;
-    refuseIf(readMoney(in.amountText, QStringLiteral("付款金额"), amount));
-    const Invoice invoice = readInvoice(in);
-    refuseIf(invoice.refusal);
-
-    // A merged supplement's payment books on its main contract's lines: the main contract is locked
-    // first (the lock order of every write).
-    ContractWrite write(in.contractNumber, ContractWrite::Lock::WithPlanOwner);
-    const std::optional<ContractFacts> contract = payableContract(in);
-    if (contract->planOwner() != contract->number)
-        write.alsoLock(contract->planOwner()); // merged since the look before the lock
-    const QString dept = contract->department.section(QLatin1Char(' '), 0, 0);
-    ClaimFacts facts;
-    facts.dept = dept;
+    refuseIf(readMoney(in.amountText, QStringLiteral("付款金额"), c.amount));
+    c.invoice = readInvoice(in);
+    refuseIf(c.invoice.refusal);
+    c.contract = payableContract(in);
+    if (write && c.contract.planOwner() != c.contract.number)
+        write->alsoLock(c.contract.planOwner()); // merged since the look before the lock
+    ClaimFacts &facts = c.facts;
+    facts.dept = c.contract.department.section(QLatin1Char(' '), 0, 0);
     facts.handlerName = claimHandlerName(in.handlerId);
     facts.deptCategory = 获取部门类别(facts.dept);
-    facts.contractName = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {contract->number}).toString();
+    facts.contractName = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {c.contract.number}).toString();
     if (in.method == QStringLiteral("银行-网上银行"))
         facts.payee = bankPayee(in);
     else
         facts.payee = {in.payee, in.payeeAccount, in.payeeBank};
-    const QString &claimDept = facts.dept;
-    refuseIf(grossOrNet(*contract, amount, invoice));
-    std::vector<ClaimEntry> entries;
-    if (!contract->open)
-        refuseIf(checkPickedLines(in, amount, *contract, entries));
-    const Result<Route> found = findRoute(facts.deptCategory, in.category, amount, claimDept, common::GetServerDate());
+    refuseIf(grossOrNet(c.contract, c.amount, c.invoice));
+    if (!c.contract.open)
+        refuseIf(checkPickedLines(in, c.amount, c.contract, c.entries));
+    const Result<Route> found = findRoute(facts.deptCategory, in.category, c.amount, facts.dept, common::GetServerDate());
     if (!found)
         throw Refused(found.refusal());
-    const Route &route = *found;
+    c.route = *found;
+    // An open contract's amount grows by what is paid on it: told before anything is written
+    // when 合同金额 cannot hold the sum.
+    if (c.contract.open)
+        refuseIf(common::placesRefusal(QStringLiteral("合同“%1”付款后的合同金额").arg(c.contract.number),
+                                       common::add(c.contract.amount, c.amount).toString(),
+                                       common::columnBound(QStringLiteral("合同信息"), QStringLiteral("合同金额")).number));
+    return c;
+}
+
+SavedClaim saveClaim(const ClaimInput &in)
+{
+    // The files are read before anything is written.
+    const std::vector<FileBytes> files = claimFiles(in, true);
+    // A merged supplement's payment books on its main contract's lines: the main contract is locked
+    // first (the lock order of every write).
+    ContractWrite write(in.contractNumber, ContractWrite::Lock::WithPlanOwner);
+    CheckedClaim checked = checkedClaim(in, &write);
+    const DecimalText &amount = checked.amount;
+    const Invoice &invoice = checked.invoice;
+    const ContractFacts &contract = checked.contract;
+    const ClaimFacts &facts = checked.facts;
+    const QString &claimDept = facts.dept;
+    std::vector<ClaimEntry> &entries = checked.entries;
+    const Route &route = checked.route;
     if (in.nature == QStringLiteral("预算")) {
         // Two workstations spending one department's budget on one subject wait for each other here.
         db::exec(dialect().exclusiveLock(), {QStringLiteral("报销预算|%1|%2").arg(claimDept, in.subject)});
@@ -378,18 +422,13 @@ SavedClaim saveClaim(const ClaimInput &in)
             throw Refused(overBudgetText(check, in.subject, claimDept));
     }
 
-    if (contract->open) {
-        // An open contract's amount grows by what is paid on it: told before anything is written
-        // when 合同金额 cannot hold the sum.
-        refuseIf(common::placesRefusal(QStringLiteral("合同“%1”付款后的合同金额").arg(contract->number),
-                                       common::add(contract->amount, amount).toString(),
-                                       common::columnBound(QStringLiteral("合同信息"), QStringLiteral("合同金额")).number));
+    if (contract.open) {
         const int id = db::insertRow(QStringLiteral("合同付款计划表"),
                                      {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
                                       QStringLiteral("余额"), QStringLiteral("作废")},
                                      {in.contractNumber, bindDate(in.payDate), bindMoney(amount), bindMoney(amount), 0})
                            .toInt();
-        entries = {{id, amount}};
+        entries = {{id, amount, contract.number}};
     }
 
     SavedClaim r;
@@ -444,10 +483,10 @@ SavedClaim saveClaim(const ClaimInput &in)
                         batch);
         });
     }
-    if (contract->open
+    if (contract.open
         && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND %1 = ?")
                            .arg(db::storedFactSql(QStringLiteral("合同状态"))),
-                       {bindMoney(amount), in.contractNumber, contract->state})
+                       {bindMoney(amount), in.contractNumber, contract.state})
                != 1)
         throw Refused(QStringLiteral("合同【%1】已不存在或状态已改变，不能付款！").arg(in.contractNumber));
     保存审批信息(r.claimId, route, in.previousYear ? QDateTime(in.payDate, QTime(0, 0)) : in.now);
@@ -465,6 +504,23 @@ Result<SavedClaim> SaveExpenseClaim(const ClaimInput &in)
 Done judgeClaimContract(const ClaimInput &in)
 {
     return attempt([&] { (void)payableContract(in); });
+}
+
+Done judgeClaim(const ClaimInput &in)
+{
+    return attempt([&] {
+        (void)claimFiles(in, false);
+        // The post's right, as the write asks it: of the contract at its lock, and at the commit
+        // of every other contract whose line the claim books on (a merged supplement's main contract).
+        judgeRight(in.contractNumber);
+        const CheckedClaim c = checkedClaim(in, nullptr);
+        QStringList owners;
+        for (const ClaimEntry &e : c.entries)
+            if (e.owner != c.contract.number && !owners.contains(e.owner)) {
+                owners << e.owner;
+                judgeRight(e.owner);
+            }
+    });
 }
 
 Done judgeClaimAgainstInvoice(const ClaimInput &in)

@@ -98,6 +98,14 @@ Result<SavedClaim> SaveExpenseClaim(const ClaimInput &input);
 // department changed), read without the lock, writing nothing: the window tells them before its
 // question.
 Done judgeClaimContract(const ClaimInput &input);
+// Every refusal of SaveExpenseClaim but the budget's, read from the rows as they stand without the
+// lock, writing nothing: the attachments' files, the amounts and the invoice, the contract, the
+// handler, the payee account, the payment against the invoice, the picked lines (a line paid,
+// voided or deleted elsewhere, its balance, the remainder and the shares), the approval route, an
+// open contract's amount after the payment, and the post's right on each contract the claim would
+// change. The window tells them before its questions; the budget, whose year a question may pick,
+// it checks after them. The command judges all again in its write.
+Done judgeClaim(const ClaimInput &input);
 // The invoice and the payment against it as the command refuses them: the invoice read (its tax
 // against its amount and rate), then the payment against it by the contract's stored 是否含税 (the
 // invoice amount, or the invoice amount less its tax). Reads the contract as judgeClaimContract

@@ -218,12 +218,16 @@ ContractFacts submissionAsShown(const QString &contractNumber, const QString &sh
 
 Done judgeSubmissionAsShown(const QString &contractNumber, const QString &shownVersion)
 {
-    return attempt([&] { (void)submissionAsShown(contractNumber, shownVersion); });
+    return attempt([&] {
+        judgeRight(contractNumber);
+        (void)submissionAsShown(contractNumber, shownVersion);
+    });
 }
 
 Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks)
 {
     return attempt([&] {
+        judgeRight(contractNumber);
         const ContractFacts c = submissionAsShown(contractNumber, shownVersion);
         if (const QString problem = submissionProblem(c, checks); !problem.isEmpty())
             throw Refused(problem);
@@ -396,6 +400,7 @@ ContractFacts judgedLifeAction(const QString &number, const QString &loadedState
 Done judgeLifeAction(const QString &contractNumber, int shownId, const QString &loadedState, ContractAction action)
 {
     return attempt([&] {
+        judgeRight(contractNumber);
         (void)shownContractNow(contractNumber, shownId);
         judgedLifeAction(contractNumber, loadedState, action);
     });
@@ -656,6 +661,8 @@ void deleteContractRow(int contractId, ContractAction action, const QString &gon
     std::optional<ContractWrite> write;
     if (step == DeleteStep::Remove) // with the contracts whose renewal link it takes away
         write.emplace(number, renewedBy(number, contractId));
+    else
+        judgeRight(number);
     const std::optional<ContractFacts> c = readContract(number);
     if (!c || c->id != contractId)
         throw Refused::changed(gone);
@@ -835,8 +842,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     };
     const PlacedContract placed = place(FollowUpNumbering{old.department, old.typeCode}, insert);
     if (placed.numberTaken)
-        throw Refused(placed.number + QStringLiteral("编号的合同已经存在，请输入其他的合同编号"), QStringLiteral("系统提示"),
-                      Refusal::Kind::NumberTaken);
+        throw followUpNumberTaken(placed.number);
     FollowUpResult result;
     result.number = placed.number;
     result.id = placed.id;
@@ -925,6 +931,11 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
 Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place)
 {
     return attempt([&] { return addFollowUpIn(r, place); });
+}
+
+Refused followUpNumberTaken(const QString &number)
+{
+    return Refused(number + QStringLiteral("编号的合同已经存在，请输入其他的合同编号"), QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
 }
 
 Done judgeFollowUp(const FollowUp &r)

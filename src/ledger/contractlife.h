@@ -59,7 +59,8 @@ struct SubmissionChecks {
 // checks require. Read from the rows (the command reads them again in its write).
 Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks);
 // Its first two: the row moved or gone, a state the table does not submit (what the window tells
-// before its question; what the checks require comes after it).
+// before anything, even before it saves what it shows unsaved; what the checks require it tells
+// once that is saved, before its question).
 Done judgeSubmissionAsShown(const QString &contractNumber, const QString &shownVersion);
 
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
@@ -299,6 +300,8 @@ Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp 
 // renewal's one per contract, which the form reads before its panel opens): a window judges them
 // before its question.
 Done judgeFollowUp(const FollowUp &request);
+// The refusal of a typed number another contract bears (Kind::NumberTaken).
+Refused followUpNumberTaken(const QString &number);
 
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
 // "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中" without a

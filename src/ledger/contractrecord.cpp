@@ -427,6 +427,41 @@ QString contractNamed(const QString &contractNumber, const QStringList &moved)
 
 // ---------------------------------------------------------------- the record
 
+namespace {
+
+// The amount a new contract's save stores, judged as it is (a new row has no plan or records yet).
+QVariant newRecordAmount(const RecordSave &r) { return checkedAmount(QString(), r.fields.amount, !r.fields.openContract, false, false); }
+
+// An update as judged from the rows before it writes: the row as the window loaded it, in a state
+// that edits, the post's right to draw up its type (new and old), whether it stays closed, and the
+// parties as stored.
+struct JudgedEdit {
+    ContractFacts contract;
+    bool closed = false;
+    SeenVersions parties;
+};
+JudgedEdit judgedEdit(const RecordSave &r)
+{
+    JudgedEdit e;
+    e.contract = contractAsLoaded(r.number, r.loadedVersion, ContractAction::Edit, r.loadedColumns);
+    const ContractFacts &c = e.contract;
+    QStringList types{r.fields.typeCode};
+    if (!types.contains(c.typeCode))
+        types << c.typeCode;
+    requireRecordDraftRight(c.department, types);
+    e.closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
+    e.parties = readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同id = ?").arg(db::heldTable(QStringLiteral("合同相关方设置"))), {c.id},
+                             QStringLiteral("ID"));
+    return e;
+}
+
+QVariant editAmount(const RecordSave &r, const JudgedEdit &e)
+{
+    return checkedAmount(e.contract.number, r.fields.amount, e.closed, true, e.contract.supplementary);
+}
+
+} // namespace
+
 Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract &place)
 {
     return attempt([&] {
@@ -435,10 +470,9 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             // No contract to lock yet: the new row's lock is taken as soon as it has its number.
             ContractWrite write = ContractWrite::onLock(QStringLiteral("合同登记|") + r.deptCode, PostRight::checkedByCommand());
             requireRecordDraftRight(r.deptCode, {r.fields.typeCode});
-            const bool closed = !r.fields.openContract;
             QStringList cols;
             QVariantList values;
-            recordColumns(r, r.firstParty, checkedAmount(QString(), r.fields.amount, closed, false, false), cols, values);
+            recordColumns(r, r.firstParty, newRecordAmount(r), cols, values);
             const InsertContractRow insert = [&](const QString &number, const QVariant &serial) {
                 const QStringList c{QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态"),
                                     QStringLiteral("对应部门")};
@@ -447,8 +481,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             };
             const PlacedContract placed = place(insert);
             if (placed.numberTaken)
-                throw Refused(QStringLiteral("【") + placed.number + QStringLiteral("】编号的合同已经存在，请重新输入合同编号！"),
-                              QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+                throw numberTakenRefusal(placed.number);
             write.alsoLock(placed.number);
             saved = {placed.number, placed.id};
             for (const RecordParty &p : r.parties)
@@ -458,25 +491,17 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         }
 
         ContractWrite write(r.number, PostRight::checkedByCommand());
-        const ContractFacts c = contractAsLoaded(r.number, r.loadedVersion, ContractAction::Edit, r.loadedColumns);
-        QStringList types{r.fields.typeCode};
-        if (!types.contains(c.typeCode))
-            types << c.typeCode;
-        requireRecordDraftRight(c.department, types);
-        const bool closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
-        const SeenVersions storedParties =
-            readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同id = ?").arg(db::heldTable(QStringLiteral("合同相关方设置"))), {c.id},
-                         QStringLiteral("ID"));
+        const JudgedEdit e = judgedEdit(r);
+        const ContractFacts &c = e.contract;
         for (const RecordParty &p : r.parties) {
             if (p.id > 0)
-                writeRecordParty(c.id, storedParties, p);
+                writeRecordParty(c.id, e.parties, p);
             else
                 detail::insertParty(c.id, p);
         }
         QStringList cols;
         QVariantList values;
-        recordColumns(r, counterpartyOf(c.id, r.firstParty),
-                      checkedAmount(c.number, r.fields.amount, closed, true, c.supplementary), cols, values);
+        recordColumns(r, counterpartyOf(c.id, r.firstParty), editAmount(r, e), cols, values);
         QStringList sets;
         for (const QString &col : cols)
             sets << col + QStringLiteral(" = ?");
@@ -491,6 +516,30 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             throw Refused(misfit + kRecordNotSaved);
         write.commit();
         return SavedRecord{c.number, c.id};
+    });
+}
+
+Refused numberTakenRefusal(const QString &number)
+{
+    return Refused(QStringLiteral("【") + number + QStringLiteral("】编号的合同已经存在，请重新输入合同编号！"), QStringLiteral("系统提示"),
+                   Refusal::Kind::NumberTaken);
+}
+
+Done judgeRecordSave(const RecordSave &r)
+{
+    return attempt([&] {
+        QStringList cols;
+        QVariantList values;
+        if (r.addNew) {
+            requireRecordDraftRight(r.deptCode, {r.fields.typeCode});
+            recordColumns(r, r.firstParty, newRecordAmount(r), cols, values);
+            return;
+        }
+        const JudgedEdit e = judgedEdit(r);
+        for (const RecordParty &p : r.parties)
+            if (p.id > 0)
+                requireAsStored(e.parties, QString::number(p.id), p.seenVersion, p.changedHere, partyWhat(p.role, p.name));
+        recordColumns(r, counterpartyOf(e.contract.id, r.firstParty), editAmount(r, e), cols, values);
     });
 }
 
@@ -558,7 +607,10 @@ Done deleteContractParty(const QString &contractNumber, const QString &loadedVer
 Done judgeContractPartyDelete(const QString &contractNumber, const QString &loadedVersion, int partyId,
                               const QString &seenVersion, const QHash<QString, QString> &loadedColumns)
 {
-    return attempt([&] { deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, loadedColumns, RowDelete::Judge); });
+    return attempt([&] {
+        judgeRight(contractNumber);
+        deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, loadedColumns, RowDelete::Judge);
+    });
 }
 
 Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
@@ -656,7 +708,10 @@ Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersi
 Done judgeSubjectLineDelete(const QString &contractNumber, const QString &loadedVersion, int lineId,
                             const QString &seenVersion, const QHash<QString, QString> &loadedColumns)
 {
-    return attempt([&] { deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, loadedColumns, RowDelete::Judge); });
+    return attempt([&] {
+        judgeRight(contractNumber);
+        deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, loadedColumns, RowDelete::Judge);
+    });
 }
 
 // ---------------------------------------------------------------- attachments
@@ -714,7 +769,10 @@ Done deleteContractAttachment(const QString &contractNumber, int contractId, int
 
 Done judgeContractAttachmentDelete(const QString &contractNumber, int contractId, int attachmentId)
 {
-    return attempt([&] { deleteAttachmentRow(contractNumber, contractId, attachmentId, RowDelete::Judge); });
+    return attempt([&] {
+        judgeRight(contractNumber);
+        deleteAttachmentRow(contractNumber, contractId, attachmentId, RowDelete::Judge);
+    });
 }
 
 } // namespace ledger

@@ -112,6 +112,15 @@ struct SavedRecord {
 // contract's amount is not below what its plan lines hold nor what its valid records paid or
 // received. Parties in the same write.
 Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceContract &place = {});
+// What saveContractRecord refuses before it writes, judged from the rows as they stand, writing
+// nothing: the row as loaded, the post's right to draw up the type, the parties stored as the window
+// read them, the amount against the plan and what moved, the rate, the stamp duty and the price its
+// columns cannot hold. (A new contract's number is the caller's to judge; what the written row
+// would leave on lines it can no longer have, the write's.) The record forms ask it before their
+// questions.
+Done judgeRecordSave(const RecordSave &request);
+// The refusal of a typed number another contract bears (Kind::NumberTaken).
+Refused numberTakenRefusal(const QString &number);
 // The judgement of an update from the stored row, writing nothing: the row as the window loaded it
 // (a row moved since is refused naming what moved, as the save refuses it) in a state the table
 // lets edit. The form asks it before its own checks and questions.

@@ -43,6 +43,13 @@ QString noMenuRightText(const QString &menuItem)
     return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(heldPostName(), menuItem);
 }
 
+void requireMenuItem(const SignedInPost &post, const QString &item)
+{
+    if (post.everyMenuItem || (!post.isEmpty() && common::menuItemGranted(common::menuRightPairs(post.postCode), item).value_or(false)))
+        return;
+    throw Refused(noMenuRightText(item));
+}
+
 void takeLock(const QString &resource)
 {
     db::exec(db::DbConnection::dialect().exclusiveLock(), {resource});
@@ -226,10 +233,8 @@ void ContractWrite::requireRight(const PostRight &right, const QString &contract
     case PostRight::Kind::ByCommand:
         return;
     case PostRight::Kind::MenuItem:
-        if (post.everyMenuItem
-            || (!post.isEmpty() && common::menuItemGranted(common::menuRightPairs(post.postCode), right.item()).value_or(false)))
-            return;
-        throw Refused(noMenuRightText(right.item()));
+        requireMenuItem(post, right.item());
+        return;
     case PostRight::Kind::Handler: {
         if (!m_before)
             return;
@@ -240,6 +245,23 @@ void ContractWrite::requireRight(const PostRight &right, const QString &contract
             return;
         throw Refused(noHandlerRightText(contractNumber));
     }
+    }
+}
+
+void judgeRight(const QString &contractNumber, const PostRight &right)
+{
+    switch (right.kind()) {
+    case PostRight::Kind::Automatic:
+    case PostRight::Kind::ByCommand:
+        return;
+    case PostRight::Kind::MenuItem:
+        requireMenuItem(signedInPost(), right.item());
+        return;
+    case PostRight::Kind::Handler:
+        if (const std::optional<ContractFacts> c = readContract(contractNumber);
+            c && !HeldPostHandler().handles(c->department, c->typeCode))
+            throw Refused(noHandlerRightText(contractNumber));
+        return;
     }
 }
 

@@ -97,6 +97,12 @@ private:
 // through which those windows are reached.
 inline PostRight contractsMenuRight() { return PostRight::menuItem(contractsMenuItem()); }
 
+// The right a write asks (PostRight), judged from the rows as they stand, without a lock and
+// writing nothing: Refused in the write's own words when the signed-in post lacks it (a contract
+// that is not stored is left to the command). A command's judgement before its window's question
+// asks it as the command's write will.
+void judgeRight(const QString &contractNumber, const PostRight &right = PostRight::handler());
+
 // The order of the locks. A write that locks more than one contract takes every contract's lock
 // before it reads any of their rows, in one order: a contract before the supplements merged into
 // it (by how many merges lie between a contract and one that is no merged supplement, read from

@@ -66,6 +66,17 @@ QString writtenForAReprint()
            + QStringLiteral(" AND") + NoRecordNamesIt;
 }
 
+// Whether the number may be filled as `fill` fills it (in a book open to the department), read
+// without writing: for a judgement before a window's question.
+bool fillable(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode, bool writtenHere)
+{
+    const QString condition = (writtenHere ? writtenForAReprint() : blankNumber()) + openToDepartment();
+    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + condition,
+                      QVariantList{number.id, bookNumber, number.number} + common::departmentValues(deptCode))
+               .toInt()
+           == 1;
+}
+
 bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const BillColumns &columns,
           bool writtenHere = false)
 {
@@ -242,6 +253,7 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
 Done judgeVoidBlankNumbers(const QList<int> &ids, const QString &deptCode)
 {
     return attempt([&] {
+        judgeRight({}, contractsMenuRight());
         requireEachNumber(ids, storedNumbers(ids), deptCode, [&](const ReceiptNumber &number, const QString &book) {
             return blankNumberOpen(number, book, deptCode);
         });
@@ -275,6 +287,7 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
 Done judgeVoidSpoiledPrint(int id, int writtenId)
 {
     return attempt([&] {
+        judgeRight({}, contractsMenuRight());
         db::Query row = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE ID = ?"), {id});
         const QString number = row.next() ? row.value(0).toString() : QString();
         row.finish();
@@ -342,14 +355,15 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
     return s;
 }
 
+// An invoice line is one with its item's name (readInvoiceLines); it names its item by the code.
+bool namesItem(const InvoiceLine &l) { return !l.item.isEmpty() && !l.itemCode.isEmpty(); }
+
 // A line that names its charge item (a front desk's line) takes the item's facts as the office's
 // settings hold them in the write, as every receipt's line does (settledLines: a rate changed
 // since the window read it is refused); a line without one stores what it says. The receipt's tax
 // is then its lines' again.
 void settleItemLines(const QString &officeCode, CustomAmounts &read, ReceiptStart &s)
 {
-    // An invoice line is one with its item's name (readInvoiceLines); it names its item by the code.
-    const auto namesItem = [](const InvoiceLine &l) { return !l.item.isEmpty() && !l.itemCode.isEmpty(); };
     std::vector<InvoiceLine> named;
     for (const InvoiceLine &l : read.lines)
         if (namesItem(l))
@@ -422,6 +436,15 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
     t.commit();
 }
 
+namespace {
+NotClaimedTexts customNumberTexts(const ReceiptNumber &n)
+{
+    return {QStringLiteral("票据编号 ") + n.number, QStringLiteral("，请重新选择票据簿"),
+            QStringLiteral("票据编号 %1 已核销，请重新选择票据编号").arg(n.number),
+            QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(n.number)};
+}
+} // namespace
+
 Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
 {
     return attempt([&]() -> ReceiptNumber {
@@ -434,10 +457,7 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
         const bool again = r.writtenId != 0 && r.number.id == r.writtenId;
         requireWrite("saveOnBlankNumber");
         if (!fill(r.number, r.bookNumber, &s.contract.department, customColumns(r, s, false), again))
-            throw numberNotClaimed(r.bookNumber, s.contract.department, r.number.id,
-                                   {QStringLiteral("票据编号 ") + r.number.number, QStringLiteral("，请重新选择票据簿"),
-                                    QStringLiteral("票据编号 %1 已核销，请重新选择票据编号").arg(r.number.number),
-                                    QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number)});
+            throw numberNotClaimed(r.bookNumber, s.contract.department, r.number.id, customNumberTexts(r.number));
         saveReceiptLines(r.number.id, r.bookNumber, r.number.number, read.lines);
         w.commit();
         if (contract)
@@ -462,6 +482,34 @@ Result<ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r)
         if (contract)
             contract->commit();
         return n;
+    });
+}
+
+Done judgeCustomReceipt(const CustomReceipt &r, bool onBlankNumber)
+{
+    return attempt([&] {
+        judgeRight(r.contractNumber, contractsMenuRight());
+        const CustomAmounts read = readCustomReceipt(r);
+        const QString dept = r.contractNumber.isEmpty() ? r.department : receivableContract(r.contractNumber).department;
+        std::vector<InvoiceLine> named;
+        for (const InvoiceLine &l : read.lines)
+            if (namesItem(l))
+                named.push_back(l);
+        if (!named.empty())
+            if (const Result<std::vector<InvoiceLine>> settled = checkLineSettings(r.officeCode, named); !settled)
+                throw Refused(settled.refusal());
+        (void)operatorName(r.userId, QStringLiteral("开具票据"));
+        // The number this window wrote for a print that went wrong takes the print again.
+        if (onBlankNumber && !fillable(r.number, r.bookNumber, dept, r.writtenId != 0 && r.number.id == r.writtenId))
+            throw numberNotClaimed(r.bookNumber, dept, r.number.id, customNumberTexts(r.number));
+    });
+}
+
+Done judgeVoidFailedPrint(const QString &userId)
+{
+    return attempt([&] {
+        judgeRight({}, contractsMenuRight());
+        (void)operatorName(userId, QStringLiteral("作废票据"));
     });
 }
 

@@ -129,12 +129,20 @@ Result<common::ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r);
 // Number-less layout: the next number of the book (its 编号字) with the receipt (收款日期 the
 // collection date) and its lines, in one write on the book; a number taken meanwhile is passed over.
 Result<common::ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r);
+// Their refusals as the rows stand, writing nothing: the receipt desk's right, the lines and the
+// total, the contract's, the lines by the office's settings, the user in the staff file and, for
+// saveOnBlankNumber (`onBlankNumber`), the number no longer blank or its book closed to the
+// department (Kind::NumberTaken). The print window judges them before its question of a printer.
+Done judgeCustomReceipt(const CustomReceipt &r, bool onBlankNumber);
 // Replaces the lines of a receipt with lines the custom receipt has read. Only inside a ledger write.
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<InvoiceLine> &lines);
 // Gives up a number-less receipt whose print failed: voids it (作废原因 '打印失败', 作废人 the name the
 // staff file holds for the user's 工号) while it is not voided yet. Refused (Refusal::Kind::NumberTaken)
 // when it is voided or written off already; refused, nothing voided, for a 工号 no employee has.
 Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userId, const QDateTime &at);
+// Its refusals that void nothing whichever receipt it is (the receipt desk's right, a 工号 no
+// employee has), writing nothing: the print window judges them before its question.
+Done judgeVoidFailedPrint(const QString &userId);
 
 // ---- Numbers printed from a print file, VAT export ----
 

@@ -133,6 +133,7 @@ bool judgeNodeDelete(const QString &contractNumber, const NodeAsRead &node)
 Done judgeControlNodeDelete(const QString &contractNumber, int shownId, const NodeAsRead &node)
 {
     return attempt([&] {
+        judgeRight(contractNumber);
         requireShownContractAllowing(contractNumber, shownId, ContractAction::ChangePerformancePlan);
         judgeNodeDelete(contractNumber, node);
     });
@@ -172,6 +173,7 @@ Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId
 Done judgeNodeFileDelete(const QString &contractNumber, int shownId, qint64 fileId)
 {
     return attempt([&] {
+        judgeRight(contractNumber);
         requireShownContractAllowing(contractNumber, shownId, ContractAction::CheckPerformance);
         const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
         if (!node.isNull()) // (a file deleted elsewhere first is told by the delete, which takes it from the strip)

@@ -519,7 +519,10 @@ JudgedSave judgeSave(const ShownPlan &shown, const QList<PlanRow> &rows, const Q
 
 Done checkSavePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read)
 {
-    return attempt([&] { judgeSave(shown, rows, read, false); });
+    return attempt([&] {
+        judgeRight(shown.contractNumber);
+        judgeSave(shown, rows, read, false);
+    });
 }
 
 Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read,
@@ -601,7 +604,10 @@ void judgeClear(const ChangeablePlan &plan, const QString &contractNumber, const
 
 Done checkDeletePlanRow(const ShownPlan &shown, const PlanRow &line)
 {
-    return attempt([&] { judgeDelete(planToChange(shown, false), line); });
+    return attempt([&] {
+        judgeRight(shown.contractNumber);
+        judgeDelete(planToChange(shown, false), line);
+    });
 }
 
 Result<bool> deletePlanRow(const ShownPlan &shown, const PlanRow &line)
@@ -619,7 +625,10 @@ Result<bool> deletePlanRow(const ShownPlan &shown, const PlanRow &line)
 
 Done checkClearPlan(const ShownPlan &shown, const QList<PlanRow> &read)
 {
-    return attempt([&] { judgeClear(planToChange(shown, false), shown.contractNumber, read); });
+    return attempt([&] {
+        judgeRight(shown.contractNumber);
+        judgeClear(planToChange(shown, false), shown.contractNumber, read);
+    });
 }
 
 Done clearPlan(const ShownPlan &shown, const QList<PlanRow> &read)

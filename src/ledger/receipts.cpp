@@ -143,8 +143,6 @@ DecimalText receiptRemainder(const QString &contractNumber)
     return planMoney(PlanKind::Receipt, contractNumber).remainder;
 }
 
-namespace {
-
 // The contract as stored, refused when it cannot take a receipt now.
 ContractFacts receivableContract(const QString &contractNumber)
 {
@@ -157,8 +155,6 @@ ContractFacts receivableContract(const QString &contractNumber)
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
     return *c;
 }
-
-} // namespace
 
 ContractFacts receivingContract(const QString &contractNumber)
 {
@@ -490,6 +486,7 @@ void judgeBooking(const ContractFacts &c, const BillDraft &d)
 Done judgeReceipt(const BillDraft &d)
 {
     return attempt([&] {
+        judgeRight(d.contractNumber);
         const ContractFacts c = receivableContract(d.contractNumber);
         refuseWhileInvoicePending(c);
         judgeBooking(c, d);
@@ -597,6 +594,7 @@ Done judgeReceiptWithoutPrinting(const ReceiptInput &in)
     if (in.bookNumber.isEmpty())
         return Refusal{QStringLiteral("请选择票据簿！")};
     return attempt([&] {
+        judgeRight(in.contractNumber);
         const ContractFacts c = receivableContract(in.contractNumber);
         refuseWhileInvoicePending(c);
         if (!numberedHere(in.bookNumber)) {

@@ -61,6 +61,8 @@ common::DecimalText receiptRemainder(const QString &contractNumber);
 // contract's lines: the caller's write locks the main contract first
 // (ContractWrite::Lock::WithPlanOwner); one merged since that write looked is locked here.
 ContractFacts receivingContract(const QString &contractNumber);
+// The same refusals of the contract as stored, read outside a write, for a judgement.
+ContractFacts receivableContract(const QString &contractNumber);
 
 // The account of the receipt's records: the account of its first line with an item.
 QString receiptSubject(const std::vector<InvoiceLine> &lines);

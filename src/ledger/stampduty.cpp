@@ -144,6 +144,11 @@ void declareGroup(const std::vector<DutyEntry> &group, const QDate &day, StampDu
 
 } // namespace
 
+Done judgeStampDutyDeclaration()
+{
+    return attempt([] { judgeRight({}, PostRight::menuItem(stampDutyMenuItem())); });
+}
+
 Result<StampDutyDeclaration> declareStampDuty(const std::vector<ListedDuty> &listed, const QDate &day)
 {
     return attempt([&] {

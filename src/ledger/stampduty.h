@@ -48,5 +48,8 @@ struct ListedDuty {
 // (voided, suspended, deleted ...) or was changed elsewhere since is not written and is named in
 // `skipped`. A database failure ends the run; the groups written before it stay declared.
 Result<StampDutyDeclaration> declareStampDuty(const std::vector<ListedDuty> &listed, const QDate &day);
+// Its refusal of the whole declaration, writing nothing: the post without the report's menu item,
+// which every write of the declaration asks. The report judges it before its question.
+Done judgeStampDutyDeclaration();
 
 } // namespace ledger

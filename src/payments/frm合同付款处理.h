@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class QCheckBox;
@@ -91,6 +92,16 @@ public:
     // the rows as stored once it has taken away what it added for the claim.
     bool CheckBudgetAndSubmit();
     std::optional<ledger::Refusal> RefusedClaim;
+    // The claim as the window holds it, for the ledger's judgement and its command (the budget year
+    // and the previous-year flag as the budget's question left them: none yet).
+    ledger::ClaimInput claimInput() const;
+    // The budget's month of cut-off for the previous year (SystemSetup 上年度预算截止月份), or the
+    // refusal when it is not set or no whole number.
+    std::variant<int, ledger::Refusal> budgetCutOff() const;
+    // The budget of the claim's subject and department in the year of `budgetDate`: the refusal
+    // when there is no plan with the subject's line or the payment does not fit, the balance shown
+    // in txtMoney; none when it fits.
+    std::optional<ledger::Refusal> budgetRefusal(const QDate &budgetDate);
     // The plans read again while a payment is being entered (a line paid, deleted or voided on
     // another workstation): the rows picked stay picked, by their line's ID, with the amounts
     // entered on them while they still fit; the typed total of an open contract and the tax rate

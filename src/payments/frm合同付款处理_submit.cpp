@@ -152,23 +152,14 @@ void frm合同付款处理::Command1_Click()
     if (!tax || tax->negative)
         return stop(QStringLiteral("发票税额【") + Text13->text() + QStringLiteral("】不是有效的金额，请检查！"), Text13);
     // The contract as stored now (gone, no longer taking a payment, its setting or department
-    // changed) is told before the questions.
+    // changed) is told before the checks of the tax.
     try {
-        ledger::ClaimInput payment;
-        payment.contractNumber = Text3[0]->text();
-        payment.openContract = Label5->text() == QStringLiteral("开口合同");
-        payment.deptCode = deptCode();
-        if (const ledger::Done judged = ledger::judgeClaimContract(payment); !judged) {
+        if (const ledger::Done judged = ledger::judgeClaimContract(claimInput()); !judged) {
             refusedOnStoredRows(judged.refusal());
             return;
         }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage({}, e);
-        return;
-    }
-    if (ledger::cents(*tax).isZero()
-        && !ask(QStringLiteral("是否允许发票税额为零？\n\n当发票税额为零时，税率填零！"))) {
-        Text13->setFocus();
         return;
     }
     const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
@@ -187,23 +178,37 @@ void frm合同付款处理::Command1_Click()
         return stop(QStringLiteral("发票税率为必填项，税率可以填零！"), Text19, QStringLiteral("状态：发票税金的税率没有输入！"),
                     rateMissing);
     }
-    // The invoice as the claim command reads it (its tax against its amount and rate) and the
-    // payment against it, gross or net by the contract's stored 是否含税: told as the command would
-    // refuse them, before the questions to come (the open contract's payment, the previous year's
-    // budget).
+    // Everything the claim command would refuse as the rows stand, told before the questions (the
+    // tax of zero, the open contract's payment, the previous year's budget): the invoice as the
+    // command reads it (its tax against its amount and rate) and the payment against it, gross or
+    // net by the contract's stored 是否含税; then the handler, the payee account, the picked lines
+    // (one paid, voided or deleted elsewhere meanwhile), the approval route and the post's right;
+    // and a budget whose year no question picks. The command judges all again when it writes.
     try {
-        ledger::ClaimInput payment;
-        payment.contractNumber = Text3[0]->text();
-        payment.openContract = Label5->text() == QStringLiteral("开口合同");
-        payment.deptCode = deptCode();
-        payment.amountText = Text1->text();
-        payment.invoiceAmountText = Text12->text();
-        payment.invoiceTaxText = Text13->text();
-        payment.taxRateText = Text19->text();
+        const ledger::ClaimInput payment = claimInput();
         if (const ledger::Done judged = ledger::judgeClaimAgainstInvoice(payment); !judged)
             return stop(judged.message(), Text12);
+        if (const ledger::Done judged = ledger::judgeClaim(payment); !judged) {
+            if (judged.refusal().kind == ledger::Refusal::Kind::NoRoute)
+                Label2->setText(QStringLiteral("状态：获取合同审批路径失败！"));
+            refusedOnStoredRows(judged.refusal());
+            return;
+        }
+        if (Combo2->currentText() == QStringLiteral("预算")) {
+            const std::variant<int, ledger::Refusal> cutOff = budgetCutOff();
+            if (const auto *refused = std::get_if<ledger::Refusal>(&cutOff))
+                return stop(refused->text);
+            if (QDate::currentDate().month() > std::get<int>(cutOff))
+                if (const std::optional<ledger::Refusal> refused = budgetRefusal(QDate::currentDate()))
+                    return stop(refused->text);
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage({}, e);
+        return;
+    }
+    if (ledger::cents(*tax).isZero()
+        && !ask(QStringLiteral("是否允许发票税额为零？\n\n当发票税额为零时，税率填零！"))) {
+        Text13->setFocus();
         return;
     }
     const bool open = Label5->text() == QStringLiteral("开口合同");
@@ -406,6 +411,75 @@ void frm合同付款处理::followStatusFault()
     ShownFault = {};
 }
 
+ledger::ClaimInput frm合同付款处理::claimInput() const
+{
+    ledger::ClaimInput in;
+    in.contractNumber = Text3[0]->text();
+    in.openContract = Label5->text() == QStringLiteral("开口合同");
+    in.payDate = DTPicker1->date();
+    in.deptCode = deptCode();
+    in.handlingDept = Text8->property("Tag").toString();
+    in.category = Combo3->currentText();
+    in.nature = Combo2->currentText();
+    in.method = Combo1->currentText();
+    in.payee = Text5->text();
+    in.payeeAccount = Text7->property("Tag").toString();
+    in.payeeBank = Text6->text();
+    in.payeeAccountId = PayeeAccountId;
+    in.handlerId = Combo4->currentData().toString();
+    in.remark = Text20->text();
+    in.summary = Text17->text();
+    in.subject = Text10->text();
+    in.taxSubject = Text16->text();
+    in.invoiceNumber = Text4->text();
+    in.amountText = Text1->text();
+    in.invoiceAmountText = Text12->text();
+    in.invoiceTaxText = Text13->text();
+    in.taxRateText = Text19->text();
+    if (!in.openContract) {
+        const grid::FlexGrid &g = *MSFlexGrid1;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (!isPicked(r) || g.TextMatrix(r, 本次).isEmpty())
+                continue;
+            in.lines.push_back({g.TextMatrix(r, 计划ID).toInt(), g.TextMatrix(r, 本次)});
+        }
+    }
+    for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
+        const bool picture = MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片");
+        in.attachments.push_back({picture, MSFlexGrid4->TextMatrix(r, 2), picture ? MSFlexGrid4->TextMatrix(r, 3) : QString()});
+    }
+    in.userId = shell::Session::signIn().CurrentUserId;
+    in.budgetDate = QDate::currentDate();
+    in.now = QDateTime::currentDateTime();
+    return in;
+}
+
+std::variant<int, ledger::Refusal> frm合同付款处理::budgetCutOff() const
+{
+    const QVariant setting = db::scalar(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {QStringLiteral("上年度预算截止月份")});
+    bool ok = false;
+    const int cutOff = setting.toString().trimmed().toInt(&ok);
+    if (!setting.isValid() || !ok)
+        return ledger::Refusal{QStringLiteral("系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！")};
+    return cutOff;
+}
+
+std::optional<ledger::Refusal> frm合同付款处理::budgetRefusal(const QDate &budgetDate)
+{
+    const QString dept = deptCode();
+    // No plan, or a plan without the subject's line: the message names which.
+    if (const ledger::Done line = ledger::checkBudgetLine(dept, Text3[5]->text(), budgetDate.year(), Text10->text()); !line)
+        return line.refusal();
+    // The budget pays what the claim books: the invoice amount less its tax.
+    const DecimalText booked = ledger::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
+                                               payments::readAmount(Text13->text()).value_or(DecimalText{}));
+    const ledger::BudgetCheck check = ledger::GetBudgetBalance(Text10->text(), booked, budgetDate, dept);
+    txtMoney->setText(check.balanceText);
+    if (!check.fits)
+        return ledger::Refusal{ledger::overBudgetText(check, Text10->text(), dept)};
+    return std::nullopt;
+}
+
 bool frm合同付款处理::CheckBudgetAndSubmit()
 {
     // A refusal is shown once, in its own words and under its own title, and ends the submission.
@@ -413,20 +487,16 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         platform::Prompt::show(refusal.text, refusal.title, platform::PromptIcon::Information);
         return false;
     };
-    const QString dept = deptCode();
     const bool budget = Combo2->currentText() == QStringLiteral("预算");
     QDate budgetDate = QDate::currentDate();
     bool previousYear = false;
     try {
         if (budget) {
-            const QVariant setting = db::scalar(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"),
-                                                {QStringLiteral("上年度预算截止月份")});
-            bool ok = false;
-            const int cutOff = setting.toString().trimmed().toInt(&ok);
-            if (!setting.isValid() || !ok)
-                return fail({QStringLiteral("系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！")});
+            const std::variant<int, ledger::Refusal> cutOff = budgetCutOff();
+            if (const auto *refused = std::get_if<ledger::Refusal>(&cutOff))
+                return fail(*refused);
             const QDate today = QDate::currentDate();
-            if (today.month() <= cutOff) {
+            if (today.month() <= std::get<int>(cutOff)) {
                 const QString last = QString::number(today.year() - 1);
                 if (ask(QStringLiteral("【") + last + QStringLiteral("】预算年度尚未结束，允许使用该年度预算！\n\n您是否使用同意使用【") + last
                         + QStringLiteral("】年度预算？"))) {
@@ -437,57 +507,14 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
                     DTPicker1->setDate(today);
                 }
             }
-            // No plan, or a plan without the subject's line: the message names which.
-            if (const ledger::Done line = ledger::checkBudgetLine(dept, Text3[5]->text(), budgetDate.year(), Text10->text()); !line)
-                return fail(line.refusal());
-            // The budget pays what the claim books: the invoice amount less its tax.
-            const DecimalText booked = ledger::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
-                                                       payments::readAmount(Text13->text()).value_or(DecimalText{}));
-            const ledger::BudgetCheck check = ledger::GetBudgetBalance(Text10->text(), booked, budgetDate, dept);
-            txtMoney->setText(check.balanceText);
-            if (!check.fits)
-                return fail({ledger::overBudgetText(check, Text10->text(), dept)});
+            // The budget of the year the answer chose (told before the questions where none was
+            // asked); the command checks it again under the budget's lock.
+            if (const std::optional<ledger::Refusal> refused = budgetRefusal(budgetDate))
+                return fail(*refused);
         }
-        ledger::ClaimInput in;
-        in.contractNumber = Text3[0]->text();
-        in.openContract = Label5->text() == QStringLiteral("开口合同");
-        in.payDate = DTPicker1->date();
-        in.deptCode = dept;
-        in.handlingDept = Text8->property("Tag").toString();
-        in.category = Combo3->currentText();
-        in.nature = Combo2->currentText();
-        in.method = Combo1->currentText();
-        in.payee = Text5->text();
-        in.payeeAccount = Text7->property("Tag").toString();
-        in.payeeBank = Text6->text();
-        in.payeeAccountId = PayeeAccountId;
-        in.handlerId = Combo4->currentData().toString();
-        in.remark = Text20->text();
-        in.summary = Text17->text();
-        in.subject = Text10->text();
-        in.taxSubject = Text16->text();
-        in.invoiceNumber = Text4->text();
-        in.amountText = Text1->text();
-        in.invoiceAmountText = Text12->text();
-        in.invoiceTaxText = Text13->text();
-        in.taxRateText = Text19->text();
-        if (!in.openContract) {
-            grid::FlexGrid &g = *MSFlexGrid1;
-            for (int r = 1; r < g.Rows(); ++r) {
-                if (!isPicked(r) || g.TextMatrix(r, 本次).isEmpty())
-                    continue;
-                in.lines.push_back({g.TextMatrix(r, 计划ID).toInt(), g.TextMatrix(r, 本次)});
-            }
-        }
-        for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
-            const bool picture = MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片");
-            in.attachments.push_back({picture, MSFlexGrid4->TextMatrix(r, 2),
-                                      picture ? MSFlexGrid4->TextMatrix(r, 3) : QString()});
-        }
-        in.userId = shell::Session::signIn().CurrentUserId;
+        ledger::ClaimInput in = claimInput();
         in.previousYear = previousYear;
         in.budgetDate = budgetDate;
-        in.now = QDateTime::currentDateTime();
 
         Label2->setText(QStringLiteral("状态：正在处理报销凭证..."));
         platform::showProgress();

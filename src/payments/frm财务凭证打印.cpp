@@ -203,14 +203,18 @@ void frm财务凭证打印::Command1_Click()
     if (m_pageCount < 1 || VoucherClaimIds.empty())
         return;
     try {
+        // The pages' vouchers are read together, before anything is asked: a claim gone meanwhile
+        // is told before the question of the printer. They are let go however the job ends.
+        m_printing = payments::loadVouchers(VoucherClaimIds);
+        const auto release = qScopeGuard([this] { m_printing.clear(); });
+        for (const payments::VoucherData &v : m_printing)
+            if (!v.found)
+                throw std::runtime_error(QStringLiteral("报销单【%1】不存在或其部门已不存在！").arg(v.claimId).toStdString());
         // A chosen printer that is gone: printed elsewhere only when the user says so.
         if (!platform::PrinterChoice::confirmPrinterInUse())
             return;
         // One job: the claims are stamped only once the printer took every page.
         platform::Printer printer(QStringLiteral("财务凭证"));
-        // The pages' vouchers are read together; they are let go however the job ends.
-        m_printing = payments::loadVouchers(VoucherClaimIds);
-        const auto release = qScopeGuard([this] { m_printing.clear(); });
         std::vector<int> printed;
         for (int page = 1; page <= m_pageCount; ++page) {
             PrintCertificate(printer, page);

@@ -298,20 +298,22 @@ void frm增值税发票打印::票据类型列表()
 void frm增值税发票打印::onTypeChosen()
 {
     const QString entry = Combo1->currentText();
-    if (entry != m_savedType
-        && ask(QStringLiteral("您选择了") + entry
-               + QStringLiteral("这个票据类型，为增票的票据类型，是否要保存这个选择？") + kCrLf
-               + QStringLiteral("(保存这个选择后，以后每次进入这个窗体时就不必选择了)") + kCrLf + kCrLf
-               + QStringLiteral("[是] 保存     [否] 不保存"))) {
+    if (entry != m_savedType) {
+        // A type the choice file cannot hold is told in place of the question, whose 是 could not save it.
         if (const QString lacking = platform::gbkRefusal({{QStringLiteral("票据类型"), entry}},
                                                          QStringLiteral("选择文件存不下它，这个选择没有保存！"));
             !lacking.isEmpty())
             Prompt::show(lacking);
-        else if (const platform::FileWritten written = platform::writeGbkLines(typeFilePath(), {entry}))
-            m_savedType = entry;
-        else
-            Prompt::show(QStringLiteral("无法写入文件") + QDir::toNativeSeparators(typeFilePath()) + QStringLiteral("\r\n")
-                         + written.reason());
+        else if (ask(QStringLiteral("您选择了") + entry
+                     + QStringLiteral("这个票据类型，为增票的票据类型，是否要保存这个选择？") + kCrLf
+                     + QStringLiteral("(保存这个选择后，以后每次进入这个窗体时就不必选择了)") + kCrLf + kCrLf
+                     + QStringLiteral("[是] 保存     [否] 不保存"))) {
+            if (const platform::FileWritten written = platform::writeGbkLines(typeFilePath(), {entry}))
+                m_savedType = entry;
+            else
+                Prompt::show(QStringLiteral("无法写入文件") + QDir::toNativeSeparators(typeFilePath()) + QStringLiteral("\r\n")
+                             + written.reason());
+        }
     }
     票据簿列表();
 }

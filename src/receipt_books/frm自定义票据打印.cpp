@@ -779,26 +779,40 @@ void frm自定义票据打印::onPrint()
     if (!m_layout || m_printBlocked)
         return;
     const bool managed = m_layout->managedNumbers;
+    const bool saving = Command1->text() == QStringLiteral("打印");
+    // A number taken elsewhere meanwhile (or its book closed): the books offered again to choose another.
+    const auto refused = [this](const ledger::Refusal &refusal) {
+        Prompt::show(refusal.text, refusal.title);
+        if (refusal.kind == ledger::Refusal::Kind::NumberTaken) {
+            reofferBooks();
+            Command1->setEnabled(false);
+            onPicker();
+        }
+    };
+    // What the save would refuse as the rows stand is told before the question of a chosen
+    // printer that is gone; the save judges again.
+    if (saving) {
+        if (managed && Combo2->currentIndex() < 0) {
+            Prompt::show(QStringLiteral("请确定票据编号"));
+            return;
+        }
+        try {
+            if (const ledger::Done judged = ledger::judgeCustomReceipt(draft(), managed); !judged)
+                return refused(judged.refusal());
+        } catch (const std::exception &e) {
+            common::ErrorNumberMessage(e);
+            return;
+        }
+    }
     // A chosen printer that is gone: asked before the receipt is saved, so that No writes nothing.
     if (!platform::PrinterChoice::confirmPrinterInUse())
         return;
-    if (Command1->text() == QStringLiteral("打印")) {
+    if (saving) {
         try {
             if (managed) {
-                if (Combo2->currentIndex() < 0) {
-                    Prompt::show(QStringLiteral("请确定票据编号"));
-                    return;
-                }
                 const ledger::Result<common::ReceiptNumber> r = ledger::saveOnBlankNumber(draft());
-                if (!r) {
-                    Prompt::show(r.refusal().text, r.refusal().title);
-                    if (r.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
-                        reofferBooks();
-                        Command1->setEnabled(false);
-                        onPicker();
-                    }
-                    return;
-                }
+                if (!r)
+                    return refused(r.refusal());
                 m_receiptNumber = r->number;
                 m_receiptId = r->id;
             } else {
@@ -869,6 +883,16 @@ void frm自定义票据打印::handBackConfirmed(const QString &book, const QStr
 bool frm自定义票据打印::onLeave()
 {
     if (Command1->text() == QStringLiteral("重新打印")) {
+        // What would keep the void from being made is told before the question; the window stays.
+        try {
+            if (const ledger::Done judged = ledger::judgeVoidFailedPrint(shell::Session::signIn().CurrentUserId); !judged) {
+                Prompt::show(judged.refusal().text, judged.refusal().title);
+                return false;
+            }
+        } catch (const std::exception &e) {
+            common::ErrorNumberMessage(e);
+            return false;
+        }
         if (Prompt::show(QStringLiteral("确认不再重新打印票据？\r\n如果您选择[是]，系统将自动作废该票据"), {},
                          PromptIcon::Question, PromptButtons::YesNo)
             != PromptAnswer::Yes)

@@ -387,14 +387,15 @@ bool frm合同收款::allElectricChecksPass()
         showPendingRetry();
         return false;
     }
-    if (platform::Prompt::show(QStringLiteral("您确定要开具“全电发票%1”吗？").arg(Option4->isChecked() ? QStringLiteral("普票") : QStringLiteral("专票")),
-                               QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
-        != platform::PromptAnswer::Yes)
-        return false;
+    // So are the lines the invoice cannot take.
     if (!CheckLeaseItemCount()) {
         inform(QStringLiteral("有多行“特定约束类型代码”为06的项目，\n代码为06的开票项目只能开具一条！\n\n请重新选择开票项目！"));
         return false;
     }
+    if (platform::Prompt::show(QStringLiteral("您确定要开具“全电发票%1”吗？").arg(Option4->isChecked() ? QStringLiteral("普票") : QStringLiteral("专票")),
+                               QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+        != platform::PromptAnswer::Yes)
+        return false;
     return true;
 }
 

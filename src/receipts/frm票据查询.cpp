@@ -418,10 +418,7 @@ void frm票据查询::Command2_Click()
         return;
     const QDate date = DTPicker1->date();
     const QString dateText = common::dateText(date);
-    if (platform::Prompt::show(QStringLiteral("确认预开票据收款？\n收款日期为：") + dateText, {},
-                               platform::PromptIcon::Information, platform::PromptButtons::YesNo)
-        != platform::PromptAnswer::Yes)
-        return;
+    // A payee not chosen, a date before the bill's issue: told before the question.
     if (Combo3->currentIndex() < 0) {
         platform::Prompt::show(QStringLiteral("请确定收款人"), {}, platform::PromptIcon::None);
         return;
@@ -431,6 +428,10 @@ void frm票据查询::Command2_Click()
         platform::Prompt::show(QStringLiteral("收款日期不能小于开票日期！"), {}, platform::PromptIcon::Information);
         return;
     }
+    if (platform::Prompt::show(QStringLiteral("确认预开票据收款？\n收款日期为：") + dateText, {},
+                               platform::PromptIcon::Information, platform::PromptButtons::YesNo)
+        != platform::PromptAnswer::Yes)
+        return;
     const receipts::ContractBill &b = Bills[size_t(k)];
     const QString payee = Combo3->currentText();
     if (!runAction([&] { return ledger::collectBill(b.seen(), date, payee, Combo2->currentText()); }, {}))

@@ -343,11 +343,21 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
 
 void frm合同印花税明细表::Command3_Click()
 {
+    // Nothing listed, nothing to ask about; a post without the right is told before the question.
+    if (MSFlexGrid1->Rows() <= 1)
+        return;
+    try {
+        if (const ledger::Done judged = ledger::judgeStampDutyDeclaration(); !judged) {
+            platform::Prompt::show(judged.refusal().text, judged.refusal().title, PromptIcon::Information);
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return;
+    }
     if (platform::Prompt::show(QStringLiteral("您确定要做印花税申报处理？"), kTitle, PromptIcon::Question,
                                platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
-        return;
-    if (MSFlexGrid1->Rows() <= 1)
         return;
     std::vector<ledger::ListedDuty> listed;
     std::vector<int> rows;

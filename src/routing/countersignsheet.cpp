@@ -80,6 +80,10 @@ struct Section {
     QString head, row, tail;
 };
 
+// The row markers of the plan and subject sections.
+const QString kPlanMarker = QStringLiteral("<TR id=计划");
+const QString kSubjectMarker = QStringLiteral("<TR id=标的");
+
 Section split(const QString &tmpl, const QString &marker, const QString &settingCode)
 {
     const qsizetype at = tmpl.indexOf(marker);
@@ -233,7 +237,7 @@ QString fillPlanSection(const QString &tmpl, bool receivable, const std::vector<
         return {};
     QString t = tmpl;
     t.replace(QStringLiteral("《收付款计划》"), receivable ? QStringLiteral("收款计划") : QStringLiteral("付款计划"));
-    const Section s = split(t, QStringLiteral("<TR id=计划"), kPlanCode);
+    const Section s = split(t, kPlanMarker, kPlanCode);
     QString body;
     common::DecimalText total;
     int n = 0;
@@ -252,7 +256,7 @@ QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &r
 {
     if (tmpl.isEmpty() || rows.empty())
         return {};
-    const Section s = split(tmpl, QStringLiteral("<TR id=标的"), kSubjectCode);
+    const Section s = split(tmpl, kSubjectMarker, kSubjectCode);
     QString body;
     common::DecimalText quantity, amount;
     int n = 0;
@@ -302,6 +306,14 @@ std::vector<SubjectRow> subjectRows(const QString &contractNumber)
     while (q.next())
         rows.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
     return rows;
+}
+
+void checkSheetTemplates(const SheetTemplates &t, const QString &contractNumber)
+{
+    if (!t.plan.isEmpty() && !planRows(contractNumber, receivableContract(contractNumber)).empty())
+        (void)split(t.plan, kPlanMarker, kPlanCode);
+    if (!t.subject.isEmpty() && !subjectRows(contractNumber).empty())
+        (void)split(t.subject, kSubjectMarker, kSubjectCode);
 }
 
 FilledSheet fillSheet(const SheetTemplates &t, const SheetHeader &h, bool receivable, const SheetStyle &style)

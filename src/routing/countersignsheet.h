@@ -66,6 +66,9 @@ struct FilledSheet {
     QString page, plan, subject;
 };
 FilledSheet fillSheet(const SheetTemplates &t, const SheetHeader &h, bool receivable, const SheetStyle &style = {});
+// Throws the SheetTemplateError fillSheet would throw for the contract's rows as stored (a section
+// that has rows and cannot be split), filling nothing: for a window to tell before its questions.
+void checkSheetTemplates(const SheetTemplates &t, const QString &contractNumber);
 
 } // namespace routing
 

@@ -1,7 +1,8 @@
 // The signed-in post's right, checked by the ledger in every write on one contract: each command
 // called as its window calls it on the demo data, refused for a post that does not handle the
 // contract's department and type (nothing written, the post and the contract named), and done for
-// the post the README's table names. The commands of windows a menu item opens ask for that item;
+// the post the README's table names; the judgement a window asks before its question refuses
+// alike, and passes for that post. The commands of windows a menu item opens ask for that item;
 // the OA outcome copied at start asks nothing. The same commands, and the settings' saves, hold the
 // rows they compare with what their window showed till they commit (HeldComparisonsTest), and
 // every write on more than one contract takes their locks in one order (LockOrderTest).
@@ -68,10 +69,12 @@ Outcome outcome(const R &r)
 }
 
 // A command as its window calls it, on the contract; `prepare` adds the row it acts on (a node, a
-// line, a file) before the rows are compared.
+// line, a file) before the rows are compared. `judge`: the judgement its window asks before its
+// question, where there is one.
 struct Command {
     std::function<Outcome(const QString &contract, qint64 row)> run;
     std::function<qint64(const QString &contract)> prepare = {};
+    std::function<Outcome(const QString &contract, qint64 row)> judge = {};
 };
 template <class F>
 Command on(F f)
@@ -275,7 +278,7 @@ QString menuRefusal(const Post &p, const QString &item)
 std::map<QString, Command> contractCommands()
 {
     const QDate day(2026, 12, 15);
-    return {
+    std::map<QString, Command> commands{
         {"提交 (OA approval file)", on([](const QString &c) { return outcome(ledger::submitForApproval(c, contractId(c), {}, QDateTime(), {})); })},
         {"提交 (on its route)", on([](const QString &c) { return outcome(ledger::submitOnRoute(c, contractId(c), {}, {}, QDateTime(), {})); })},
         {"提交 (approved at once)", on([day](const QString &c) { return outcome(ledger::approveWithoutRoute(c, contractId(c), day)); })},
@@ -364,12 +367,61 @@ std::map<QString, Command> contractCommands()
                                                 QStringLiteral("张明"), QStringLiteral("银行转账")));
          })},
     };
+    const auto judged = [&](const char *name, std::function<Outcome(const QString &, qint64)> judge) {
+        commands.at(QString::fromUtf8(name)).judge = std::move(judge);
+    };
+    const auto life = [](ledger::ContractAction action, const QString &state) {
+        return [action, state](const QString &c, qint64) {
+            return outcome(ledger::judgeLifeAction(c, contractId(c), state.isEmpty() ? contractColumn(QStringLiteral("合同状态"), c).toString() : state, action));
+        };
+    };
+    judged("签订", life(ledger::ContractAction::Sign, QStringLiteral("审批通过")));
+    judged("合同生效", life(ledger::ContractAction::TakeEffect, QStringLiteral("签约中")));
+    judged("作废", life(ledger::ContractAction::Void, {}));
+    judged("中止", life(ledger::ContractAction::Suspend, QStringLiteral("履行中")));
+    judged("提交 (on its route)", [](const QString &c, qint64) { return outcome(ledger::judgeSubmissionAsShown(c, version(c))); });
+    judged("删除 (record form)", [](const QString &c, qint64) {
+        return outcome(ledger::judgeContractDelete(c, contractId(c), contractColumn(QStringLiteral("合同状态"), c).toString(), ledger::readContractAsShown(contractId(c))));
+    });
+    judged("删除 (list)", [](const QString &c, qint64) { return outcome(ledger::judgeContractDeleteById(contractId(c), c, ledger::readContractAsShown(contractId(c)))); });
+    judged("相关方删除", [](const QString &c, qint64) {
+        const int party = db::scalar(QStringLiteral("SELECT MIN(ID) FROM 合同相关方设置 WHERE 合同id = ?"), {contractId(c)}).toInt();
+        return outcome(ledger::judgeContractPartyDelete(c, version(c), party));
+    });
+    judged("标的删除", [](const QString &c, qint64 line) { return outcome(ledger::judgeSubjectLineDelete(c, version(c), int(line))); });
+    judged("附件删除", [](const QString &c, qint64 file) { return outcome(ledger::judgeContractAttachmentDelete(c, contractId(c), int(file))); });
+    judged("计划保存", [](const QString &c, qint64) {
+        const QList<ledger::PlanRow> loaded = TestDb::planAsRead(c);
+        QList<ledger::PlanRow> rows = loaded;
+        for (ledger::PlanRow &r : rows)
+            r.condition += QStringLiteral("（改）");
+        return outcome(ledger::checkSavePlan({c, contractId(c)}, rows, loaded));
+    });
+    judged("计划行删除", [](const QString &c, qint64) {
+        return outcome(ledger::checkDeletePlanRow({c, contractId(c)}, TestDb::planLineAsRead(c, db::scalar(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {c}).toLongLong())));
+    });
+    judged("计划清空", [](const QString &c, qint64) { return outcome(ledger::checkClearPlan({c, contractId(c)}, TestDb::planAsRead(c))); });
+    judged("控制节点删除", [](const QString &c, qint64 node) { return outcome(ledger::judgeControlNodeDelete(c, contractId(c), nodeAsRead(node))); });
+    judged("节点文件删除", [](const QString &c, qint64 file) { return outcome(ledger::judgeNodeFileDelete(c, contractId(c), file)); });
+    judged("付款 (报销单)", [](const QString &c, qint64) { return outcome(ledger::judgeClaim(claimDraft(c))); });
+    judged("收款 (不打印票据)", [](const QString &c, qint64) { return outcome(ledger::judgeReceiptWithoutPrinting(receiptDraft(c))); });
+    judged("收款 (全电发票)", [](const QString &c, qint64) { return outcome(ledger::judgeReceipt(receiptDraft(c))); });
+    const auto bill = [](ledger::BillAction action, const char *number) {
+        return [action, number](const QString &, qint64) {
+            return outcome(ledger::judgeBillAction(action, billOf(QStringLiteral("RK2025001"), QString::fromUtf8(number))));
+        };
+    };
+    judged("票据重开", bill(ledger::BillAction::Reissue, "0000098"));
+    judged("票据作废", bill(ledger::BillAction::Void, "0000098"));
+    judged("票据收款", bill(ledger::BillAction::Collect, "0000099"));
+    return commands;
 }
 
 // The commands of windows that a menu item opens, with the item they ask for.
 struct MenuCommand {
     QString item;
     std::function<Outcome()> run;
+    std::function<Outcome()> judge = {}; // the judgement its window asks before its question
 };
 std::map<QString, MenuCommand> menuCommands()
 {
@@ -385,7 +437,8 @@ std::map<QString, MenuCommand> menuCommands()
                            for (const reports::StampDutyRow &r : reports::QueryStampDuty(filter))
                                listed.push_back({r.id, r.version});
                            return outcome(ledger::declareStampDuty(listed, QDate(2026, 12, 15)));
-                       }}},
+                       },
+                       [] { return outcome(ledger::judgeStampDutyDeclaration()); }}},
         {"流转路径 增加", {ledger::contractsMenuItem(), [] {
                             const QString c = QStringLiteral("CG-00000002");
                             return outcome(ledger::addRouteStep(c, ledger::storedRoute(c), QStringLiteral("D03"), QStringLiteral("P03"), false));
@@ -400,6 +453,11 @@ std::map<QString, MenuCommand> menuCommands()
                            const int blank = books.empty() ? 0 : common::blankReceiptNumbers(books.front().bookNumber).front().id;
                            return outcome(ledger::voidBlankNumbers({blank}, QStringLiteral("D01"), QStringLiteral("打印错误"),
                                                                    QStringLiteral("1001"), now));
+                       },
+                       [] {
+                           const std::vector<common::ReceiptBook> books = common::openReceiptBooks(QStringLiteral("D01"), QStringLiteral("01"));
+                           const int blank = books.empty() ? 0 : common::blankReceiptNumbers(books.front().bookNumber).front().id;
+                           return outcome(ledger::judgeVoidBlankNumbers({blank}, QStringLiteral("D01")));
                        }}},
         {"导出文件编号", {ledger::contractsMenuItem(), [] {
                            return outcome(ledger::storeNumbering(QStringLiteral("01"), ledger::storedRowVersion(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), QStringLiteral("01")),
@@ -482,12 +540,22 @@ private slots:
         {
             HeldPost as(refusedDept, refusedPost);
             const QByteArray before = everything();
+            // Its window's judgement before the question refuses alike.
+            if (c.judge) {
+                const Outcome judged = c.judge(contract, row);
+                QVERIFY2(judged, "judged no refusal for a post without the right");
+                QCOMPARE(judged->text, handlerRefusal({refusedDept, refusedPost, refusedName}, contract));
+            }
             const Outcome refused = c.run(contract, row);
             QVERIFY2(refused, "done for a post without the right");
             QCOMPARE(refused->text, handlerRefusal({refusedDept, refusedPost, refusedName}, contract));
             QVERIFY(everything() == before);
         }
         HeldPost as(allowedDept, allowedPost);
+        if (c.judge) {
+            const Outcome judged = c.judge(contract, row);
+            QVERIFY2(!judged, qPrintable(judged ? judged->text : QString()));
+        }
         const QByteArray before = everything();
         const Outcome done = c.run(contract, row);
         QVERIFY2(!done, qPrintable(done ? done->text : QString()));
@@ -618,12 +686,22 @@ private slots:
         {
             HeldPost as(refusedDept, refusedPost);
             const QByteArray before = everything();
+            // Its window's judgement before the question refuses alike.
+            if (c.judge) {
+                const Outcome judged = c.judge();
+                QVERIFY2(judged, "judged no refusal for a post without the menu item");
+                QCOMPARE(judged->text, menuRefusal({refusedDept, refusedPost, refusedName}, c.item));
+            }
             const Outcome refused = c.run();
             QVERIFY2(refused, "done for a post without the menu item");
             QCOMPARE(refused->text, menuRefusal({refusedDept, refusedPost, refusedName}, c.item));
             QVERIFY(everything() == before);
         }
         HeldPost as(allowedDept, allowedPost);
+        if (c.judge) {
+            const Outcome judged = c.judge();
+            QVERIFY2(!judged, qPrintable(judged ? judged->text : QString()));
+        }
         const QByteArray before = everything();
         const Outcome done = c.run();
         QVERIFY2(!done, qPrintable(done ? done->text : QString()));

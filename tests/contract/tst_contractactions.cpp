@@ -151,12 +151,13 @@ private slots:
         form->Text1.setText(12, date);
         form->Text1.setText(13, reason);
         QTest::mouseClick(form->Command19, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().first(), QStringLiteral("确定要中止本合同履行吗？"));
         QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), status);
         if (date.isEmpty()) {
-            QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入中止日期！"));
+            // Told before the question, which is not asked.
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请输入中止日期！")});
             return;
         }
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("确定要中止本合同履行吗？"));
         QCOMPARE(column(QStringLiteral("中止原因"), QStringLiteral("C-1")).isNull(), storedReason.isNull());
         if (!storedReason.isNull())
             QCOMPARE(column(QStringLiteral("中止原因"), QStringLiteral("C-1")), storedReason);
@@ -223,6 +224,42 @@ private slots:
             // stays offered there, for the state now shown; signing and suspension are not.
             QCOMPARE(button->isEnabled(), action == 0);
         }
+    }
+
+    // A post that no longer handles the contract's department and type (its rights changed while
+    // the form was open): 作废, 合同签订, 中止 and 删除 tell so alone, before their questions, and
+    // write nothing.
+    void aPostWithoutTheRightIsToldBeforeTheQuestion_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("作废") << "Command10";
+        QTest::newRow("合同签订") << "Command18";
+        QTest::newRow("中止") << "Command19";
+        QTest::newRow("删除") << "Command3";
+    }
+    void aPostWithoutTheRightIsToldBeforeTheQuestion()
+    {
+        QFETCH(QString, button);
+        ContractFixture f;
+        if (button == QStringLiteral("Command3"))
+            f.contract(QStringLiteral("C-1"));
+        else if (button == QStringLiteral("Command19"))
+            f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                               {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
+        else
+            f.contract(QStringLiteral("C-1"), approvedRow());
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        auto *pressed = form->findChild<QPushButton *>(button);
+        QVERIFY(pressed && pressed->isEnabled());
+        form->Text1.setText(10, QStringLiteral("2025-03-01"));
+        form->Text1.setText(12, QStringLiteral("2025-05-01"));
+        const QString before = TestDb::rows(QStringLiteral("SELECT 合同编号, 合同状态 FROM 合同信息"));
+        testing_support::HeldPost other(QStringLiteral("D09"), QStringLiteral("P99"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有处理合同【C-1】的权限，没有写入任何内容！")});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 合同状态 FROM 合同信息")), before);
     }
 
     // 删除 pressed on a contract that moved since the form showed it: submitted elsewhere, the

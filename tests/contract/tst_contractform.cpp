@@ -508,6 +508,55 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT updatedate FROM 合同信息 WHERE 合同编号 = 'WX-1-1'")).toString() != before);
     }
 
+    // What the save would refuse as the rows stand is told alone, before the questions (the stamp
+    // duty of a type without its rate, the amount's tax setting), and nothing is written: a typed
+    // number another contract bears, a closed contract's amount below its plan, a type the post
+    // may not draw up.
+    void aRefusalTheRowsGiveComesBeforeTheQuestions_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a typed number another contract bears") << "number" << "【HT-1】编号的合同已经存在，请重新输入合同编号！";
+        QTest::newRow("an amount below the plan") << "amount"
+                                                  << "合同【HT-1】的付款计划合计1000.00，闭口合同的金额【500.00】不能小于计划合计，本次修改没有保存！";
+        QTest::newRow("a type the post may not draw up")
+            << "type" << "您所在的岗位没有起草该部门【FK09 无税率合同】类合同的权限，本次保存没有写入任何内容！";
+    }
+    void aRefusalTheRowsGiveComesBeforeTheQuestions()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, told);
+        ContractFixture f;
+        ContractFixture::type(QStringLiteral("FK09"), QStringLiteral("无税率合同"), QStringLiteral("付款合同"), QStringLiteral("WS"), QVariant());
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("约定税率"), 9}, {QStringLiteral("是否含税"), 1}});
+        TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")},
+                                                      {QStringLiteral("付款日期"), QStringLiteral("2025-03-01")},
+                                                      {QStringLiteral("付款金额"), 1000}, {QStringLiteral("作废"), 0}});
+        const QString stored = QStringLiteral("SELECT 合同编号, 合同类型, 合同金额 FROM 合同信息 ORDER BY ID");
+        const QString before = TestDb::rows(stored);
+        Frm合同信息 *form = nullptr;
+        if (road == QStringLiteral("number")) {
+            form = f.open(QStringLiteral("新增"));
+            form->Check1->setChecked(false);
+            clickInto(form->Text1.edit(1));
+            fillValidHeader(form);
+            type(form->Text1.edit(1), QStringLiteral("HT-1"));
+        } else {
+            form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+            if (road == QStringLiteral("amount")) {
+                testing_support::retype(form->Text1.edit(4), QStringLiteral("500"));
+            } else {
+                QTest::mouseClick(form->Command5, Qt::LeftButton);
+                clickItem(form->List1, QStringLiteral("FK09 无税率合同"));
+            }
+        }
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{told});
+        QCOMPARE(TestDb::rows(stored), before);
+    }
+
     void typedNumberIsTrimmedAndNotBlank()
     {
         ContractFixture f;
@@ -526,7 +575,8 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-7"));
     }
 
-    // Every check of the save gives its message and writes nothing.
+    // Every check of the save gives its message alone and writes nothing: a refusal comes before
+    // the questions (the stamp duty of a type without its rate, the amount's tax setting).
     void saveChecks_data()
     {
         QTest::addColumn<QVariantMap>("fields"); // index of Text1 -> text; "check8", "check1", "type"
@@ -553,15 +603,15 @@ private slots:
         QTest::newRow("end before start") << QVariantMap{{"6", QStringLiteral("2025-05-31")}} << QList<int>{}
                                           << QStringLiteral("合同终止日期不能小于合同开始日期！") << sys << 6;
         QTest::newRow("tax question answered No") << QVariantMap{} << QList<int>{0} << kTaxQuestion << sys << -1;
-        QTest::newRow("tax included without rate") << QVariantMap{{"15", QStringLiteral(" ")}} << QList<int>{1}
+        QTest::newRow("tax included without rate") << QVariantMap{{"15", QStringLiteral(" ")}} << QList<int>{}
                                                    << QStringLiteral("合同金额为含税金额，约定税率为必填项！") << sys << 15;
-        QTest::newRow("tax excluded without rate") << QVariantMap{{"check8", false}} << QList<int>{1}
+        QTest::newRow("tax excluded without rate") << QVariantMap{{"check8", false}} << QList<int>{}
                                                    << QStringLiteral("合同金额为不含税金额，约定税率为必填项！") << sys << 15;
-        QTest::newRow("no amount") << QVariantMap{{"4", QStringLiteral("abc")}} << QList<int>{1}
+        QTest::newRow("no amount") << QVariantMap{{"4", QStringLiteral("abc")}} << QList<int>{}
                                    << QStringLiteral("请输入合同金额！") << sys << 4;
-        QTest::newRow("negative amount") << QVariantMap{{"4", QStringLiteral("-5")}} << QList<int>{1}
+        QTest::newRow("negative amount") << QVariantMap{{"4", QStringLiteral("-5")}} << QList<int>{}
                                          << QStringLiteral("合同金额不能是负数！") << sys << 4;
-        QTest::newRow("amount that is not a number") << QVariantMap{{"4", QStringLiteral("12'%abc")}} << QList<int>{1}
+        QTest::newRow("amount that is not a number") << QVariantMap{{"4", QStringLiteral("12'%abc")}} << QList<int>{}
                                                      << QStringLiteral("请输入正确的合同金额！") << sys << 4;
     }
     void saveChecks()
@@ -572,6 +622,7 @@ private slots:
         QFETCH(QString, title);
         ContractFixture f;
         ContractFixture::type(QStringLiteral("FK09"), QStringLiteral("无税率合同"), QStringLiteral("付款合同"), QStringLiteral("WS"), QVariant());
+        ContractFixture::handler(true, {QStringLiteral("D01"), QStringLiteral("D03"), QStringLiteral("D10")}, {QStringLiteral("FK09")});
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         fillValidHeader(form);
         if (fields.contains(QStringLiteral("check1")))
@@ -588,11 +639,11 @@ private slots:
             if (isIndex)
                 form->Text1.setText(index, it.value().toString());
         }
+        f.prompts.clear();
         for (int a : answers)
             f.prompts.script({a ? PromptAnswer::Yes : PromptAnswer::No});
         QTest::mouseClick(form->Command2, Qt::LeftButton);
-        QVERIFY(!f.prompts.messages().isEmpty());
-        QCOMPARE(f.prompts.messages().last().text, message);
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(f.prompts.messages().last().title, title);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
         QCOMPARE(form->Tag, QStringLiteral("新增"));

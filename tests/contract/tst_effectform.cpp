@@ -624,7 +624,8 @@ private slots:
         QCOMPARE(w->Label2->text(), QStringLiteral("履行中"));
     }
 
-    // The checks in their order; nothing is written.
+    // The checks in their order, a date missing or none told alone, before the questions; nothing
+    // is written.
     void signingChecks_data()
     {
         QTest::addColumn<QString>("signing");
@@ -655,8 +656,9 @@ private slots:
             f.prompts.script({a == QLatin1String("y") ? PromptAnswer::Yes : PromptAnswer::No});
         QTest::mouseClick(w->Command18, Qt::LeftButton);
         if (!message.isEmpty())
-            QCOMPARE(f.prompts.texts().last(), message);
-        QCOMPARE(f.prompts.texts().size(), message.isEmpty() ? answers.size() : 2);
+            QCOMPARE(f.prompts.texts(), QStringList{message});
+        else
+            QCOMPARE(f.prompts.texts().size(), answers.size());
         QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("审批通过"));
         QVERIFY(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")).isEmpty());
     }
@@ -733,7 +735,7 @@ private slots:
     }
 
     // A save in "修改" keeps the stored stamp duty and open flag; the tax question is asked of an
-    // open contract too, and a ticked box needs a rate.
+    // open contract too, and a ticked box needs a rate, told before the question.
     void saveKeepsStampDutyAndOpenFlag()
     {
         Fixture f;
@@ -747,8 +749,7 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"),
-                                                 QStringLiteral("合同金额为含税金额，约定税率为必填项！")}));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同金额为含税金额，约定税率为必填项！")});
         w->Text1.setText(0, QStringLiteral("改名"));
         w->Text1.setText(15, QStringLiteral("13"));
         f.prompts.clear();
@@ -809,7 +810,7 @@ private slots:
         QCOMPARE(row.number, expected.arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))));
     }
 
-    // The suspension's own texts; a bad date writes nothing.
+    // The suspension's own texts; a bad date is told before the question and writes nothing.
     void suspension()
     {
         Fixture f;
@@ -821,7 +822,7 @@ private slots:
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             QTest::mouseClick(w->Command19, Qt::LeftButton);
-            QCOMPARE(f.prompts.texts().last(), QStringLiteral("您输入了非法的中止日期"));
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您输入了非法的中止日期")});
             QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
         }
         w->Text1.setText(12, QStringLiteral("2025-06-30"));

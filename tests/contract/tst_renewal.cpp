@@ -690,7 +690,8 @@ private slots:
         QVERIFY(form->MonthView2->isVisible());
     }
 
-    // Each check refuses with its words and writes nothing; the panel stays, its 确定 in use.
+    // Each check refuses with its words alone and writes nothing, a refusal before the question
+    // of a supplement's amount of 0; the panel stays, its 确定 in use.
     void checksRefuseAndWriteNothing_data()
     {
         QTest::addColumn<bool>("supplement");
@@ -709,6 +710,9 @@ private slots:
                                                  << QString() << QStringLiteral("请确定补充合同的合同类型");
         QTest::newRow("supplement of 0 refused") << true << QStringLiteral("补") << QString() << QStringLiteral("2026-01-01")
                                                  << QStringLiteral("SK01 广告位经营合同") << QStringLiteral("确认补充合同的金额为0");
+        QTest::newRow("supplement of 0 on a taken number") << true << QStringLiteral("补") << QStringLiteral("C-9")
+                                                           << QStringLiteral("2026-01-01") << QStringLiteral("SK01 广告位经营合同")
+                                                           << QStringLiteral("C-9编号的合同已经存在，请输入其他的合同编号");
     }
     void checksRefuseAndWriteNothing()
     {
@@ -729,9 +733,10 @@ private slots:
         form->Text5[1]->setText(number);
         form->Text5[2]->setText(start);
         form->Text5[5]->setText(type);
+        f.prompts.clear();
         f.prompts.script({PromptAnswer::No});
         QVERIFY(testing_support::clickThroughWindow(form->Command28));
-        QCOMPARE(f.prompts.texts().last(), message);
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         // Once the box is answered the focus is back on 确定, not on the panel's next button.
         QCOMPARE(QApplication::focusWidget(), form->Command28);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);

@@ -150,17 +150,19 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<bool>("plan");
         QTest::addColumn<QString>("route"); // "", "ended" or "other department"
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("told");
         const QString noHead = QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
                                               "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！");
-        QTest::newRow("open with amount") << true << 12.5 << false << "" << "您提交的是开口合同，合同金额必须为零！";
-        QTest::newRow("closed without amount") << false << 0.0 << true << "" << "您提交的是闭口合同，合同金额不能为零！";
+        // What the stored contract lacks, and a route whose file numbering has no head, is told
+        // alone, before the question.
+        QTest::newRow("open with amount") << true << 12.5 << false << "" << QStringList{"您提交的是开口合同，合同金额必须为零！"};
+        QTest::newRow("closed without amount") << false << 0.0 << true << "" << QStringList{"您提交的是闭口合同，合同金额不能为零！"};
         QTest::newRow("closed without plan") << false << 1000.0 << false << ""
-                                             << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！";
-        QTest::newRow("open, negative, no plan, no route") << true << -1.0 << false << "" << noHead;
-        QTest::newRow("closed, negative, no route") << false << -5.0 << true << "" << noHead;
+                                             << QStringList{"合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！"};
+        QTest::newRow("open, negative, no plan, no route") << true << -1.0 << false << "" << QStringList{noHead};
+        QTest::newRow("closed, negative, no route") << false << -5.0 << true << "" << QStringList{noHead};
         // An ended route is not chosen by the type choice either: no route, no head text.
-        QTest::newRow("ended route") << false << 1000.0 << true << "ended" << noHead;
+        QTest::newRow("ended route") << false << 1000.0 << true << "ended" << QStringList{noHead};
     }
     void checks()
     {
@@ -183,7 +185,7 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
-        QTEST(f.prompts.texts().last(), "message");
+        QTEST(f.prompts.texts(), "told");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
@@ -198,22 +200,22 @@ private slots:
         QTest::addColumn<QString>("caption");   // what Command7 reads
         QTest::addColumn<double>("amount");     // stored
         QTest::addColumn<QString>("typed");     // in the amount box, not saved; empty: as loaded
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("told");
         const QString noHead = QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
                                               "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！");
         QTest::newRow("receivable with its receipt plan, caption 付款计划")
-            << "SK01" << "合同收款计划表" << "付款计划" << 1000.0 << "" << noHead;
+            << "SK01" << "合同收款计划表" << "付款计划" << 1000.0 << "" << QStringList{noHead};
         QTest::newRow("receivable with a payment plan only, caption 付款计划")
             << "SK01" << "合同付款计划表" << "付款计划" << 1000.0 << ""
-            << "合同【HT-1 合同HT-1】\n的收款计划没有建立，不能提交合同！\n请去建立合同收款计划表！";
+            << QStringList{"合同【HT-1 合同HT-1】\n的收款计划没有建立，不能提交合同！\n请去建立合同收款计划表！"};
         QTest::newRow("payable with a receipt plan only, caption 收款计划")
             << "FK01" << "合同收款计划表" << "收款计划" << 1000.0 << ""
-            << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！";
+            << QStringList{"合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！"};
         const QString saveFirst = QStringLiteral("【合同金额】中输入的内容尚未保存，提交前须先保存：是否保存并提交？");
         QTest::newRow("closed, stored without amount, amount typed")
-            << "FK01" << "合同付款计划表" << "付款计划" << 0.0 << "1000.00" << saveFirst;
+            << "FK01" << "合同付款计划表" << "付款计划" << 0.0 << "1000.00" << QStringList{saveFirst};
         QTest::newRow("closed with amount, amount box cleared")
-            << "FK01" << "合同付款计划表" << "付款计划" << 1000.0 << "0" << saveFirst;
+            << "FK01" << "合同付款计划表" << "付款计划" << 1000.0 << "0" << QStringList{saveFirst};
     }
     void checksReadTheStoredContract()
     {
@@ -234,11 +236,7 @@ private slots:
             testing_support::retype(form->Text1.edit(4), typed);
         f.prompts.script({typed.isEmpty() ? PromptAnswer::Yes : PromptAnswer::No});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
-        if (typed.isEmpty())
-            QCOMPARE(f.prompts.texts().first(), QStringLiteral("您确定要提交当前的合同吗？"));
-        else
-            QCOMPARE(f.prompts.texts().size(), 1);
-        QTEST(f.prompts.texts().last(), "message");
+        QTEST(f.prompts.texts(), "told"); // what the stored contract lacks comes before the question
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
     }
 
@@ -696,18 +694,30 @@ private slots:
         QTEST(totals[3], "average");
     }
 
+    // A sheet template that cannot make the sheet is told alone, before the questions (whether to
+    // submit, whether to go on without the department's missing head), and nothing is submitted.
+    void brokenSectionStops_data()
+    {
+        QTest::addColumn<bool>("headMissing");
+        QTest::newRow("the route without a head step") << false;
+        QTest::newRow("the department's head missing") << true;
+    }
     void brokenSectionStops()
     {
+        QFETCH(bool, headMissing);
         ContractFixture f;
-        routeR1(false, false);
+        routeR1(headMissing, false);
+        if (headMissing)
+            db::execute(QStringLiteral("UPDATE 岗位信息new SET 部门主管 = 0"));
         TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")}, {QStringLiteral("Value"), QStringLiteral("<p/>")}});
         TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同收付款计划模板")}, {QStringLiteral("Value"), QStringLiteral("<table/>")}});
         f.contract(QStringLiteral("HT-1"));
         paymentPlan(QStringLiteral("HT-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
-        f.prompts.script({PromptAnswer::Yes});
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("系统设置中的【合同收付款计划模板】模板缺少重复行标记或表格结束标记，无法生成会签单！"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("系统设置中的【合同收付款计划模板】模板缺少重复行标记或表格结束标记，无法生成会签单！")});
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
     }

@@ -1,12 +1,14 @@
 #include "grid/flexgrid.h"
 #include "grid/gridreport.h"
 #include "platform/printer.h"
+#include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "shell/signin.h"
 #include "support/testmain.h"
 
 #include <QDate>
 #include <QLineF>
+#include <QScopeGuard>
 #include <QTest>
 
 using platform::PrintOp;
@@ -261,16 +263,37 @@ private slots:
         QVERIFY(hasLine(d, 1, QLineF(left + 5000, Top, left + 5000, Top + H))); // the last printed column's right border
     }
 
-    void pageTooShortForOneRowIsRefused()
+    // What the grid and its paper refuse (no column to print, a page too short for one row, also
+    // one too narrow as well) is told alone, before the questions of a chosen printer that is gone
+    // and of a paper too narrow; nothing is printed.
+    void refusalsComeBeforeTheQuestions_data()
     {
+        QTest::addColumn<double>("pageWidth");
+        QTest::addColumn<double>("pageHeight");
+        QTest::addColumn<int>("skipColumns");
+        QTest::addColumn<QString>("told");
+        const QString tooShort = QStringLiteral("纸张高度不够，一页打印不下一行表格，请设置更高的纸张或把纸张改成纵向打印");
+        QTest::newRow("no column to print") << PW << 20000.0 << 1 << QStringLiteral("表格中没有可以打印的列");
+        QTest::newRow("too short for one row") << PW << pageHeightFor(0) << 0 << tooShort;
+        QTest::newRow("too short and too narrow") << 1000.0 << pageHeightFor(0) << 0 << tooShort;
+    }
+    void refusalsComeBeforeTheQuestions()
+    {
+        QFETCH(double, pageWidth);
+        QFETCH(double, pageHeight);
+        QFETCH(int, skipColumns);
+        QFETCH(QString, told);
         PrintRecorder rec;
-        rec.setPageSize({PW, pageHeightFor(0)});
+        rec.setPageSize({pageWidth, pageHeight});
+        QVERIFY(platform::PrinterChoice::setChosen(QStringLiteral("已拆除的打印机")));
+        const auto forget = qScopeGuard([] { QVERIFY(platform::PrinterChoice::setChosen({})); });
         platform::PromptRecorder prompts;
+        prompts.script({platform::PromptAnswer::Yes, platform::PromptAnswer::No});
         grid::FlexGrid g;
         makeGrid(g, {2000}, rows(3, 1));
-        grid::PrintGridReport(g, 1, QStringLiteral("清单"), QString(), false, 0);
+        grid::PrintGridReport(g, 1, QStringLiteral("清单"), QString(), false, skipColumns);
         QVERIFY(rec.documents().isEmpty());
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("纸张高度不够，一页打印不下一行表格，请设置更高的纸张或把纸张改成纵向打印")});
+        QCOMPARE(prompts.texts(), QStringList{told});
     }
 
     void cancelledJobEndsTheReportWithOneMessage()

@@ -449,7 +449,11 @@ private slots:
         QCOMPARE(shownRow(1), row1);
         QCOMPARE(shownRow(3), QStringLiteral("0909/W/1"));
         pressSave(second);
-        QCOMPARE(prompts.texts().last(), again);
+        // A refusal of the rows as typed (an incomplete one) is told alone, before the question.
+        if (stored.isEmpty())
+            QCOMPARE(prompts.texts(), QStringList{again});
+        else
+            QCOMPARE(prompts.texts().last(), again);
         QCOMPARE(TestDb::rows(storedRows), stored.isEmpty() ? before : stored);
     }
 

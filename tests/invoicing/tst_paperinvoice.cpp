@@ -520,6 +520,26 @@ private slots:
         delete w;
     }
 
+    // An invoice kind the key does not print (neither 普通发票 nor 专用发票) is told alone by 发票打印,
+    // before its questions; nothing goes to the key and no request is recorded.
+    void anInvoiceKindTheKeyDoesNotPrintIsToldBeforeTheQuestions()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        auto r = request();
+        r.invoiceKind = QStringLiteral("机动车销售统一发票");
+        QPointer<frm百旺增值税发票打印> w = shownWindow(r);
+        QVERIFY(w->button(2)->isEnabled());
+        prompts.clear();
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("发票类型不正确！\n程序只支持百旺金赋增值税发票打印!")});
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        delete w;
+    }
+
     // A key row that stands but lacks its serial is told as such: never also as a department
     // without a key row; the invoice buttons stay off.
     void anIncompleteKeyRowIsToldAsWhatItIs()

@@ -864,8 +864,9 @@ private slots:
         QCOMPARE(TestDb::count("报销单表"), 1);
     }
 
-    // Inputs that stop the submission with their message and write nothing; the status line
-    // does not go on saying that the check is running.
+    // Inputs, and refusals the stored rows give, that stop the submission with their message alone
+    // and write nothing: told before the question of the tax of zero, which is not asked. The
+    // status line does not go on saying that the check is running.
     void badInput_data()
     {
         QTest::addColumn<QString>("box");
@@ -897,6 +898,13 @@ private slots:
                                       << "未设置部门【D01 合同管理部】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！";
         QTest::newRow("route without steps") << "sql" << "UPDATE 报销审批路径设置 SET 本部门主管审批 = 0;DELETE FROM 报销审批路径"
                                              << "审批路径未找到，目前你不能生成报销单！";
+        QTest::newRow("handler gone") << "sql" << "DELETE FROM 员工档案" << "经办人【1001】不在员工档案中，请重新选择经办人！";
+        // The plans read again over it: the post may pay on no line of the contract.
+        QTest::newRow("a post without the right")
+            << "post" << ""
+            << QStringLiteral("您所在的岗位【P99】没有处理合同【C1】的权限，没有写入任何内容！\n\n付款计划已重新读取，以下已选择的付款计划不再选择，"
+                              "本次付款金额随之改变：\n\n付款计划【%1】属于合同【C1】，您所在的岗位【P99】没有处理合同【C1】的权限，不能付款！")
+                   .arg(PaymentFixture::thisMonth());
     }
     void badInput()
     {
@@ -914,11 +922,15 @@ private slots:
         else if (box == "sql")
             for (const QString &statement : value.split(';'))
                 db::execute(statement);
-        else
+        else if (box != "post")
             w->findChild<QLineEdit *>(box)->setText(value);
+        std::optional<testing_support::HeldPost> post;
+        if (box == "post")
+            post.emplace(QStringLiteral("D09"), QStringLiteral("P99"));
+        f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
@@ -1031,7 +1043,7 @@ private slots:
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             QTest::mouseClick(w->Command1, Qt::LeftButton);
-            QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
+            QCOMPARE(f.prompts.texts(), QStringList{message}); // before the question of the tax of zero
             QCOMPARE(w->Label2->text(), status);
             QVERIFY(w->Command1->isEnabled());
         }
@@ -1198,16 +1210,22 @@ private slots:
     // Another workstation pays 300 on line A while this window has it picked at 1000 and line B at
     // 500: 确定 is refused and writes nothing, and the plans are the stored ones, line A at 300 paid
     // and 700 left, no longer picked (named in the refusal), line B still picked at 500, the payment
-    // 500, the rate typed kept. Line A picked again offers 700, and the claim on both stores. With
-    // the database failing after the refused write, no plan of before shows.
+    // 500, the rate typed kept. Paid before 确定, it is refused before the question of the tax of
+    // zero, which is not asked; paid while that question is open, the claim command refuses it as
+    // it writes. Line A picked again offers 700, and the claim on both stores. With the plans
+    // failing to be read after the refusal, no plan of before shows.
     void aLinePaidElsewhereShowsAsStoredAfterTheRefusal_data()
     {
+        QTest::addColumn<bool>("duringTheQuestion");
         QTest::addColumn<bool>("failing");
-        QTest::newRow("read again") << false;
-        QTest::newRow("not read again") << true;
+        QTest::newRow("paid before, read again") << false << false;
+        QTest::newRow("paid during the question, read again") << true << false;
+        QTest::newRow("paid before, not read again") << false << true;
+        QTest::newRow("paid during the question, not read again") << true << true;
     }
     void aLinePaidElsewhereShowsAsStoredAfterTheRefusal()
     {
+        QFETCH(bool, duringTheQuestion);
         QFETCH(bool, failing);
         WindowFixture f;
         frm合同付款处理 *w = f.open();
@@ -1215,32 +1233,46 @@ private slots:
         testing_support::clickCell(&g, 2, frm合同付款处理::选);
         QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
         f.fillClaim(w, "1500");
-        const QString failed = TestDb::runElsewhere(
-            f.database.file(), QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废) VALUES (%1, '%2', 300, 'BX-E', 0)")
-                                   .arg(f.planA)
-                                   .arg(PaymentFixture::thisMonth()));
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const auto payElsewhere = [&] {
+            const QString failed = TestDb::runElsewhere(
+                f.database.file(), QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废) VALUES (%1, '%2', 300, 'BX-E', 0)")
+                                       .arg(f.planA)
+                                       .arg(PaymentFixture::thisMonth()));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        };
+        const QString question = QStringLiteral("是否允许发票税额为零？\n\n当发票税额为零时，税率填零！");
+        if (duringTheQuestion)
+            f.prompts.onAsk = [&] {
+                if (f.prompts.texts().last() == question)
+                    payElsewhere();
+            };
+        else
+            payElsewhere();
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        std::optional<testing_support::FailingAfterWrite> failingAfter;
+        std::optional<testing_support::FailingRead> failingRead;
         if (failing)
-            failingAfter.emplace(testing_support::WriteEnd::RolledBack);
+            failingRead.emplace(QStringLiteral("FROM 合同付款计划表 L LEFT JOIN 合同信息 LC"), 0);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        const bool failedAfter = failingAfter && failingAfter->failing();
-        failingAfter.reset();
+        f.prompts.onAsk = {};
+        const bool failedAfter = failingRead && failingRead->failed();
+        failingRead.reset();
         const QString refused = QStringLiteral("本次付款金额大于付款计划的余额【700.00】，付款计划已有新的付款，请重新选择！");
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 1);
+        QStringList told = duringTheQuestion ? QStringList{question} : QStringList{};
         if (failing) {
             QVERIFY(failedAfter);
+            QCOMPARE(f.prompts.texts().size(), told.size() + 1);
             QVERIFY2(f.prompts.texts().last().startsWith(common::storedNotReadText(refused, QStringLiteral("付款计划"))),
                      qPrintable(f.prompts.texts().join(" | ")));
             QCOMPARE(g.Rows(), 1);
             return;
         }
-        QCOMPARE(f.prompts.texts().last(), refused + QStringLiteral("\n\n付款计划已重新读取，以下已选择的付款计划不再选择，本次付款金额随之改变：\n\n"
-                                                                    "付款计划【%1】的余额现为【700.00】，不够本次付款【1000.00】。")
-                                                          .arg(PaymentFixture::thisMonth()));
+        told << refused + QStringLiteral("\n\n付款计划已重新读取，以下已选择的付款计划不再选择，本次付款金额随之改变：\n\n"
+                                         "付款计划【%1】的余额现为【700.00】，不够本次付款【1000.00】。")
+                              .arg(PaymentFixture::thisMonth());
+        QCOMPARE(f.prompts.texts(), told);
         QCOMPARE(g.TextMatrix(1, frm合同付款处理::已付), QStringLiteral("300.00"));
         QCOMPARE(g.TextMatrix(1, frm合同付款处理::余额), QStringLiteral("700.00"));
         QVERIFY(!w->isPicked(1));
@@ -1287,8 +1319,9 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), deleted ? QStringLiteral("收款账户【城南物业】已从报销银行账户表中删除，请重新选择对方单位！")
-                                                   : QStringLiteral("收款账户【城南物业】已在其他工作站被修改，请重新选择对方单位！"));
+        // Told before the question of the tax of zero, which is not asked.
+        QCOMPARE(f.prompts.texts(), QStringList{deleted ? QStringLiteral("收款账户【城南物业】已从报销银行账户表中删除，请重新选择对方单位！")
+                                                        : QStringLiteral("收款账户【城南物业】已在其他工作站被修改，请重新选择对方单位！")});
         QCOMPARE(TestDb::count("报销单表"), 0);
         QVERIFY(w->isPicked(1)); // the plans did not move: the pick stays
         QCOMPARE(w->Text7->property("Tag").toString(), deleted ? QString() : QStringLiteral("4400150099999999999"));

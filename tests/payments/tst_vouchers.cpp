@@ -502,6 +502,25 @@ private slots:
         QCOMPARE(VoucherFixture::printedOn(id).toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     }
 
+    // A claim deleted after the window showed it: 打印 tells so alone, before the question of the
+    // chosen printer that is gone; nothing is printed or stamped.
+    void aClaimGoneIsToldBeforeThePrinterQuestion()
+    {
+        VoucherFixture f;
+        platform::StagedPrintSystem printers;
+        printers.add({"财务室", {}, {}, {}, {}}, true);
+        QVERIFY(platform::PrinterChoice::setChosen(QStringLiteral("旧打印机")));
+        const auto forget = qScopeGuard([] { QVERIFY(platform::PrinterChoice::setChosen({})); });
+        const int id = VoucherFixture::voucherClaim("BX1");
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        db::execute(QStringLiteral("DELETE FROM 报销单表"));
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("报销单【%1】不存在或其部门已不存在！").arg(id)});
+        QVERIFY(printers.jobs().isEmpty());
+    }
+
     // A job the printer's queue does not take is a failure: told in the system's words, and no
     // claim is stamped as printed.
     void refusedJobStampsNothing()

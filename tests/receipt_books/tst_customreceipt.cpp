@@ -431,13 +431,15 @@ private slots:
         w->close();
         QVERIFY(w);
         QVERIFY(prompts.texts().value(0).startsWith(QStringLiteral("确认不再重新打印票据？")));
-        // A user gone from the staff file voids nothing: told so, the window stays.
+        // A user gone from the staff file voids nothing: told so alone, before the question, and the
+        // window stays.
         db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = '1001'"));
         prompts.clear();
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QVERIFY(w);
-        QCOMPARE(prompts.texts().value(1), QStringLiteral("操作员【1001】不在员工档案中，不能作废票据！"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("操作员【1001】不在员工档案中，不能作废票据！")});
+        prompts.clear();
         QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据")).isNull());
         TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("1001")}, {QStringLiteral("姓名"), QStringLiteral("王再名")}});
         prompts.script({PromptAnswer::Yes});
@@ -718,7 +720,8 @@ private slots:
 
     // The chosen number's book written off or returned on another workstation after the window
     // listed it: 打印 prints and writes nothing, and says that the book was written off or returned,
-    // naming it (not that the number was used or voided); each press alike.
+    // naming it (not that the number was used or voided), alone, before the question of the chosen
+    // printer that is gone; each press alike.
     void bookClosedElsewherePrintsNothing_data()
     {
         books_test::closedElsewhereRows(QStringLiteral("票据编号 0000101 所在的票据簿 RK01 %1，请重新选择票据簿"));
@@ -743,7 +746,10 @@ private slots:
         const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("RK01"), date);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        QVERIFY(platform::PrinterChoice::setChosen(QStringLiteral("旧打印机")));
+        const auto forget = qScopeGuard([] { QVERIFY(platform::PrinterChoice::setChosen({})); });
         prompts.clear();
+        prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{message});
         // The picker comes back without the closed book: the other book and its number.

@@ -197,6 +197,26 @@ private slots:
         w->close();
     }
 
+    // A receipt type another program named with a character GBK lacks: choosing it tells that the
+    // choice file cannot keep it, in place of the question whether to keep it, which no answer
+    // could make true; nothing is written, and the type's books are listed all the same.
+    void aTypeTheChoiceFileCannotHoldIsToldInPlaceOfTheQuestion()
+    {
+        TestDb db;
+        vatOffice(1, {QStringLiteral("00000101")});
+        db::execute(QStringLiteral("UPDATE 票据类型 SET 票据类型 = '增值税𠮷票' WHERE 票据类型代号 = '04'"));
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        w.setRequest(request());
+        w.show();
+        prompts.clear();
+        QVERIFY(testing_support::chooseItem(w.Combo1, 0));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【票据类型】中的字符“𠮷”（U+20BB7）是GBK编码中没有的字符，"
+                                                             "选择文件存不下它，这个选择没有保存！")});
+        QVERIFY(!QFile::exists(platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI"))));
+        QCOMPARE(w.Combo2->count(), 1);
+    }
+
     // The interface file the disk cuts short as it is written (room for 256 bytes) is told by its
     // cause, and no part of it is left for the tax software to take: the window does not wait for
     // a result and offers the export again.

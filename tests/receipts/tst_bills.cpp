@@ -622,19 +622,20 @@ private slots:
         }
         w->List1->setCurrentRow(0);
 
-        // Collection of the pre-issued bill: payee first, not before the issue date.
+        // Collection of the pre-issued bill: payee first, not before the issue date, each told
+        // alone before the question.
         w->List1->setCurrentRow(1);
         QVERIFY(w->Command2->isEnabled() && w->Picture2->isEnabled() && w->Combo3->isEnabled());
         QCOMPARE(w->Combo3->currentIndex(), -1);
         QCOMPARE(w->Label2[9]->text(), QString());
-        prompts.script({platform::PromptAnswer::Yes});
+        prompts.clear();
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("请确定收款人"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请确定收款人")});
         w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("李华")));
         w->DTPicker1->setDate(QDate(2025, 2, 28));
-        prompts.script({platform::PromptAnswer::Yes});
+        prompts.clear();
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("收款日期不能小于开票日期！"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("收款日期不能小于开票日期！")});
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|-|-|-|1"));
         w->DTPicker1->setDate(QDate(2025, 3, 1));
         prompts.script({platform::PromptAnswer::Yes});
@@ -717,6 +718,7 @@ private slots:
         QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
         QCOMPARE(w->Label2[4]->text(), QStringLiteral("2025-03-01"));
         QVERIFY(w->Command1->isEnabled() && w->Command2->isEnabled() && w->Command3->isEnabled());
+        QVERIFY(testing_support::chooseItem(w->Combo3, 0)); // 预开票据收款 asks once a payee is chosen
         prompts.script({platform::PromptAnswer::No, platform::PromptAnswer::No});
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QTest::mouseClick(w->Command2, Qt::LeftButton);

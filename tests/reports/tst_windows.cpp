@@ -1262,6 +1262,27 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
     }
 
+    // 申报处理 for a post whose menu group has lost 合同印花税明细表 since the report was opened: told
+    // alone, before the question, nothing declared; with nothing listed, nothing is asked.
+    void stampDutyDeclarationWithoutTheRightIsToldBeforeTheQuestion()
+    {
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        m_prompts->clear();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join(QLatin1Char('|'))));
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"申报", ""}));
+        testing_support::HeldPost other(QStringLiteral("D09"), QStringLiteral("P99"));
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{"您所在的岗位【P99】没有【合同印花税明细表】的权限，没有写入任何内容！"});
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL").toInt(), 0);
+    }
+
     // A press on 退出 made while 申报处理 runs waits until the declaration is done and told on the
     // window that still shows it; then it closes the window.
     void stampDutyDeclarationIsNotClosedUnderIt()

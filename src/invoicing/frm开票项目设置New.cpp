@@ -865,27 +865,25 @@ void frm开票项目设置New::save()
         closePicker(picker);
     }
     const QString code = officeCode();
+    if (code.isEmpty())
+        return; // 保存 is enabled only with an office shown
     const QList<SettingRow> rows = gridRows();
     // A rate that is no number, or a row another workstation changed since the office was read, is
     // told before the question; so is a row left incomplete.
     try {
-        if (!code.isEmpty()) {
-            const ledger::Done judged = judgeOfficeSettings(code, rows, m_shown);
-            if (!judged)
-                return showSaveRefusal(judged.refusal(), rows);
-        }
+        const ledger::Done judged = judgeOfficeSettings(code, rows, m_shown);
+        if (!judged)
+            return showSaveRefusal(judged.refusal(), rows);
     } catch (const std::exception &e) {
         reportError(e);
         return;
     }
-    if (const int bad = code.isEmpty() ? 0 : firstIncompleteRow(rows)) {
+    if (const int bad = firstIncompleteRow(rows)) {
         inform(QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，数据不完整，请核对！"));
         return;
     }
     if (Prompt::show(QStringLiteral("您确定要保存当前设置吗？"), Title, PromptIcon::Question, PromptButtons::YesNo)
         != PromptAnswer::Yes)
-        return;
-    if (code.isEmpty())
         return;
     try {
         const ledger::Done saved = saveOfficeSettings(code, rows, m_shown);

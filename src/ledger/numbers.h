@@ -38,7 +38,8 @@ QString closedBookText(const ClosedBook &book);
 // The refusal of a number that could not be claimed for the department (Refusal::Kind::NumberTaken):
 // when its book was closed to it, the number (`number`: how the message names it) in the book named
 // (closedBookText), then `closedThen`; when another program wrote the number itself off (核销日期 of
-// the row numberId), `writtenOff`; otherwise `taken`. Only inside a ledger write.
+// the row numberId), `writtenOff`; otherwise `taken`. Read from the rows as they stand: in a ledger
+// write, or in the check a window asks for before its question.
 struct NotClaimedTexts {
     QString number;     // how the message names the number
     QString closedThen; // after "<number> 所在的票据簿 <book> 已核销"

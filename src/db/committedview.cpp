@@ -85,20 +85,20 @@ public:
         return rc;
     }
     // The exclusive lock, taken as a writer takes it at its commit (shared, reserved, then exclusive
-    // once the readers there have let go, no new one let in meanwhile), waiting up to waitMs. Between
-    // tries nothing is held, so that no connection waits on this one.
-    int lockExclusive(sqlite3_int64 waitMs)
+    // once the readers there have let go, no new one let in meanwhile), waiting as long as
+    // keepWaiting says. Between tries nothing is held, so that no connection waits on this one.
+    int lockExclusive(const KeepWaiting &keepWaiting)
     {
         const sqlite3_io_methods &m = *m_file->pMethods;
-        for (sqlite3_int64 waited = 0;; waited += 10) {
+        for (bool first = true;; first = false) {
             int rc = m.xLock(m_file, SQLITE_LOCK_SHARED);
             if (rc == SQLITE_OK)
                 rc = m.xLock(m_file, SQLITE_LOCK_RESERVED);
             if (rc == SQLITE_OK) {
                 m_lock = SQLITE_LOCK_RESERVED;
-                while ((rc = m.xLock(m_file, SQLITE_LOCK_EXCLUSIVE)) == SQLITE_BUSY && waited < waitMs) {
+                while ((rc = m.xLock(m_file, SQLITE_LOCK_EXCLUSIVE)) == SQLITE_BUSY && keepWaiting(first)) {
                     underlying()->xSleep(underlying(), 10000);
-                    waited += 10;
+                    first = false;
                 }
                 if (rc == SQLITE_OK) {
                     m_lock = SQLITE_LOCK_EXCLUSIVE;
@@ -107,7 +107,7 @@ public:
             }
             m.xUnlock(m_file, SQLITE_LOCK_NONE);
             m_lock = SQLITE_LOCK_NONE;
-            if (rc != SQLITE_BUSY || waited >= waitMs)
+            if (rc != SQLITE_BUSY || !keepWaiting(first))
                 return rc;
             underlying()->xSleep(underlying(), 10000);
         }
@@ -528,7 +528,8 @@ CommittedStart fileStart(const QString &file, int length)
     return startThrough(committed_view::underlying(), file, length, {});
 }
 
-int emptyUnlessWhole(const QString &file, int waitMs, bool (*whole)(const QByteArray &start, quint64 size), bool &emptied)
+int emptyUnlessWhole(const QString &file, const KeepWaiting &keepWaiting, bool (*whole)(const QByteArray &start, quint64 size),
+                     bool &emptied)
 {
     using namespace committed_view;
     emptied = false;
@@ -554,7 +555,7 @@ int emptyUnlessWhole(const QString &file, int waitMs, bool (*whole)(const QByteA
         if (rc == SQLITE_CANTOPEN && exists(path, there) && !there)
             rc = SQLITE_OK;
         if (rc == SQLITE_OK && there)
-            rc = v.database.lockExclusive(waitMs);
+            rc = v.database.lockExclusive(keepWaiting);
         if (rc == SQLITE_OK && there)
             rc = v.database.moved(away);
         const bool judged = there && !away;

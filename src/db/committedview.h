@@ -19,6 +19,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 // The name of the VFS, registered with SQLite at the first call.
@@ -42,15 +44,20 @@ CommittedStart committedStart(const QString &file, int length, int waitMs);
 // descriptor of the file any other way would drop every lock the process holds on it).
 CommittedStart fileStart(const QString &file, int length);
 
+// Whether a wait for another connection's lock goes on: asked between tries (`first` at the first
+// of a wait).
+using KeepWaiting = std::function<bool(bool first)>;
+
 // Empties the file where, as last committed, it holds bytes that `whole` does not take for a whole
 // database (given its first 100 bytes, fewer where it is shorter, and its size): bytes another
 // program wrote there, or a database made half-way whose journal is gone. It is judged, and emptied,
 // under SQLite's exclusive lock, taken as a writer takes it, so that no connection reads or writes it
-// meanwhile (waiting up to waitMs for the others to let it go); a journal beside it, which no writer
-// holds then, is read as SQLite plays it back, and removed with the file's bytes. SQLITE_OK once
-// judged (`emptied` tells whether it was emptied), SQLITE_BUSY where a connection held it past the
-// wait, or SQLite's result where it could not be opened, read or emptied. For a file only this
-// program writes and never keeps anyone's rows in: the work file a new database is made in.
-int emptyUnlessWhole(const QString &file, int waitMs, bool (*whole)(const QByteArray &start, quint64 size), bool &emptied);
+// meanwhile (waiting for the others to let it go as long as keepWaiting says); a journal beside it,
+// which no writer holds then, is read as SQLite plays it back, and removed with the file's bytes.
+// SQLITE_OK once judged (`emptied` tells whether it was emptied), SQLITE_BUSY where a connection held
+// it past the wait, or SQLite's result where it could not be opened, read or emptied. For a file only
+// this program writes and never keeps anyone's rows in: the work file a new database is made in.
+int emptyUnlessWhole(const QString &file, const KeepWaiting &keepWaiting, bool (*whole)(const QByteArray &start, quint64 size),
+                     bool &emptied);
 
 } // namespace db

@@ -12,7 +12,9 @@
 #include "platform/walkedpath.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -25,6 +27,7 @@
 #include <optional>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -39,6 +42,8 @@ namespace {
 
 const QString kName = QStringLiteral("contracts");
 
+class OtherStartsWork;
+
 struct State {
     Dialect dialect{Engine::Sqlite};
     QString connectionString;
@@ -49,6 +54,8 @@ struct State {
     quint64 generation = 0;
     bool broken = false;
     bool makingAside = false; // the connection is on the work file a new database is made in
+    // How the connection on the work file waits for another start that holds it (makeNewDatabase).
+    OtherStartsWork *otherStart = nullptr;
 };
 
 State &state()
@@ -565,6 +572,13 @@ AtPath lookAt(const QString &file, bool again)
     return AtPath::NoDatabase;
 }
 
+// The SQLite connection under the shared connection; null where it is not open on SQLite.
+sqlite3 *sqliteConnection()
+{
+    const QVariant handle = DbConnection::database().driver() ? DbConnection::database().driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+}
+
 // Whether SQLite could not remove the journal beside the file (SQLITE_IOERR_DELETE): one it played
 // back into the file, or its own commit's; the journal stays there, and the next opening plays it
 // back again.
@@ -582,17 +596,147 @@ bool journalNotRemoved(const DbError &e) { return e.number() == QLatin1String("2
             dropConnection();
             throw;
         }
-        int number = 0;
-        const QVariant handle = DbConnection::database().driver() ? DbConnection::database().driver()->handle() : QVariant();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
-                number = sqlite3_system_errno(connection);
+        sqlite3 *const connection = sqliteConnection();
+        const int number = connection ? sqlite3_system_errno(connection) : 0;
         dropConnection();
         throw DbError(e.number(), DbConnection::journalNotRemovedText(file, file + QStringLiteral("-journal"), number != 0 ? number : EACCES));
     } catch (...) {
         dropConnection();
         throw;
     }
+}
+
+// How a start waits for another that holds the work file beside the database's path (one that makes
+// the database there, or empties what a killed start left): for as long as that one is at work, the
+// work file or the journal beside it changing (their length, or the time they were changed: a start
+// that makes the database keeps it in memory until its commit, and sets the work file's time anew
+// meanwhile, ShownAtWork) within the busy time-out; as its locks go with its process, a start that
+// ended leaves nothing to wait for. One that shows no sign of work for that long is given up
+// (gaveUp()), and the start says so (DbConnection::otherStartMakingText). The shared connection on
+// the work file waits through it (its busy handler), so does the emptying of the work file.
+class OtherStartsWork {
+public:
+    explicit OtherStartsWork(const QString &work)
+        : m_work(QFile::encodeName(work)), m_journal(m_work + "-journal"), m_quietMs(DbConnection::busyTimeoutMs())
+    {
+    }
+    // Asked between tries (`first` at the first of a wait): false once the files showed no change for
+    // the busy time-out.
+    bool keepWaiting(bool first)
+    {
+        // Looked at a few times within the busy time-out, a share not asked more often than ten times a second.
+        if (first || !m_looked.isValid() || m_looked.hasExpired(qMin(100, m_quietMs / 4))) {
+            const Stamp now = stamp();
+            if (first || now != m_seen) {
+                m_seen = now;
+                m_quietUntil.setRemainingTime(m_quietMs);
+            }
+            m_looked.start();
+        }
+        if (!m_quietUntil.hasExpired())
+            return true;
+        m_gaveUp = true;
+        return false;
+    }
+    bool gaveUp() const { return m_gaveUp; }
+    int quietMs() const { return m_quietMs; }
+    // The busy handler of the shared connection on the work file.
+    static int busy(void *, int tries)
+    {
+        OtherStartsWork *const wait = state().otherStart;
+        if (!wait || !wait->keepWaiting(tries == 0))
+            return 0;
+        sqlite3_sleep(10);
+        return 1;
+    }
+
+private:
+    // The length and the time of change of the work file and of its journal (-1 where not there).
+    using Stamp = std::array<qint64, 6>;
+    Stamp stamp() const
+    {
+        Stamp at{};
+        int i = 0;
+        for (const QByteArray *path : {&m_work, &m_journal}) {
+            struct stat st {};
+            const bool there = ::stat(path->constData(), &st) == 0;
+            at[i++] = there ? qint64(st.st_size) : -1;
+            at[i++] = there ? qint64(st.st_mtim.tv_sec) : -1;
+            at[i++] = there ? qint64(st.st_mtim.tv_nsec) : -1;
+        }
+        return at;
+    }
+
+    const QByteArray m_work, m_journal;
+    const int m_quietMs;
+    Stamp m_seen{};
+    QDeadlineTimer m_quietUntil;
+    QElapsedTimer m_looked;
+    bool m_gaveUp = false;
+};
+
+// While this start holds the work file to make the database in it and put it in place, the starts that
+// wait for it see it at work: its commit writes the file, but the database is made in memory before
+// it, and the work file's time of change is set anew meanwhile: as it takes the file, then four times
+// a second at most, as each statement starts and between the steps of a long one (SQLite's trace and
+// progress handler). The file's bytes are not touched.
+class ShownAtWork {
+public:
+    explicit ShownAtWork(const QString &work) : m_work(QFile::encodeName(work)), m_connection(sqliteConnection())
+    {
+        touch();
+        if (!m_connection)
+            return;
+        sqlite3_trace_v2(
+            m_connection, SQLITE_TRACE_STMT,
+            [](unsigned, void *shown, void *, void *) {
+                static_cast<ShownAtWork *>(shown)->show();
+                return 0;
+            },
+            this);
+        sqlite3_progress_handler(
+            m_connection, 1000,
+            [](void *shown) {
+                static_cast<ShownAtWork *>(shown)->show();
+                return 0; // the statement goes on
+            },
+            this);
+    }
+    ~ShownAtWork()
+    {
+        if (!m_connection || m_connection != sqliteConnection())
+            return;
+        sqlite3_trace_v2(m_connection, 0, nullptr, nullptr);
+        sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+    }
+    ShownAtWork(const ShownAtWork &) = delete;
+    ShownAtWork &operator=(const ShownAtWork &) = delete;
+
+private:
+    void show()
+    {
+        if (m_since.hasExpired(250))
+            touch();
+    }
+    void touch()
+    {
+        (void)::utimensat(AT_FDCWD, m_work.constData(), nullptr, 0);
+        m_since.start();
+    }
+
+    const QByteArray m_work;
+    sqlite3 *const m_connection;
+    QElapsedTimer m_since;
+};
+
+// A wait of at most `ms` from its first try.
+KeepWaiting waitingUpTo(int ms)
+{
+    return [ms, until = QDeadlineTimer()](bool first) mutable {
+        if (first)
+            until.setRemainingTime(ms);
+        return !until.hasExpired();
+    };
 }
 
 // Opens the shared connection on the SQLite file (made where it is not there), with the date
@@ -610,6 +754,9 @@ void openSqlite(const QString &file)
             throw errorFor(e, Engine::Sqlite);
         }
     }
+    if (state().makingAside && state().otherStart)
+        if (sqlite3 *const connection = sqliteConnection())
+            sqlite3_busy_handler(connection, &OtherStartsWork::busy, nullptr);
     try {
         registerDateFunctions(DbConnection::database());
         // The first statement plays back a journal a writer left half-way.
@@ -665,10 +812,9 @@ void makeWorkFile(const QString &file, const QString &work)
 // removed meanwhile).
 bool openFileMoved()
 {
-    const QVariant handle = DbConnection::database().driver()->handle();
     int moved = 0;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        sqlite3_file_control(*static_cast<sqlite3 *const *>(handle.constData()), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (sqlite3 *const connection = sqliteConnection())
+        sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
     return moved != 0;
 }
 
@@ -720,16 +866,16 @@ bool claimed(std::optional<Transaction> &claim)
 
 // The work file emptied where it holds no database as last committed (bytes another program wrote
 // there, or a database a killed start made half-way whose journal is gone), once no other start holds
-// it, so that the database is made in it anew: only a start of this program writes in it, and none
-// keeps rows there it has not put in place. A file empty, or whole as it stands with no journal
-// beside it, is left without a lock.
-void emptyUnlessDatabase(const QString &work)
+// it (waiting for one that does as long as keepWaiting says), so that the database is made in it anew:
+// only a start of this program writes in it, and none keeps rows there it has not put in place. A file
+// empty, or whole as it stands with no journal beside it, is left without a lock.
+void emptyUnlessDatabase(const QString &work, const KeepWaiting &keepWaiting)
 {
     const bool journal = QFileInfo::exists(work + QStringLiteral("-journal"));
     if (!journal && (QFileInfo(work).size() == 0 || wholeDatabaseFile(work)))
         return;
     bool emptied = false;
-    const int result = emptyUnlessWhole(work, DbConnection::busyTimeoutMs(), wholeDatabase, emptied);
+    const int result = emptyUnlessWhole(work, keepWaiting, wholeDatabase, emptied);
     if (result != SQLITE_OK)
         throw unread(result);
 }
@@ -752,21 +898,33 @@ bool stillToBePlaced(const QString &file, const QString &work)
 // write lock makes one workstation at a time make and place it: under it the place is looked at
 // again, so that of workstations starting together one makes the database and the others, finding it
 // in place (or the work file they waited for moved there), make nothing. A work file a killed start
-// left is played back by its own journal first, then made, or put in place as made. Returns once the
-// place holds something to look at again; throws DbError.
+// left is played back by its own journal first, then made, or put in place as made. A start waits
+// for another that holds the work file as long as that one is at work (OtherStartsWork), and one that
+// shows no sign of work for the busy time-out is told as such. Returns once the place holds something
+// to look at again; throws DbError.
 void makeNewDatabase(const QString &file, bool demoOnCreate)
 {
     const QString work = workFile(file);
     makeWorkFile(file, work);
     State &s = state();
+    OtherStartsWork otherStart(work);
     s.makingAside = true;
-    const auto made = qScopeGuard([&s] { s.makingAside = false; });
+    s.otherStart = &otherStart;
+    const auto made = qScopeGuard([&s] {
+        s.makingAside = false;
+        s.otherStart = nullptr;
+    });
     try {
-        emptyUnlessDatabase(work);
+        emptyUnlessDatabase(work, [&otherStart](bool first) { return otherStart.keepWaiting(first); });
         openSqlite(work);
         {
             std::optional<Transaction> claim;
-            if (!claimed(claim) || !stillToBePlaced(file, work)) {
+            if (!claimed(claim)) {
+                dropConnection();
+                return;
+            }
+            const ShownAtWork shown(work);
+            if (!stillToBePlaced(file, work)) {
                 dropConnection();
                 return;
             }
@@ -774,14 +932,19 @@ void makeNewDatabase(const QString &file, bool demoOnCreate)
             claim->commit();
         }
         std::optional<Transaction> claim;
-        if (claimed(claim) && stillToBePlaced(file, work) && !putInPlace(work, file)) { // a file came meanwhile
-            QFile::remove(work);
-            QFile::remove(work + QStringLiteral("-journal"));
+        if (claimed(claim)) {
+            const ShownAtWork shown(work);
+            if (stillToBePlaced(file, work) && !putInPlace(work, file)) { // a file came meanwhile
+                QFile::remove(work);
+                QFile::remove(work + QStringLiteral("-journal"));
+            }
         }
     } catch (...) {
         try {
             dropAndRethrow(work);
         } catch (const DbError &e) {
+            if (otherStart.gaveUp() && e.description() == failureText(Failure::Busy))
+                throw DbError(e.number(), DbConnection::otherStartMakingText(file, work, otherStart.quietMs()));
             if (e.description().startsWith(QStringLiteral("数据库文件 "))) // names its file already
                 throw;
             throw DbError(e.number(), DbConnection::newDatabaseNotMadeInText(file, work, e.description(), !toldInOwnWords(e)));
@@ -802,7 +965,7 @@ void removeWorkFileLeft(const QString &file)
         dropConnection();
     });
     try {
-        emptyUnlessDatabase(work);
+        emptyUnlessDatabase(work, waitingUpTo(DbConnection::busyTimeoutMs()));
         openSqlite(work);
         std::optional<Transaction> claim;
         if (claimed(claim))
@@ -1060,6 +1223,19 @@ QString DbConnection::newDatabaseNotMadeInText(const QString &file, const QStrin
     return QStringLiteral("数据库文件 ") + QDir::toNativeSeparators(file) + madeIn + QDir::toNativeSeparators(work)
            + QStringLiteral(" 中建立）：") + words
            + (databasesWords ? QStringLiteral("。该工作文件只在本程序建立数据库时使用，其中没有任何数据，可以删除后再试。") : QString());
+}
+
+QString DbConnection::otherStartMakingText(const QString &file, const QString &work, int quietMs)
+{
+    static const QString makes = [] {
+        const QString w = QStringLiteral(" 正由另一个工作站建立（新数据库先在它旁边的工作文件 ");
+        platform::Prompt::setTitleOfWords(w, QStringLiteral("系统提示"));
+        return w;
+    }();
+    return QStringLiteral("数据库文件 ") + QDir::toNativeSeparators(file) + makes + QDir::toNativeSeparators(work)
+           + QStringLiteral(" 中建立），已有 %1 秒看不到它的进展，本工作站没有再等，也没有写入任何内容。"
+                            "请等那个工作站建立完成后再试；如果它已经停止响应，请关闭它上面的本程序后再试。")
+                 .arg(QString::number(quietMs / 1000.0));
 }
 
 QString DbConnection::newDatabaseNotMadeText(const QString &file, int number)

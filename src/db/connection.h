@@ -34,7 +34,9 @@ public:
     // a start killed while making it leaves only the work file, which the next start takes up (or
     // removes, once a database stands in place); a work file that holds no database (bytes, or half a
     // database whose journal is gone) is emptied first, once no other start holds it, and a failure
-    // met in it names it (newDatabaseNotMadeInText). A journal SQLite cannot remove, its folder not to
+    // met in it names it (newDatabaseNotMadeInText). A start waits for another that makes the database
+    // as long as that one is at work; one that shows no sign of work for the busy time-out is told
+    // (otherStartMakingText). A journal SQLite cannot remove, its folder not to
     // be changed here, is told in journalNotRemovedText's words. A journal or log beside a path where no database stands (a database moved away, a copy
     // put over the file it belonged to) is never played back nor removed: nothing is made, and
     // DbError tells it in journalWithoutItsDatabaseText's words. A folder where the new database
@@ -90,6 +92,10 @@ public:
     // both named, then the failure's words; the database's own words (databasesWords) with the way
     // out.
     static QString newDatabaseNotMadeInText(const QString &file, const QString &work, const QString &words, bool databasesWords);
+    // The words for a new embedded database another start (of this workstation or another) makes in
+    // the work file beside the path, where that start showed no sign of work for the busy time-out
+    // (quietMs) while this one waited for it: both files named, and that nothing was written.
+    static QString otherStartMakingText(const QString &file, const QString &work, int quietMs);
     // The words for a link on the way to the embedded database (the path itself, or a folder on it)
     // whose target is not there, a share not mounted (error ENOENT), or for links that lead round in a
     // circle (ELOOP): they name the path, the link and where it points, and say that nothing was made

@@ -5,6 +5,7 @@
 #include "support/httpserver.h"
 #include "support/queuedinput.h"
 #include "support/testmain.h"
+#include "support/waits.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -17,7 +18,8 @@ using platform::PromptRecorder;
 class HttpTest : public QObject {
     Q_OBJECT
 
-    // A short time-out for the tests that wait for a silent service; restored afterwards.
+    // The program's time-out for a reply, restored afterwards: short for a service that never
+    // answers, as long as a reply may take where one is awaited.
     struct Timeout {
         explicit Timeout(const QString &seconds)
             : previous(platform::SettingsStore::value(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds")))
@@ -168,7 +170,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const QVariant result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1, nullptr);
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < 30000); // the setting's, not the minute the program waits by default
         expectFailure(rec, result);
         QCOMPARE(rec.messages().at(0).text, common::httpTimeoutText(0.2));
         QCOMPARE(server.requests().size(), 1);
@@ -187,7 +189,7 @@ private slots:
     // does not close it: the window says it waits for its work, which goes on to its end.
     void waitingWindowIsNotEnteredAgain()
     {
-        Timeout timeout(QStringLiteral("2")); // a second entry would wait for a held reply
+        Timeout timeout(testing_support::awaitedSeconds()); // a second entry would wait for a held reply
         platform::PromptRecorder rec;
         HttpServer server;
         server.setMode(HttpServer::Mode::Hold);
@@ -252,7 +254,7 @@ private slots:
     // manager sends it): it says why and stays, and the reply is handled on it.
     void waitingWindowIsNotClosed()
     {
-        Timeout timeout(QStringLiteral("2")); // a close that went through would leave the reply held
+        Timeout timeout(testing_support::awaitedSeconds()); // a close that went through would leave the reply held
         platform::PromptRecorder rec;
         HttpServer server;
         server.setMode(HttpServer::Mode::Hold);

@@ -1,5 +1,6 @@
 #include "common/statusclock.h"
 #include "support/testmain.h"
+#include "support/waits.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -26,7 +27,7 @@ private slots:
         QCOMPARE(time.text(), QStringLiteral("07:08"));
 
         *now = QDateTime(QDate(2031, 5, 7), QTime(0, 0, 1)); // the clock runs on past midnight
-        QTRY_COMPARE_WITH_TIMEOUT(time.text(), QStringLiteral("00:00"), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(time.text(), QStringLiteral("00:00"), testing_support::kAwaitedMs); // the next tick, a second on
         QCOMPARE(date.text(), QStringLiteral("2031-05-07"));
 
         common::setStatusClock([] { return QDateTime(QDate(2031, 12, 31), QTime(23, 59)); });

@@ -480,6 +480,57 @@ private slots:
         QCOMPARE(filesIn(dir.path()).keys(), QStringList{QStringLiteral("contracts.sqlite")});
     }
 
+    // Starts together on a new database: one makes it, the others wait for it as long as it works,
+    // however long that takes past the busy time-out (a slow disk or share, a loaded machine; the
+    // database is made in memory until its commit, and the start making it shows it is at work
+    // meanwhile), and then open the database it put in place, the demo in it once. A start that holds
+    // the work file and shows no sign of work for the busy time-out (stopped in its commit) is given
+    // up and told as such, naming the files, with nothing written; once it is gone, a start makes the
+    // database.
+    void aStartWaitsForAnotherMakingTheDatabase_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::newRow("another start at work, slowly") << "slowly";
+        QTest::newRow("another start stopped in its commit") << "before-its-first-page";
+    }
+    void aStartWaitsForAnotherMakingTheDatabase()
+    {
+        QFETCH(QString, point);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("contracts.sqlite"));
+        int demoFiles = 0;
+        {
+            TestDb demo(true);
+            demoFiles = TestDb::count(QStringLiteral("_demo_data"));
+        }
+        // A second without a sign of work, far longer than any while the slow start makes the database
+        // on a loaded machine, and shorter than its making; where nothing is meant to come, a tenth.
+        const bool slowly = point == QLatin1String("slowly");
+        QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), slowly ? QStringLiteral("1000") : QStringLiteral("100")));
+        const auto wait = qScopeGuard([] { (void)platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString()); });
+        testing_support::FirstStart other(file, point);
+        if (slowly) {
+            QVERIFY2(other.making(), qPrintable(other.said()));
+            try {
+                db::DbConnection::openEmbedded(file, true);
+            } catch (const db::DbError &e) {
+                QFAIL(qPrintable(e.description()));
+            }
+            QCOMPARE(TestDb::count(QStringLiteral("_demo_data")), demoFiles);
+            db::DbConnection::close();
+            QCOMPARE(other.finished(), QStringLiteral("making\nmade\n"));
+        } else {
+            QVERIFY2(other.stopped(), qPrintable(other.said()));
+            const QString work = dir.filePath(QStringLiteral(".~contracts.sqlite.new"));
+            QCOMPARE(twoStartsRefuse(file, db::DbConnection::otherStartMakingText(file, work, 100)), QString());
+            QVERIFY(other.kill());
+            db::DbConnection::openEmbedded(file, true);
+            QCOMPARE(TestDb::count(QStringLiteral("_demo_data")), demoFiles);
+            db::DbConnection::close();
+        }
+        QCOMPARE(entriesIn(dir.path()), QStringList{QStringLiteral("contracts.sqlite")});
+    }
+
     // A journal at the database's path is played back only into the database it belongs to. Earlier
     // builds made a new database where it stands: their first start killed in the commit that made
     // it left the file half-made and beside it a journal that takes the file back to no page. The

@@ -10,6 +10,7 @@
 #include "platform/settingsstore.h"
 #include "receiptrows.h"
 #include "support/testmain.h"
+#include "support/waits.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -33,7 +34,7 @@ QStringList runWorkers(const QString &file, int workers, const QStringList &comm
     }
     QStringList lines;
     for (auto &p : processes) {
-        if (!p->waitForFinished(120000))
+        if (!p->waitForFinished(2 * testing_support::kAwaitedMs))
             p->kill();
         const QString out = QString::fromUtf8(p->readAllStandardOutput());
         lines += out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -107,7 +108,7 @@ private slots:
                 processes.push_back(std::move(p));
             }
             for (auto &p : processes) {
-                QVERIFY(p->waitForFinished(120000));
+                QVERIFY(p->waitForFinished(2 * testing_support::kAwaitedMs));
                 lines += QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             }
         }
@@ -144,7 +145,7 @@ private slots:
                      {file, "hold-read", "1"});
         QString out;
         while (!out.contains(QStringLiteral("reading"))) {
-            QVERIFY2(reader.waitForReadyRead(60000), qPrintable(out + QString::fromUtf8(reader.readAllStandardError())));
+            QVERIFY2(reader.waitForReadyRead(testing_support::kAwaitedMs), qPrintable(out + QString::fromUtf8(reader.readAllStandardError())));
             out += QString::fromUtf8(reader.readAllStandardOutput());
         }
         QVERIFY(platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("300")));
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(TestDb::count("合同收款记录"), 0);
         QVERIFY(TestDb::value("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'").isNull());
         reader.closeWriteChannel(); // the read ends
-        QVERIFY(reader.waitForFinished(60000));
+        QVERIFY(reader.waitForFinished(testing_support::kAwaitedMs));
         out += QString::fromUtf8(reader.readAllStandardOutput());
         QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList{"reading", "released"}));
         QVERIFY(ledger::recordReceiptWithoutPrinting(in).ok());

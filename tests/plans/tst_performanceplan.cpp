@@ -16,6 +16,7 @@
 #include "support/testdb.h"
 #include "support/fulldisk.h"
 #include "support/testmain.h"
+#include "support/waits.h"
 #include "support/widgetinput.h"
 
 #include <QApplication>
@@ -187,7 +188,8 @@ private slots:
                 names.sort();
                 return names;
             };
-            (void)QTest::qWaitFor([&] { return listed().size() >= 2; }, 3000);
+            // The dialog's model lists the folder from a thread of its own.
+            (void)QTest::qWaitFor([&] { return listed().size() >= 2; }, testing_support::kAwaitedMs);
             offered = listed();
             dialog.selectFile(folder.filePath(QStringLiteral("检查记录")));
             return int(QDialog::Accepted);

@@ -16,6 +16,7 @@
 #include "support/promptkeys.h"
 #include "support/queuedinput.h"
 #include "support/testmain.h"
+#include "support/waits.h"
 #include "support/widgetinput.h"
 
 #include <QComboBox>
@@ -300,7 +301,7 @@ private slots:
         // The outside software issues the invoice on 00000120.
         QVERIFY(platform::writeGbkLines(result + QStringLiteral("/700000001_开票结果.txt"),
                                         {QStringLiteral("开票结果：成功：1，已开具，00000120")}));
-        QTRY_VERIFY(w->Picture1->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w->Picture1->isVisible(), testing_support::kAwaitedMs); // at the window's next looks
         QCOMPARE(w->Text1->text(), QStringLiteral("00000120"));
         QVERIFY(prompts.contains(QStringLiteral("请核对票据入库单编号")));
         QCOMPARE(w->List1->count(), 2); // 00000101 and 00000105 were skipped
@@ -403,7 +404,7 @@ private slots:
         QTest::mouseClick(w.Command1, Qt::LeftButton);
         QVERIFY(!QFile::exists(resultFile));
         QVERIFY(QFile::exists(folders.filePath(QStringLiteral("700000003.XML"))));
-        QTRY_VERIFY(!w.waiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), testing_support::kAwaitedMs);
         QCOMPARE(prompts.texts().value(1), QStringLiteral("是否要转成手动导出模式？"));
         // Withdrawn before the questions: the outside software cannot issue from it any more.
         QVERIFY(!QFile::exists(folders.filePath(QStringLiteral("700000003.XML"))));
@@ -465,7 +466,7 @@ private slots:
         QTest::mouseClick(w.Command1, Qt::LeftButton);
         const QString xml = import + QStringLiteral("/700000001.XML");
         QVERIFY(QFile::remove(xml)); // the outside software takes it
-        QTRY_VERIFY(!prompts.messages().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!prompts.messages().isEmpty(), testing_support::kAwaitedMs);
         QCOMPARE(prompts.texts().value(0), QStringLiteral("开票软件已经读取接口文件“") + QDir::toNativeSeparators(xml)
                                                + QStringLiteral("”，发票可能正在开具，不能转成手动导出\r\n\r\n是否继续等待开票结果？"));
         QVERIFY(w.waiting());
@@ -475,7 +476,7 @@ private slots:
         w.setWaitLimit(90);
         QVERIFY(platform::writeGbkLines(result + QStringLiteral("/700000001_开票结果.txt"),
                                         {QStringLiteral("开票结果：成功：1，已开具，00000120")}));
-        QTRY_VERIFY(!w.Picture1->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Picture1->isHidden(), testing_support::kAwaitedMs);
         QCOMPARE(w.Text1->text(), QStringLiteral("00000120"));
     }
 
@@ -542,7 +543,7 @@ private slots:
         testing_support::queueKey(w->Text2, Qt::Key_Backspace);
         testing_support::queueClick(w->Command8);
         testing_support::queueWindowClose(w);
-        QTRY_VERIFY(w && w->Picture1->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w && w->Picture1->isVisible(), testing_support::kAwaitedMs);
         QCOMPARE(prompts->texts(), (QStringList{refusal, QStringLiteral("请核对票据入库单编号")}));
         QVERIFY(!handledBehindTheBox);
         QVERIFY(!w->waiting());

@@ -24,6 +24,7 @@
 #include "support/promptkeys.h"
 #include "support/queuedinput.h"
 #include "support/testmain.h"
+#include "support/waits.h"
 #include "support/widgetinput.h"
 
 #include <QApplication>
@@ -535,7 +536,7 @@ private slots:
     {
         TestDb db(true);
         signIn();
-        Timeout timeout(QStringLiteral("3")); // a close that went through leaves the ticket held
+        Timeout timeout(testing_support::awaitedSeconds()); // a close that went through leaves the ticket held
         HttpServer tickets, issuing;
         services(tickets, issuing);
         tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
@@ -614,7 +615,8 @@ private slots:
         QFETCH(bool, logged);
         TestDb db(true);
         signIn();
-        Timeout timeout(QStringLiteral("0.5"));
+        // Short only where the service never answers: a reply is awaited as long as one may take.
+        Timeout timeout(silent ? QStringLiteral("0.2") : testing_support::awaitedSeconds());
         HttpServer tickets, issuing;
         setting(QStringLiteral("获取PC小票接口"), tickets.url());
         setting(QStringLiteral("全电发票客户ID"), QStringLiteral("C01"));

@@ -15,6 +15,7 @@
 #include "support/storedcodes.h"
 #include "support/testmain.h"
 #include "support/unchangeablefolder.h"
+#include "support/waits.h"
 #include "support/widgetinput.h"
 #include "support/writerincommit.h"
 
@@ -977,16 +978,16 @@ private slots:
                                            {programFolder, QStringLiteral("1002"), QStringLiteral("123")});
             }
             for (auto &w : workstations) {
-                QVERIFY(w->waitForReadyRead(60000));
+                QVERIFY(w->waitForReadyRead(testing_support::kAwaitedMs));
                 QVERIFY(w->canReadLine());
                 QCOMPARE(w->readLine(), QByteArray("ready\n"));
             }
             for (auto &w : workstations) {
                 w->write("\n");
-                QVERIFY(w->waitForBytesWritten(60000)); // sent now, not when its end is awaited
+                QVERIFY(w->waitForBytesWritten(testing_support::kAwaitedMs)); // sent now, not when its end is awaited
             }
             for (auto &w : workstations) {
-                QVERIFY(w->waitForFinished(60000));
+                QVERIFY(w->waitForFinished(testing_support::kAwaitedMs));
                 QCOMPARE(QString::fromUtf8(w->readAllStandardOutput()), QStringLiteral("signed in\n"));
             }
             db::DbConnection::openEmbedded(file, false);

@@ -2,7 +2,10 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the HTTP services. It keeps every request it
 // receives and answers with the reply set beforehand, or holds the connection until release() or
 // for good (a silent service). It listens on a free port from construction until it is destroyed,
-// and at most maxLifeMs, so that a test that forgets it cannot hang.
+// and at most maxLifeMs, so that a test that forgets it cannot hang: by default twice as long as a
+// reply is awaited (waits.h), so that a long road on a loaded machine keeps its services.
+#include "support/waits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -28,7 +31,7 @@ class HttpServer : public QObject {
     Q_OBJECT
 public:
     enum class Mode { Answer, Hold, Silent };
-    explicit HttpServer(int maxLifeMs = 30000, QObject *parent = nullptr);
+    explicit HttpServer(int maxLifeMs = 2 * kAwaitedMs, QObject *parent = nullptr);
     ~HttpServer() override;
 
     quint16 port() const;

@@ -1,5 +1,7 @@
 #include "support/pdfreading.h"
 
+#include "support/waits.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,7 +17,7 @@ QByteArray toolOutput(const QString &tool, const QStringList &arguments)
 {
     QProcess run;
     run.start(tool, arguments);
-    if (!run.waitForFinished(30000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+    if (!run.waitForFinished(kAwaitedMs) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return {};
     return run.readAllStandardOutput();
 }

@@ -1,6 +1,7 @@
 #include "support/promptkeys.h"
 
 #include "db/query.h"
+#include "support/waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +48,7 @@ platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &
                 whileUp(*box);
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, m_key);
-        } else if (waited.elapsed() > 5000) {
+        } else if (waited.elapsed() > kAwaitedMs) {
             poll.stop();
             QTest::qFail("the message box did not come up active", __FILE__, __LINE__);
             box->done(QMessageBox::Cancel);
@@ -76,7 +77,7 @@ platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &
     // The window the box came from is active again, as a desktop makes it once the box closes.
     if (from && from->isVisible()) {
         from->activateWindow();
-        (void)QTest::qWaitFor([&] { return !from || QApplication::activeWindow() == from; }, 2000);
+        (void)QTest::qWaitFor([&] { return !from || QApplication::activeWindow() == from; }, kAwaitedMs);
     }
     return answer;
 }

@@ -1,6 +1,7 @@
 #include "support/widgetinput.h"
 
 #include "grid/flexgrid.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -236,7 +237,7 @@ bool chooseMenuItem(QMenuBar *bar, QAction *item)
         return false;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.first()->menuAction()).center());
     for (qsizetype i = 0; i < path.size(); ++i) {
-        if (!QTest::qWaitFor([&] { return path[i]->isVisible(); }, 1000))
+        if (!QTest::qWaitFor([&] { return path[i]->isVisible(); }, kAwaitedMs))
             return false;
         QAction *next = i + 1 < path.size() ? path[i + 1]->menuAction() : item;
         QTest::mouseClick(path[i], Qt::LeftButton, {}, path[i]->actionGeometry(next).center());
@@ -326,7 +327,7 @@ QCalendarWidget *openCalendar(QDateEdit *box)
     arrow.subControls = QStyle::SC_All;
     clickThroughWindow(box, box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box).center());
     QCalendarWidget *calendar = box->calendarWidget();
-    return calendar && QTest::qWaitFor([calendar] { return calendar->isVisible(); }, 2000) ? calendar : nullptr;
+    return calendar && QTest::qWaitFor([calendar] { return calendar->isVisible(); }, kAwaitedMs) ? calendar : nullptr;
 }
 
 bool clickItem(QTreeWidget *tree, QTreeWidgetItem *item)

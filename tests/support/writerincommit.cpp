@@ -1,5 +1,7 @@
 #include "support/writerincommit.h"
 
+#include "support/waits.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -11,7 +13,7 @@ WriterInItsCommit::WriterInItsCommit(const QString &file, const QString &stateme
     if (stop == StopsAt::LogHeader)
         arguments << QStringLiteral("log-header");
     m_process.start(QStringLiteral(WRITER_IN_COMMIT_PROGRAM), arguments);
-    while (!m_said.endsWith(QLatin1Char('\n')) && m_process.waitForReadyRead(30000))
+    while (!m_said.endsWith(QLatin1Char('\n')) && m_process.waitForReadyRead(kAwaitedMs))
         m_said += QString::fromUtf8(m_process.readAllStandardOutput());
 }
 
@@ -23,7 +25,7 @@ bool WriterInItsCommit::finish()
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     m_process.write("\n");
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(30000))
+    if (!m_process.waitForFinished(kAwaitedMs))
         m_process.kill();
     m_said += QString::fromUtf8(m_process.readAllStandardOutput());
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0 && m_said.endsWith(QStringLiteral("committed\n"));
@@ -34,7 +36,7 @@ bool WriterInItsCommit::kill()
     if (!committing() || m_process.state() == QProcess::NotRunning)
         return false;
     m_process.kill();
-    m_process.waitForFinished(30000);
+    m_process.waitForFinished(kAwaitedMs);
     return m_process.exitStatus() == QProcess::CrashExit;
 }
 

@@ -14,6 +14,7 @@
 #include "ledger/receipts.h"
 #include "receiptrows.h"
 #include "support/testdb.h"
+#include "support/waits.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 
@@ -111,7 +112,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     platform::ProgramFolder::setPath(home.filePath(QStringLiteral("program")));
     platform::SettingsStore::useFile(home.filePath(QStringLiteral("settings.ini")));
-    (void)platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("20000"));
+    // The other workstations' writes are waited for as long as another process's work may take.
+    (void)platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString::number(testing_support::kAwaitedMs));
     try {
         db::DbConnection::openEmbedded(args.at(1), false);
         ledger::holdSignedInPost(testing_support::defaultHeldPost());

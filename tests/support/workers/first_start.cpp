@@ -1,12 +1,17 @@
 // The program's first start on a database file not there yet (the embedded database made with the
 // demo data, under its work name beside the file), stopped at a chosen point of the commit that makes
 // it: prints "stopped" there and waits, holding what it holds, for the test to kill it; a start that
-// passes the point without stopping prints "made" (or "failed <text>"). The points:
+// passes the point without stopping prints "made" (or "failed <text>"). Or one that makes it slowly.
+// The points:
 //   before-its-first-page  the journal written, the file not yet;
 //   part-of-its-pages      half of the file's pages written, the first among them;
 //   every-page             every page written, the journal not yet removed;
 //   journal-removed        the journal removed: the commit done, the file not yet in the database's
-//                          place.
+//                          place;
+//   slowly                 not stopped: every statement checked slowly, as on a machine loaded past
+//                          its processors (SQLite's authorizer, 0.4 milliseconds a check, about a
+//                          second and a half for the making), "making" printed as the making of the
+//                          schema begins (its first table), under the work file's write lock.
 // Usage: first_start <database file> <point>
 #include "watchedfiles.h"
 
@@ -16,9 +21,11 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -74,6 +81,23 @@ int stopAtThePoint(watched_files::Step step, const char *name, const void *bytes
     return SQLITE_OK;
 }
 
+// The check of every statement on every connection the process opens, slow.
+int slowChecks(sqlite3 *connection, char **, const sqlite3_api_routines *)
+{
+    return sqlite3_set_authorizer(
+        connection,
+        [](void *, int action, const char *, const char *, const char *, const char *) {
+            static bool making = false;
+            if (action == SQLITE_CREATE_TABLE && !making) {
+                making = true;
+                print("making");
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(400));
+            return SQLITE_OK;
+        },
+        nullptr);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +107,8 @@ int main(int argc, char **argv)
         return 2;
     g_point = argv[2];
     watched_files::install(stopAtThePoint);
+    if (g_point == "slowly")
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(slowChecks));
     try {
         db::DbConnection::openEmbedded(QString::fromLocal8Bit(argv[1]), true);
     } catch (const db::DbError &e) {

@@ -23,6 +23,9 @@ namespace {
 
 QString g_file;
 
+// How long a store waits for another one storing a setting in the same file.
+constexpr int kLockWaitMs = 5000;
+
 // A name as the store compares it: section and key in any letter case, subkeys split by "\" or "/".
 QString foldedName(const QString &section, const QString &key)
 {
@@ -291,9 +294,16 @@ FileWritten SettingsStore::store(const QString &section, const QList<Change> &ch
 #endif
     QDir().mkpath(walkedFolderOf(file));
     // Another instance of the program storing a setting at the same moment waits for this one,
-    // and reads the file only once this one has stored its change.
+    // and reads the file only once this one has stored its change. One that still holds the file
+    // after the wait (its process alive: a lock left by one that ended is taken over) is not
+    // written past, which would lose its change: the setting is not stored, and a retry works once
+    // it is done. Where no lock can be made at all (a folder this user may only read), the write
+    // itself tells its cause.
     QLockFile lock(file + QStringLiteral(".lock"));
-    lock.tryLock(5000);
+    if (!lock.tryLock(kLockWaitMs) && lock.error() == QLockFile::LockFailedError)
+        return FileWritten::refused(QStringLiteral("另一个窗口或程序正在写入该文件，等候%1秒后仍未写完，请稍后再试")
+                                        .arg(kLockWaitMs / 1000),
+                                    EBUSY);
     // A file that is there but cannot be read whole is not written over: what it holds would be
     // lost, the setting stored alone in its place.
     QByteArray bytes;

@@ -13,11 +13,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QScopeGuard>
 #include <QDir>
@@ -61,6 +63,16 @@ int nextPrinterChosen(QDialog &d)
     QTest::keyClick(list, Qt::Key_Down);
     QTest::mouseClick(d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     return d.result();
+}
+
+// The id of a process that has ended.
+pid_t deadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 // What keeps 打印设置 from storing the choice.
@@ -478,6 +490,35 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
+    }
+
+    // Another store that holds the file past the wait (a program hung in its write) is not written
+    // past: the setting is not stored, told as such, and stored once the other is done. A lock left
+    // by a program that ended is taken over at once.
+    void aFileAnotherStoreHoldsIsNotWrittenPast()
+    {
+        OwnFile file;
+        file.write("[Printer]\r\nName=前台\r\n");
+        {
+            // Written as a live process leaves it: this one's id, on this host.
+            QLockFile other(file.path() + QStringLiteral(".lock"));
+            QVERIFY(other.tryLock(0));
+            const platform::FileWritten written = SettingsStore::setValue(QStringLiteral("Printer"), QStringLiteral("Name"), QStringLiteral("财务"));
+            QVERIFY(!written.ok());
+            QCOMPARE(written.reason(), QStringLiteral("另一个窗口或程序正在写入该文件，等候5秒后仍未写完，请稍后再试"));
+            QCOMPARE(file.bytes(), QByteArray("[Printer]\r\nName=前台\r\n"));
+        }
+        QVERIFY(SettingsStore::setValue(QStringLiteral("Printer"), QStringLiteral("Name"), QStringLiteral("财务")));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Printer"), QStringLiteral("Name")), QStringLiteral("财务"));
+
+        // A lock whose process is gone.
+        {
+            QFile stale(file.path() + QStringLiteral(".lock"));
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write(QByteArray::number(deadProcess()) + "\ncontracts\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        QVERIFY(SettingsStore::setValue(QStringLiteral("Printer"), QStringLiteral("Name"), QStringLiteral("前台")));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Printer"), QStringLiteral("Name")), QStringLiteral("前台"));
     }
 };
 REGISTER_TEST(SettingsStoreTest);

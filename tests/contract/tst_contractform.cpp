@@ -537,7 +537,7 @@ private slots:
         Frm合同信息 *form = nullptr;
         if (road == QStringLiteral("number")) {
             form = f.open(QStringLiteral("新增"));
-            form->Check1->setChecked(false);
+            testing_support::clickButton(form->Check1);
             clickInto(form->Text1.edit(1));
             fillValidHeader(form);
             type(form->Text1.edit(1), QStringLiteral("HT-1"));

@@ -213,8 +213,10 @@ private slots:
         QCOMPARE(form->Text1.text(16), QStringLiteral("0755-1234"));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 本方电话 = '88886666' WHERE 合同编号 = 'HT-1'"));
         f.prompts.clear();
-        f.activate(other);
-        f.activate(form);
+        ctrlTab();
+        QCOMPARE(f.area->activeSubWindow()->widget(), other);
+        ctrlTab();
+        QCOMPARE(f.area->activeSubWindow()->widget(), static_cast<QWidget *>(form.data()));
         QCOMPARE(f.prompts.texts(), QStringList());
         QCOMPARE(form->Text1.text(16), QString());
         QCOMPARE(form->Text1.text(17), QStringLiteral("88886666"));

@@ -1286,7 +1286,7 @@ private slots:
         testing_support::clickCell(&g, 1, frm合同付款处理::选);
         QCOMPARE(g.TextMatrix(1, frm合同付款处理::本次), QStringLiteral("700.00"));
         QCOMPARE(w->Text1->text(), QStringLiteral("1200.00"));
-        w->Text12->setText("1200");
+        testing_support::retype(w->Text12, "1200");
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);

@@ -84,6 +84,8 @@ void frm合同付款处理::LoadPaymentPlans(bool tellCompleted)
         f->hide();
     const payments::PlanLoad load = payments::loadPaymentPlans(Text3[0]->text());
     if (!load.header.found) {
+        // No plan of the contract shown before (read again after a refusal) stays, nor its picks.
+        showNoPlans();
         inform(QStringLiteral("无合同【") + Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text() + QStringLiteral("】的信息！"));
         Command1->setEnabled(false);
         Command3->setEnabled(false);

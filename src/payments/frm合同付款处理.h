@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <variant>
 #include <vector>
 
 class QCheckBox;
@@ -97,11 +96,11 @@ public:
     ledger::ClaimInput claimInput() const;
     // The budget's month of cut-off for the previous year (SystemSetup 上年度预算截止月份), or the
     // refusal when it is not set or no whole number.
-    std::variant<int, ledger::Refusal> budgetCutOff() const;
-    // The budget of the claim's subject and department in the year of `budgetDate`: the refusal
-    // when there is no plan with the subject's line or the payment does not fit, the balance shown
-    // in txtMoney; none when it fits.
-    std::optional<ledger::Refusal> budgetRefusal(const QDate &budgetDate);
+    ledger::Result<int> budgetCutOff() const;
+    // The budget of the claim's subject and department in the year of `budgetDate`: refused when
+    // there is no plan with the subject's line or the payment does not fit, the balance shown in
+    // txtMoney.
+    ledger::Done judgeBudget(const QDate &budgetDate);
     // The plans read again while a payment is being entered (a line paid, deleted or voided on
     // another workstation): the rows picked stay picked, by their line's ID, with the amounts
     // entered on them while they still fit; the typed total of an open contract and the tax rate
@@ -167,6 +166,10 @@ public:
     // Whether a row's plan line is below zero (of a supplement that lowers the contract): it is
     // picked with an amount below zero, which lowers the payment.
     bool lowersPayment(int row) const;
+    // Whether a row takes `amount` (of the row's sign) in this payment: within what the line's own
+    // balance leaves (lineOwnLeft), then within what its contract's share leaves (lineLeft).
+    enum class AmountFit { Fits, BeyondBalance, BeyondShare };
+    AmountFit amountFit(int row, const payments::DecimalText &amount) const;
     // Why a row's plan line takes no payment (its contract's life allows none, or the signed-in
     // post does not handle its contract), as loaded: empty when it takes one. Such a line is shown
     // but never ticked.

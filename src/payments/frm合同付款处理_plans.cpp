@@ -84,6 +84,8 @@ void frm合同付款处理::LoadPaymentPlans(bool tellCompleted)
         f->hide();
     const payments::PlanLoad load = payments::loadPaymentPlans(Text3[0]->text());
     if (!load.header.found) {
+        // No plan of the contract shown before (read again after a refusal) stays, nor its picks.
+        showNoPlans();
         inform(QStringLiteral("无合同【") + Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text() + QStringLiteral("】的信息！"));
         Command1->setEnabled(false);
         Command3->setEnabled(false);
@@ -229,14 +231,13 @@ bool frm合同付款处理::commitPlanAmount(int r, const QString &text)
             return false;
         }
         value = *v;
-        const auto beyond = [&](const DecimalText &left) {
-            return lowering ? ledger::compare(left, value) > 0 : ledger::compare(left, value) < 0;
-        };
-        if (beyond(lineOwnLeft(r))) {
+        switch (amountFit(r, value)) {
+        case AmountFit::Fits:
+            break;
+        case AmountFit::BeyondBalance:
             inform(lowering ? QStringLiteral("输入的付款金额小于余额，请核对！") : QStringLiteral("输入的付款金额大于余额，请核对！"));
             return false;
-        }
-        if (beyond(lineLeft(r))) {
+        case AmountFit::BeyondShare:
             inform(shareBound(r));
             return false;
         }
@@ -332,6 +333,20 @@ QString frm合同付款处理::lineRefusal(int row) const
 }
 
 bool frm合同付款处理::lowersPayment(int row) const { return ledger::compare(cell(*MSFlexGrid1, row, 计划金额), {}) < 0; }
+
+frm合同付款处理::AmountFit frm合同付款处理::amountFit(int row, const DecimalText &amount) const
+{
+    // A line below zero takes an amount down to what it leaves, any other one up to it.
+    const bool lowering = lowersPayment(row);
+    const auto beyond = [&](const DecimalText &left) {
+        return lowering ? ledger::compare(left, amount) > 0 : ledger::compare(left, amount) < 0;
+    };
+    if (beyond(lineOwnLeft(row)))
+        return AmountFit::BeyondBalance;
+    if (beyond(lineLeft(row)))
+        return AmountFit::BeyondShare;
+    return AmountFit::Fits;
+}
 
 DecimalText frm合同付款处理::lineLeft(int row) const
 {

@@ -195,12 +195,12 @@ void frm合同付款处理::Command1_Click()
             return;
         }
         if (Combo2->currentText() == QStringLiteral("预算")) {
-            const std::variant<int, ledger::Refusal> cutOff = budgetCutOff();
-            if (const auto *refused = std::get_if<ledger::Refusal>(&cutOff))
-                return stop(refused->text);
-            if (QDate::currentDate().month() > std::get<int>(cutOff))
-                if (const std::optional<ledger::Refusal> refused = budgetRefusal(QDate::currentDate()))
-                    return stop(refused->text);
+            const ledger::Result<int> cutOff = budgetCutOff();
+            if (!cutOff)
+                return stop(cutOff.message());
+            if (QDate::currentDate().month() > *cutOff)
+                if (const ledger::Done fits = judgeBudget(QDate::currentDate()); !fits)
+                    return stop(fits.message());
         }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage({}, e);
@@ -322,19 +322,18 @@ QStringList frm合同付款处理::rereadPaymentPlans()
                 left << refusal;
             continue;
         }
-        const DecimalText value = common::readLeadingNumber(amount);
-        const bool lowering = lowersPayment(r);
-        const auto beyond = [&](const DecimalText &room) {
-            return lowering ? ledger::compare(room, value) > 0 : ledger::compare(room, value) < 0;
-        };
-        if (beyond(lineOwnLeft(r))) {
-            left << QStringLiteral("付款计划【%1】的余额现为【%2】，不够本次付款【%3】。")
-                        .arg(g.TextMatrix(r, 日期), ledger::money(lineOwnLeft(r)), amount);
-        } else if (beyond(lineLeft(r))) {
-            left << shareBound(r);
-        } else {
+        switch (amountFit(r, common::readLeadingNumber(amount))) {
+        case AmountFit::Fits:
             setPicked(r, true);
             g.setTextMatrix(r, 本次, amount);
+            break;
+        case AmountFit::BeyondBalance:
+            left << QStringLiteral("付款计划【%1】的余额现为【%2】，不够本次付款【%3】。")
+                        .arg(g.TextMatrix(r, 日期), ledger::money(lineOwnLeft(r)), amount);
+            break;
+        case AmountFit::BeyondShare:
+            left << shareBound(r);
+            break;
         }
     }
     for (const auto &[id, line] : picked)
@@ -454,7 +453,7 @@ ledger::ClaimInput frm合同付款处理::claimInput() const
     return in;
 }
 
-std::variant<int, ledger::Refusal> frm合同付款处理::budgetCutOff() const
+ledger::Result<int> frm合同付款处理::budgetCutOff() const
 {
     const QVariant setting = db::scalar(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {QStringLiteral("上年度预算截止月份")});
     bool ok = false;
@@ -464,12 +463,12 @@ std::variant<int, ledger::Refusal> frm合同付款处理::budgetCutOff() const
     return cutOff;
 }
 
-std::optional<ledger::Refusal> frm合同付款处理::budgetRefusal(const QDate &budgetDate)
+ledger::Done frm合同付款处理::judgeBudget(const QDate &budgetDate)
 {
     const QString dept = deptCode();
     // No plan, or a plan without the subject's line: the message names which.
     if (const ledger::Done line = ledger::checkBudgetLine(dept, Text3[5]->text(), budgetDate.year(), Text10->text()); !line)
-        return line.refusal();
+        return line;
     // The budget pays what the claim books: the invoice amount less its tax.
     const DecimalText booked = ledger::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
                                                payments::readAmount(Text13->text()).value_or(DecimalText{}));
@@ -477,7 +476,7 @@ std::optional<ledger::Refusal> frm合同付款处理::budgetRefusal(const QDate 
     txtMoney->setText(check.balanceText);
     if (!check.fits)
         return ledger::Refusal{ledger::overBudgetText(check, Text10->text(), dept)};
-    return std::nullopt;
+    return {};
 }
 
 bool frm合同付款处理::CheckBudgetAndSubmit()
@@ -492,11 +491,11 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
     bool previousYear = false;
     try {
         if (budget) {
-            const std::variant<int, ledger::Refusal> cutOff = budgetCutOff();
-            if (const auto *refused = std::get_if<ledger::Refusal>(&cutOff))
-                return fail(*refused);
+            const ledger::Result<int> cutOff = budgetCutOff();
+            if (!cutOff)
+                return fail(cutOff.refusal());
             const QDate today = QDate::currentDate();
-            if (today.month() <= std::get<int>(cutOff)) {
+            if (today.month() <= *cutOff) {
                 const QString last = QString::number(today.year() - 1);
                 if (ask(QStringLiteral("【") + last + QStringLiteral("】预算年度尚未结束，允许使用该年度预算！\n\n您是否使用同意使用【") + last
                         + QStringLiteral("】年度预算？"))) {
@@ -509,8 +508,8 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             }
             // The budget of the year the answer chose (told before the questions where none was
             // asked); the command checks it again under the budget's lock.
-            if (const std::optional<ledger::Refusal> refused = budgetRefusal(budgetDate))
-                return fail(*refused);
+            if (const ledger::Done fits = judgeBudget(budgetDate); !fits)
+                return fail(fits.refusal());
         }
         ledger::ClaimInput in = claimInput();
         in.previousYear = previousYear;

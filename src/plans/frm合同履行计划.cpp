@@ -385,6 +385,10 @@ void frm合同履行计划::loadEditLayout()
     for (int c = 1; c <= 3; ++c)
         g.setColAlignment(c, 1);
     if (nodes.isEmpty()) {
+        // Empty for a new node: nothing of a node shown before (one deleted elsewhere) to add again.
+        Text1->clear();
+        platform::showStoredText(Text2, QString());
+        Text3->clear();
         enterAddState();
     } else {
         // The editor shows the current node (the last one), so that 确定 changes what is seen.

@@ -692,7 +692,7 @@ void frm打印文件导出::ListReceiptBooksWithCounts()
         for (const common::ReceiptBook &b :
              common::openReceiptBooks(shell::Session::signIn().CurrentDeptCode, m_typeCode, true))
             if (b.blankCount > 0)
-                Combo1->addItem(b.bookNumber + QLatin1Char(' ') + m_typeText, b.blankCount);
+                Combo1->addItem(b.bookNumber + QLatin1Char(' ') + m_typeText);
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }
@@ -733,8 +733,7 @@ bool frm打印文件导出::ListBlankReceiptNumbersForCompletion(const QString &
         return false;
     }
     QApplication::restoreOverrideCursor();
-    // The count is of the numbers listed: the book's entry keeps it for the next choice of the book.
-    Combo1->setItemData(Combo1->currentIndex(), List4->count());
+    // The count is of the numbers listed.
     Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(List4->count()));
     Text16->clear();
     Command12->setEnabled(false);
@@ -764,7 +763,7 @@ void frm打印文件导出::reofferBooks()
 void frm打印文件导出::onBookChosen()
 {
     // The count shown is that of the numbers as the list reads them (none when they cannot be
-    // read), which the book's entry then keeps.
+    // read).
     ListBlankReceiptNumbersForCompletion();
 }
 
@@ -809,8 +808,8 @@ void frm打印文件导出::onVoid()
     // 票据作废 waits for the next number chosen: the focus goes to the number's drop-down first, not
     // on to 确定.
     platform::handFocusOver({Command12}, Command11);
-    // A list not read again after the void tells the void as stored, and leaves the count shown.
-    // The count follows the list read again; a list not read shows none.
+    // A list not read again after the void tells the void as stored. The count follows the list
+    // read again; a list not read shows none.
     if (!ListBlankReceiptNumbersForCompletion(voidedHere ? QStringLiteral("票据 %1 已作废。").arg(chosen.number) : QString()))
         return;
     Text16->clear();

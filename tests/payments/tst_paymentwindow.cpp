@@ -1357,6 +1357,30 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("报销单表")), 0);
         QVERIFY(w->Command1->isEnabled());
     }
+
+    // The contract's row deleted by another program after the window read it, a line picked: 确定
+    // is refused and writes nothing, and the plans it showed, with their picks, show no more.
+    void aContractDeletedElsewhereShowsNoPlans()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        QVERIFY(w->isPicked(1));
+        f.fillClaim(w, "1000");
+        const QString failed = TestDb::runElsewhere(f.database.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(),
+                 (QStringList{QStringLiteral("无合同【C1 保洁服务合同】的信息！"),
+                              QStringLiteral("合同【C1】已不存在，不能付款！\n\n付款计划已重新读取，以下已选择的付款计划不再选择，本次付款金额随之改变：\n\n"
+                                             "付款计划【%1】已不在合同的付款计划中。")
+                                  .arg(PaymentFixture::thisMonth())}));
+        QCOMPARE(TestDb::count(QStringLiteral("报销单表")), 0);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QCOMPARE(w->Text1->text(), QStringLiteral("0.00"));
+        QVERIFY(!w->Command1->isEnabled());
+    }
 };
 
 REGISTER_TEST(TestPaymentWindow);

@@ -383,21 +383,26 @@ private slots:
     // A node deleted on another workstation after the windows showed it: neither 确定 nor the check
     // writes anything, and each window then shows the nodes as stored, the other node alone, with
     // nothing typed for the node that is no more standing over it: a second press writes nothing
-    // onto the other node. With the database failing after the refused write, no node shows.
+    // onto the other node. The node deleted being the only one, the editor is left empty for a new
+    // node: a second 确定 does not add the deleted node again. With the database failing after the
+    // refused write, no node shows.
     void nodeDeletedElsewhere_data()
     {
+        QTest::addColumn<bool>("alone");
         QTest::addColumn<bool>("failing");
-        QTest::newRow("read again") << false;
-        QTest::newRow("not read again") << true;
+        QTest::newRow("read again") << false << false;
+        QTest::newRow("read again, the node alone") << true << false;
+        QTest::newRow("not read again") << false << true;
     }
     void nodeDeletedElsewhere()
     {
+        QFETCH(bool, alone);
         QFETCH(bool, failing);
         TestDb db;
         platform::PromptRecorder prompts;
         contract();
         const qint64 gone = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
-        const qint64 kept = node(QStringLiteral("验收"), QStringLiteral("2009-05-01"));
+        const qint64 kept = alone ? 0 : node(QStringLiteral("验收"), QStringLiteral("2009-05-01"));
         Window edit(QStringLiteral("编辑"));
         edit.w.show();
         edit.click(edit.w.MSFlexGrid1, 1);
@@ -429,6 +434,17 @@ private slots:
         QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
         QTest::mouseClick(check.w.Command5, Qt::LeftButton);
         QCOMPARE(prompts.texts(), (QStringList{editRefusal + reread, checkRefusal + reread}));
+        if (alone) {
+            QCOMPARE(edit.w.MSFlexGrid1->Rows(), 1);
+            QCOMPARE(check.w.MSFlexGrid2->Rows(), 1);
+            QCOMPARE(QStringList({edit.w.Text1->text(), edit.w.Text2->toPlainText(), edit.w.Text3->text()}),
+                     QStringList({QString(), QString(), QString()}));
+            prompts.clear();
+            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请输入阶段！")});
+            QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
+            return;
+        }
         for (grid::FlexGrid *g : {edit.w.MSFlexGrid1, check.w.MSFlexGrid2}) {
             QCOMPARE(g->Rows(), 2);
             QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("验收"));

@@ -155,9 +155,8 @@ ledger::Done judgeFollowUpContract(const FollowUpRequest &r)
     return ledger::attempt([&] {
         if (!r.autoNumber) {
             const QString number = typedContractNumber(r.number);
-            if (contractNumberExists(number))
+            if (!typedNumberFree(number))
                 throw ledger::followUpNumberTaken(number);
-            ledger::refuseNumberLeftNamed(number);
         }
         if (const ledger::Done judged = ledger::judgeFollowUp(followUpOf(r)); !judged)
             throw ledger::Refused(judged.refusal());
@@ -179,9 +178,8 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
         const QString number = typedContractNumber(r.number);
         if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
             throw db::DbError(QStringLiteral("-1"), problem);
-        if (contractNumberExists(number))
+        if (!typedNumberFree(number))
             return ledger::PlacedContract{number, 0, true};
-        ledger::refuseNumberLeftNamed(number);
         return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
     };
     return ledger::addFollowUp(f, place);

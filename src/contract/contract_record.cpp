@@ -303,6 +303,14 @@ QString contractNumberProblem(const QString &number)
     return {};
 }
 
+bool typedNumberFree(const QString &number)
+{
+    if (contractNumberExists(number))
+        return false;
+    ledger::refuseNumberLeftNamed(number);
+    return true;
+}
+
 namespace {
 // A number a new contract is not given: a contract bears it, or rows of a deleted one still name it.
 bool numberNotFree(const QString &number) { return contractNumberExists(number) || ledger::numberLeftNamed(number); }
@@ -406,9 +414,8 @@ ledger::Done judgeSave(const SaveRequest &request)
             const QString number = typedContractNumber(request.number);
             if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
                 throw ledger::Refused(problem);
-            if (contractNumberExists(number))
+            if (!typedNumberFree(number))
                 throw ledger::numberTakenRefusal(number);
-            ledger::refuseNumberLeftNamed(number);
         }
         if (const ledger::Done judged = ledger::judgeRecordSave(recordSave(request)); !judged)
             throw ledger::Refused(judged.refusal());
@@ -426,9 +433,8 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
         const QString number = typedContractNumber(request.number);
         if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
             throw ledger::Refused(problem);
-        if (contractNumberExists(number))
+        if (!typedNumberFree(number))
             return ledger::PlacedContract{number, 0, true};
-        ledger::refuseNumberLeftNamed(number);
         try {
             return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
         } catch (const db::DbError &) {

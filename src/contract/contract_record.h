@@ -155,6 +155,11 @@ constexpr int kContractNumberLength = 100;
 QString typedContractNumber(const QString &typed);
 // Why a typed number (already trimmed) cannot be stored, in the form's words; empty when it can.
 QString contractNumberProblem(const QString &number);
+// Whether a typed number (already trimmed) is free for a new contract, as its save places it and
+// a judgement before a question judges it: false when a contract bears it (the caller's refusal
+// of a number taken); refused (ledger::Refused, Kind::NumberTaken) when rows of a deleted contract
+// still name it.
+bool typedNumberFree(const QString &number);
 
 // Adds the contract row under a number; returns the new row's ID.
 using InsertUnderNumber = std::function<int(const QString &number, const QVariant &serial)>;

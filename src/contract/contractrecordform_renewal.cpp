@@ -251,22 +251,22 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     const QString what = supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成");
     const ledger::ContractAction action = supplement ? ledger::ContractAction::AddSupplement : ledger::ContractAction::Renew;
 
-    if (supplement) {
-        // What the stored rows refuse (a typed number another contract bears, the contract moved, a
-        // state or a right that allows no supplement, an amount that is no number) is told before
-        // the question.
-        try {
-            if (const ledger::Done judged = judgeFollowUpContract(r); !judged) {
-                if (judged.refusal().kind == ledger::Refusal::Kind::NumberTaken)
-                    Prompt::show(judged.refusal().text); // the panel stays for another number
-                else
-                    actionRefused(what, judged.refusal(), action);
-                return false;
-            }
-        } catch (const std::exception &e) {
-            common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);
+    // What the stored rows refuse (a typed number another contract bears, the contract moved, a
+    // state or a right that allows no renewal or supplement, an amount that is no number) is told
+    // before the questions: a supplement's amount of 0, and work typed into the form that would go.
+    try {
+        if (const ledger::Done judged = judgeFollowUpContract(r); !judged) {
+            if (judged.refusal().kind == ledger::Refusal::Kind::NumberTaken)
+                Prompt::show(judged.refusal().text); // the panel stays for another number
+            else
+                actionRefused(what, judged.refusal(), action);
             return false;
         }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);
+        return false;
+    }
+    if (supplement) {
         // A text that is no amount goes to the command, which refuses it by name.
         const QString typed = Text5[4]->text().trimmed();
         const std::optional<common::DecimalText> amount = ledger::moneyOf(typed);

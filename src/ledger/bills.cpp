@@ -83,6 +83,19 @@ QStringList recordsOfBill(const QString &book, const QString &number)
     return keys;
 }
 
+// The contracts whose plan lines the bill's records stand on: each bill command changes those
+// lines with the records (takes them away, dates them).
+QStringList lineOwnersOfBill(const QString &book, const QString &number)
+{
+    QStringList owners;
+    db::Query q = db::exec(QStringLiteral("SELECT DISTINCT p.合同编号 FROM 合同收款记录 h INNER JOIN 合同收款计划表 p ON p.ID = h.合同收款计划ID"
+                                          " WHERE h.入库单编号 = ? AND h.票据编号 = ?"),
+                           {book, number});
+    while (q.next())
+        owners << q.value(0).toString();
+    return owners;
+}
+
 // Inside the ContractWrite of the contract the window showed (with its plan owner's lock, taken
 // first, since a merged supplement's records stand on its lines): the bill read again, still naming
 // that contract and the records the window showed, with the contract's facts.
@@ -320,8 +333,11 @@ Done voidBill(const BillSeen &seen, const QString &userId)
 Done judgeBillAction(BillAction action, const BillSeen &seen)
 {
     return attempt([&] {
-        judgeRight(contractSeen(seen));
-        requireBillStateFor(action, readBillAsSeen(seen, removalOf(action)));
+        const QString contract = contractSeen(seen);
+        judgeRight(contract);
+        const BillInWrite r = readBillAsSeen(seen, removalOf(action));
+        requireBillStateFor(action, r);
+        judgeRightOfOthers(contract, lineOwnersOfBill(r.bill.book, r.bill.number));
     });
 }
 

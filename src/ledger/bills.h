@@ -65,9 +65,10 @@ Done voidBill(const BillSeen &seen, const QString &userId);
 // contract's department, dated on or after the issue date ("票据已作废，不能进行预开票据收款！" for
 // one another program voided before the window read it).
 Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, const QString &method);
-// The judgement of one of the three from the stored rows, writing nothing (the post's right and the
-// collection's date aside): a window asks it before its question, so that a refusal it can know
-// then (a bill written off or voided, before the window read it or since, or moved) comes first.
+// The judgement of one of the three from the stored rows, writing nothing (the collection's date
+// aside): a window asks it before its question, so that a refusal it can know then (the post's
+// right of the contract and of every contract whose lines the bill's records stand on, a bill
+// written off or voided, before the window read it or since, or moved) comes first.
 enum class BillAction { Reissue, Void, Collect };
 Done judgeBillAction(BillAction action, const BillSeen &seen);
 

@@ -516,10 +516,8 @@ Done judgeClaim(const ClaimInput &in)
         const CheckedClaim c = checkedClaim(in, nullptr);
         QStringList owners;
         for (const ClaimEntry &e : c.entries)
-            if (e.owner != c.contract.number && !owners.contains(e.owner)) {
-                owners << e.owner;
-                judgeRight(e.owner);
-            }
+            owners << e.owner;
+        judgeRightOfOthers(c.contract.number, owners);
     });
 }
 

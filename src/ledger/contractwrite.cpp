@@ -265,6 +265,16 @@ void judgeRight(const QString &contractNumber, const PostRight &right)
     }
 }
 
+void judgeRightOfOthers(const QString &own, const QStringList &changed)
+{
+    QStringList asked{own};
+    for (const QString &number : changed)
+        if (!asked.contains(number)) {
+            asked << number;
+            judgeRight(number);
+        }
+}
+
 ContractWrite::~ContractWrite()
 {
     auto &writes = openWrites();

@@ -102,6 +102,10 @@ inline PostRight contractsMenuRight() { return PostRight::menuItem(contractsMenu
 // that is not stored is left to the command). A command's judgement before its window's question
 // asks it as the command's write will.
 void judgeRight(const QString &contractNumber, const PostRight &right = PostRight::handler());
+// The handler right of every other contract a command changes besides its own (`own`, judged
+// apart, as its write asks it at the lock): each once, as the write asks them at its commit (a
+// merged supplement's money on its main contract's lines, a bill's records on them).
+void judgeRightOfOthers(const QString &own, const QStringList &changed);
 
 // The order of the locks. A write that locks more than one contract takes every contract's lock
 // before it reads any of their rows, in one order: a contract before the supplements merged into

@@ -126,10 +126,7 @@ Refused numberNotClaimed(const QString &book, const QString &deptCode, int numbe
 
 bool blankNumberOpen(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode)
 {
-    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 票据") + blankNumber() + openToDepartment(),
-                      QVariantList{number.id, bookNumber, number.number} + common::departmentValues(deptCode))
-               .toInt()
-           == 1;
+    return fillable(number, bookNumber, deptCode, false);
 }
 
 namespace {
@@ -358,16 +355,23 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
 // An invoice line is one with its item's name (readInvoiceLines); it names its item by the code.
 bool namesItem(const InvoiceLine &l) { return !l.item.isEmpty() && !l.itemCode.isEmpty(); }
 
+// The lines that name their charge item, in order.
+std::vector<InvoiceLine> itemLines(const std::vector<InvoiceLine> &lines)
+{
+    std::vector<InvoiceLine> named;
+    for (const InvoiceLine &l : lines)
+        if (namesItem(l))
+            named.push_back(l);
+    return named;
+}
+
 // A line that names its charge item (a front desk's line) takes the item's facts as the office's
 // settings hold them in the write, as every receipt's line does (settledLines: a rate changed
 // since the window read it is refused); a line without one stores what it says. The receipt's tax
 // is then its lines' again.
 void settleItemLines(const QString &officeCode, CustomAmounts &read, ReceiptStart &s)
 {
-    std::vector<InvoiceLine> named;
-    for (const InvoiceLine &l : read.lines)
-        if (namesItem(l))
-            named.push_back(l);
+    const std::vector<InvoiceLine> named = itemLines(read.lines);
     if (named.empty())
         return;
     const std::vector<InvoiceLine> settled = settledLines(officeCode, named);
@@ -491,10 +495,7 @@ Done judgeCustomReceipt(const CustomReceipt &r, bool onBlankNumber)
         judgeRight(r.contractNumber, contractsMenuRight());
         const CustomAmounts read = readCustomReceipt(r);
         const QString dept = r.contractNumber.isEmpty() ? r.department : receivableContract(r.contractNumber).department;
-        std::vector<InvoiceLine> named;
-        for (const InvoiceLine &l : read.lines)
-            if (namesItem(l))
-                named.push_back(l);
+        const std::vector<InvoiceLine> named = itemLines(read.lines);
         if (!named.empty())
             if (const Result<std::vector<InvoiceLine>> settled = checkLineSettings(r.officeCode, named); !settled)
                 throw Refused(settled.refusal());

@@ -352,6 +352,7 @@ namespace {
 struct SharesOnLines {
     std::vector<std::pair<int, DecimalText>> shares;
     std::map<int, DecimalText> perLine;
+    QStringList owners; // the contracts whose lines they go on
 };
 
 // The shares of a receipt judged by the stored rows (what AddClosedContractReceipt refuses), read
@@ -414,10 +415,9 @@ SharesOnLines sharesOnLines(const ContractFacts &contract, const std::vector<Pla
     std::map<QString, DecimalText> perContract;
     for (const auto &[id, amount] : perLine)
         perContract[shown.at(id).contractNumber] = common::add(perContract[shown.at(id).contractNumber], amount);
-    QStringList numbers;
     for (const auto &[owner, onLines] : perContract)
-        numbers << owner;
-    if (const auto beyond = beyondShare(perContract, closedShares(PlanKind::Receipt, numbers)))
+        s.owners << owner;
+    if (const auto beyond = beyondShare(perContract, closedShares(PlanKind::Receipt, s.owners)))
         throw Refused(QStringLiteral("收款金额超出合同【%1】的收款余额【%2】（合同金额减已收金额），请检查！")
                           .arg(beyond->first, money(beyond->second.rounded(2))));
     return s;
@@ -429,7 +429,9 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
                               const std::vector<PlanShare> &plans, const DecimalText &billTotal, const QString &subject)
 {
     ContractWrite &write = requireWrite("AddClosedContractReceipt", contract.number);
-    const auto [shares, perLine] = sharesOnLines(contract, plans, billTotal);
+    const SharesOnLines on = sharesOnLines(contract, plans, billTotal);
+    const auto &shares = on.shares;
+    const auto &perLine = on.perLine;
     write.noteBill(bookNumber, number);
     const QVariant now = nowValue();
     const QString head = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废) VALUES ");
@@ -468,7 +470,8 @@ void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNu
 
 namespace {
 // What booking the receipt refuses of a contract that may receive now: its lines and their items,
-// the total against the lines, the shares on the plan lines as stored (bookReceipt's refusals).
+// the total against the lines, the shares on the plan lines as stored (bookReceipt's refusals), and
+// the post's right of every other contract whose lines they go on (the write's at its commit).
 void judgeBooking(const ContractFacts &c, const BillDraft &d)
 {
     const DecimalText total = billTotal(d.totalText);
@@ -478,7 +481,7 @@ void judgeBooking(const ContractFacts &c, const BillDraft &d)
         if (compareAmounts(total, DecimalText{}) <= 0)
             throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
     } else {
-        (void)sharesOnLines(c, d.plans, total);
+        judgeRightOfOthers(c.number, sharesOnLines(c, d.plans, total).owners);
     }
 }
 } // namespace

@@ -158,11 +158,12 @@ void settleLines(ReceiptStart &s, const BillDraft &d);
 BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const ReceiptStart &s, const QVariant &issuedAt,
                        const QVariant &collectedAt);
 
-// What booking a receipt refuses by the stored rows, writing nothing: the contract
-// (receivingContract's refusals), a receipt of it still waiting for its all-electronic invoice, the
-// lines and their items as the office's settings stand, the total against the lines, and the shares
-// on the plan lines as they stand now (AddClosedContractReceipt's refusals; an open contract's
-// receipt with no line ticked: its amount). A window judges them before its question, and the
+// What booking a receipt refuses by the stored rows, writing nothing: the post's right of the
+// contract, the contract (receivingContract's refusals), a receipt of it still waiting for its
+// all-electronic invoice, the lines and their items as the office's settings stand, the total
+// against the lines, the shares on the plan lines as they stand now (AddClosedContractReceipt's
+// refusals; an open contract's receipt with no line ticked: its amount), and the post's right of
+// every other contract whose lines they go on. A window judges them before its question, and the
 // all-electronic receipt again before it asks for a ticket.
 Done judgeReceipt(const BillDraft &d);
 
@@ -195,7 +196,8 @@ QString checkReceipt(const ReceiptInput &in);
 Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in);
 // Its refusals the stored rows give before anything is written (the contract's state, the book, the
 // number no longer blank in its book, then judgeReceipt's: the lines and their items, the total,
-// the shares on the plan lines as stored): the window judges them before its question.
+// the shares on the plan lines as stored, the post's right of each contract whose lines they go
+// on): the window judges them before its question.
 Done judgeReceiptWithoutPrinting(const ReceiptInput &in);
 
 // ---- All-electronic receipt ----

@@ -567,7 +567,7 @@ private slots:
     // of the main contract as well. 1004 handles 工程维修合同 and 停车场经营合同 of 东湖管理处, not
     // its 服务外包合同 nor its 广告位经营合同: the main contract's line alone and one claim or bill
     // over both lines are refused, naming the main contract, with nothing written; the
-    // supplement's own line is booked.
+    // supplement's own line is booked. The window's judgement before its question says alike.
     void aMoneyWriteAsksTheRightOfEveryContractItChanges_data()
     {
         QTest::addColumn<bool>("receipt");
@@ -591,22 +591,30 @@ private slots:
         const QString amount = ledger::money(common::decimalOf(800 * picked.size()));
         HeldPost as(kOfficePost.dept, kOfficePost.post);
         const QByteArray before = everything();
-        Outcome result;
+        Outcome judged, result;
         if (receipt) {
-            result = outcome(ledger::recordReceiptWithoutPrinting(receiptOnLines(pair.supplement, picked)));
+            const ledger::ReceiptInput in = receiptOnLines(pair.supplement, picked);
+            judged = outcome(ledger::judgeReceiptWithoutPrinting(in));
+            const Outcome electric = outcome(ledger::judgeReceipt(in)); // the all-electronic receipt's
+            QCOMPARE(electric ? electric->text : QString(), judged ? judged->text : QString());
+            result = outcome(ledger::recordReceiptWithoutPrinting(in));
         } else {
             ledger::ClaimInput in = claimDraft(pair.supplement);
             in.lines.clear();
             for (int id : picked)
                 in.lines.push_back({id, QStringLiteral("800.00")});
             in.invoiceAmountText = in.amountText = amount;
+            judged = outcome(ledger::judgeClaim(in));
             result = outcome(ledger::SaveExpenseClaim(in));
         }
         if (lines == QStringLiteral("own")) {
+            QVERIFY2(!judged, qPrintable(judged ? judged->text : QString()));
             QVERIFY2(!result, qPrintable(result ? result->text : QString()));
             QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同%1记录 WHERE 合同%1计划ID = ?").arg(k), {pair.line[1]}).toInt(), 1);
             return;
         }
+        QVERIFY2(judged, "judged no refusal of a contract the post does not handle");
+        QCOMPARE(judged->text, handlerRefusal(kOfficePost, pair.main));
         QVERIFY2(result, "booked on a contract the post does not handle");
         QCOMPARE(result->text, handlerRefusal(kOfficePost, pair.main));
         QVERIFY(everything() == before);
@@ -615,8 +623,9 @@ private slots:
     // The bill commands of the merged supplement's bill (pre-issued by a post that handles both
     // contracts) over the main contract's line and its own: 作废 and 重开 delete the records on the
     // main contract's line, 预开票据收款 writes its date on them; by 1004, who handles the
-    // supplement only, each is refused naming the main contract, with nothing written. A bill on the
-    // supplement's own line alone is changed.
+    // supplement only, each is refused naming the main contract, with nothing written, and so is
+    // the judgement the bill query asks before its question. A bill on the supplement's own line
+    // alone is changed.
     void aBillCommandAsksTheRightOfEveryContractItChanges_data()
     {
         QTest::addColumn<QString>("command");
@@ -638,15 +647,22 @@ private slots:
         const ledger::BillSeen seen = billOf(receipt->bookNumber, receipt->number.number);
         HeldPost as(kOfficePost.dept, kOfficePost.post);
         const QByteArray before = everything();
+        const ledger::BillAction action = command == QStringLiteral("作废")   ? ledger::BillAction::Void
+                                          : command == QStringLiteral("重开") ? ledger::BillAction::Reissue
+                                                                              : ledger::BillAction::Collect;
+        const Outcome judged = outcome(ledger::judgeBillAction(action, seen));
         const Outcome result = command == QStringLiteral("作废")   ? outcome(ledger::voidBill(seen, QStringLiteral("1004")))
                                : command == QStringLiteral("重开") ? outcome(ledger::reissueBill(seen))
                                                                    : outcome(ledger::collectBill(seen, QDate(2026, 12, 16), QStringLiteral("张明"),
                                                                                                  QStringLiteral("银行转账")));
         if (!both) {
+            QVERIFY2(!judged, qPrintable(judged ? judged->text : QString()));
             QVERIFY2(!result, qPrintable(result ? result->text : QString()));
             QVERIFY(everything() != before);
             return;
         }
+        QVERIFY2(judged, "judged no refusal of a contract the post does not handle");
+        QCOMPARE(judged->text, handlerRefusal(kOfficePost, pair.main));
         QVERIFY2(result, "written on a contract the post does not handle");
         QCOMPARE(result->text, handlerRefusal(kOfficePost, pair.main));
         QVERIFY(everything() == before);

@@ -691,32 +691,38 @@ private slots:
     }
 
     // Each check refuses with its words alone and writes nothing, a refusal before the question
-    // of a supplement's amount of 0; the panel stays, its 确定 in use.
+    // of a supplement's amount of 0 and the one about a name typed into the form; the panel stays,
+    // its 确定 in use.
     void checksRefuseAndWriteNothing_data()
     {
         QTest::addColumn<bool>("supplement");
+        QTest::addColumn<bool>("typed"); // a name typed into the form, not saved
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("number"); // typed; auto numbering off when set
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << false << QString() << QString() << QStringLiteral("2026-01-01") << QString()
+        QTest::newRow("no name") << false << false << QString() << QString() << QStringLiteral("2026-01-01") << QString()
                                  << QStringLiteral("合同名称不能为空，请填写合同名称!");
-        QTest::newRow("bad start") << false << QStringLiteral("续") << QString() << QStringLiteral("2026-02-30") << QString()
+        QTest::newRow("bad start") << false << false << QStringLiteral("续") << QString() << QStringLiteral("2026-02-30") << QString()
                                    << QStringLiteral("请输入正确合同的起止日期");
-        QTest::newRow("taken number") << false << QStringLiteral("续") << QStringLiteral("C-9") << QStringLiteral("2026-01-01")
+        QTest::newRow("taken number") << false << false << QStringLiteral("续") << QStringLiteral("C-9") << QStringLiteral("2026-01-01")
                                       << QString() << QStringLiteral("C-9编号的合同已经存在，请输入其他的合同编号");
-        QTest::newRow("supplement without type") << true << QStringLiteral("补") << QString() << QStringLiteral("2026-01-01")
+        QTest::newRow("taken number, name typed") << false << true << QStringLiteral("续") << QStringLiteral("C-9")
+                                                  << QStringLiteral("2026-01-01") << QString()
+                                                  << QStringLiteral("C-9编号的合同已经存在，请输入其他的合同编号");
+        QTest::newRow("supplement without type") << true << false << QStringLiteral("补") << QString() << QStringLiteral("2026-01-01")
                                                  << QString() << QStringLiteral("请确定补充合同的合同类型");
-        QTest::newRow("supplement of 0 refused") << true << QStringLiteral("补") << QString() << QStringLiteral("2026-01-01")
+        QTest::newRow("supplement of 0 refused") << true << false << QStringLiteral("补") << QString() << QStringLiteral("2026-01-01")
                                                  << QStringLiteral("SK01 广告位经营合同") << QStringLiteral("确认补充合同的金额为0");
-        QTest::newRow("supplement of 0 on a taken number") << true << QStringLiteral("补") << QStringLiteral("C-9")
+        QTest::newRow("supplement of 0 on a taken number") << true << false << QStringLiteral("补") << QStringLiteral("C-9")
                                                            << QStringLiteral("2026-01-01") << QStringLiteral("SK01 广告位经营合同")
                                                            << QStringLiteral("C-9编号的合同已经存在，请输入其他的合同编号");
     }
     void checksRefuseAndWriteNothing()
     {
         QFETCH(bool, supplement);
+        QFETCH(bool, typed);
         QFETCH(QString, name);
         QFETCH(QString, number);
         QFETCH(QString, start);
@@ -727,6 +733,8 @@ private slots:
         f.contract(QStringLiteral("C-9"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        if (typed)
+            testing_support::retype(form->Text1.edit(0), QStringLiteral("泵房维修"));
         QTest::mouseClick(supplement ? form->Command31 : form->Command20, Qt::LeftButton);
         form->Text5[0]->setText(name);
         form->Check3->setChecked(number.isEmpty());

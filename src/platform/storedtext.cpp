@@ -93,18 +93,22 @@ void bound(QWidget *box, QTextDocument *doc, int length, const std::function<QTe
         int end = c.position();
         if (end < qMin<qsizetype>(over, added))
             end = doc->characterCount() - 1;
-        int budget = added;
-        while (over > 0 && budget > 0 && end > 0) {
-            int start = end - 1;
+        // Back from `end` to where the text fits, then left out in one edit: a long paste is cut at
+        // once, not a character at a time.
+        int start = end, budget = added;
+        while (over > 0 && budget > 0 && start > 0) {
+            int from = start - 1;
             // Never half a character: a cut inside a pair takes the whole pair.
-            if (start > 0 && doc->characterAt(start).isLowSurrogate() && doc->characterAt(start - 1).isHighSurrogate())
-                --start;
-            over -= isLineBreak(doc->characterAt(start)) ? 2 : end - start;
-            budget -= end - start;
+            if (from > 0 && doc->characterAt(from).isLowSurrogate() && doc->characterAt(from - 1).isHighSurrogate())
+                --from;
+            over -= isLineBreak(doc->characterAt(from)) ? 2 : start - from;
+            budget -= start - from;
+            start = from;
+        }
+        if (start < end) {
             c.setPosition(start);
             c.setPosition(end, QTextCursor::KeepAnchor);
             c.removeSelectedText();
-            end = start;
         }
         state->busy = false;
     });

@@ -5,6 +5,8 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -134,6 +136,25 @@ private slots:
         w.enterAtEnd();
         testing_support::typeInto(w.box, QStringLiteral("X"));
         QCOMPARE(platform::storedTextOf(w.box), QStringLiteral("a\nb\nc"));
+    }
+
+    // A paste far past the bound (a document pasted into a remark of 500) is cut in one edit, not a
+    // character at a time, which stalled the window for seconds on every thousand characters.
+    void aLongPasteIsCutInOneEdit()
+    {
+        BoxWindow<QPlainTextEdit> w;
+        platform::boundStoredLength(w.box, 500);
+        w.enterAtEnd();
+        QString pasted;
+        for (int i = 0; i < 300; ++i)
+            pasted += QStringLiteral("一二三四五六七八九十");
+        pasted += QStringLiteral("\n尾");
+        QApplication::clipboard()->setText(pasted);
+        int edits = 0;
+        connect(w.box->document(), &QTextDocument::contentsChange, w.box, [&edits] { ++edits; });
+        QTest::keyClick(w.box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(platform::storedTextOf(w.box), pasted.left(500));
+        QCOMPARE(edits, 2); // the paste, and what passed the bound left out
     }
 };
 

@@ -19,6 +19,7 @@ const char *const kShown = "storedTextShown";
 // Set while showStoredText puts a stored text in: the bound leaves it whole.
 const char *const kLoading = "storedTextLoading";
 const char *const kBound = "storedLengthBound";
+const char *const kBoundWatched = "storedLengthBoundWatched";
 
 bool isLineBreak(QChar c)
 {
@@ -67,10 +68,12 @@ void show(Box *box, const QString &stored)
 // put in: a stored text whose line feeds alone take two units once changed keeps what it held.
 void bound(QWidget *box, QTextDocument *doc, int length, const std::function<QTextCursor()> &caret)
 {
-    const bool connected = box->property(kBound).isValid();
+    // The bound a box holds now is read at each edit: one given again (or first given as none)
+    // changes it, and the box is watched once.
     box->setProperty(kBound, length);
-    if (connected || length <= 0)
+    if (length <= 0 || box->property(kBoundWatched).toBool())
         return;
+    box->setProperty(kBoundWatched, true);
     struct State {
         bool busy = false;
         int added = 0; // characters put in since the bound last looked

@@ -136,6 +136,14 @@ private slots:
         w.enterAtEnd();
         testing_support::typeInto(w.box, QStringLiteral("X"));
         QCOMPARE(platform::storedTextOf(w.box), QStringLiteral("a\nb\nc"));
+
+        // A bound given again is the one that holds, also after a box first given none.
+        BoxWindow<QPlainTextEdit> again;
+        platform::boundStoredLength(again.box, 0);
+        platform::boundStoredLength(again.box, 3);
+        again.enterAtEnd();
+        testing_support::typeInto(again.box, QStringLiteral("abcd"));
+        QCOMPARE(platform::storedTextOf(again.box), QStringLiteral("abc"));
     }
 
     // A paste far past the bound (a document pasted into a remark of 500) is cut in one edit, not a

@@ -543,9 +543,10 @@ private slots:
 
     // A print that went wrong and the same number still at the printer: 确定 on the number the window
     // just wrote and 打印 again write the receipt into that number's row once more (its lines
-    // replaced, not added). A number another workstation issued meanwhile is still refused; 作废票据
-    // of the number another workstation voided meanwhile is refused before its question, nothing
-    // written over the other void, and the list read again.
+    // replaced, not added). A number another workstation issued meanwhile is still refused, the
+    // picker showing the next number chosen, with 作废票据 on for it; 作废票据 of the number another
+    // workstation voided meanwhile is refused before its question, nothing written over the other
+    // void, and the list read again.
     void spoiledPrintMadeAgainOnTheSameNumber_data()
     {
         QTest::addColumn<bool>("issuedElsewhere");
@@ -561,7 +562,7 @@ private slots:
         TestDb db;
         books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
         books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
-                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+                         {QStringLiteral("0000101"), QStringLiteral("0000102"), QStringLiteral("0000103")});
         platform::PromptRecorder prompts;
         platform::PrintRecorder printer;
         QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
@@ -599,6 +600,9 @@ private slots:
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据编号 0000102 已经使用或作废，请重新选择票据编号")});
             QVERIFY(w);
             QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 票据编号 = '0000102'")).toString(), QStringLiteral("别处"));
+            QVERIFY(w->Picture4->isVisible() && !w->Command1->isEnabled());
+            QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
+            QVERIFY(w->Command6->isVisible() && w->Command6->isEnabled());
             return;
         }
         QTRY_VERIFY(!w);

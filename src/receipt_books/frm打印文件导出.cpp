@@ -760,6 +760,15 @@ void frm打印文件导出::reofferBooks()
         onBookChosen();
 }
 
+void frm打印文件导出::refused(const ledger::Refusal &refusal)
+{
+    Prompt::show(refusal.text);
+    // A number taken elsewhere meanwhile, or its book closed: the books offered again, to choose
+    // another. Any other refusal leaves the books and the numbers chosen as they stand.
+    if (refusal.kind == ledger::Refusal::Kind::NumberTaken)
+        reofferBooks();
+}
+
 void frm打印文件导出::onBookChosen()
 {
     // The count shown is that of the numbers as the list reads them (none when they cannot be
@@ -852,8 +861,7 @@ void frm打印文件导出::onComplete()
         const ledger::Done completed =
             completeSingleReceipt(id, book, chosen.number, Text2->text().trimmed(), shell::Session::signIn().CurrentDeptCode);
         if (!completed) {
-            Prompt::show(completed.refusal().text);
-            reofferBooks();
+            refused(completed.refusal());
             return;
         }
     } catch (const std::exception &e) {
@@ -1104,8 +1112,7 @@ void frm打印文件导出::onBatchComplete()
     try {
         const ledger::Done completed = completeBatch(m_batch, shell::Session::signIn().CurrentDeptCode);
         if (!completed) {
-            Prompt::show(completed.refusal().text);
-            reofferBooks();
+            refused(completed.refusal());
             return;
         }
     } catch (const std::exception &e) {

@@ -748,6 +748,32 @@ private slots:
                  TestDb::rows(QStringLiteral("SELECT '0003', 'P0003'")));
     }
 
+    // 确定 refused for what is no matter of the number (the post's right taken away meanwhile):
+    // the number chosen stays chosen, with 票据作废 on for it, and the next 确定 records on it.
+    void aRefusalNotOfTheNumberKeepsItChosen()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w;
+        exportedOnto0001(w, prompts);
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QTest::mouseClick(w->List4->viewport(), Qt::LeftButton, {}, w->List4->visualItemRect(w->List4->item(2)).center());
+        QCOMPARE(w->Text16->text(), QStringLiteral("0003"));
+        {
+            testing_support::HeldPost without(QStringLiteral("D02"), QStringLiteral("P99"));
+            prompts.clear();
+            QTest::mouseClick(w->Command10, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！")});
+        }
+        QVERIFY(w);
+        QCOMPARE(w->Text16->text(), QStringLiteral("0003"));
+        QVERIFY(w->Command12->isEnabled());
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(m_backs->texts,
+                 QStringList{QStringLiteral("DS01,0003,%1").arg(books_test::numberId(QStringLiteral("DS01"), QStringLiteral("0003")))});
+    }
+
     void noLinesIsReported()
     {
         TestDb db;

@@ -720,9 +720,13 @@ void frm增值税发票打印::onFinish()
                                                                typed, s.CurrentDeptCode, s.CurrentUserId);
         if (!finished) {
             Prompt::show(finished.refusal().text);
-            platform::handFocusOver({Command2}, Text1); // the number is to be located again
-            Command2->setEnabled(false);
-            票据簿列表();
+            // A number taken or a book closed elsewhere is to be located again; any other refusal
+            // (the post's right) leaves it located.
+            if (finished.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
+                platform::handFocusOver({Command2}, Text1);
+                Command2->setEnabled(false);
+                票据簿列表();
+            }
             return;
         }
     } catch (const std::exception &e) {

@@ -786,12 +786,18 @@ void frm打印文件导出::onVoid()
     }
     const shell::SignInContext &s = shell::Session::signIn();
     // A number used, voided or written off elsewhere since the list was read (or its book closed)
-    // is told before the question; the list is read again as after the void.
+    // is told before the question; the list is read again as after the void. Any other refusal
+    // (the post's right) is told and leaves the number chosen as it stands.
+    const auto toldNumberMoved = [](const ledger::Done &done) {
+        Prompt::show(done.refusal().text, done.refusal().title);
+        return done.refusal().kind == ledger::Refusal::Kind::NumberTaken;
+    };
     bool judged = true;
     bool voidedHere = false;
     try {
         if (const ledger::Done done = ledger::judgeVoidBlankNumbers({chosen.id}, s.CurrentDeptCode); !done) {
-            Prompt::show(done.refusal().text, done.refusal().title);
+            if (!toldNumberMoved(done))
+                return;
             judged = false;
         }
     } catch (const std::exception &e) {
@@ -806,8 +812,8 @@ void frm打印文件导出::onVoid()
         try {
             const ledger::Done voided = ledger::voidBlankNumbers({chosen.id}, s.CurrentDeptCode, QStringLiteral("打印错误"),
                                                                  s.CurrentUserId, QDateTime::currentDateTime());
-            if (!voided)
-                Prompt::show(voided.refusal().text, voided.refusal().title);
+            if (!voided && !toldNumberMoved(voided))
+                return;
             voidedHere = bool(voided);
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);

@@ -647,13 +647,16 @@ bool frm自定义票据打印::票据作废()
 void frm自定义票据打印::onVoidClicked()
 {
     // A number used, voided or written off elsewhere since the list was read is told before the
-    // question, and the list is read again.
+    // question, and the list is read again; any other refusal (the post's right) leaves the number
+    // chosen as it stands.
     if (Combo2->currentIndex() >= 0) {
         try {
             if (const ledger::Done judged = ledger::judgeVoidSpoiledPrint(Combo2->currentData().toInt(), m_receiptId); !judged) {
                 Prompt::show(judged.refusal().text);
-                const platform::FocusParked parked({Command6}, Combo2, {Combo1});
-                ListBlankReceiptNumbers();
+                if (judged.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
+                    const platform::FocusParked parked({Command6}, Combo2, {Combo1});
+                    ListBlankReceiptNumbers();
+                }
                 return;
             }
         } catch (const std::exception &) {

@@ -614,6 +614,41 @@ private slots:
         QCOMPARE(printer.documents().size(), 2);
     }
 
+    // 作废票据 refused for what is no matter of the number (the post's right taken away meanwhile):
+    // the number chosen stays chosen, 作废票据 on for it, and the next press voids it.
+    void aVoidRefusedForTheRightKeepsTheNumberChosen()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102"), QStringLiteral("0000103")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prompts.script({PromptAnswer::No}); // spoiled: the picker comes back with 作废票据
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->Command6->isVisible());
+        QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("0000103"))));
+        {
+            testing_support::HeldPost without(QStringLiteral("D02"), QStringLiteral("P99"));
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command6, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！")});
+        }
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
+        QVERIFY(w->Command6->isEnabled());
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("确认要作废0000103 这张单据")});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000103'")).toString(),
+                 QStringLiteral("打印错误"));
+        w->close();
+    }
+
     // 作废票据 on the book's last number, its box answered by Enter: no number is left to void, and
     // the focus goes on to the book list, to choose another book, not out of the picker.
     void voidingTheLastNumberLeavesTheFocusInThePicker()

@@ -710,6 +710,36 @@ private slots:
                  QStringList{QStringLiteral("RK09,00000121,%1").arg(books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000121")))});
     }
 
+    // 打印完成 refused for what is no matter of the number (the post's right taken away meanwhile):
+    // the number stays located, its book and the numbers below it listed, and the next press
+    // finishes it.
+    void aFinishRefusedForTheRightKeepsTheNumberLocated()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000120")});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        manualExportDone(w, prompts, folders);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(locate(w, prompts, QStringLiteral("00000120")), QStringList{"请核对票据入库单编号"});
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处"));
+        {
+            testing_support::HeldPost without(QStringLiteral("D02"), QStringLiteral("P99"));
+            prompts.clear();
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！")});
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处")), before);
+        QCOMPARE(w.Combo2->currentText(), QStringLiteral("RK09"));
+        QCOMPARE(w.List1->count(), 1);
+        QVERIFY(w.Command2->isEnabled() && w.Command4->isEnabled());
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QVERIFY(w.isHidden());
+        QCOMPARE(m_backs->texts,
+                 QStringList{QStringLiteral("RK09,00000120,%1").arg(books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000120")))});
+    }
+
     // An office whose 起始编号 is Null numbers its files from 1, as its numbering panel says: the
     // first file is 700000001, 打印完成 raises the number, and the next file is 700000002, as the
     // panel then says.

@@ -839,7 +839,7 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
         return;
     }
     const QHash<QString, SettingRow> loaded = m_loadedRows;
-    const bool reread = chooseOffice(m_combo1->currentIndex());
+    const bool reread = readShownOfficeAgain();
     const int columns[] = {ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint, ColZeroRate};
     for (const SettingRow &row : rows) {
         const int r = m_rowOfItem.value(row.itemCode, -1);
@@ -851,6 +851,10 @@ void frm开票项目设置New::showSaveRefusal(const ledger::Refusal &refusal, c
             if (typed.at(c) != read.value(c))
                 m_grid->setTextMatrix(r, columns[c], typed.at(c));
     }
+    // Cells put back are not stored: the link that copies the office's settings to others stays
+    // off over them, as over any edit, until they are saved or the office is chosen again.
+    if (cellsTyped())
+        m_link0->setEnabled(false);
     // A reading that failed was told: the refusal then says nothing of it.
     Prompt::show(ledger::refusalAfterReading(refusal.text, reread), refusal.title, PromptIcon::Information);
 }
@@ -933,12 +937,30 @@ void frm开票项目设置New::closeApplyPanel()
     m_picture1->hide();
 }
 
+QStringList frm开票项目设置New::tickedOffices() const
+{
+    QStringList ticked;
+    for (int i = 0; i < m_list1->count(); ++i)
+        if (m_list1->item(i)->checkState() == Qt::Checked)
+            ticked << m_list1->item(i)->text();
+    return ticked;
+}
+
+bool frm开票项目设置New::readShownOfficeAgain()
+{
+    const QStringList ticked = tickedOffices();
+    const bool read = chooseOffice(m_combo1->currentIndex());
+    for (int i = 0; i < m_list1->count(); ++i)
+        if (ticked.contains(m_list1->item(i)->text()))
+            m_list1->item(i)->setCheckState(Qt::Checked);
+    return read;
+}
+
 void frm开票项目设置New::apply()
 {
     QStringList targets;
-    for (int i = 0; i < m_list1->count(); ++i)
-        if (m_list1->item(i)->checkState() == Qt::Checked)
-            targets << m_list1->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    for (const QString &office : tickedOffices())
+        targets << office.section(QLatin1Char(' '), 0, 0);
     if (targets.isEmpty()) {
         Prompt::show(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
         return;
@@ -947,7 +969,7 @@ void frm开票项目设置New::apply()
         if (!applied) {
             // What another workstation stored is shown again before the refusal, which says so (and
             // nothing of a reading that failed, told first).
-            const bool reread = applied.refusal().kind != ledger::Refusal::Kind::Changed || chooseOffice(m_combo1->currentIndex());
+            const bool reread = applied.refusal().kind != ledger::Refusal::Kind::Changed || readShownOfficeAgain();
             Prompt::show(ledger::refusalAfterReading(applied.refusal().text, reread),
                          applied.refusal().title, PromptIcon::Information);
             return true;
@@ -1135,6 +1157,11 @@ bool frm开票项目设置New::typedSinceRead() const
         return true;
     if (m_shownIndex < 0 || !m_command1->isEnabled())
         return false; // no office's settings shown: nothing to save
+    return cellsTyped();
+}
+
+bool frm开票项目设置New::cellsTyped() const
+{
     for (const SettingRow &row : gridRows())
         if (const auto loaded = m_loadedRows.constFind(row.itemCode); loaded != m_loadedRows.constEnd() && loaded->cells() != row.cells())
             return true;

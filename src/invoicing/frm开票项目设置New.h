@@ -100,6 +100,13 @@ protected:
 private:
     // Whether anything typed would be lost with the window (Escape asks then).
     bool typedSinceRead() const;
+    // Whether a grid cell differs from the office's settings as last read.
+    bool cellsTyped() const;
+    // The entries of the apply panel's list that are ticked.
+    QStringList tickedOffices() const;
+    // After a refusal: the office shown read again as its choice reads it, the offices ticked for
+    // 应用 kept ticked (no other office was chosen); false when it could not be read.
+    bool readShownOfficeAgain();
     // A pop-up panel over the window; the focus goes back to `openedFrom` when it closes (none: the
     // grid).
     QFrame *newPanel(const QString &name, const QString &title, const QString &closeName,

@@ -231,6 +231,11 @@ void frm增值税发票打印::buildControls()
     connect(Command5, &QPushButton::clicked, this, [this] { manualExport(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     connect(Command4, &QPushButton::clicked, this, [this] { onVoidSkipped(); });
+    // 标志为废票 is on only while the list holds numbers to void, whatever filled or emptied it.
+    const auto followEntries = [this] { Command4->setEnabled(List1->count() > 0); };
+    connect(List1->model(), &QAbstractItemModel::rowsInserted, this, followEntries);
+    connect(List1->model(), &QAbstractItemModel::rowsRemoved, this, followEntries);
+    connect(List1->model(), &QAbstractItemModel::modelReset, this, followEntries);
     connect(Command2, &QPushButton::clicked, this, [this] { onFinish(); });
     connect(Command6, &QPushButton::clicked, this, [this] {
         Command2->setEnabled(true);
@@ -350,14 +355,12 @@ bool frm增值税发票打印::ListBlankReceiptNumbers(const QString &stored)
         }
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
-        Command4->setEnabled(false);
         if (stored.isEmpty())
             Prompt::show(QString::fromStdString(e.what()));
         else // the list was emptied before it was read: it shows no number, not the numbers before
             common::StoredNotReadMessage(stored, QStringLiteral("空白票据号码"), e);
         return false;
     }
-    Command4->setEnabled(List1->count() > 0);
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -655,6 +658,7 @@ void frm增值税发票打印::票据定位()
     for (const auto &f : found)
         Combo2->addItem(f.bookNumber, f.id);
     Combo2->setCurrentIndex(0);
+    m_locatedNumber = Text1->text().trimmed();
     Text1->setProperty("tag", QString::number(found.front().id));
     ListBlankReceiptNumbers();
     Prompt::show(QStringLiteral("请核对票据入库单编号"));
@@ -676,9 +680,13 @@ void frm增值税发票打印::onVoidSkipped()
         const ledger::Done voided =
             ledger::voidBlankNumbers(ids, s.CurrentDeptCode, QStringLiteral("打印错误"), s.CurrentUserId, QDateTime::currentDateTime());
         if (!voided) {
-            // Nothing was voided: the list shows what is still blank.
+            // Nothing was voided: the list shows what is still blank, the numbers chosen among it
+            // still chosen.
             Prompt::show(voided.refusal().text, voided.refusal().title);
             ListBlankReceiptNumbers();
+            for (int i = 0; i < List1->count(); ++i)
+                if (ids.contains(List1->item(i)->data(Qt::UserRole).toInt()))
+                    List1->item(i)->setSelected(true);
             return;
         }
     } catch (const std::exception &e) {
@@ -693,8 +701,15 @@ void frm增值税发票打印::onVoidSkipped()
 void frm增值税发票打印::onFinish()
 {
     const QString tag = Text1->property("tag").toString();
-    if (Combo2->currentIndex() < 0 || tag.isEmpty()) {
+    const QString typed = Text1->text().trimmed();
+    // A book entry carries a number's ID only as a search found it there.
+    if (Combo2->currentIndex() < 0 || !Combo2->currentData().isValid() || tag.isEmpty() || typed.isEmpty()) {
         Prompt::show(QStringLiteral("请定位票据"));
+        return;
+    }
+    // The box typed over since: the number it shows is not the one located.
+    if (typed != m_locatedNumber) {
+        Prompt::show(QStringLiteral("票据 ") + typed + QStringLiteral(" 还没有定位，请定位票据"));
         return;
     }
     const shell::SignInContext &s = shell::Session::signIn();
@@ -702,12 +717,16 @@ void frm增值税发票打印::onFinish()
     const int id = Combo2->itemData(index).toInt();
     try {
         const ledger::Done finished = ledger::finishVatInvoice(officeCode(), m_start, id, Combo2->currentText(),
-                                                               Text1->text().trimmed(), s.CurrentDeptCode, s.CurrentUserId);
+                                                               typed, s.CurrentDeptCode, s.CurrentUserId);
         if (!finished) {
             Prompt::show(finished.refusal().text);
-            platform::handFocusOver({Command2}, Text1); // the number is to be located again
-            Command2->setEnabled(false);
-            票据簿列表();
+            // A number taken or a book closed elsewhere is to be located again; any other refusal
+            // (the post's right) leaves it located.
+            if (finished.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
+                platform::handFocusOver({Command2}, Text1);
+                Command2->setEnabled(false);
+                票据簿列表();
+            }
             return;
         }
     } catch (const std::exception &e) {
@@ -715,7 +734,7 @@ void frm增值税发票打印::onFinish()
         return;
     }
     if (m_mode == QStringLiteral("合同收款"))
-        shell::handBackPrintResult(shell::PrintResult::bill(Combo2->currentText(), Text1->text().trimmed(), id));
+        shell::handBackPrintResult(shell::PrintResult::bill(Combo2->currentText(), typed, id));
     close();
 }
 

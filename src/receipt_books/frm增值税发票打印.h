@@ -95,6 +95,7 @@ private:
     VatConfig m_config;
     qint64 m_prefix = 0, m_start = 0;
     QString m_djh;
+    QString m_locatedNumber; // the number the last search found, as the box held it
     QTimer *m_wait = nullptr;
     std::unique_ptr<platform::WaitingWindow> m_waitingWindow;
     QElapsedTimer m_waitClock;

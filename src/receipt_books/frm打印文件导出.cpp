@@ -760,6 +760,15 @@ void frm打印文件导出::reofferBooks()
         onBookChosen();
 }
 
+void frm打印文件导出::refused(const ledger::Refusal &refusal)
+{
+    Prompt::show(refusal.text);
+    // A number taken elsewhere meanwhile, or its book closed: the books offered again, to choose
+    // another. Any other refusal leaves the books and the numbers chosen as they stand.
+    if (refusal.kind == ledger::Refusal::Kind::NumberTaken)
+        reofferBooks();
+}
+
 void frm打印文件导出::onBookChosen()
 {
     // The count shown is that of the numbers as the list reads them (none when they cannot be
@@ -777,12 +786,18 @@ void frm打印文件导出::onVoid()
     }
     const shell::SignInContext &s = shell::Session::signIn();
     // A number used, voided or written off elsewhere since the list was read (or its book closed)
-    // is told before the question; the list is read again as after the void.
+    // is told before the question; the list is read again as after the void. Any other refusal
+    // (the post's right) is told and leaves the number chosen as it stands.
+    const auto toldNumberMoved = [](const ledger::Done &done) {
+        Prompt::show(done.refusal().text, done.refusal().title);
+        return done.refusal().kind == ledger::Refusal::Kind::NumberTaken;
+    };
     bool judged = true;
     bool voidedHere = false;
     try {
         if (const ledger::Done done = ledger::judgeVoidBlankNumbers({chosen.id}, s.CurrentDeptCode); !done) {
-            Prompt::show(done.refusal().text, done.refusal().title);
+            if (!toldNumberMoved(done))
+                return;
             judged = false;
         }
     } catch (const std::exception &e) {
@@ -797,8 +812,8 @@ void frm打印文件导出::onVoid()
         try {
             const ledger::Done voided = ledger::voidBlankNumbers({chosen.id}, s.CurrentDeptCode, QStringLiteral("打印错误"),
                                                                  s.CurrentUserId, QDateTime::currentDateTime());
-            if (!voided)
-                Prompt::show(voided.refusal().text, voided.refusal().title);
+            if (!voided && !toldNumberMoved(voided))
+                return;
             voidedHere = bool(voided);
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
@@ -852,8 +867,7 @@ void frm打印文件导出::onComplete()
         const ledger::Done completed =
             completeSingleReceipt(id, book, chosen.number, Text2->text().trimmed(), shell::Session::signIn().CurrentDeptCode);
         if (!completed) {
-            Prompt::show(completed.refusal().text);
-            reofferBooks();
+            refused(completed.refusal());
             return;
         }
     } catch (const std::exception &e) {
@@ -1104,8 +1118,7 @@ void frm打印文件导出::onBatchComplete()
     try {
         const ledger::Done completed = completeBatch(m_batch, shell::Session::signIn().CurrentDeptCode);
         if (!completed) {
-            Prompt::show(completed.refusal().text);
-            reofferBooks();
+            refused(completed.refusal());
             return;
         }
     } catch (const std::exception &e) {

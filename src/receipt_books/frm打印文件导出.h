@@ -5,6 +5,7 @@
 // Inputs are set before the window is shown: the mode, the receipt type of the books offered and,
 // for batch mode, the batch.
 #include "common/receiptbooks.h"
+#include "ledger/result.h"
 #include "receipt_books/receiptworkbook.h"
 
 #include <QWidget>
@@ -55,6 +56,8 @@ public:
     // After a number was refused: the books offered again as they stand now (one written off or
     // returned meanwhile is no longer offered), the one chosen kept while it stays open.
     void reofferBooks();
+    // A completion's refusal told; the books offered again when it refused a number.
+    void refused(const ledger::Refusal &refusal);
     void DataToPicture8(int n);
     void DataToPicture11(int n);
     void buildBatchGrid();

@@ -205,6 +205,8 @@ void frm自定义票据打印::buildControls()
 
     connect(Combo1, &QComboBox::activated, this, [this] { ListBlankReceiptNumbers(); });
     connect(Combo2, &QComboBox::activated, this, [this] { onCombo2Chosen(); });
+    // 作废票据 is on while the picker shows a number chosen, whatever chose it or took it away.
+    connect(Combo2, &QComboBox::currentIndexChanged, this, [this](int index) { Command6->setEnabled(index >= 0); });
     connect(Command1, &QPushButton::clicked, this, [this] { onPrint(); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         if (onLeave())
@@ -568,7 +570,6 @@ void frm自定义票据打印::票据簿列表()
         Combo1->setCurrentIndex(0);
         ListBlankReceiptNumbers();
     }
-    Command6->setEnabled(false);
 }
 
 void frm自定义票据打印::reofferBooks()
@@ -592,7 +593,6 @@ void frm自定义票据打印::ListBlankReceiptNumbers(const QString &stored)
         QApplication::restoreOverrideCursor();
         // No number of the book chosen before stays offered under this one.
         Combo2->setCurrentIndex(-1);
-        Command6->setEnabled(false);
         if (stored.isEmpty())
             Prompt::show(QString::fromStdString(e.what()));
         else // after a void: it stands, whatever the reading
@@ -602,7 +602,6 @@ void frm自定义票据打印::ListBlankReceiptNumbers(const QString &stored)
     QApplication::restoreOverrideCursor();
     if (Combo2->count() == 0) {
         Combo2->setCurrentIndex(-1);
-        Command6->setEnabled(false);
     } else {
         Combo2->setCurrentIndex(0);
         onCombo2Chosen();
@@ -612,7 +611,6 @@ void frm自定义票据打印::ListBlankReceiptNumbers(const QString &stored)
 void frm自定义票据打印::onCombo2Chosen()
 {
     m_receiptNumber = Combo2->currentText();
-    Command6->setEnabled(Combo2->currentIndex() >= 0);
 }
 
 bool frm自定义票据打印::票据作废()
@@ -649,13 +647,16 @@ bool frm自定义票据打印::票据作废()
 void frm自定义票据打印::onVoidClicked()
 {
     // A number used, voided or written off elsewhere since the list was read is told before the
-    // question, and the list is read again.
+    // question, and the list is read again; any other refusal (the post's right) leaves the number
+    // chosen as it stands.
     if (Combo2->currentIndex() >= 0) {
         try {
             if (const ledger::Done judged = ledger::judgeVoidSpoiledPrint(Combo2->currentData().toInt(), m_receiptId); !judged) {
                 Prompt::show(judged.refusal().text);
-                const platform::FocusParked parked({Command6}, Combo2, {Combo1});
-                ListBlankReceiptNumbers();
+                if (judged.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
+                    const platform::FocusParked parked({Command6}, Combo2, {Combo1});
+                    ListBlankReceiptNumbers();
+                }
                 return;
             }
         } catch (const std::exception &) {
@@ -851,7 +852,6 @@ void frm自定义票据打印::onPrint()
     if (managed) {
         Prompt::show(QStringLiteral("请确认打印机处于正常，并处理作废的票据后，根据打印机上的票据编号选择票据，然后进行打印"));
         Command6->show();
-        Command6->setEnabled(Combo2->currentIndex() >= 0);
         Command1->setEnabled(false);
         Picture4->show();
         Picture4->raise();

@@ -226,9 +226,11 @@ void frm票据查询::clearShown()
 void frm票据查询::LoadContractBills()
 {
     // Read again (after a collection, or a bill changed elsewhere), the bill chosen stays chosen
-    // while it is listed; else the first is.
+    // while it is listed; else the first is. The payee chosen for its collection stays chosen while
+    // the bill still takes one (the method and the date stay as they are in any case).
     const int k = selected();
     const int chosen = k >= 0 && k < int(Bills.size()) ? Bills[size_t(k)].id : 0;
+    const int payee = chosen != 0 && Command2->isEnabled() ? Combo3->currentIndex() : -1;
     {
         const QSignalBlocker block(List1);
         List1->clear();
@@ -251,6 +253,8 @@ void frm票据查询::LoadContractBills()
             row = int(i);
     if (any)
         List1->setCurrentRow(row);
+    if (any && payee >= 0 && Bills[size_t(row)].id == chosen && Command2->isEnabled() && Combo3->isEnabled())
+        Combo3->setCurrentIndex(payee);
 }
 
 int frm票据查询::selected() const

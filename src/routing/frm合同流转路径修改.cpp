@@ -144,19 +144,24 @@ void Frm合同流转路径修改::Form_Activate()
         DataToTreeView();
         if (!LoadRouteGrid())
             return;
-        const std::optional<bool> parallel = routeIsParallel(Tag);
-        if (!parallel) {
+        if (!showRouteType())
             tell(QStringLiteral("合同【%1】没有流转路径！").arg(Tag));
-            return;
-        }
-        Check1->setChecked(*parallel);
-        for (QPushButton *b : Command32)
-            b->setEnabled(!*parallel);
     } catch (const std::exception &e) {
         // Nothing of a route this window showed before (another contract's, perhaps) stands.
         showNoRoute();
         tell(common::ErrorInfo::from(e).description);
     }
+}
+
+bool Frm合同流转路径修改::showRouteType()
+{
+    const std::optional<bool> parallel = routeIsParallel(Tag);
+    if (!parallel)
+        return false;
+    Check1->setChecked(*parallel);
+    for (QPushButton *b : Command32)
+        b->setEnabled(!*parallel);
+    return true;
 }
 
 void Frm合同流转路径修改::showNoRoute()
@@ -262,9 +267,19 @@ const ledger::ShownStep *Frm合同流转路径修改::shownStep(int row) const
 
 void Frm合同流转路径修改::refused(const ledger::Refusal &refusal, int row)
 {
-    // The route as stored, read again before the refusal, which says so, stands over it; a reading
-    // that fails is told first, and the refusal then says nothing of it.
-    const bool reread = LoadRouteGrid();
+    // The route as stored, read again before the refusal, which says so, stands over it, its type
+    // and the moves as it gives them; a reading that fails is told first, and the refusal then
+    // says nothing of it.
+    bool reread = LoadRouteGrid();
+    if (reread) {
+        try {
+            showRouteType();
+        } catch (const std::exception &e) {
+            showNoRoute();
+            tell(common::ErrorInfo::from(e).description);
+            reread = false;
+        }
+    }
     selectRow(qMin(row, MSFlexGrid1->Rows() - 1));
     tell(ledger::refusalAfterReading(refusal.text, reread));
 }

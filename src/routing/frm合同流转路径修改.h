@@ -63,6 +63,9 @@ protected:
 private:
     // No step shown, none to compare a change with: 添加, 删除, ↑ and ↓ disabled.
     void showNoRoute();
+    // 单级流转 and the moves as the stored route gives them; false (both left as they are) when the
+    // contract has no route stored.
+    bool showRouteType();
     int flowedSteps();
     bool currentRowFlowed();
     // The step of a grid row as the grid was loaded (nullptr for no step).

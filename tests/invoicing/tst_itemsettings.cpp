@@ -357,7 +357,9 @@ private slots:
     // compared with what the window showed; a row typed there that the first window (or another
     // workstation) changed, removed or added meanwhile is refused, naming its item, with nothing
     // written; the window shows the rows stored with the cells typed there put back, and a second
-    // press stores them, leaving every row not typed in as the other stored it.
+    // press stores them, leaving every row not typed in as the other stored it. While the cells put
+    // back are not stored, the link 应用到其他项目 stays off (its panel would copy them to other
+    // offices as if they were): on once they are.
     void twoWindowsOnOneOffice_data()
     {
         QTest::addColumn<QString>("elsewhere");
@@ -428,16 +430,22 @@ private slots:
         second.grid()->setTextMatrix(3, W::ColRate, QStringLiteral("1"));
         // The refusal, which says the rows were read again, stands over them as shown after it.
         QString row1AtTheRefusal;
+        bool linkAtTheRefusal = true;
         prompts.onAsk = [&] {
             row1AtTheRefusal = QStringList{second.grid()->TextMatrix(1, W::ColSkdh), second.grid()->TextMatrix(1, W::ColSkxm),
                                            second.grid()->TextMatrix(1, W::ColRate)}
                                    .join(QLatin1Char('/'));
+            linkAtTheRefusal = second.applyLink()->isEnabled();
         };
         pressSave(second);
         prompts.onAsk = nullptr;
         // Told before the question: the stored rows give it.
         QCOMPARE(prompts.texts(), QStringList{told});
         QCOMPARE(row1AtTheRefusal, row1);
+        QVERIFY(!linkAtTheRefusal);
+        QVERIFY(!second.applyLink()->isEnabled());
+        testing_support::clickButton(second.applyLink());
+        QVERIFY(second.applyPanel()->isHidden());
         const QString storedRows = QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH");
         QCOMPARE(TestDb::rows(storedRows), before);
         // The window shows what is stored now with the cells typed here put back.
@@ -455,6 +463,7 @@ private slots:
         else
             QCOMPARE(prompts.texts().last(), again);
         QCOMPARE(TestDb::rows(storedRows), stored.isEmpty() ? before : stored);
+        QCOMPARE(second.applyLink()->isEnabled(), !stored.isEmpty());
     }
 
     // A row another workstation changed while this window showed it, and nobody typed in here (its
@@ -1494,6 +1503,10 @@ private slots:
         QCOMPARE(storedSettings(QStringLiteral("02")), shown);
         QCOMPARE(storedSettings(QStringLiteral("03")), QStringList());
         QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0111")); // shown again
+        // The offices chosen stay ticked over the reading, for 应用 once the settings are checked.
+        QCOMPARE(w.applyList()->count(), 2);
+        for (int row : {0, 1})
+            QCOMPARE(w.applyList()->item(row)->checkState(), Qt::Checked);
 
         // 应用 again: what the grid now shows.
         applyTicked(2);

@@ -543,9 +543,10 @@ private slots:
 
     // A print that went wrong and the same number still at the printer: 确定 on the number the window
     // just wrote and 打印 again write the receipt into that number's row once more (its lines
-    // replaced, not added). A number another workstation issued meanwhile is still refused; 作废票据
-    // of the number another workstation voided meanwhile is refused before its question, nothing
-    // written over the other void, and the list read again.
+    // replaced, not added). A number another workstation issued meanwhile is still refused, the
+    // picker showing the next number chosen, with 作废票据 on for it; 作废票据 of the number another
+    // workstation voided meanwhile is refused before its question, nothing written over the other
+    // void, and the list read again.
     void spoiledPrintMadeAgainOnTheSameNumber_data()
     {
         QTest::addColumn<bool>("issuedElsewhere");
@@ -561,7 +562,7 @@ private slots:
         TestDb db;
         books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
         books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
-                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+                         {QStringLiteral("0000101"), QStringLiteral("0000102"), QStringLiteral("0000103")});
         platform::PromptRecorder prompts;
         platform::PrintRecorder printer;
         QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
@@ -599,6 +600,9 @@ private slots:
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据编号 0000102 已经使用或作废，请重新选择票据编号")});
             QVERIFY(w);
             QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 票据编号 = '0000102'")).toString(), QStringLiteral("别处"));
+            QVERIFY(w->Picture4->isVisible() && !w->Command1->isEnabled());
+            QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
+            QVERIFY(w->Command6->isVisible() && w->Command6->isEnabled());
             return;
         }
         QTRY_VERIFY(!w);
@@ -608,6 +612,41 @@ private slots:
                  QStringLiteral("0000101/星图传媒"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据ID, COUNT(*) FROM 票据开票数据 GROUP BY 票据ID")), QStringLiteral("%1/2").arg(written));
         QCOMPARE(printer.documents().size(), 2);
+    }
+
+    // 作废票据 refused for what is no matter of the number (the post's right taken away meanwhile):
+    // the number chosen stays chosen, 作废票据 on for it, and the next press voids it.
+    void aVoidRefusedForTheRightKeepsTheNumberChosen()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102"), QStringLiteral("0000103")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prompts.script({PromptAnswer::No}); // spoiled: the picker comes back with 作废票据
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->Command6->isVisible());
+        QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("0000103"))));
+        {
+            testing_support::HeldPost without(QStringLiteral("D02"), QStringLiteral("P99"));
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command6, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！")});
+        }
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
+        QVERIFY(w->Command6->isEnabled());
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("确认要作废0000103 这张单据")});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000103'")).toString(),
+                 QStringLiteral("打印错误"));
+        w->close();
     }
 
     // 作废票据 on the book's last number, its box answered by Enter: no number is left to void, and

@@ -748,6 +748,51 @@ private slots:
                  TestDb::rows(QStringLiteral("SELECT '0003', 'P0003'")));
     }
 
+    // 确定 or 票据作废 refused for what is no matter of the number (the post's right taken away
+    // meanwhile): the number chosen stays chosen, with 票据作废 on for it, and the next press acts
+    // on it.
+    void aRefusalNotOfTheNumberKeepsItChosen_data()
+    {
+        QTest::addColumn<bool>("voiding");
+        QTest::newRow("确定") << false;
+        QTest::newRow("票据作废") << true;
+    }
+    void aRefusalNotOfTheNumberKeepsItChosen()
+    {
+        QFETCH(bool, voiding);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w;
+        exportedOnto0001(w, prompts);
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QTest::mouseClick(w->List4->viewport(), Qt::LeftButton, {}, w->List4->visualItemRect(w->List4->item(2)).center());
+        QCOMPARE(w->Text16->text(), QStringLiteral("0003"));
+        QPushButton *pressed = voiding ? w->Command12 : w->Command10;
+        {
+            testing_support::HeldPost without(QStringLiteral("D02"), QStringLiteral("P99"));
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！")});
+        }
+        QVERIFY(w);
+        QCOMPARE(w->Text16->text(), QStringLiteral("0003"));
+        QVERIFY(w->Command12->isEnabled());
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        if (voiding) {
+            QCOMPARE(prompts.texts().value(0), QStringLiteral("确定要作废 0003 这张票据？"));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 作废日期 IS NOT NULL")),
+                     TestDb::rows(QStringLiteral("SELECT '0003'")));
+            w->close();
+            return;
+        }
+        QTRY_VERIFY(!w);
+        QCOMPARE(m_backs->texts,
+                 QStringList{QStringLiteral("DS01,0003,%1").arg(books_test::numberId(QStringLiteral("DS01"), QStringLiteral("0003")))});
+    }
+
     void noLinesIsReported()
     {
         TestDb db;

@@ -96,6 +96,15 @@ void automaticFolders(const QTemporaryDir &folders, QString &import, QString &re
                                     {import, result, QStringLiteral("x"), folders.filePath(QStringLiteral("manual"))}));
 }
 
+// The number typed over the box's text and Enter pressed: what the window said.
+QStringList locate(frm增值税发票打印 &w, platform::PromptRecorder &prompts, const QString &number)
+{
+    testing_support::retype(w.Text1, number);
+    prompts.clear();
+    QTest::keyClick(w.Text1, Qt::Key_Return);
+    return prompts.texts();
+}
+
 } // namespace
 
 class TestVatPrint : public QObject {
@@ -331,6 +340,7 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 00000101 已在其他工作站使用或作废，没有作废任何票据！")});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")).toInt(), 0);
         QCOMPARE(w->List1->count(), 1);
+        QVERIFY(w->List1->item(0)->isSelected()); // 00000105, still blank, stays chosen
         // The book written off meanwhile: refused naming the book, each press.
         db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '2026-12-12' WHERE 入库单编号 = 'RK09'"));
         for (int press = 0; press < 2; ++press) {
@@ -620,7 +630,7 @@ private slots:
     // The located number's book written off or returned on another workstation after the window
     // located it: 确定 writes nothing (the numbering and the number as they were) and says that the
     // book was written off or returned, naming it (not that the number was used or voided); the
-    // book is no longer listed.
+    // book is no longer listed, nor its numbers, and 标志为废票 is off with nothing left to void.
     void finishOnABookClosedElsewhere_data()
     {
         books_test::closedElsewhereRows(QStringLiteral("票据 00000120 所在的票据簿 RK09 %1，请重新定位票据"));
@@ -644,6 +654,8 @@ private slots:
         QTest::keyClick(w.Text1, Qt::Key_Return);
         QCOMPARE(prompts.texts(), QStringList{"请核对票据入库单编号"});
         QVERIFY(w.Command2->isEnabled());
+        QCOMPARE(w.List1->count(), 1); // 00000101, below it
+        QVERIFY(w.Command4->isEnabled());
 
         const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("RK09"), date);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -655,9 +667,77 @@ private slots:
         QVERIFY(m_backs->texts.isEmpty());
         QVERIFY(!w.Command2->isEnabled());
         QCOMPARE(w.Combo2->count(), 0);
+        QCOMPARE(w.List1->count(), 0);
+        QVERIFY(!w.Command4->isEnabled());
         // 打印完成 went off: the focus is back in the number box, to locate the number again, not on 导出成功.
         QCOMPARE(QApplication::focusWidget(), w.Text1);
 
+    }
+
+    // 打印完成 takes the number located: one typed over it afterwards, not located yet, is told as
+    // such (not as used or voided, which it is not), nothing written and nothing handed back; the
+    // same number located by Enter is then finished.
+    void theFinishTakesTheNumberLocated()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000120"), QStringLiteral("00000121")});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        manualExportDone(w, prompts, folders);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(locate(w, prompts, QStringLiteral("00000120")), QStringList{"请核对票据入库单编号"});
+        testing_support::retype(w.Text1, QStringLiteral("00000121"));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处"));
+        prompts.clear();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{"票据 00000121 还没有定位，请定位票据"});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处")), before);
+        QVERIFY(m_backs->texts.isEmpty());
+        QVERIFY(w.isVisible());
+        // The box emptied: no number at all is located.
+        testing_support::retype(w.Text1, QString());
+        QTest::keyClick(w.Text1, Qt::Key_Backspace);
+        QVERIFY(w.Text1->text().isEmpty());
+        prompts.clear();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{"请定位票据"});
+
+        QCOMPARE(locate(w, prompts, QStringLiteral("00000121")), QStringList{"请核对票据入库单编号"});
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QVERIFY(w.isHidden());
+        QCOMPARE(m_backs->texts,
+                 QStringList{QStringLiteral("RK09,00000121,%1").arg(books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000121")))});
+    }
+
+    // 打印完成 refused for what is no matter of the number (the post's right taken away meanwhile):
+    // the number stays located, its book and the numbers below it listed, and the next press
+    // finishes it.
+    void aFinishRefusedForTheRightKeepsTheNumberLocated()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000120")});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        manualExportDone(w, prompts, folders);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(locate(w, prompts, QStringLiteral("00000120")), QStringList{"请核对票据入库单编号"});
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处"));
+        {
+            testing_support::HeldPost without(QStringLiteral("D02"), QStringLiteral("P99"));
+            prompts.clear();
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！")});
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处")), before);
+        QCOMPARE(w.Combo2->currentText(), QStringLiteral("RK09"));
+        QCOMPARE(w.List1->count(), 1);
+        QVERIFY(w.Command2->isEnabled() && w.Command4->isEnabled());
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QVERIFY(w.isHidden());
+        QCOMPARE(m_backs->texts,
+                 QStringList{QStringLiteral("RK09,00000120,%1").arg(books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000120")))});
     }
 
     // An office whose 起始编号 is Null numbers its files from 1, as its numbering panel says: the
@@ -736,6 +816,11 @@ private slots:
         prompts.clear();
         QTest::keyClick(w.Text1, Qt::Key_Return);
         QCOMPARE(prompts.texts(), QStringList{"请核对票据入库单编号"});
+        QVERIFY(w.Command4->isEnabled()); // 00000101 lies below it
+        // A number not located after it: the books listed again, no number of them offered to void.
+        QCOMPARE(locate(w, prompts, QStringLiteral("00000199")), QStringList{"票据定位失败，请核对票据的编号是否正确"});
+        QCOMPARE(w.List1->count(), 0);
+        QVERIFY(!w.Command4->isEnabled());
     }
 
     // The numbers possibly spoiled are the book's blank numbers below the number in the box: with the

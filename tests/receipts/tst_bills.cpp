@@ -22,6 +22,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -859,6 +860,63 @@ private slots:
         QCOMPARE(prompts.texts().last(), voiding ? QStringLiteral("票据作废处理成功！") : QStringLiteral("票据重开处理成功！"));
         QCOMPARE(records(number), 0);
         QCOMPARE(records(QStringLiteral("0001")), number == QStringLiteral("0001") ? 0 : 2);
+    }
+
+    // 预开票据收款 refused because another workstation changed the bill's receipt records, or
+    // collected it: the list is read again with the bill still chosen. Still to collect, it keeps the
+    // payee, the method and the date chosen for it, and a second press collects with them; collected
+    // meanwhile, it shows its stored payee, and nothing more is offered to collect.
+    void aCollectionRefusedKeepsWhatWasChosenForIt_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("payee"); // shown after the refusal
+        QTest::addColumn<bool>("offered");  // 预开票据收款 still
+        QTest::newRow("a record changed") << "UPDATE 合同收款记录 SET 收款金额 = 60 WHERE 票据编号 = '0002'" << "李华" << true;
+        QTest::newRow("collected elsewhere")
+            << "UPDATE 票据 SET 收款日期 = '2025-03-03 00:00:00', 收款人 = '张明' WHERE 票据编号 = '0002'" << "张明" << false;
+    }
+    void aCollectionRefusedKeepsWhatWasChosenForIt()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, payee);
+        QFETCH(bool, offered);
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        auto w = openQuery();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->List1->setFocus();
+        QTest::keyClick(w->List1, Qt::Key_Down);
+        QCOMPARE(w->List1->currentItem()->text(), QStringLiteral("0002 [预开]"));
+        QCOMPARE(w->Combo3->currentIndex(), -1);
+        QVERIFY(testing_support::chooseItem(w->Combo3, w->Combo3->findText(QStringLiteral("李华"))));
+        QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("银行转账"))));
+        QCalendarWidget *calendar = testing_support::openCalendar(w->DTPicker1);
+        QVERIFY(calendar);
+        QVERIFY(testing_support::clickDay(calendar, QDate(2025, 3, 5)));
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(w->DTPicker1->date(), QDate(2025, 3, 5));
+        QCOMPARE(TestDb::runElsewhere(db.file(), elsewhere), QString());
+
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表已重新读取！")});
+        QCOMPARE(w->List1->currentItem()->text().left(4), QStringLiteral("0002"));
+        QCOMPARE(w->Combo3->currentText(), payee);
+        QCOMPARE(w->Combo3->isEnabled(), offered);
+        QCOMPARE(w->Command2->isEnabled(), offered);
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("银行转账"));
+        QCOMPARE(w->DTPicker1->date(), QDate(2025, 3, 5));
+        if (!offered)
+            return;
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts().first(), QStringLiteral("确认预开票据收款？\n收款日期为：2025-03-05"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 收款人, 收款方式, 收款日期 FROM 票据 WHERE 票据编号 = '0002'")),
+                 QStringLiteral("李华/银行转账/2025-03-05 00:00:00"));
     }
 
     // The bill changed on another workstation while the action's question is up, and the list then

@@ -496,6 +496,42 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // Another workstation makes the route shown one of the other kind (all at once, or step by
+    // step): 添加 is refused as changed and the route read again, and 单级流转 and the moves then
+    // stand as the stored route gives them, as at the window's activation; a second 添加 adds a
+    // step of the stored kind.
+    void theRouteTypeAsStoredAfterARefusal_data()
+    {
+        QTest::addColumn<bool>("parallel"); // the route as the editor showed it
+        QTest::newRow("made all at once") << false;
+        QTest::newRow("made step by step") << true;
+    }
+    void theRouteTypeAsStoredAfterARefusal()
+    {
+        QFETCH(bool, parallel);
+        OpenedEditor o(parallel, QStringLiteral("0"));
+        Frm合同流转路径修改 &w = *o.editor;
+        QCOMPARE(w.Check1->isChecked(), parallel);
+        QCOMPARE(w.Command32[0]->isEnabled(), !parallel);
+        QCOMPARE(TestDb::runElsewhere(o.db.file(),
+                                      parallel ? QStringLiteral("UPDATE 合同实际流转路径设置 SET 单级流转 = 0, 环节序号 ="
+                                                                " (SELECT COUNT(*) FROM 合同实际流转路径设置 b WHERE b.ID <= 合同实际流转路径设置.ID)")
+                                               : QStringLiteral("UPDATE 合同实际流转路径设置 SET 单级流转 = 1, 环节序号 = 0")),
+                 QString());
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Combo5->setCurrentIndex(4); // P5
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QCOMPARE(o.prompts.texts(), QStringList{QStringLiteral("该环节已被他人修改，流转路径没有修改！\n已重新读取，请核对后再修改。")});
+        QCOMPARE(w.Check1->isChecked(), !parallel);
+        for (QPushButton *move : w.Command32)
+            QCOMPARE(move->isEnabled(), parallel);
+        o.prompts.clear();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY2(o.prompts.texts().isEmpty(), qPrintable(o.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 单级流转, 环节序号 FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P5'")),
+                 parallel ? QStringLiteral("0/5") : QStringLiteral("1/0"));
+    }
+
     void flowedCountNotANumber()
     {
         OpenedEditor o(false, QStringLiteral("x"));

@@ -66,12 +66,11 @@ void ContractRecordForm::Command29_Click()
     const std::optional<QStringList> lines = readClauseTemplate(Text3->text(), Text1.text(3));
     if (!lines)
         return;
-    // Each line goes after a line break, into the clauses as the box shows them: the box stores
-    // its changed text with CR LF line breaks.
-    QString text = platform::shownFromStored(Text1.text(7));
+    // Each line goes after a line break, into the clauses as they would be stored.
+    QString text = Text1.text(7);
     for (const QString &line : *lines)
-        text = text.isEmpty() ? platform::shownFromStored(line) : text + QLatin1Char('\n') + platform::shownFromStored(line);
-    Text1.clauses()->setPlainText(text);
+        text = text.isEmpty() ? line : text + QStringLiteral("\r\n") + line;
+    platform::showTypedText(Text1.clauses(), text);
 }
 
 void ContractRecordForm::Command7_Click()

@@ -41,15 +41,6 @@ void printCentred(Printer &p, double pageWidth, double y, const QString &text)
         p.printText((pageWidth - p.textWidth(text)) / 2, y, text);
 }
 
-// A cell's text on one line.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
-
 // VB-style whole number division: both sides rounded half to even, the remainder dropped.
 long long wholeDivision(double a, double b)
 {
@@ -103,7 +94,7 @@ double PrintReportHeading(Printer &printer, const QString &title, const QString 
         if (c == cols - 1)
             printer.line(x + w, t0, x + w, t0 + hh);
         printer.line(x, t0, x, t0 + hh + inset);
-        const QString text = oneLine(grid.TextMatrix(0, c));
+        const QString text = grid.TextMatrix(0, c);
         if (!text.isEmpty())
             printer.printText(x + (w - printer.textWidth(text)) / 2, t0 + (hh - hb) / 2, text);
         x += w;
@@ -223,7 +214,7 @@ void PrintGridReport(const FlexGrid &grid, int scaleUnit, const QString &title, 
             double x = left;
             for (int c = 0; c < cols; ++c) {
                 const double w = columnWidth(printer, grid, c);
-                const QString text = oneLine(grid.TextMatrix(i, c));
+                const QString text = grid.TextMatrix(i, c);
                 if (!grid.MergeCol(c)) {
                     plainCell(c, x, w, j, text);
                 } else if (i < n && !text.isEmpty() && grid.TextMatrix(i + 1, c) == grid.TextMatrix(i, c)) {

@@ -359,7 +359,7 @@ bool frm会计科目转换::showStoredKeepingTyped(const QString &code)
             if (typed.at(b) != read.value(b))
                 lines[b]->setText(typed.at(b));
         if (typed.at(2) != read.value(2))
-            Text4->setPlainText(platform::shownFromStored(typed.at(2)));
+            platform::showTypedText(Text4, typed.at(2));
         Command1->setText(QStringLiteral("新增"));
         return true;
     }

@@ -97,14 +97,19 @@ void PictureVoucherSurface::applyFont()
     m_metrics.emplace(f, &m_image);
 }
 
-double PictureVoucherSurface::textWidth(const QString &text) const { return m_metrics->horizontalAdvance(text) / m_dpm; }
+// Texts on one line as the printer prints them (platform::oneLineText): the preview is the page.
+double PictureVoucherSurface::textWidth(const QString &text) const
+{
+    return m_metrics->horizontalAdvance(platform::oneLineText(text)) / m_dpm;
+}
 
 double PictureVoucherSurface::textHeight(const QString &) const { return m_metrics->height() / m_dpm; }
 
 void PictureVoucherSurface::printText(double x, double y, const QString &text)
 {
     if (!text.isEmpty())
-        m_painter.drawText(QRectF(x * m_dpm, y * m_dpm, 1e5, 1e5), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        m_painter.drawText(QRectF(x * m_dpm, y * m_dpm, 1e5, 1e5), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                           platform::oneLineText(text));
 }
 
 void PictureVoucherSurface::line(double x1, double y1, double x2, double y2)

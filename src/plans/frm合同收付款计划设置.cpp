@@ -340,7 +340,7 @@ QString frm合同收付款计划设置::rereadKeepingTyped()
     if (editor[2] != filledFrom[2])
         Text2->setText(editor[2]);
     if (editor[3] != filledFrom[3])
-        Text3->setPlainText(platform::shownFromStored(editor[3])); // typed: stored with CR LF line breaks
+        platform::showTypedText(Text3, editor[3]);
     return wayOn;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/printerchoice.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "platform/storedtext.h"
 #include "platform/systemerror.h"
 #include "platform/walkedpath.h"
 #include "platform/wholefile.h"
@@ -293,6 +294,24 @@ void Printer::setScaleMode(int code)
     m_twipsPerUnit = k;
 }
 
+QString oneLineText(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+            || c == QChar::ObjectReplacementCharacter)
+            c = QLatin1Char(' ');
+    return line;
+}
+
+QStringList printedLines(const QString &text)
+{
+    QStringList lines = withCrLfLineBreaks(text).split(QStringLiteral("\r\n"));
+    for (QString &line : lines)
+        line = oneLineText(line);
+    return lines;
+}
+
 double Printer::scaleWidth() const { return fromTwips(m_surface->printableSize().width()); }
 double Printer::scaleHeight() const { return fromTwips(m_surface->printableSize().height()); }
 
@@ -303,7 +322,7 @@ void Printer::setFont(const QString &name, double size, bool bold)
     m_font.bold = bold;
 }
 
-double Printer::textWidth(const QString &text) const { return fromTwips(m_surface->measure(text, m_font).width()); }
+double Printer::textWidth(const QString &text) const { return fromTwips(m_surface->measure(oneLineText(text), m_font).width()); }
 double Printer::textHeight(const QString &text) const { return fromTwips(m_surface->measure(text, m_font).height()); }
 
 void Printer::begin()
@@ -328,7 +347,7 @@ void Printer::line(double x1, double y1, double x2, double y2)
 void Printer::printText(double x, double y, const QString &text)
 {
     begin();
-    m_surface->drawText(twips(x, y), text, m_font);
+    m_surface->drawText(twips(x, y), oneLineText(text), m_font);
 }
 
 void Printer::newPage()

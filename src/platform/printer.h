@@ -4,7 +4,7 @@
 // in the print setup, see PrinterChoice), and the origin and the printable area are its drawing
 // area: the page less the edges the printer cannot draw on. Positions and lengths are in the scale
 // unit the caller sets (twips by default); texts are printed with their top-left corner at a point,
-// lines are thin and black.
+// on one line as a one-line box shows them on screen (oneLineText), lines are thin and black.
 //
 // A document starts with the first drawing and is handed to the printer by endDoc(), which throws
 // PrinterError when the printer's queue does not take it, or when the document could not be written
@@ -25,6 +25,14 @@
 #include <stdexcept>
 
 namespace platform {
+
+// A text as one printed line shows it, and as a one-line box shows it on screen: each line break
+// (a carriage return, a line feed, the line and paragraph separators; a CR LF pair two) and every
+// other control character a blank, never the box of a character the face has no glyph for.
+QString oneLineText(const QString &text);
+// The lines of a text where a page sets lines, as a multi-line box shows them (a break at each CR
+// LF pair, line feed alone, line or paragraph separator), each line as oneLineText gives it.
+QStringList printedLines(const QString &text);
 
 struct PrintFont {
     QString name = QStringLiteral("宋体");

@@ -1,6 +1,7 @@
 #include "platform/storedtext.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -26,26 +27,114 @@ bool isLineBreak(QChar c)
     return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
-// The box's text as it shows it, its line breaks "\n" (the document keeps a paragraph separator
-// between its blocks, and a line separator for Shift+Enter).
-QString shownTextOf(const QTextDocument *doc)
+// A character a text document cannot hold as itself: it takes a carriage return, and Qt's own
+// frame marks U+FDD0 and U+FDD1, for a line break. The box holds a stand-in in its place (the mark
+// ␍ for a carriage return), whose format keeps the character under an object type of its own. A
+// character typed, pasted or put in by an input method takes the format of the one before it
+// without its object type, so what is put in beside a stand-in, the mark ␍ too, is only itself;
+// an undo puts a stand-in back with its format. The object type means nothing to the layout:
+// it draws the stand-in as any character.
+constexpr int kKeptCharacterType = QTextFormat::UserObject + 0x240D;
+constexpr int kKeptCharacter = QTextFormat::UserProperty + 0x240D;
+
+bool keptApart(QChar c) { return c == QLatin1Char('\r') || c == QChar(0xFDD0) || c == QChar(0xFDD1); }
+
+QChar standInFor(QChar c) { return c == QLatin1Char('\r') ? QChar(kLoneCarriageReturn) : QChar(QChar::ReplacementCharacter); }
+
+// The text as a box holds it: each line break "\n" (a CR LF pair, a line feed alone, the line and
+// paragraph separators), every other character, a carriage return alone too, itself.
+QString heldFromStored(const QString &stored)
+{
+    QString held;
+    held.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < stored.size() && stored.at(i + 1) == QLatin1Char('\n')) {
+            held += QLatin1Char('\n');
+            ++i;
+        } else {
+            held += isLineBreak(c) ? QChar(QLatin1Char('\n')) : c;
+        }
+    }
+    return held;
+}
+
+// The text to store: each line break a CR LF pair, nothing else changed.
+QString storedFromHeld(const QString &held)
+{
+    QString stored;
+    stored.reserve(held.size() + held.count(QLatin1Char('\n')));
+    for (const QChar c : held) {
+        if (isLineBreak(c))
+            stored += QStringLiteral("\r\n");
+        else
+            stored += c;
+    }
+    return stored;
+}
+
+// The box's text as it holds it: its line breaks "\n" (the document keeps a paragraph separator
+// between its blocks, and a line separator for Shift+Enter), each stand-in the character it keeps.
+QString heldTextOf(const QTextDocument *doc)
 {
     QString text = doc->toRawText();
     for (QChar &c : text)
         if (isLineBreak(c))
             c = QLatin1Char('\n');
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat format = f.charFormat();
+            if (format.objectType() != kKeptCharacterType)
+                continue;
+            const QChar kept(char16_t(format.intProperty(kKeptCharacter)));
+            for (int p = f.position(); p < f.position() + f.length() && p < text.size(); ++p)
+                if (text.at(p) == standInFor(kept))
+                    text[p] = kept;
+        }
     return text;
+}
+
+// Puts the held text into the box, a stand-in for each character kept apart; the undo history
+// starts after it, as after any text set from outside.
+template <class Box>
+void putHeld(Box *box, const QString &held)
+{
+    QString text = held;
+    for (QChar &c : text)
+        if (keptApart(c))
+            c = standInFor(c);
+    box->setPlainText(text);
+    if (text == held)
+        return;
+    QTextDocument *const doc = box->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    const bool modified = doc->isModified();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        if (!keptApart(held.at(i)))
+            continue;
+        QTextCharFormat format;
+        format.setObjectType(kKeptCharacterType);
+        format.setProperty(kKeptCharacter, int(held.at(i).unicode()));
+        c.setPosition(int(i));
+        c.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(format);
+    }
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
 }
 
 bool unchanged(const QWidget *box, const QTextDocument *doc)
 {
     const QVariant shown = box->property(kShown);
-    return shown.isValid() && shownTextOf(doc) == shown.toString();
+    return shown.isValid() && heldTextOf(doc) == shown.toString();
 }
 
 QString storedOf(const QWidget *box, const QTextDocument *doc)
 {
-    return unchanged(box, doc) ? box->property(kStored).toString() : storedFromShown(shownTextOf(doc));
+    return unchanged(box, doc) ? box->property(kStored).toString() : storedFromHeld(heldTextOf(doc));
 }
 
 bool changedOf(const QWidget *box, const QTextDocument *doc)
@@ -57,15 +146,46 @@ template <class Box>
 void show(Box *box, const QString &stored)
 {
     box->setProperty(kLoading, true);
-    box->setPlainText(shownFromStored(stored));
+    putHeld(box, heldFromStored(stored));
     box->setProperty(kLoading, false);
     box->setProperty(kStored, stored);
-    box->setProperty(kShown, shownTextOf(box->document()));
+    box->setProperty(kShown, heldTextOf(box->document()));
 }
 
-// The bound of one box: an edit that passes the length loses the characters it put in last,
-// those before the caret (a whole text set from outside loses its end), and never more than it
-// put in: a stored text whose line feeds alone take two units once changed keeps what it held.
+// What an edit put into the box past its bound left out: the characters it put in last, those
+// before the caret (a whole text set from outside loses its end), and never more than it put in,
+// so a stored text whose line feeds alone take two units once changed keeps what it held.
+void leaveOutPastBound(QWidget *box, QTextDocument *doc, QTextCursor c, int added)
+{
+    const int limit = box->property(kBound).toInt();
+    if (limit <= 0 || added <= 0)
+        return;
+    qsizetype over = storedOf(box, doc).size() - limit;
+    if (over <= 0)
+        return;
+    int end = c.position();
+    if (end < qMin<qsizetype>(over, added))
+        end = doc->characterCount() - 1;
+    // Back from `end` to where the text fits, then left out in one edit: a long paste is cut at
+    // once, not a character at a time.
+    int start = end, budget = added;
+    while (over > 0 && budget > 0 && start > 0) {
+        int from = start - 1;
+        // Never half a character: a cut inside a pair takes the whole pair.
+        if (from > 0 && doc->characterAt(from).isLowSurrogate() && doc->characterAt(from - 1).isHighSurrogate())
+            --from;
+        over -= isLineBreak(doc->characterAt(from)) ? 2 : start - from;
+        budget -= start - from;
+        start = from;
+    }
+    if (start < end) {
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+}
+
+// The bound of one box, held at each edit.
 void bound(QWidget *box, QTextDocument *doc, int length, const std::function<QTextCursor()> &caret)
 {
     // The bound a box holds now is read at each edit: one given again (or first given as none)
@@ -85,79 +205,35 @@ void bound(QWidget *box, QTextDocument *doc, int length, const std::function<QTe
     });
     QObject::connect(doc, &QTextDocument::contentsChanged, box, [box, doc, caret, state] {
         const int added = std::exchange(state->added, 0);
-        const int limit = box->property(kBound).toInt();
-        if (state->busy || limit <= 0 || added <= 0 || box->property(kLoading).toBool())
-            return;
-        qsizetype over = storedOf(box, doc).size() - limit;
-        if (over <= 0)
+        if (state->busy || box->property(kLoading).toBool())
             return;
         state->busy = true;
-        QTextCursor c = caret();
-        int end = c.position();
-        if (end < qMin<qsizetype>(over, added))
-            end = doc->characterCount() - 1;
-        // Back from `end` to where the text fits, then left out in one edit: a long paste is cut at
-        // once, not a character at a time.
-        int start = end, budget = added;
-        while (over > 0 && budget > 0 && start > 0) {
-            int from = start - 1;
-            // Never half a character: a cut inside a pair takes the whole pair.
-            if (from > 0 && doc->characterAt(from).isLowSurrogate() && doc->characterAt(from - 1).isHighSurrogate())
-                --from;
-            over -= isLineBreak(doc->characterAt(from)) ? 2 : start - from;
-            budget -= start - from;
-            start = from;
-        }
-        if (start < end) {
-            c.setPosition(start);
-            c.setPosition(end, QTextCursor::KeepAnchor);
-            c.removeSelectedText();
-        }
+        leaveOutPastBound(box, doc, caret(), added);
         state->busy = false;
     });
 }
 
+// The box shows a text put in as typed work: held as it is stored, and bounded as typing is.
+template <class Box>
+void showTyped(Box *box, const QString &text)
+{
+    box->setProperty(kLoading, true);
+    putHeld(box, heldFromStored(text));
+    box->setProperty(kLoading, false);
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    leaveOutPastBound(box, box->document(), end, box->document()->characterCount() - 1);
+}
+
 } // namespace
 
-QString shownFromStored(const QString &stored)
-{
-    QString shown;
-    shown.reserve(stored.size());
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        const QChar c = stored.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < stored.size() && stored.at(i + 1) == QLatin1Char('\n')) {
-                shown += QLatin1Char('\n');
-                ++i;
-            } else {
-                shown += QChar(kLoneCarriageReturn);
-            }
-        } else {
-            shown += isLineBreak(c) ? QChar(QLatin1Char('\n')) : c;
-        }
-    }
-    return shown;
-}
-
-QString storedFromShown(const QString &shown)
-{
-    QString stored;
-    stored.reserve(shown.size() + shown.count(QLatin1Char('\n')));
-    for (const QChar c : shown) {
-        if (isLineBreak(c))
-            stored += QStringLiteral("\r\n");
-        else if (c == QChar(kLoneCarriageReturn))
-            stored += QLatin1Char('\r');
-        else
-            stored += c;
-    }
-    return stored;
-}
-
-QString withCrLfLineBreaks(const QString &text) { return storedFromShown(shownFromStored(text)); }
+QString withCrLfLineBreaks(const QString &text) { return storedFromHeld(heldFromStored(text)); }
 
 void showStoredText(QPlainTextEdit *box, const QString &stored) { show(box, stored); }
 void showStoredText(QTextEdit *box, const QString &stored) { show(box, stored); }
+
+void showTypedText(QPlainTextEdit *box, const QString &text) { showTyped(box, text); }
+void showTypedText(QTextEdit *box, const QString &text) { showTyped(box, text); }
 
 QString storedTextOf(const QPlainTextEdit *box) { return storedOf(box, box->document()); }
 QString storedTextOf(const QTextEdit *box) { return storedOf(box, box->document()); }

@@ -6,9 +6,12 @@
 // A box is given the stored text (`showStoredText`) and gives back the text to store
 // (`storedTextOf`): while the person has not changed what the box shows, that is the stored text
 // byte for byte, whatever its line breaks (CR LF, a line feed alone, a mix of both); once changed,
-// every line break the box shows is stored as CR LF. A box shows a CR LF pair and a line feed
-// alone as a line break; a carriage return alone, which a text box shows as no line break, stands
-// in it as the mark ␍ (it may be deleted as any character) and is stored as the carriage return.
+// every line break the box shows is stored as CR LF, and nothing else changes: every other
+// character is stored as it was stored or as it was typed. A box shows a CR LF pair, a line feed
+// alone and the Unicode line and paragraph separators as a line break; a carriage return alone,
+// which a text box shows as no line break, stands in it as the mark ␍ (it may be deleted as any
+// character) and is stored as the carriage return again, while a ␍ the person typed or pasted is
+// stored as the ␍ it is. The box tells the two apart by the stand-in's format, not by its look.
 // Typed work compares a box by the text it gives back (platform/typedwork.h), so a stored text
 // shown and not touched is never taken for typed work.
 #include <QString>
@@ -22,11 +25,6 @@ namespace platform {
 // What a box shows for a carriage return alone.
 inline constexpr char16_t kLoneCarriageReturn = u'\u240D';
 
-// The text as a box shows it: "\n" for each line break (a CR LF pair, a line feed alone, the
-// Unicode line and paragraph separators), the mark for a carriage return alone.
-QString shownFromStored(const QString &stored);
-// The text as it is stored: each line break a CR LF pair, the mark a carriage return again.
-QString storedFromShown(const QString &shown);
 // Every line break a box would show made a CR LF pair, nothing else changed (a file written
 // from a box's text: its lines end in CR LF).
 QString withCrLfLineBreaks(const QString &text);
@@ -34,6 +32,11 @@ QString withCrLfLineBreaks(const QString &text);
 // The box shows the stored text; until it is changed, it gives back these very characters.
 void showStoredText(QPlainTextEdit *box, const QString &stored);
 void showStoredText(QTextEdit *box, const QString &stored);
+// The box shows a text as typed work (typed work put back after a reread, a template's lines
+// added): a text as it would be stored, its line breaks shown as breaks and a carriage return
+// alone as its mark, bounded as typing is; showStoredText's text stays the one it is compared with.
+void showTypedText(QPlainTextEdit *box, const QString &text);
+void showTypedText(QTextEdit *box, const QString &text);
 // The text to store: the text last given by showStoredText while the box shows it unchanged,
 // else the box's text with CR LF line breaks.
 QString storedTextOf(const QPlainTextEdit *box);

@@ -323,7 +323,9 @@ bool frm自定义票据打印::初始化(const QString &layoutName)
     Picture2->parentWidget()->resize(Picture2->size());
     Picture2->lines = found->lines;
     for (const LayoutText &t : found->texts) {
-        auto *l = new QLabel(t.text, Picture2);
+        // A fixed text is plain text, its lines where its line breaks are, as printed.
+        auto *l = new QLabel(platform::printedLines(t.text).join(QLatin1Char('\n')), Picture2);
+        l->setTextFormat(Qt::PlainText);
         l->setObjectName(QStringLiteral("Label1_") + QString::number(Label1.size()));
         l->setFont(qtFont(t.font));
         l->adjustSize();
@@ -721,7 +723,8 @@ ReceiptCanvas frm自定义票据打印::canvasContent() const
     for (size_t s = 0; s < boxes.size(); ++s)
         for (size_t k = 1; k < boxes[s].size(); ++k) {
             const QLineEdit *b = boxes[s][k];
-            targets[s]->push_back({b->text(), b->property("leftMm").toDouble(), b->property("topMm").toDouble(),
+            // The text as the box shows it, on one line.
+            targets[s]->push_back({b->displayText(), b->property("leftMm").toDouble(), b->property("topMm").toDouble(),
                                    b->property("widthMm").toDouble(), layoutFont(b->font()),
                                    (b->alignment() & Qt::AlignRight) != 0});
         }

@@ -30,8 +30,13 @@ void printReceipt(const ReceiptCanvas &c, platform::Printer &p, const CanvasMetr
         p.setDrawWidth(l.width);
         p.line(l.x1, l.y1, l.x2, l.y2);
     }
-    for (const CanvasBox &b : c.labels)
-        printLeft(p, b);
+    // A fixed text's lines one below the other, as the canvas shows them.
+    for (const CanvasBox &b : c.labels) {
+        useFont(p, b.font);
+        const QStringList lines = platform::printedLines(b.text);
+        for (int j = 0; j < lines.size(); ++j)
+            p.printText(b.left, b.top + j * p.textHeight(lines.at(j)), lines.at(j));
+    }
     for (const CanvasBox &b : c.text1) {
         if (b.rightAligned)
             printRight(p, b);

@@ -1,8 +1,9 @@
 #pragma once
 // Printing a custom receipt as the preview canvas shows it: millimetre positions taken over
 // unchanged, lines with their width in device dots, texts with their top-left corner at their
-// box; amounts, numbers and right-aligned single fields flush right at the box's right edge; a
-// summary wider than its box shortened and cut into at most four lines.
+// box, a field's text on one line as its box shows it, a fixed text in its lines; amounts,
+// numbers and right-aligned single fields flush right at the box's right edge; a summary wider
+// than its box shortened and cut into at most four lines.
 #include "receipt_books/customlayout.h"
 
 #include <functional>

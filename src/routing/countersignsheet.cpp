@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "db/storedfact.h"
 #include "ledger/life.h"
+#include "platform/storedtext.h"
 
 #include <QSqlQuery>
 
@@ -21,11 +22,13 @@ using db::textOf;
 
 // An inserted value as HTML: markup escaped, and its "《" written as a character reference, so that
 // no placeholder can be found in it later (the OA file puts its number into the template's
-// "《会签单编号》" after filling: never into a value the user typed). It reads the same.
+// "《会签单编号》" after filling: never into a value the user typed). It reads the same, its lines
+// too: each line break a text box shows is a <br>, since HTML runs a stored one into the line.
 QString insertedText(const QString &value)
 {
-    QString out = value.toHtmlEscaped();
+    QString out = platform::withCrLfLineBreaks(value.toHtmlEscaped());
     out.replace(QChar(0x300A), QStringLiteral("&#12298;"));
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     return out;
 }
 

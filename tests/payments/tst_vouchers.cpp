@@ -603,6 +603,29 @@ private slots:
         QVERIFY2(runs.column > 100, qPrintable(QString::number(runs.column)));
     }
 
+    // A summary and a payee stored with line breaks (CR LF, a line feed alone, a carriage return
+    // alone, as other programs write them) print as the preview shows them, a blank for each, never
+    // as the box of a missing character: the PDF reads back with blanks there.
+    void storedLineBreaksPrintAsBlanks()
+    {
+        if (!testing_support::hasPoppler())
+            QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
+        VoucherFixture f;
+        QTemporaryDir out;
+        const int id = VoucherFixture::voucherClaim("BX1", 1, {{"对方单位名称", "星图传媒\r\n广告部"}});
+        db::execute("UPDATE 报销单明细 SET 摘要 = ? WHERE 报销单ID = ?", {QStringLiteral("一行\r\n二行\n三行\r四行"), id});
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        {
+            platform::PdfPrinting pdf(out.path());
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        }
+        const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(files.size(), 1);
+        const QString text = testing_support::pdfText(QDir(out.path()).filePath(files.first()));
+        for (const QString &printed : {QStringLiteral("一行 二行 三行 四行"), QStringLiteral("星图传媒 广告部")})
+            QVERIFY2(text.contains(printed), qPrintable(printed + QLatin1Char('\n') + text));
+    }
+
     void missingClaimPreview()
     {
         VoucherFixture f;

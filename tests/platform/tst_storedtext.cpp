@@ -67,6 +67,27 @@ void storedTextComesBackUntilChanged(const QString &stored, const QStringList &l
     QVERIFY(!work.typed());
 }
 
+template <class Box>
+void typeKeys(const QString &stored, const QString &keys, const QString &expected)
+{
+    BoxWindow<Box> w;
+    platform::showStoredText(w.box, stored);
+    w.enterAtEnd();
+    for (const QChar k : keys) {
+        switch (k.unicode()) {
+        case u'<': QTest::keyClick(w.box, Qt::Key_Left); break;
+        case u'«': QTest::keyClick(w.box, Qt::Key_Left, Qt::ShiftModifier); break;
+        case u'⌫': QTest::keyClick(w.box, Qt::Key_Backspace); break;
+        case u'↶': QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier); break;
+        case u'⤓': QTest::keyClick(w.box, Qt::Key_End, Qt::ControlModifier); break;
+        case u'©': QTest::keyClick(w.box, Qt::Key_C, Qt::ControlModifier); break;
+        case u'⎘': QTest::keyClick(w.box, Qt::Key_V, Qt::ControlModifier); break;
+        default: testing_support::typeInto(w.box, QString(k));
+        }
+    }
+    QCOMPARE(platform::storedTextOf(w.box), expected);
+}
+
 } // namespace
 
 class StoredTextTest : public QObject {
@@ -92,6 +113,19 @@ private slots:
         QTest::newRow("a carriage return alone") << QStringLiteral("a\rb\r\r\nc")
                                                  << QStringList{QStringLiteral("a") + cr + QStringLiteral("b") + cr, QStringLiteral("c")}
                                                  << QStringLiteral("a\rb\r\r\ncX");
+        // A ␍ another program stored is the character it is, not the mark of a carriage return.
+        QTest::newRow("a ␍ stored as itself") << QStringLiteral("a") + cr + QStringLiteral("b\r")
+                                              << QStringList{QStringLiteral("a") + cr + QStringLiteral("b") + cr}
+                                              << QStringLiteral("a") + cr + QStringLiteral("b\rX");
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("一\u2028二\u2029三") << QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}
+            << QStringLiteral("一\r\n二\r\n三X");
+        // Characters a text document would take for a line break: kept, each shown as �.
+        QTest::newRow("a text document's frame marks")
+            << QStringLiteral("a\uFDD0b\uFDD1") << QStringList{QStringLiteral("a\uFFFDb\uFFFD")} << QStringLiteral("a\uFDD0b\uFDD1X");
+        QTest::newRow("other characters as stored")
+            << QStringLiteral("\t\u000B\u000C\u0085\uFEFF\uFFFC\U00020000") << QStringList{QStringLiteral("\t\u000B\u000C\u0085\uFEFF\uFFFC\U00020000")}
+            << QStringLiteral("\t\u000B\u000C\u0085\uFEFF\uFFFC\U00020000X");
         QTest::newRow("a blank the line breaks do not touch")
             << QStringLiteral("甲\u00A0乙\n") << QStringList{QStringLiteral("甲\u00A0乙"), QString()} << QStringLiteral("甲\u00A0乙\r\nX");
         QTest::newRow("empty") << QString() << QStringList{QString()} << QStringLiteral("X");
@@ -103,6 +137,50 @@ private slots:
         QFETCH(QString, changed);
         storedTextComesBackUntilChanged<QPlainTextEdit>(stored, lines, changed);
         storedTextComesBackUntilChanged<QTextEdit>(stored, lines, changed);
+    }
+
+    // A ␍ the person types or pastes is stored as the ␍ it is, also beside the mark of a stored
+    // carriage return, which is stored as the carriage return after any edit that leaves it (an
+    // undo puts it back). Keys: < Left, « Shift+Left, ⌫ Backspace, ↶ Ctrl+Z, ⤓ Ctrl+End,
+    // © Ctrl+C, ⎘ Ctrl+V; any other character is typed.
+    void aTypedMarkIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        const QString cr(platform::kLoneCarriageReturn);
+        QTest::newRow("typed") << QStringLiteral("甲") << cr << QStringLiteral("甲") + cr;
+        QTest::newRow("typed after a stored carriage return") << QStringLiteral("a\r") << cr << QStringLiteral("a\r") + cr;
+        QTest::newRow("typed before it") << QStringLiteral("a\rb") << QStringLiteral("<<") + cr << QStringLiteral("a") + cr + QStringLiteral("\rb");
+        QTest::newRow("typed over it") << QStringLiteral("a\rb") << QStringLiteral("<«") + cr << QStringLiteral("a") + cr + QStringLiteral("b");
+        QTest::newRow("typed, then X after it") << QStringLiteral("a\r") << cr + QStringLiteral("X") << QStringLiteral("a\r") + cr + QStringLiteral("X");
+        QTest::newRow("the stored one deleted and taken back")
+            << QStringLiteral("a\rb") << QStringLiteral("<⌫↶⤓X") << QStringLiteral("a\rbX");
+        // The clipboard holds what the box shows: pasted, the mark is a ␍ put in by the person.
+        QTest::newRow("the stored one copied and pasted")
+            << QStringLiteral("a\rb") << QStringLiteral("<«©⤓⎘") << QStringLiteral("a\rb") + cr;
+    }
+    void aTypedMarkIsStoredAsTyped()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        typeKeys<QPlainTextEdit>(stored, keys, expected);
+        typeKeys<QTextEdit>(stored, keys, expected);
+    }
+
+    // Typed work put back after a reread (or a template's lines added) is shown as typed: a
+    // carriage return alone in it is the mark again, stored as the carriage return, a ␍ stays ␍.
+    void typedWorkPutBackKeepsItsCharacters()
+    {
+        BoxWindow<QPlainTextEdit> w;
+        platform::showStoredText(w.box, QStringLiteral("旧"));
+        const QString typed = QStringLiteral("a\rb") + QChar(platform::kLoneCarriageReturn) + QStringLiteral("\nc");
+        platform::showTypedText(w.box, typed);
+        QCOMPARE(linesShown(w.box->document()),
+                 (QStringList{QStringLiteral("a") + QChar(platform::kLoneCarriageReturn) + QStringLiteral("b") + QChar(platform::kLoneCarriageReturn), QStringLiteral("c")}));
+        QCOMPARE(platform::storedTextOf(w.box), QStringLiteral("a\rb") + QChar(platform::kLoneCarriageReturn) + QStringLiteral("\r\nc"));
+        QVERIFY(platform::storedTextChanged(w.box));
     }
 
     // Enter and Shift+Enter make a line break, stored as CR LF.

@@ -17,6 +17,7 @@
 #include "receipt_books/summarylines.h"
 #include "shell/invoicingopener.h"
 #include "support/helddatabase.h"
+#include "support/pdfreading.h"
 #include "support/promptkeys.h"
 #include "support/storedcodes.h"
 #include "support/testmain.h"
@@ -30,6 +31,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace receipt_books;
@@ -835,6 +837,54 @@ private slots:
         QVERIFY(printers.jobs().isEmpty());
         QCOMPARE(w->Command1->text(), QStringLiteral("重新打印"));
         w->close();
+    }
+
+    // A payer, an item, a summary and a layout's fixed text with stored line breaks print as the
+    // canvas shows them: a blank for each carriage return and line feed in a field, the fixed text's
+    // lines one below the other; never the box of a missing character. The payer is stored as it
+    // was given.
+    void storedLineBreaksPrintAsTheCanvasShowsThem()
+    {
+        if (!testing_support::hasPoppler())
+            QSKIP("poppler-utils is not installed (scripts/install-deps.sh installs it)");
+        TestDb db;
+        const int layout = books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        db::execute(QStringLiteral("UPDATE 票据自定义格式文字 SET 内容 = ? WHERE 格式ID = ?"), {QStringLiteral("收款\r\n收据"), layout});
+        platform::PromptRecorder prompts;
+        platform::StagedPrintSystem printers;
+        printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {}, {}, {}}, true);
+        prompts.script({PromptAnswer::Yes});
+        FrontDeskReceipt r = receipt(QStringLiteral("HTSK 合同收款单"), 1);
+        r.payer = QStringLiteral("星图传媒\r\n广告部");
+        r.rows[0].cells[0] = QStringLiteral("广告费\n一");
+        r.rows[0].cells[1] = QStringLiteral("甲\r乙");
+        QPointer<frm自定义票据打印> w = openFrontDesk(r);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(printers.jobs().size(), 1);
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("receipt.pdf"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(printers.jobs().first().pdf) > 0);
+        }
+        const QList<testing_support::PdfWord> words = testing_support::pdfWords(file);
+        QStringList read;
+        for (const testing_support::PdfWord &word : words)
+            read << word.text;
+        // Each field's text on its line, its parts next to each other.
+        for (const QStringList &parts : {QStringList{"星图传媒", "广告部"}, QStringList{"广告费", "一"}, QStringList{"甲", "乙"}}) {
+            const qsizetype at = read.indexOf(parts.first());
+            QVERIFY2(at >= 0 && read.mid(at, 2) == parts, qPrintable(read.join('|')));
+            QCOMPARE(words.at(at + 1).box.top(), words.at(at).box.top());
+            QVERIFY(words.at(at + 1).box.left() - words.at(at).box.right() < 10); // the blanks, no more
+        }
+        // The fixed text's second line under its first.
+        const qsizetype first = read.indexOf(QStringLiteral("收款")), second = read.indexOf(QStringLiteral("收据"));
+        QVERIFY2(first >= 0 && second >= 0, qPrintable(read.join('|')));
+        QCOMPARE(words.at(second).box.left(), words.at(first).box.left());
+        QVERIFY(words.at(second).box.top() > words.at(first).box.center().y());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 入库单编号 = 'HTSK'")).toString(), r.payer);
     }
 
     // A printer chosen in the print setup that this machine no longer has: the window names the

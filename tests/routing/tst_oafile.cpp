@@ -373,6 +373,39 @@ private slots:
         QCOMPARE(sheet, QString::fromUtf8(golden.readAll()));
     }
 
+    // A value's line breaks, as other programs store them, are line breaks of the page: HTML runs
+    // a stored break into one paragraph, so each is a <br> (a carriage return alone is no line
+    // break, as in a text box). The page reads back with its lines, as the OA viewer shows it.
+    void valuesKeepTheirLinesOnThePage_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("CR LF") << QStringLiteral("一、工期\r\n二、质保") << QStringLiteral("一、工期<br>二、质保");
+        QTest::newRow("line feed alone, ending in one") << QStringLiteral("一\n二\n") << QStringLiteral("一<br>二<br>");
+        QTest::newRow("line and paragraph separators") << QStringLiteral("一\u2028二\u2029三") << QStringLiteral("一<br>二<br>三");
+        QTest::newRow("a carriage return alone") << QStringLiteral("一\r二\r\r\n三") << QStringLiteral("一\r二\r<br>三");
+        QTest::newRow("markup between lines") << QStringLiteral("<b>一</b>\r\n&二") << QStringLiteral("&lt;b&gt;一&lt;/b&gt;<br>&amp;二");
+    }
+    void valuesKeepTheirLinesOnThePage()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, html);
+        SheetHeader h;
+        h.clauses = value;
+        const QString page = fillPage(QStringLiteral("<TABLE><TR><TD>《合同主要条款或要点》</TD></TR></TABLE>"), h);
+        QCOMPARE(page, QStringLiteral("<TABLE><TR><TD>") + html + QStringLiteral("</TD></TR></TABLE>"));
+        const QString plan = fillPlanSection(QStringLiteral("<TABLE><TBODY><TR id=计划><TD>《条件》</TD></TR></TBODY></TABLE>"), false,
+                                             {{QDate(2024, 3, 5), 1000, value}});
+        QVERIFY2(plan.contains(QStringLiteral("<TD>") + html + QStringLiteral("</TD>")), qPrintable(plan));
+        QTextDocument doc;
+        doc.setHtml(page);
+        const auto *table = qobject_cast<QTextTable *>(doc.rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+        cell.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        QCOMPARE(cell.selectedText().count(QChar::LineSeparator), html.count(QStringLiteral("<br>")));
+    }
+
     // The plain style: values as shown or stored, no marks, only the average formatted.
     void plainSheet()
     {

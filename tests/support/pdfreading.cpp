@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -34,6 +35,22 @@ QString pdfText(const QString &file)
 {
     return QString::fromUtf8(toolOutput(QStringLiteral("pdftotext"),
                                         {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")}));
+}
+
+QList<PdfWord> pdfWords(const QString &file)
+{
+    QList<PdfWord> words;
+    QXmlStreamReader xml(toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                                 QStringLiteral("UTF-8"), file, QStringLiteral("-")}));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QPointF from(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble());
+        const QPointF to(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble());
+        words.push_back({xml.readElementText(), QRectF(from, to)});
+    }
+    return words;
 }
 
 QImage pdfPage(const QString &file, int dpi)

@@ -280,6 +280,11 @@ public:
     // the stored row. Nothing is put back when the number no longer bears
     // the contract the window showed (showStoredContract).
     void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
+    // A refusal of the renewal or supplement panel's 确定 (not a number taken): one because the
+    // stored state no longer allows it, moved since the load, is told over the contract as stored
+    // (refusedThenShowStored), any other as a status action's (actionRefused); the panel's 确定 is
+    // off where the form, as it shows the contract, no longer offers the panel's kind.
+    void followUpRefused(const QString &what, const ledger::Refusal &refusal, ledger::ContractAction action);
     // The header fields an action takes as typed: both signers with the signing and the effective
     // date (合同签订, 合同生效), the suspension date and reason (合同中止), and those the save writes
     // (the type first, as choosing it sets the stamp-duty rate).

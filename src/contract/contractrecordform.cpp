@@ -299,8 +299,10 @@ void ContractRecordForm::open(const shell::ContractFormRequest &request)
     Text1.setTag(3, request.permittedTypes);
     // What was typed before is given up (or there was none): nothing stands typed for the contract
     // the opener hands over, whose load then tells it gone, if it is, as nothing typed lost.
-    if (loadsContract(request))
+    if (loadsContract(request)) {
         markShown();
+        Picture8->hide(); // 资料补充 of the contract before, given up with it
+    }
     m_newContractPending = request.mode == kNewMode;
     m_openRequested = true;
 

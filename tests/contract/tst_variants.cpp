@@ -595,33 +595,43 @@ private slots:
 
     // A contract deleted on another workstation after the list read it: the variant opened on it
     // says only that it is gone, under the information icon, whether the window was opened fresh
-    // or showed another contract whose typed work the user gave up for it (nothing was typed for
-    // the contract gone, so nothing typed can be lost with it).
+    // or showed another contract whose typed work (its name, or 资料补充 of a party) the user gave
+    // up for it: nothing was typed for the contract gone, so nothing typed can be lost with it.
     void aContractDeletedBeforeTheOpeningIsToldAsGone_data()
     {
         QTest::addColumn<shell::ContractFormVariant>("variant");
-        QTest::addColumn<bool>("overAnother"); // the window showed C-2 with its name typed over
+        QTest::addColumn<QString>("before"); // what the window holds of C-2: nothing (not open), 合同名称 or 资料补充 typed
         for (const auto &[name, variant] : {std::pair{"record form", shell::ContractFormVariant::Record},
                                             std::pair{"effectiveness form", shell::ContractFormVariant::Effectiveness},
                                             std::pair{"view form", shell::ContractFormVariant::View}}) {
-            QTest::addRow("%s, opened fresh", name) << variant << false;
-            QTest::addRow("%s, over another contract's typed work", name) << variant << true;
+            QTest::addRow("%s, opened fresh", name) << variant << QString();
+            QTest::addRow("%s, over another contract's name typed", name) << variant << QStringLiteral("合同名称");
+            if (variant != shell::ContractFormVariant::View) // whose party grid opens no editor
+                QTest::addRow("%s, over another contract's 资料补充", name) << variant << QStringLiteral("资料补充");
         }
     }
     void aContractDeletedBeforeTheOpeningIsToldAsGone()
     {
         QFETCH(shell::ContractFormVariant, variant);
-        QFETCH(bool, overAnother);
+        QFETCH(QString, before);
         VariantFixture f;
         const int gone = f.contract(QStringLiteral("C-1"));
-        f.contract(QStringLiteral("C-2"));
+        ContractFixture::party(f.contract(QStringLiteral("C-2")), QStringLiteral("乙方"), QStringLiteral("城南物业"));
         QStringList told;
-        if (overAnother) {
+        if (!before.isEmpty()) {
             ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("C-2"));
             QVERIFY(QTest::qWaitForWindowActive(w->window()));
-            testing_support::retype(w->Text1.edit(0), QStringLiteral("另一个名称"));
-            if (variant != shell::ContractFormVariant::View) // the view form holds no work
-                told << QStringLiteral("【合同名称】中输入的内容尚未保存，是否放弃并打开合同【C-1】？");
+            if (before == QStringLiteral("资料补充")) {
+                testing_support::clickCell(w->MSFlexGrid5, 1, 2);
+                QTest::mouseClick(w->Command4, Qt::LeftButton);
+                QVERIFY(w->Picture8->isVisible());
+                testing_support::retype(w->Text4[2], QStringLiteral("6217000011112222"));
+                told << QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？");
+            } else {
+                testing_support::retype(w->Text1.edit(0), QStringLiteral("另一个名称"));
+                if (variant != shell::ContractFormVariant::View) // the view form holds no work
+                    told << QStringLiteral("【合同名称】中输入的内容尚未保存，是否放弃并打开合同【C-1】？");
+            }
         }
         const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -633,6 +643,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), told);
         QCOMPARE(f.prompts.messages().last().icon, platform::PromptIcon::Information);
         QVERIFY(w->Text1.text(0).isEmpty());
+        QVERIFY(w->Picture8->isHidden());
     }
 };
 REGISTER_TEST(VariantsTest);

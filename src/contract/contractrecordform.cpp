@@ -251,6 +251,17 @@ void ContractRecordForm::notAvailableYet(const QString &function)
     Prompt::show(QStringLiteral("“%1”功能在本版本中尚未提供。").arg(function), kSystemTitle, PromptIcon::Information);
 }
 
+namespace {
+
+// An opener's request that puts a stored contract into the form (not a new one set up in it, nor a
+// rebuilt one not saved yet).
+bool loadsContract(const shell::ContractFormRequest &request)
+{
+    return request.mode != kNewMode && !(request.mode == kRebuildMode && request.contractNumber.isEmpty());
+}
+
+} // namespace
+
 void ContractRecordForm::open(const shell::ContractFormRequest &request)
 {
     // A contract loaded into the form, or a new one set up in it, takes what was typed with it
@@ -258,7 +269,7 @@ void ContractRecordForm::open(const shell::ContractFormRequest &request)
     // gives it up. Kept, the form comes to the front as it stands, with the contract and the work
     // it showed (its activation loads nothing).
     {
-        const bool loads = request.mode != kNewMode && !(request.mode == kRebuildMode && request.contractNumber.isEmpty());
+        const bool loads = loadsContract(request);
         const int before = m_activations;
         m_panelKeptOnActivation = true; // the focus an answer No gives back to the form activates it
         const bool givenUp = typedWorkMayGo(loads ? QStringLiteral("打开合同【%1】").arg(request.contractNumber)
@@ -286,6 +297,12 @@ void ContractRecordForm::open(const shell::ContractFormRequest &request)
         Text1.setLocked(1, true);
     }
     Text1.setTag(3, request.permittedTypes);
+    // What was typed before is given up (or there was none): nothing stands typed for the contract
+    // the opener hands over, whose load then tells it gone, if it is, as nothing typed lost.
+    if (loadsContract(request)) {
+        markShown();
+        Picture8->hide(); // 资料补充 of the contract before, given up with it
+    }
     m_newContractPending = request.mode == kNewMode;
     m_openRequested = true;
 

@@ -280,6 +280,11 @@ public:
     // the stored row. Nothing is put back when the number no longer bears
     // the contract the window showed (showStoredContract).
     void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
+    // A refusal of the renewal or supplement panel's 确定 (not a number taken): one because the
+    // stored state no longer allows it, moved since the load, is told over the contract as stored
+    // (refusedThenShowStored), any other as a status action's (actionRefused); the panel's 确定 is
+    // off where the form, as it shows the contract, no longer offers the panel's kind.
+    void followUpRefused(const QString &what, const ledger::Refusal &refusal, ledger::ContractAction action);
     // The header fields an action takes as typed: both signers with the signing and the effective
     // date (合同签订, 合同生效), the suspension date and reason (合同中止), and those the save writes
     // (the type first, as choosing it sets the stamp-duty rate).
@@ -542,10 +547,11 @@ private:
     // The form stands as shown: what the user types or chooses from now on is typed work.
     void markShown();
     // What was typed or chosen since the form last showed its contract as stored or set up a new
-    // one, by the names the window shows beside it: the header fields but `taken` (and the stamp
-    // duty's rate and figure, which follow the type and the price), 含税金额 and 开口合同, the
-    // party rows (对方信息) and subject lines (合同标的); with `withFollowUpPanel` what was typed
-    // into the renewal and supplement panel since it opened. Empty when nothing was. What
+    // one, of what a press of the form can store (savesRecord, pressTakes), by the names the window
+    // shows beside it: the header fields but `taken` (and the stamp duty's rate and figure, which
+    // follow the type and the price), 含税金额 and 开口合同, the party rows (对方信息) and subject
+    // lines (合同标的); with `withFollowUpPanel` what was typed into the renewal and supplement panel
+    // since it opened. Empty when nothing was. What
     // 资料补充 holds not yet taken is its own (partyPanelHoldsWork).
     QStringList typedNames(std::span<const int> taken = {}, bool withFollowUpPanel = false) const;
     // Whether what is typed into the form is work that may be saved: not in a form that saves
@@ -553,6 +559,15 @@ private:
     // typed or picked into the boxes goes with the next load of the contract without a word, and no
     // road asks about it.
     bool savesWork() const;
+    // What a press of the form, as it stands, can store, and so what typedNames counts as typed
+    // work: every field, the tick boxes and the party and subject rows where 确定 saves the record
+    // (savesRecord: a new or rebuilt contract not saved yet, or a row the life table lets the form
+    // edit); elsewhere only the header fields a status press the form offers takes (pressTakes:
+    // the signers and dates of the effectiveness form's signing, the date and reason of 中止), and
+    // the renewal and supplement panel while its kind is offered. What is typed into any other box
+    // (对方电话 of a contract in force or in approval) goes with the next load without a word.
+    bool savesRecord() const;
+    bool pressTakes(int field) const;
     bool typedSinceShown() const;
     // Before something replaces what the form shows (a return's reload, another contract opened,
     // the window closed): with work typed, asks "【…】中输入的内容尚未保存，是否放弃并<toward>？"

@@ -22,6 +22,11 @@ void ContractRecordForm::附件列表(int contractId)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     grid::FlexGrid *g = MSFlexGrid2;
+    // The file 删除资料 was offered for (chosen by a click, or just added) stays chosen, by its row,
+    // through a reading of the list (a reload after a refusal, after a save); one no longer listed,
+    // or a list of another contract, leaves none chosen and 删除资料 off, so that it never acts on
+    // a file the user did not choose.
+    const qint64 chosen = Command8->isEnabled() && g->Row() >= 1 && g->Row() < g->Rows() ? g->RowData(g->Row()) : 0;
     g->setRedraw(false);
     g->setRows(1);
     int number = 0;
@@ -41,6 +46,17 @@ void ContractRecordForm::附件列表(int contractId)
         g->setRedraw(true);
         QApplication::restoreOverrideCursor();
         throw;
+    }
+    int chosenRow = 0;
+    for (int r = 1; chosen != 0 && r < g->Rows() && chosenRow == 0; ++r)
+        if (g->RowData(r) == chosen)
+            chosenRow = r;
+    if (chosenRow > 0) {
+        g->setRow(chosenRow);
+        g->setCol(0);
+        g->setColSel(2);
+    } else {
+        Command8->setEnabled(false);
     }
     g->setRedraw(true);
     QApplication::restoreOverrideCursor();

@@ -311,7 +311,7 @@ int ContractRecordForm::partyPanelRow() const
 
 bool ContractRecordForm::partyPanelHoldsWork() const
 {
-    return savesWork() && !Picture8->isHidden() && m_partyPanelWork.typed();
+    return savesRecord() && !Picture8->isHidden() && m_partyPanelWork.typed();
 }
 
 bool ContractRecordForm::partyPanelMayGo()

@@ -198,6 +198,19 @@ void ContractRecordForm::Command28_Click()
     Picture6->hide();
 }
 
+void ContractRecordForm::followUpRefused(const QString &what, const ledger::Refusal &refusal, ledger::ContractAction action)
+{
+    // A state moved since the load (suspended or ended elsewhere) is told over the contract as
+    // stored, as a status action's refusal is; the panel, the same contract's, stays with what was
+    // typed into it, and its 确定 only while the form still offers the panel's kind.
+    if (refusal.kind != ledger::Refusal::Kind::Changed && !shownContractGone() && storedLifeMoved())
+        refusedThenShowStored(refusal.text, kSystemTitle, PromptIcon::Exclamation, action);
+    else
+        actionRefused(what, refusal, action);
+    if (!offersAction(action))
+        Command28->setEnabled(false);
+}
+
 bool ContractRecordForm::续签合同确定() { return addFollowUp(false); }
 bool ContractRecordForm::补充合同确定() { return addFollowUp(true); }
 
@@ -259,7 +272,7 @@ bool ContractRecordForm::addFollowUp(bool supplement)
             if (judged.refusal().kind == ledger::Refusal::Kind::NumberTaken)
                 Prompt::show(judged.refusal().text); // the panel stays for another number
             else
-                actionRefused(what, judged.refusal(), action);
+                followUpRefused(what, judged.refusal(), action);
             return false;
         }
     } catch (const std::exception &e) {
@@ -287,7 +300,7 @@ bool ContractRecordForm::addFollowUp(bool supplement)
             if (done.refusal().kind == ledger::Refusal::Kind::NumberTaken)
                 Prompt::show(done.refusal().text); // the panel stays for another number
             else
-                actionRefused(what, done.refusal(), action);
+                followUpRefused(what, done.refusal(), action);
             return false;
         }
         result = *done;

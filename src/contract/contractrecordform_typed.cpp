@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 
 namespace contract {
@@ -55,31 +56,58 @@ QStringList ContractRecordForm::typedNames(std::span<const int> taken, bool with
 {
     if (!savesWork())
         return {};
+    const bool record = savesRecord();
     QStringList names;
     const auto add = [&names](const QString &name) {
         if (!names.contains(name))
             names << name;
     };
     for (int i = 0; i < FieldArray::Count; ++i) {
-        if (i == 18 || i == 19 || std::find(taken.begin(), taken.end(), i) != taken.end())
+        if (i == 18 || i == 19 || std::find(taken.begin(), taken.end(), i) != taken.end() || !(record || pressTakes(i)))
             continue;
         const QString now = Text1.text(i), shown = m_shownFields[size_t(i)];
         if (now != shown && !(i == 1 && noNumberTyped(now) && noNumberTyped(shown)))
             add(fieldName(i));
     }
-    for (size_t i = 0; i < m_shownSwitches.size(); ++i)
-        if (QCheckBox *box = headerSwitches()[i]; box->isChecked() != m_shownSwitches[i])
-            add(box->text());
-    if (!typedRows(MSFlexGrid5, m_partyRowsAsShown).empty())
-        add(QStringLiteral("对方信息"));
-    if (!typedRows(MSFlexGrid4, m_subjectRowsAsShown).empty())
-        add(QStringLiteral("合同标的"));
-    if (withFollowUpPanel && !Picture6->isHidden() && m_followUpWork.typed())
+    if (record) {
+        for (size_t i = 0; i < m_shownSwitches.size(); ++i)
+            if (QCheckBox *box = headerSwitches()[i]; box->isChecked() != m_shownSwitches[i])
+                add(box->text());
+        if (!typedRows(MSFlexGrid5, m_partyRowsAsShown).empty())
+            add(QStringLiteral("对方信息"));
+        if (!typedRows(MSFlexGrid4, m_subjectRowsAsShown).empty())
+            add(QStringLiteral("合同标的"));
+    }
+    if (withFollowUpPanel && !Picture6->isHidden() && m_followUpWork.typed()
+        && offersAction(Option2[1]->isChecked() ? ledger::ContractAction::AddSupplement : ledger::ContractAction::Renew))
         add(QStringLiteral("合同续签/补充处理"));
     return names;
 }
 
 bool ContractRecordForm::savesWork() const { return profileOffers(ledger::ContractAction::Edit) && Tag != kViewMode; }
+
+bool ContractRecordForm::savesRecord() const
+{
+    if (!savesWork())
+        return false;
+    if (Tag == kNewMode || (Tag == kRebuildMode && Text1.tag(1).isEmpty()))
+        return true; // a contract not saved yet: 确定 stores it whole
+    return offersAction(ledger::ContractAction::Edit);
+}
+
+bool ContractRecordForm::pressTakes(int field) const
+{
+    const auto among = [field](std::span<const int> fields) { return std::find(fields.begin(), fields.end(), field) != fields.end(); };
+    // The signing button of the effectiveness form at its step (the record form hides it on the
+    // approved road, and offers it beside 确定 alone on the road of a draft).
+    const SigningStep step = signingStep();
+    const bool signs = m_profile.signsOnLoad && step != SigningStep::None
+                       && offersAction(step == SigningStep::TakeEffect ? ledger::ContractAction::TakeEffect
+                                                                       : ledger::ContractAction::Sign);
+    // 中止, which the effectiveness form hides where it takes effect.
+    const bool suspends = offersAction(ledger::ContractAction::Suspend) && !(m_profile.signsOnLoad && step == SigningStep::TakeEffect);
+    return (signs && among(SigningFields)) || (suspends && among(SuspensionFields));
+}
 
 bool ContractRecordForm::typedSinceShown() const { return !typedNames({}, true).isEmpty() || partyPanelHoldsWork(); }
 

@@ -803,20 +803,22 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
 
     // The new contract keeps the old one's 开口合同 as stored (Null too), so that the lists show its
     // amount as they do the old one's. It keeps the old one's main clauses and signers too, and a
-    // renewal its bank data: one read of the old row.
+    // renewal its bank data: one read of the old row. Each text as the form shows it: one that shows
+    // empty (Null, or '' another program left) is stored as Null, as an empty box is.
     db::Query kept = db::exec(QStringLiteral("SELECT 开口合同, 主要条款, 对方签约人, 签约人, 对方开户行, 对方帐号, 对方税号"
                                              " FROM 合同信息 WHERE ID = ?"),
                               {old.id});
     if (!kept.next())
         throw Refused::changed(contractGoneText(old.number));
+    const auto shownText = [&kept](int column) { return textOrNull(db::textOf(kept.value(column))); };
     QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称"), QStringLiteral("开口合同"),
                      QStringLiteral("主要条款"), QStringLiteral("对方签约人"), QStringLiteral("签约人")};
     QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name), kept.value(0),
-                        kept.value(1), kept.value(2), kept.value(3)};
+                        shownText(1), shownText(2), shownText(3)};
     if (!r.supplement) {
         cols << QStringLiteral("对方开户行") << QStringLiteral("对方帐号") << QStringLiteral("对方税号")
              << QStringLiteral("是否是合格供方");
-        values << kept.value(4) << kept.value(5) << kept.value(6) << 1;
+        values << shownText(4) << shownText(5) << shownText(6) << 1;
     }
     kept.finish();
     // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
@@ -850,14 +852,27 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
         // The old row names its renewal (ledger/renewallink.h).
         linkRenewalOnOldRow(old.number, result.number);
     } else {
-        // The old contract's parties as stored, in their order. One stored without party rows shows
-        // its counterparty as the 甲方 row, with the bank data of its own row: the supplement takes
-        // that row.
-        if (db::exists(QStringLiteral("SELECT 1 FROM 合同相关方设置 WHERE 合同id = ?"), {old.id})) {
-            db::execute(QStringLiteral("INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号)"
-                                       " SELECT ?, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
-                                       " WHERE 合同id = ? AND COALESCE(单位属性, '') <> '' AND COALESCE(单位名称, '') <> '' ORDER BY ID"),
-                        {result.id, old.id});
+        // The old contract's parties as stored, in their order, each as the form's party grid shows
+        // it: a row whose role or name shows empty is left out, and a cell that shows empty (Null,
+        // or '' another program left) is stored as Null, as the form's own save stores it. One
+        // stored without party rows shows its counterparty as the 甲方 row, with the bank data of
+        // its own row: the supplement takes that row.
+        db::Query stored = db::exec(QStringLiteral("SELECT 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
+                                                   " WHERE 合同id = ? ORDER BY ID"),
+                                    {old.id});
+        bool partyRows = false;
+        std::vector<RecordParty> shown;
+        while (stored.next()) {
+            partyRows = true;
+            const RecordParty party{db::textOf(stored.value(0)), db::textOf(stored.value(1)), db::textOf(stored.value(2)),
+                                    db::textOf(stored.value(3)), db::textOf(stored.value(4)), db::textOf(stored.value(5))};
+            if (!party.role.isEmpty() && !party.name.isEmpty())
+                shown.push_back(party);
+        }
+        stored.finish();
+        if (partyRows) {
+            for (const RecordParty &party : shown)
+                detail::insertParty(result.id, party);
         } else {
             db::Query q = db::exec(QStringLiteral("SELECT 对方单位, 合格供方代码, 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"),
                                    {old.id});

@@ -23,11 +23,42 @@
 
 namespace {
 
+// A link of the claim panel. On, it is drawn as a link (its caption underlined in the link colour,
+// the hand over it); off, it looks as a disabled label does: its caption plain, in the palette's
+// disabled text, no underline, no hand. A link's colour is the document's own and stays when the
+// label is disabled, so the caption is drawn as a link only while the label is on.
+class ClaimLink : public QLabel {
+public:
+    ClaimLink(const QString &caption, QWidget *parent) : QLabel(parent), m_caption(caption) { showCaption(); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            showCaption();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void showCaption()
+    {
+        if (isEnabled()) {
+            setTextFormat(Qt::RichText);
+            setText(QStringLiteral("<a href=\"#\">%1</a>").arg(m_caption.toHtmlEscaped()));
+        } else {
+            setTextFormat(Qt::PlainText);
+            setText(m_caption);
+            unsetCursor();
+        }
+    }
+
+    QString m_caption;
+};
+
 QLabel *link(QWidget *parent, int index, const QString &caption)
 {
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent);
+    auto *l = new ClaimLink(caption, parent);
     l->setObjectName(QStringLiteral("Label3_%1").arg(index));
-    l->setTextFormat(Qt::RichText);
     return l;
 }
 

@@ -184,11 +184,12 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
         lockEditing();
         return;
     }
-    // Planned in another window meanwhile, the plan it was mending adds up: the dialog shows the
-    // stored plan, frozen, as it opens. Otherwise the stored plan is read again with what was typed
-    // put back (rereadKeepingTyped), and the user is told how to go on with the lines deleted
-    // elsewhere.
-    if (m_mending && !now.planToMend && !now.refusal.isEmpty()) {
+    // A plan that may no longer change (the contract submitted, in signing or in force since, or
+    // planned in another window meanwhile so that the plan it was mending adds up): the dialog
+    // stands as it opens on such a contract, its editing off, and a plan that moved is shown as
+    // stored. Otherwise the stored plan is read again with what was typed put back
+    // (rereadKeepingTyped), and the user is told how to go on with the lines deleted elsewhere.
+    if (!now.refusal.isEmpty()) {
         // Read again before the refusal, which says so, stands over the plan (a reading that fails
         // is told first, and the refusal then says nothing of it).
         const bool reread = refusal.kind != ledger::Refusal::Kind::Changed || LoadPlanGrid();
@@ -921,8 +922,9 @@ void frm合同收付款计划设置::Command4_Click() { reject(); }
 void frm合同收付款计划设置::keyPressEvent(QKeyEvent *event)
 {
     // Escape asks while lines put into the grid are not saved, or the editor holds what 计划确定
-    // did not take.
-    if (platform::escapeKeepsTypedWork(event, [this] { return planGridTexts() != m_storedGrid || m_editorWork->holdsWork(); }))
+    // did not take; once editing is off (the plan may no longer change), nothing typed can be stored.
+    if (platform::escapeKeepsTypedWork(
+            event, [this] { return (!m_editingLocked && planGridTexts() != m_storedGrid) || m_editorWork->holdsWork(); }))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -252,9 +252,10 @@ private slots:
         QApplication::processEvents();
         QPointer<QWidget> form = shell::ChildWindows::area()->activeSubWindow()->widget();
         QVERIFY(form && form != list->widget());
-        auto *name = form->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
-        QVERIFY(name && !name->isReadOnly());
-        testing_support::retype(name, QStringLiteral("改过的合同名称"));
+        // The list's first contract is in force: its 中止原因 is what the form's 中止 stores.
+        auto *reason = form->findChild<QLineEdit *>(QStringLiteral("Text1_13"));
+        QVERIFY(reason && !reason->isReadOnly());
+        testing_support::retype(reason, QStringLiteral("场地收回"));
         const auto endTheProgram = [&] {
             if (byMenu)
                 QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(QStringLiteral("退出"))));
@@ -268,7 +269,7 @@ private slots:
         QVERIFY2(prompts.texts().first().endsWith(QStringLiteral("是否放弃并关闭？")), qPrintable(prompts.texts().first()));
         QVERIFY(main && main->isVisible());
         QVERIFY(form);
-        QCOMPARE(name->text(), QStringLiteral("改过的合同名称"));
+        QCOMPARE(reason->text(), QStringLiteral("场地收回"));
         QCOMPARE(start.ends, 0);
 
         prompts.script({platform::PromptAnswer::Yes});

@@ -177,18 +177,20 @@ private slots:
         }
     }
     // Each button pressed as the form offered it, on a contract another workstation deleted or
-    // ended since the form read it.
+    // ended since the form read it (the signing by the effectiveness form, which signs an approved
+    // contract: the record form shows no signing button there).
     void statusActionsOnAContractChangedElsewhereWriteNothing()
     {
         QFETCH(int, action);
         QFETCH(bool, deleted);
-        ContractFixture f;
+        EffectFormFixture f;
         if (action < 2)
             f.contract(QStringLiteral("C-1"), approvedRow());
         else
             f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
                                                {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        contract::ContractRecordForm *form = action == 1 ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("C-1")))
+                                                         : f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QPushButton *button = action == 0 ? form->Command10 : action == 1 ? form->Command18 : form->Command19;
         QVERIFY(button->isEnabled());
         if (action == 1)

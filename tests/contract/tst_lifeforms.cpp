@@ -926,6 +926,60 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")).toInt(), 1);
     }
 
+    // The file chosen for 删除资料 (a.pdf of three) through a refused save's reread: still chosen,
+    // and the one 删除资料 asks about; deleted elsewhere meanwhile, none is chosen and 删除资料 is
+    // off. Another contract opened into the form leaves none of its files chosen either. The reread
+    // lists the files anew, which left 删除资料 on over the last one, shown chosen nowhere.
+    void theFileChosenForDeleteStaysChosenThroughAReread_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // besides the change that refuses the save
+        QTest::addColumn<QString>("asked");     // 删除资料's question after the reread; empty: off
+        QTest::newRow("still stored") << QString() << QStringLiteral("确认要删除 a.pdf 这个文件？");
+        QTest::newRow("deleted elsewhere") << QStringLiteral("DELETE FROM 合同信息附件 WHERE 名称 = 'a.pdf'") << QString();
+        QTest::newRow("another contract opened") << QStringLiteral("another") << QString();
+    }
+    void theFileChosenForDeleteStaysChosenThroughAReread()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, asked);
+        ContractFixture f;
+        const Fields savable{{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}};
+        for (const QString &number : {QStringLiteral("C-1"), QStringLiteral("C-2")}) {
+            const int id = f.contract(number, savable);
+            for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")})
+                TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), number + name}});
+        }
+        db::execute(QStringLiteral("UPDATE 合同信息附件 SET 名称 = substr(名称, 4) WHERE 名称 LIKE 'C-1%'"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *g = form->MSFlexGrid2;
+        testing_support::clickCell(g, 1, 1);
+        QCOMPARE(testing_support::rowsShownChosen(g), QList<int>{1});
+        QVERIFY(form->Command8->isEnabled());
+        if (elsewhere == QStringLiteral("another")) {
+            f.open(QStringLiteral("修改"), QStringLiteral("C-2"));
+            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("C-2a.pdf"));
+        } else {
+            testing_support::retype(form->Text1.edit(0), QStringLiteral("改过的名称"));
+            const QString failed = TestDb::runElsewhere(
+                f.db.file(), QStringLiteral("UPDATE 合同信息 SET 对方电话 = '020-1111' WHERE 合同编号 = 'C-1'")
+                                 + (elsewhere.isEmpty() ? QString() : QStringLiteral(";") + elsewhere));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("对方电话已在其他工作站被修改")),
+                     qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(form->Text1.text(0), QStringLiteral("改过的名称"));
+        }
+        QCOMPARE(form->Command8->isEnabled(), !asked.isEmpty());
+        QCOMPARE(testing_support::rowsShownChosen(g), asked.isEmpty() ? QList<int>{} : QList<int>{1});
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::No});
+        QTest::mouseClick(form->Command8, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), asked.isEmpty() ? QStringList{} : QStringList{asked});
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), elsewhere.startsWith(QStringLiteral("DELETE")) ? 5 : 6);
+    }
+
     // A save refused because another workstation saved the draft since the load shows the row as
     // stored, yet keeps what was typed: the fields typed here (the type chosen anew with its
     // stamp-duty rate, the name, our phone) as typed, the one changed only elsewhere (the end date)

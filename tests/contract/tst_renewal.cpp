@@ -752,6 +752,59 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
     }
 
+    // The contract suspended or ended on another workstation while the panel was open: the
+    // panel's 确定 is refused in words that name the state, and the form then shows the contract as
+    // stored (its state, 续签 and 补充 as that state offers them), the panel with what was typed
+    // kept, its 确定 off where the form no longer offers its kind, so that no second press is
+    // refused again. Where the kind is still offered (续签 of a contract suspended), 确定 makes it.
+    void aPanelOverAStateMovedElsewhere_data()
+    {
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<QString>("state"); // stored elsewhere
+        QTest::addColumn<QString>("refusal"); // empty: made
+        QTest::newRow("补充, suspended") << true << "已中止" << "合同【C-1】当前状态为【已中止】，不能补充！";
+        QTest::newRow("续签, ended") << false << "履行完成" << "合同【C-1】当前状态为【履行完成】，不能续签！";
+        QTest::newRow("续签, suspended") << false << "已中止" << "";
+    }
+    void aPanelOverAStateMovedElsewhere()
+    {
+        QFETCH(bool, supplement);
+        QFETCH(QString, state);
+        QFETCH(QString, refusal);
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTest::mouseClick(supplement ? form->Command31 : form->Command20, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        testing_support::retype(form->Text5[0], QStringLiteral("新的协议"));
+        testing_support::retype(form->Text5[4], QStringLiteral("300"));
+        if (supplement) {
+            QTest::mouseClick(form->Command23[0], Qt::LeftButton);
+            ContractFixture::clickListRow(form->List2, 1);
+            QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
+        }
+        const QString failed = TestDb::runElsewhere(
+            f.db.file(), QStringLiteral("UPDATE 合同信息 SET 合同状态 = '%1', 合同中止日期 = '2025-06-01' WHERE 合同编号 = 'C-1'").arg(state));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.prompts.texts().last(), kContinue);
+            QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
+            return;
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{refusal});
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(form->Label2->text(), state);
+        QCOMPARE(form->Command31->isEnabled(), false);
+        QCOMPARE(form->Command20->isEnabled(), state == QStringLiteral("已中止"));
+        QVERIFY(form->Picture6->isVisible());
+        QCOMPARE(form->Text5[0]->text(), QStringLiteral("新的协议"));
+        QVERIFY(!form->Command28->isEnabled());
+        QVERIFY(form->Command30->isEnabled()); // 取消 closes it
+    }
+
     // The supplement carries the main contract's parties and main clauses as stored when it is
     // made: changed on another workstation after the form showed them, the stored ones.
     void aSupplementCarriesTheParties()

@@ -228,6 +228,104 @@ private slots:
         QVERIFY(!form);
     }
 
+    // A form holds as work only what a press it offers can store: on a contract it may not edit
+    // (in force, in approval, approved), a box no press stores goes with a return to the form and
+    // with 退出 without a word, as in the view form; the boxes the form's status press takes (中止's
+    // date and reason, the effectiveness form's signing date) are asked about as ever, Enter (否)
+    // keeping them.
+    void aFormAsksOnlyAboutWhatItsPressesStore_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("asked"); // the box named in the questions; empty: none asked
+        QTest::newRow("record form in force, 对方电话") << false << "履行中" << 16 << "0755-1234" << "";
+        QTest::newRow("record form in force, 合同名称") << false << "履行中" << 0 << "泵房维修" << "";
+        QTest::newRow("record form in force, 中止原因") << false << "履行中" << 13 << "场地收回" << "中止原因";
+        QTest::newRow("record form in approval, 对方电话") << false << "审批中" << 16 << "0755-1234" << "";
+        QTest::newRow("record form approved, 签订日期 (no signing there)") << false << "审批通过" << 10 << "2025-03-08" << "";
+        QTest::newRow("record form approved and effective, 中止日期") << false << "生效" << 12 << "2025-09-30" << "中止日期";
+        QTest::newRow("effectiveness form approved, 签订日期") << true << "审批通过" << 10 << "2025-03-08" << "签订日期";
+        QTest::newRow("effectiveness form approved, 对方电话") << true << "审批通过" << 16 << "0755-1234" << "";
+        QTest::newRow("effectiveness form approved and effective, 中止日期 (中止 hidden)") << true << "生效" << 12 << "2025-09-30" << "";
+        QTest::newRow("effectiveness form in force, 中止日期") << true << "履行中" << 12 << "2025-09-30" << "中止日期";
+        QTest::newRow("effectiveness form in force, 对方电话") << true << "履行中" << 16 << "0755-1234" << "";
+    }
+    void aFormAsksOnlyAboutWhatItsPressesStore()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, state);
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, asked);
+        EffectFormFixture f;
+        const Fields fields = state == QStringLiteral("履行中")   ? running()
+                              : state == QStringLiteral("审批中") ? Fields{{QStringLiteral("合同状态"), QStringLiteral("审批中")},
+                                                                          {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")}}
+                              : state == QStringLiteral("生效")
+                                  ? approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")},
+                                              {QStringLiteral("合同生效日期"), QStringLiteral("2025-03-06")}})
+                                  : approved();
+        f.contract(QStringLiteral("HT-1"), fields);
+        shell::setEffectivenessListRefresher([] {}); // the worklist the effectiveness form's 退出 reloads
+        QPointer<contract::ContractRecordForm> form =
+            effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1")))
+                       : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QVERIFY(!form->Command2->isEnabled()); // 确定 stores nothing here
+        QWidget *other = f.otherChild();
+        f.activate(form);
+        const QString stored = form->Text1.text(field);
+        QVERIFY(!form->Text1.locked(field));
+        testing_support::retype(form->Text1.edit(field), typed);
+        QCOMPARE(form->Text1.text(field), typed);
+        const auto questions = [&](const QString &toward) {
+            return asked.isEmpty() ? QStringList() : QStringList{QStringLiteral("【%1】中输入的内容尚未保存，是否放弃并%2？").arg(asked, toward)};
+        };
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            ctrlTab();
+            QCOMPARE(f.area->activeSubWindow()->widget(), other);
+            ctrlTab();
+            QCOMPARE(f.area->activeSubWindow()->widget(), static_cast<QWidget *>(form.data()));
+            QCOMPARE(enter.texts(), questions(QStringLiteral("重新显示合同的当前内容")));
+        }
+        QCOMPARE(form->Text1.text(field), asked.isEmpty() ? stored : typed);
+
+        testing_support::retype(form->Text1.edit(field), typed);
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+            testing_support::clickButton(form->Command6);
+            ContractFixture::processDeletes();
+            QCOMPARE(enter.texts(), questions(QStringLiteral("关闭")));
+        }
+        QCOMPARE(form.isNull(), asked.isEmpty());
+        if (form)
+            QCOMPARE(form->Text1.text(field), typed);
+    }
+
+    // 中止 of a contract in force over a name typed, which no press of the form stores: the press
+    // asks nothing of it, stores its own date and reason, and the form shows the name as stored.
+    void suspensionLeavesAnEditNoPressStores()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("HT-1"), running());
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("泵房维修"));
+        testing_support::retype(form->Text1.edit(12), QStringLiteral("2025-09-30"));
+        testing_support::retype(form->Text1.edit(13), QStringLiteral("场地收回"));
+        f.prompts.script({PromptAnswer::Yes});
+        testing_support::clickButton(form->Command19);
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("确定要中止本合同履行吗？"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("已中止"));
+        QCOMPARE(stored(QStringLiteral("合同中止日期"), QStringLiteral("HT-1")), QStringLiteral("2025-09-30"));
+        QCOMPARE(column(QStringLiteral("中止原因"), QStringLiteral("HT-1")).toString(), QStringLiteral("场地收回"));
+        QCOMPARE(column(QStringLiteral("合同名称"), QStringLiteral("HT-1")).toString(), QStringLiteral("合同HT-1"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("合同HT-1"));
+    }
+
     // A return by Ctrl+Tab leaves the focus where it was when the form was left, the question over
     // typed work answered 否 by Enter: the next keys go on into the box they were typed into, not
     // into the next (the maximised form, giving way to another window, hands its focus on).
@@ -361,9 +459,8 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::newRow("作废 of a saved draft, amount retyped")
             << "作废" << "【合同金额】中输入的内容尚未保存，是否放弃并作废合同？";
-        QTest::newRow("中止 in force, name typed beside the date and reason")
-            << "中止" << "【合同名称】中输入的内容尚未保存，是否放弃并中止合同？";
-        QTest::newRow("续签 in force, name typed") << "续签" << "【合同名称】中输入的内容尚未保存，是否放弃并生成续签合同？";
+        QTest::newRow("续签 in force, a suspension date and reason typed")
+            << "续签" << "【中止日期、中止原因】中输入的内容尚未保存，是否放弃并生成续签合同？";
         QTest::newRow("合同生效 of the renewal in 签约中, amount retyped")
             << "合同生效" << "【合同金额】中输入的内容尚未保存，使合同生效前须先保存：是否保存并使合同生效？";
         QTest::newRow("合同生效 of the effectiveness form, renewal in 签约中, amount retyped")
@@ -410,18 +507,16 @@ private slots:
             f.prompts.clear();
         }
         QPushButton *button = press == QStringLiteral("作废")   ? form->Command10
-                              : press == QStringLiteral("中止") ? form->Command19
                               : press == QStringLiteral("续签") ? form->Command20
                               : press == QStringLiteral("付款计划") ? form->Command7
                                                                 : form->Command18;
         QVERIFY(button->isVisible() && button->isEnabled());
-        const QString edited = press == QStringLiteral("中止") || press == QStringLiteral("续签") ? QStringLiteral("泵房维修") : QStringLiteral("900");
-        const int field = edited == QStringLiteral("900") ? 4 : 0;
-        testing_support::retype(form->Text1.edit(field), edited);
-        if (press == QStringLiteral("中止")) {
+        // In force the form stores no edit of the record: the renewal gives up what 中止 would store.
+        const QString edited = press == QStringLiteral("续签") ? QStringLiteral("场地收回") : QStringLiteral("900");
+        const int field = press == QStringLiteral("续签") ? 13 : 4;
+        if (press == QStringLiteral("续签"))
             testing_support::retype(form->Text1.edit(12), QStringLiteral("2025-09-30"));
-            testing_support::retype(form->Text1.edit(13), QStringLiteral("场地收回"));
-        }
+        testing_support::retype(form->Text1.edit(field), edited);
         if (renewal && !form->Text1.locked(11)) // the effective date where the form takes it
             testing_support::retype(form->Text1.edit(11), QStringLiteral("2026-01-02"));
         const QString effectiveDate = form->Text1.text(11);
@@ -441,8 +536,6 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 合同金额, 合同状态 FROM 合同信息 ORDER BY ID")), storedBefore);
         QCOMPARE(form->Text1.text(field), edited);
         QCOMPARE(plansOpened, 0);
-        if (press == QStringLiteral("中止"))
-            QCOMPARE(form->Text1.text(13), QStringLiteral("场地收回"));
 
         // 是: the press goes on.
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
@@ -452,14 +545,9 @@ private slots:
             QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("已作废"));
             QCOMPARE(column(QStringLiteral("合同金额"), number).toInt(), 1000);
             QCOMPARE(form->Text1.text(4), QStringLiteral("1000.00")); // shown as stored
-        } else if (press == QStringLiteral("中止")) {
-            QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("已中止"));
-            QCOMPARE(stored(QStringLiteral("合同中止日期"), number), QStringLiteral("2025-09-30"));
-            QCOMPARE(column(QStringLiteral("中止原因"), number).toString(), QStringLiteral("场地收回"));
-            QCOMPARE(column(QStringLiteral("合同名称"), number).toString(), QStringLiteral("合同HT-1"));
         } else if (press == QStringLiteral("续签")) {
             QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
-            QCOMPARE(column(QStringLiteral("合同名称"), QStringLiteral("HT-1")).toString(), QStringLiteral("合同HT-1"));
+            QVERIFY(column(QStringLiteral("中止原因"), QStringLiteral("HT-1")).isNull());
         } else if (press == QStringLiteral("付款计划")) {
             QCOMPARE(plansOpened, 1);
             QCOMPARE(column(QStringLiteral("合同金额"), number).toInt(), 900);

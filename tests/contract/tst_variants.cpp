@@ -54,7 +54,10 @@ struct VariantFixture : ContractFixture {
         shell::setContractFormOpener(shell::ContractFormVariant::View, {});
         shell::setEffectivenessListRefresher({});
     }
-    ContractRecordForm *openVariant(shell::ContractFormVariant variant, const QString &mode, const QString &number)
+    // Opens the variant as its list does, on the row it read: `contractId` that row's ID (0: the ID
+    // the number bears now).
+    ContractRecordForm *openVariant(shell::ContractFormVariant variant, const QString &mode, const QString &number,
+                                    int contractId = 0)
     {
         shell::ContractFormRequest r;
         r.variant = variant;
@@ -62,7 +65,8 @@ struct VariantFixture : ContractFixture {
         r.deptCode = QStringLiteral("D03");
         r.deptName = QStringLiteral("工程部");
         r.contractNumber = number;
-        r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+        r.contractId = contractId > 0 ? contractId
+                                      : TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
         shell::openContractForm(r);
         switch (variant) {
         case shell::ContractFormVariant::Effectiveness: return Frm合同信息生效处理::instance();
@@ -587,6 +591,59 @@ private slots:
             QCOMPARE(w->Text1.text(0), QStringLiteral("别人的合同"));
             QCOMPARE((std::pair{w->Command10->isVisible(), w->Command10->isEnabled()}), offered);
         }
+    }
+
+    // A contract deleted on another workstation after the list read it: the variant opened on it
+    // says only that it is gone, under the information icon, whether the window was opened fresh
+    // or showed another contract whose typed work (its name, or 资料补充 of a party) the user gave
+    // up for it: nothing was typed for the contract gone, so nothing typed can be lost with it.
+    void aContractDeletedBeforeTheOpeningIsToldAsGone_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<QString>("before"); // what the window holds of C-2: nothing (not open), 合同名称 or 资料补充 typed
+        for (const auto &[name, variant] : {std::pair{"record form", shell::ContractFormVariant::Record},
+                                            std::pair{"effectiveness form", shell::ContractFormVariant::Effectiveness},
+                                            std::pair{"view form", shell::ContractFormVariant::View}}) {
+            QTest::addRow("%s, opened fresh", name) << variant << QString();
+            QTest::addRow("%s, over another contract's name typed", name) << variant << QStringLiteral("合同名称");
+            if (variant != shell::ContractFormVariant::View) // whose party grid opens no editor
+                QTest::addRow("%s, over another contract's 资料补充", name) << variant << QStringLiteral("资料补充");
+        }
+    }
+    void aContractDeletedBeforeTheOpeningIsToldAsGone()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(QString, before);
+        VariantFixture f;
+        const int gone = f.contract(QStringLiteral("C-1"));
+        ContractFixture::party(f.contract(QStringLiteral("C-2")), QStringLiteral("乙方"), QStringLiteral("城南物业"));
+        QStringList told;
+        if (!before.isEmpty()) {
+            ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("C-2"));
+            QVERIFY(QTest::qWaitForWindowActive(w->window()));
+            if (before == QStringLiteral("资料补充")) {
+                testing_support::clickCell(w->MSFlexGrid5, 1, 2);
+                QTest::mouseClick(w->Command4, Qt::LeftButton);
+                QVERIFY(w->Picture8->isVisible());
+                testing_support::retype(w->Text4[2], QStringLiteral("6217000011112222"));
+                told << QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？");
+            } else {
+                testing_support::retype(w->Text1.edit(0), QStringLiteral("另一个名称"));
+                if (variant != shell::ContractFormVariant::View) // the view form holds no work
+                    told << QStringLiteral("【合同名称】中输入的内容尚未保存，是否放弃并打开合同【C-1】？");
+            }
+        }
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("C-1"), gone);
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        told << ledger::shownContractGoneNotice(QStringLiteral("C-1"));
+        QCOMPARE(f.prompts.texts(), told);
+        QCOMPARE(f.prompts.messages().last().icon, platform::PromptIcon::Information);
+        QVERIFY(w->Text1.text(0).isEmpty());
+        QVERIFY(w->Picture8->isHidden());
     }
 };
 REGISTER_TEST(VariantsTest);

@@ -481,6 +481,46 @@ private slots:
         QCOMPARE(TestDb::count("合同相关方设置"), supplement ? 5 : 3);
     }
 
+    // A renewal or supplement copies the old contract's texts as the form shows them: a text that
+    // shows empty, Null or the '' another program left, is stored as Null (as an empty box, the
+    // form's save of a party and the 甲方 row of a contract without parties store it); any other
+    // text, blanks too, as stored. So the clauses and signers of both, a renewal's bank data, and
+    // each cell of a supplement's parties.
+    void aFollowUpStoresAsNullWhatTheFormShowsEmpty_data()
+    {
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<QVariant>("stored"); // each text of the old contract and of its party
+        QTest::addColumn<QString>("copied"); // each as the new contract stores it (SQLite's quote)
+        for (const auto &[name, supplement] : {std::pair{"renewal", false}, std::pair{"supplement", true}}) {
+            QTest::addRow("%s, '' left by another program", name) << supplement << QVariant(QStringLiteral("")) << "NULL";
+            QTest::addRow("%s, Null", name) << supplement << QVariant(QMetaType(QMetaType::QString)) << "NULL";
+            QTest::addRow("%s, blanks", name) << supplement << QVariant(QStringLiteral("  ")) << "'  '";
+            QTest::addRow("%s, a value", name) << supplement << QVariant(QStringLiteral("S001")) << "'S001'";
+        }
+    }
+    void aFollowUpStoresAsNullWhatTheFormShowsEmpty()
+    {
+        QFETCH(bool, supplement);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, copied);
+        LedgerFixture f;
+        rights();
+        contractIn("C-1", "履行中", true,
+                   {{"主要条款", stored}, {"对方签约人", stored}, {"签约人", stored}, {"对方开户行", stored}, {"对方帐号", stored},
+                    {"对方税号", stored}});
+        TestDb::insert("合同相关方设置", {{"合同id", TestDb::contractId("C-1")}, {"单位属性", "乙方"}, {"单位名称", "城南物业"},
+                                         {"合格供方编号", stored}, {"开户行", stored}, {"银行账号", stored}, {"税号", stored}});
+        must(ledger::addFollowUp(followUp("C-1", supplement), typedNumber("C-2")));
+        QCOMPARE(TestDb::rows("SELECT quote(主要条款), quote(对方签约人), quote(签约人) FROM 合同信息 WHERE 合同编号 = 'C-2'"),
+                 QStringLiteral("%1/%1/%1").arg(copied));
+        QCOMPARE(TestDb::rows("SELECT quote(对方开户行), quote(对方帐号), quote(对方税号) FROM 合同信息 WHERE 合同编号 = 'C-2'"),
+                 supplement ? QStringLiteral("NULL/NULL/NULL") : QStringLiteral("%1/%1/%1").arg(copied));
+        QCOMPARE(TestDb::rows("SELECT 单位属性, 单位名称, quote(合格供方编号), quote(开户行), quote(银行账号), quote(税号)"
+                              " FROM 合同相关方设置 WHERE 合同id = ?",
+                              {TestDb::contractId("C-2")}),
+                 supplement ? QStringLiteral("乙方/城南物业/%1/%1/%1/%1").arg(copied) : QString());
+    }
+
     // A contract never approved gets no renewal: nothing is written, so no stray link is left to
     // block the real renewal once the contract is in force. The termination dialog's road follows
     // the same rule; after a termination it renews the ended contract.

@@ -312,6 +312,62 @@ private slots:
         QVERIFY(!w->Picture2->isVisible());
     }
 
+    // 支付情况 opens the cashier's return reason: on for a claim the cashier returned, drawn as the
+    // link 审批情况 beside it; off for any other claim, where it looks as a disabled label does (no
+    // link's blue, drawn as a disabled label of its caption is) and a click on it opens nothing.
+    void thePaymentLinkLooksOffWhileOff()
+    {
+        WindowFixture f;
+        PaymentFixture::payment(f.planA, 100, "BX1");
+        PaymentFixture::payment(f.planA, 200, "BX2");
+        PaymentFixture::claim("BX1", 100, "2025-12-01",
+                              {{"审批通过", 1}, {"审批日期", "2025-12-03"}, {"出纳退回日期", "2025-12-04"}, {"出纳退回原因", "账号有误"}});
+        PaymentFixture::claim("BX2", 200, "2025-12-01", {{"审批通过", 1}, {"审批日期", "2025-12-03"}});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        grid::FlexGrid *list = w->MSFlexGrid2;
+        const auto show = [&](const QString &number) {
+            for (int r = 1; r < list->Rows(); ++r)
+                if (list->TextMatrix(r, 3) == number)
+                    testing_support::clickCell(list, r, 7);
+            QCOMPARE(w->Text11[0]->text(), number);
+            QVERIFY(w->Picture2->isVisible());
+        };
+        // Pixels of the link colour in the label as drawn.
+        const auto linkColoured = [](QLabel *label) {
+            const QImage image = label->grab().toImage();
+            const QColor link = label->palette().color(QPalette::Active, QPalette::Link);
+            int found = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (const QColor c = image.pixelColor(x, y);
+                        std::abs(c.red() - link.red()) + std::abs(c.green() - link.green()) + std::abs(c.blue() - link.blue()) < 60)
+                        ++found;
+            return found;
+        };
+        QLabel *payment = w->Label3[1];
+
+        show("BX2");
+        QVERIFY(!payment->isEnabled());
+        QCOMPARE(linkColoured(payment), 0);
+        QVERIFY(linkColoured(w->Label3[0]) > 0); // 审批情况, on beside it
+        QLabel disabled(QStringLiteral("支付情况"), payment->parentWidget());
+        disabled.setFont(payment->font());
+        disabled.setGeometry(payment->geometry());
+        disabled.setEnabled(false);
+        QCOMPARE(payment->grab().toImage(), disabled.grab().toImage());
+        QVERIFY(payment->cursor().shape() != Qt::PointingHandCursor);
+        QTest::mouseClick(payment, Qt::LeftButton, {}, payment->rect().center());
+        QVERIFY(w->Picture5->isHidden());
+
+        show("BX1");
+        QVERIFY(payment->isEnabled());
+        QVERIFY(linkColoured(payment) > 0);
+        QTest::mouseClick(payment, Qt::LeftButton, {}, payment->rect().center());
+        QVERIFY(w->Picture5->isVisible());
+        QCOMPARE(w->Text14->toPlainText(), QStringLiteral("账号有误"));
+    }
+
     void colourSplit_data()
     {
         QTest::addColumn<long>("colour");

@@ -1687,17 +1687,24 @@ private slots:
     }
 
     // The contract moved on after the dialog opened (submitted, or in signing): 计划保存, 清空计划
-    // and 计划删除 are refused in words that name why, a second press too, and nothing is written.
+    // and 计划删除 are refused in words that name why and nothing is written; the dialog then stands
+    // as it opens on such a contract, its editing buttons off but 关闭, and Escape over the lines
+    // typed, which no press can store now, closes it without a word.
     void aContractThatMovedOnKeepsItsPlan_data()
     {
         QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("press");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("审批中") << "审批中" << "合同【WX-2009-01】已被提交（当前状态【审批中】），不能修改计划！";
-        QTest::newRow("签约中") << "签约中" << "合同【WX-2009-01】已被提交（当前状态【签约中】），不能修改计划！";
+        for (const char *state : {"审批中", "签约中"})
+            for (const char *press : {"计划保存", "清空计划", "计划删除"})
+                QTest::addRow("%s, %s", state, press)
+                    << QString::fromUtf8(state) << QString::fromUtf8(press)
+                    << QStringLiteral("合同【WX-2009-01】已被提交（当前状态【%1】），不能修改计划！").arg(QString::fromUtf8(state));
     }
     void aContractThatMovedOnKeepsItsPlan()
     {
         QFETCH(QString, state);
+        QFETCH(QString, press);
         QFETCH(QString, refusal);
         TestDb db;
         platform::PromptRecorder prompts;
@@ -1705,18 +1712,34 @@ private slots:
         planRow("2009-06-01", 600, "尾款");
         Dialog d;
         d.w.show();
-        QVERIFY(d.w.Command8->isEnabled() && d.w.Command9->isEnabled() && d.w.Command3->isEnabled());
+        QVERIFY(d.active());
+        QList<QPushButton *> editing{d.w.Command1, d.w.Command2, d.w.Command3, d.w.Command5, d.w.Command8, d.w.Command9};
+        for (QPushButton *b : editing)
+            QVERIFY(b->isEnabled());
+        // A condition typed and put into line 1 by 计划确定: a line typed, not saved.
+        d.click(1);
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        QTest::keyClick(d.w.Text3, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(d.w.Text3, QStringLiteral("首付款"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.g().TextMatrix(1, 5), QStringLiteral("首付款"));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 提交日期 = '2009-01-05 10:00:00'"), {state});
         const QStringList before = stored();
-        for (QPushButton *button : {d.w.Command8, d.w.Command8, d.w.Command9, d.w.Command3}) {
-            d.click(1);
-            prompts.clear();
-            prompts.script({platform::PromptAnswer::Yes});
-            QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(prompts.texts().last(), refusal);
-        }
+        QPushButton *button = press == QStringLiteral("计划保存") ? d.w.Command8 : press == QStringLiteral("清空计划") ? d.w.Command9 : d.w.Command3;
+        d.click(1);
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{refusal});
         QCOMPARE(stored(), before);
-        QCOMPARE(d.g().Rows(), 4);
+        for (QPushButton *b : editing)
+            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+        QVERIFY(d.w.Command4->isEnabled());
+        prompts.clear();
+        QTest::keyClick(&d.w, Qt::Key_Escape);
+        QVERIFY(prompts.texts().isEmpty());
+        QVERIFY(!d.w.isVisible());
+        QCOMPARE(stored(), before);
     }
 
     // A contract suspended or ended after a payment: its unpaid instalments are re-dated and

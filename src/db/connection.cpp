@@ -785,7 +785,7 @@ private:
     }
     void touch()
     {
-        (void)::utimensat(AT_FDCWD, m_work.constData(), nullptr, 0);
+        (void)::utimensat(AT_FDCWD, m_work.constData(), nullptr, AT_SYMLINK_NOFOLLOW); // never a file a link leads to
         m_since.start();
     }
 

@@ -43,7 +43,12 @@ public:
     // cannot be made is told by the system's cause (newDatabaseNotMadeText); a file in its way that may
     // not be written (an empty file at the path marked read-only, the work file a folder or marked
     // unchangeable) as that file (fileInTheWayText), and a folder at the path as a folder
-    // (folderInItsPlaceText), nothing made or changed. Any other file must be a
+    // (folderInItsPlaceText), nothing made or changed. A link at the work file's name or its journal's
+    // is never followed, nothing written through it or made where it leads: told where the database is
+    // to be made, left as it is beside a database in place; a folder or a link at the database's
+    // journal, log or log index is told (ownNameInTheWayText), as is a database file whose every write
+    // would be refused (fileNotWritableText) and a path that goes on from a file (fileOnTheWayText),
+    // nothing made or changed. Any other file must be a
     // whole database of this program (DatabaseShape::ours: its application id, or every table and
     // column the earlier builds made) before anything is written in it (read where it stands, as last
     // committed, with nothing written in it, beside it or in the temporary folder); its schema is then

@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace common {
 
 QString fileNameOf(const QString &path)
@@ -41,6 +45,23 @@ QString attachmentCopyPath(const QString &key, const QString &storedName, const 
     return folder + QLatin1Char('/') + safeKey + QLatin1Char('/') + base;
 }
 
+bool makeOwnFolders(const QString &base, const QString &file)
+{
+    const QString folder = platform::walkedFolderOf(file), from = platform::walkedPath(base);
+    if (!folder.startsWith(from + QLatin1Char('/')))
+        return QDir().mkpath(folder);
+    QByteArray at = QFile::encodeName(from);
+    for (const QString &part : folder.mid(from.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += '/' + QFile::encodeName(part);
+        struct stat st {};
+        if (::lstat(at.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            (void)::unlink(at.constData());
+        if (::mkdir(at.constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
 bool isProgramFile(const QString &fileName)
 {
     static const QStringList programs{
@@ -59,7 +80,7 @@ CopyOpen openAttachmentCopy(const QVariant &bytes, const QString &copyPath)
 {
     if (copyPath.isEmpty() || isProgramFile(copyPath))
         return CopyOpen::NotViewable;
-    QDir().mkpath(platform::walkedFolderOf(copyPath));
+    makeOwnFolders(platform::ProgramFolder::subFolder(QStringLiteral("Temp")), copyPath);
     QFile::remove(copyPath);
     // Only a copy written completely is opened; an empty attachment opens nothing.
     if (!SaveFieldToFile(bytes, copyPath))

@@ -24,6 +24,13 @@ inline QString attachmentCopyPath(int attachmentId, const QString &storedName)
     return attachmentCopyPath(QString::number(attachmentId), storedName);
 }
 
+// Makes the folders from `base` (itself followed as the system follows it) down to the one `file`
+// stands in, which the program makes for its own work (an attachment's folder in Temp, a folder of
+// an OA file's pictures): a link standing at one of their names is taken away, the link itself and
+// never what it leads to, and the folder made in its place. A file outside `base` has its folder
+// made as it is walked. False where a folder could not be made.
+bool makeOwnFolders(const QString &base, const QString &file);
+
 // Files that would be run rather than shown (programs, scripts, links): never opened.
 bool isProgramFile(const QString &fileName);
 

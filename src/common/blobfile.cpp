@@ -68,8 +68,9 @@ bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath)
     const QByteArray bytes = fieldValue.toByteArray();
     if (bytes.isEmpty())
         return false;
-    // Written whole before it takes its name.
-    const platform::FileWritten done = platform::writeFileWhole(filePath, bytes);
+    // Written whole before it takes its name, at its own name: a copy the program keeps for its own
+    // work (to be opened or shown), never written through a link there.
+    const platform::FileWritten done = platform::writeFileWhole(filePath, bytes, platform::AtName::Own);
     if (!done)
         Prompt::show(done.reason(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
     return done.ok();

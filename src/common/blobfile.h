@@ -35,9 +35,10 @@ bool SaveFileToField(BlobField &field, const QString &filePath);
 QString ReadFileToField(BlobField &field, const QString &filePath);
 
 // Writes the field's bytes into the file whole (platform/wholefile.h), replacing an older file of
-// that name only once written. Null or empty: false, no message, no file. Failure: the cause in the
-// program's words under "下载文件出错!" (critical), false; the older file as it was, no part of the
-// new one left.
+// that name only once written. The file is a copy the program keeps for its own work (an attachment
+// to be opened, an OA file's picture): written at its own name, a link there replaced, never
+// followed. Null or empty: false, no message, no file. Failure: the cause in the program's words
+// under "下载文件出错!" (critical), false; the older file as it was, no part of the new one left.
 bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath);
 
 } // namespace common

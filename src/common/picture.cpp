@@ -16,7 +16,8 @@ platform::FileWritten SavePictureAsJpg(const QImage &picture, const QString &fil
     writer.setQuality(qBound(0, quality, 100));
     if (!writer.write(picture))
         return platform::FileWritten::refused(QStringLiteral("图片无法存为JPEG格式"));
-    return platform::writeFileWhole(filePath, encoded.data());
+    // A copy the program keeps for its own work: at its own name, never written through a link there.
+    return platform::writeFileWhole(filePath, encoded.data(), platform::AtName::Own);
 }
 
 } // namespace common

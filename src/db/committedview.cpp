@@ -1,8 +1,12 @@
 #include "db/committedview.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -528,6 +532,21 @@ CommittedStart fileStart(const QString &file, int length)
     return startThrough(committed_view::underlying(), file, length, {});
 }
 
+std::string pathAtItsName(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    char *const real = ::realpath(folder.constData(), nullptr);
+    if (!real)
+        return {};
+    std::string at(real);
+    std::free(real);
+    if (at != "/")
+        at += '/';
+    return at + path.mid(slash + 1).toStdString();
+}
+
 int emptyUnlessWhole(const QString &file, const KeepWaiting &keepWaiting, bool (*whole)(const QByteArray &start, quint64 size),
                      bool &emptied)
 {
@@ -538,6 +557,10 @@ int emptyUnlessWhole(const QString &file, const KeepWaiting &keepWaiting, bool (
     int rc = fullPath(vfs, file, path);
     if (rc != SQLITE_OK)
         return rc;
+    // Opened at its own name only (SQLite opens the path it made with O_NOFOLLOW: a link put there
+    // after the path was made is refused too).
+    if (path != pathAtItsName(file))
+        return SQLITE_CANTOPEN_SYMLINK;
     const sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", 0, nullptr);
     if (!name)
         return SQLITE_NOMEM;

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace db {
 
@@ -48,6 +49,13 @@ CommittedStart fileStart(const QString &file, int length);
 // of a wait).
 using KeepWaiting = std::function<bool(bool first)>;
 
+// Where SQLite opens the file when no link stands at its own name: the path with every link on its
+// folder's way followed (the folder's real path) and the file's own name kept. SQLite follows a link at
+// the name too, to the path it leads to (which is what a connection names as its file, and what a
+// path's full name is made to): a file whose path differs from this one was reached through a link
+// at its name. Empty where the folder is not there.
+std::string pathAtItsName(const QString &file);
+
 // Empties the file where, as last committed, it holds bytes that `whole` does not take for a whole
 // database (given its first 100 bytes, fewer where it is shorter, and its size): bytes another
 // program wrote there, or a database made half-way whose journal is gone. It is judged, and emptied,
@@ -56,7 +64,8 @@ using KeepWaiting = std::function<bool(bool first)>;
 // which no writer holds then, is read as SQLite plays it back, and removed with the file's bytes.
 // SQLITE_OK once judged (`emptied` tells whether it was emptied), SQLITE_BUSY where a connection held
 // it past the wait, or SQLite's result where it could not be opened, read or emptied. For a file only
-// this program writes and never keeps anyone's rows in: the work file a new database is made in.
+// this program writes and never keeps anyone's rows in: the work file a new database is made in. A
+// link at its name is never followed: SQLITE_CANTOPEN_SYMLINK, nothing read or emptied.
 int emptyUnlessWhole(const QString &file, const KeepWaiting &keepWaiting, bool (*whole)(const QByteArray &start, quint64 size),
                      bool &emptied);
 

@@ -457,7 +457,8 @@ DbError folderInItsPlace(const QString &place)
 }
 
 // A link on the way to the database whose target is not there, or links that lead round in a circle
-// (error ELOOP).
+// (error ELOOP); or a file on the way that the path goes on from as from a folder (error ENOTDIR:
+// `target` the file, `link` the link that led to it, empty where none did).
 struct LinkNowhere {
     QByteArray link, target;
     int error = ENOENT;
@@ -466,16 +467,24 @@ struct LinkNowhere {
 // The absolute `path` with every link on its way followed as the system follows it (a ".." after a
 // link goes up from where the link leads): `there` tells whether every part of it is there; the parts
 // after the first that is not are taken as they stand (a folder still to be made, the file not made
-// yet). False where a link on the way leads to nothing (`nowhere`).
+// yet). False where a link on the way leads to nothing, or the path goes on from a file (`nowhere`).
 bool followLinks(const QByteArray &path, QByteArray &led, bool &there, int &links, LinkNowhere &nowhere)
 {
     led.clear(); // the root
     there = true;
+    QByteArray ledBy; // the link the last part was, where it was one
     for (const QByteArray &part : path.split('/')) {
         if (part.isEmpty() || part == ".")
             continue;
+        // The system walks neither a name nor a ".." after a file.
+        struct stat reached {};
+        if (there && !led.isEmpty() && ::stat(led.constData(), &reached) == 0 && !S_ISDIR(reached.st_mode)) {
+            nowhere = {ledBy, led, ENOTDIR};
+            return false;
+        }
         if (part == "..") {
             led.truncate(std::max<qsizetype>(0, led.lastIndexOf('/')));
+            ledBy.clear();
             continue;
         }
         const QByteArray at = led + '/' + part;
@@ -484,6 +493,7 @@ bool followLinks(const QByteArray &path, QByteArray &led, bool &there, int &link
             there = false;
         QByteArray text(PATH_MAX, '\0');
         const ssize_t length = there && S_ISLNK(st.st_mode) ? ::readlink(at.constData(), text.data(), size_t(text.size())) : -1;
+        ledBy = length < 0 ? QByteArray() : at;
         if (length < 0) {
             led = at;
             continue;
@@ -524,10 +534,63 @@ QString placeOf(const QString &file)
     LinkNowhere nowhere;
     if (!followLinks(QFile::encodeName(walked), led, there, links, nowhere)) {
         dropConnection();
+        if (nowhere.error == ENOTDIR)
+            throw DbError(QStringLiteral("14"), DbConnection::fileOnTheWayText(file, QFile::decodeName(nowhere.link), QFile::decodeName(nowhere.target)));
         throw DbError(QStringLiteral("14"), DbConnection::linkLeadsNowhereText(file, QFile::decodeName(nowhere.link),
                                                                               platform::walkedPath(QFile::decodeName(nowhere.target)), nowhere.error));
     }
     return links == 0 ? walked : QFile::decodeName(led);
+}
+
+// What stands at a name where only a file of the program's or SQLite's own work may stand (the work file
+// a new database is made in, the journals, the log and its index): nothing, or such a file, where
+// empty; a folder (an empty text); a link, never followed there, and where it leads, as the system
+// reads it from the link's folder.
+std::optional<QString> foreignAt(const QString &name)
+{
+    const QByteArray at = QFile::encodeName(name);
+    struct stat st {};
+    if (::lstat(at.constData(), &st) != 0)
+        return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        return QString();
+    if (!S_ISLNK(st.st_mode))
+        return std::nullopt;
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(at.constData(), text.data(), size_t(text.size()));
+    text.truncate(std::max<ssize_t>(length, 0));
+    const QString target = QFile::decodeName(text);
+    return platform::walkedPath(target.startsWith(QLatin1Char('/')) ? target : platform::walkedFolderOf(name) + QLatin1Char('/') + target);
+}
+
+// The names beside `file` that SQLite keeps for the work of writing it (its journal, its log and the
+// log's index), or, with `work` given, the new database's work file and its journal: a folder or a
+// link at any of them is told naming it, nothing made or changed. SQLite opens none of them through
+// a link, and would fail each write on it, or read a folder there as a disk that failed.
+void ownNamesClear(const QString &file, const QString &work = QString())
+{
+    const QStringList names = work.isEmpty() ? QStringList{file + QStringLiteral("-journal"), file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}
+                                             : QStringList{work, work + QStringLiteral("-journal")};
+    for (const QString &name : names)
+        if (const std::optional<QString> target = foreignAt(name)) {
+            dropConnection();
+            throw DbError(QStringLiteral("14"), DbConnection::ownNameInTheWayText(file, work, name, *target));
+        }
+}
+
+// Why the regular file at `file` may not be written, as a write would meet it: a disk only read
+// (EROFS), an attribute that keeps it unchanged (EPERM), no right to write it (EACCES), or marked
+// read-only (no one may write it, as a person marks a file to keep it: root too is refused); 0 where
+// it may be written, or no regular file stands there.
+int writeRefused(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    struct stat at {};
+    if (::stat(path.constData(), &at) != 0 || !S_ISREG(at.st_mode))
+        return 0;
+    if (::access(path.constData(), W_OK) != 0)
+        return errno;
+    return (at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
 }
 
 // What stands at the embedded database's path: a whole database of this program, or no database (no
@@ -546,6 +609,8 @@ AtPath lookAt(const QString &file, bool again)
     // it cannot read it.
     if (QFileInfo(file).isDir())
         throw again ? fileNotBack() : folderInItsPlace(file);
+    // Before anything beside it is read: a link there would be read as what it leads to.
+    ownNamesClear(file);
     const int wait = DbConnection::busyTimeoutMs();
     // The journal first: one beside a database put in place meanwhile and written at once is then
     // seen beside that database, never beside the place as it stood before.
@@ -720,7 +785,7 @@ private:
     }
     void touch()
     {
-        (void)::utimensat(AT_FDCWD, m_work.constData(), nullptr, 0);
+        (void)::utimensat(AT_FDCWD, m_work.constData(), nullptr, AT_SYMLINK_NOFOLLOW); // never a file a link leads to
         m_since.start();
     }
 
@@ -754,6 +819,18 @@ void openSqlite(const QString &file)
             throw errorFor(e, Engine::Sqlite);
         }
     }
+    // The work file is opened at its own name only, before a statement reads it: SQLite follows a link
+    // at a database's name (and opens the path it leads to refusing links, so that one put there later
+    // is refused).
+    if (state().makingAside) {
+        sqlite3 *const connection = sqliteConnection();
+        const char *const opened = connection ? sqlite3_db_filename(connection, "main") : nullptr;
+        if (!opened || opened != pathAtItsName(file)) {
+            dropConnection();
+            const std::optional<QString> target = foreignAt(file);
+            throw DbError(QStringLiteral("14"), DbConnection::ownNameInTheWayText(state().embeddedPlace, file, file, target ? *target : QString(opened)));
+        }
+    }
     if (state().makingAside && state().otherStart)
         if (sqlite3 *const connection = sqliteConnection())
             sqlite3_busy_handler(connection, &OtherStartsWork::busy, nullptr);
@@ -782,27 +859,25 @@ QString workFile(const QString &file)
 // folder of its name, a file marked unchangeable) is told as that file, not as its folder.
 void makeWorkFile(const QString &file, const QString &work)
 {
-    struct stat at {};
-    if (::stat(QFile::encodeName(file).constData(), &at) == 0 && S_ISREG(at.st_mode)) {
-        const int refused = ::access(QFile::encodeName(file).constData(), W_OK) != 0 ? errno
-                            : (at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES
-                                                                              : 0;
+    if (const int refused = writeRefused(file)) {
         if (refused == EROFS) // the disk's
             throw newDatabaseNotMade(file, refused);
-        if (refused != 0)
-            throw fileInTheWay(file, QString(), refused);
+        throw fileInTheWay(file, QString(), refused);
     }
     const QString folder = platform::walkedFolderOf(file);
     if (!QDir().mkpath(folder)) {
         const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 ? 0 : errno;
         throw newDatabaseNotMade(file, made == 0 || made == EEXIST ? ENOTDIR : made);
     }
-    const int fd = ::open(QFile::encodeName(work).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ownNamesClear(file, work);
+    // Never through a link (one put there meanwhile is told as the one found before).
+    const int fd = ::open(QFile::encodeName(work).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int refused = errno;
+        ownNamesClear(file, work);
         struct stat stands {};
         if (refused != EROFS && ::lstat(QFile::encodeName(work).constData(), &stands) == 0)
-            throw fileInTheWay(file, work, S_ISDIR(stands.st_mode) ? EISDIR : refused);
+            throw fileInTheWay(file, work, refused);
         throw newDatabaseNotMade(file, refused);
     }
     ::close(fd);
@@ -824,6 +899,7 @@ bool openFileMoved()
 bool putInPlace(const QString &work, const QString &file)
 {
     const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(file);
+    ownNamesClear(file, work); // never a link put in the database's place
     struct stat at {};
     int result = 0;
     if (::lstat(to.constData(), &at) == 0) {
@@ -958,6 +1034,9 @@ void makeNewDatabase(const QString &file, bool demoOnCreate)
 void removeWorkFileLeft(const QString &file)
 {
     const QString work = workFile(file);
+    // A folder or a link there is no work file of a start: left as it is, never followed.
+    if (foreignAt(work) || foreignAt(work + QStringLiteral("-journal")))
+        return;
     State &s = state();
     s.makingAside = true;
     const auto done = qScopeGuard([&s] {
@@ -1015,6 +1094,11 @@ void openEmbeddedFile(const QString &file, bool demoOnCreate, bool again)
             workFileLooked = true;
             removeWorkFileLeft(place);
             continue;
+        }
+        // Opened to be written: one whose every write would be refused is told now, by its cause.
+        if (const int refused = writeRefused(place)) {
+            dropConnection();
+            throw DbError(QStringLiteral("14"), DbConnection::fileNotWritableText(place, refused));
         }
         openSqlite(place);
         try {
@@ -1169,32 +1253,79 @@ QString DbConnection::folderInItsPlaceText(const QString &file, const QString &p
            + nothingMadeOrChanged() + QStringLiteral("请把该文件夹移走或改名，或改正该链接后再试。");
 }
 
-QString DbConnection::fileInTheWayText(const QString &file, const QString &work, int number)
+namespace {
+// Why a file may not be written, as the words after "该文件" or "该工作文件" say it, and the way out
+// (the words after "请").
+std::pair<QString, QString> notWrittenBecause(int number)
 {
-    QString cause, way;
     switch (number) {
     case EISDIR:
-        cause = QStringLiteral("的位置上是一个文件夹，不是文件");
-        way = QStringLiteral("把该文件夹移走或改名");
-        break;
+        return {QStringLiteral("的位置上是一个文件夹，不是文件"), QStringLiteral("把该文件夹移走或改名")};
     case EPERM: // an attribute the file system keeps: immutable, or append-only
-        cause = QStringLiteral("带有不允许改写的属性（不可更改或只能追加）");
-        way = QStringLiteral("去掉该文件的这一属性");
-        break;
+        return {QStringLiteral("带有不允许改写的属性（不可更改或只能追加）"), QStringLiteral("去掉该文件的这一属性")};
     case EACCES:
-        cause = QStringLiteral("被设为只读，或本工作站没有写入它的权限");
-        way = QStringLiteral("去掉该文件的只读属性，或由文件的所有者或管理员给予写入的权限");
-        break;
+        return {QStringLiteral("被设为只读，或本工作站没有写入它的权限"),
+                QStringLiteral("去掉该文件的只读属性，或由文件的所有者或管理员给予写入的权限")};
+    case EROFS:
+        return {QStringLiteral("所在的磁盘只能读取，不能写入"), QStringLiteral("把它放到可以写入的磁盘上")};
     default:
-        cause = QStringLiteral("不能写入（%1）").arg(platform::systemErrorText(number, platform::FileUse::Write));
-        way = QStringLiteral("排除该问题");
-        break;
+        return {QStringLiteral("不能写入（%1）").arg(platform::systemErrorText(number, platform::FileUse::Write)), QStringLiteral("排除该问题")};
     }
+}
+} // namespace
+
+QString DbConnection::fileInTheWayText(const QString &file, const QString &work, int number)
+{
+    const auto [cause, way] = notWrittenBecause(number);
     const QString then = nothingMadeOrChanged() + QStringLiteral("请") + way + QStringLiteral("后再试。");
     if (work.isEmpty())
         return QStringLiteral("数据库文件 %1 无法建立：该处已有的文件中没有数据，但它").arg(QDir::toNativeSeparators(file)) + cause
                + QStringLiteral("，本程序不能用新建的数据库替换它。") + then;
     return newDatabaseNotMadeInText(file, work, QStringLiteral("该工作文件") + cause + QStringLiteral("，本程序不能在其中建立数据库。") + then, false);
+}
+
+QString DbConnection::fileNotWritableText(const QString &file, int number)
+{
+    const auto [cause, way] = notWrittenBecause(number);
+    return QStringLiteral("数据库文件 %1 不能写入：该文件").arg(QDir::toNativeSeparators(file)) + cause
+           + QStringLiteral("，在其中的每一次保存都会被拒绝，本程序这次没有使用它。") + nothingMadeOrChanged() + QStringLiteral("请") + way
+           + QStringLiteral("后再试。");
+}
+
+QString DbConnection::ownNameInTheWayText(const QString &file, const QString &work, const QString &name, const QString &target)
+{
+    const bool folder = target.isEmpty();
+    if (folder && name == work)
+        return fileInTheWayText(file, work, EISDIR);
+    const QString stands = folder ? QStringLiteral("的位置上是一个文件夹，不是文件，")
+                                  : QStringLiteral("是一个链接（快捷方式），指向 %1，").arg(QDir::toNativeSeparators(target));
+    const QString then = nothingMadeOrChanged()
+                         + (folder ? QStringLiteral("请把该文件夹移走或改名后再试。") : QStringLiteral("请把该链接移走（只移走链接本身）后再试。"));
+    const QString nameShown = QDir::toNativeSeparators(name) + QLatin1Char(' ');
+    if (work.isEmpty()) {
+        const bool index = name.endsWith(QLatin1String("-shm"));
+        return QStringLiteral("数据库文件 %1 旁边的%2 ").arg(QDir::toNativeSeparators(file), index ? QStringLiteral("日志索引文件") : QStringLiteral("日志文件"))
+               + nameShown + stands + (index ? QStringLiteral("而数据库读写时要用到它") : QStringLiteral("而数据库写入时要在该处记下日志"))
+               + (folder ? QString() : QStringLiteral("，只用它旁边自己的文件，不经过链接读写别处的文件"))
+               + QStringLiteral("，本程序这次没有使用该数据库。") + then;
+    }
+    const QString which = name == work ? QStringLiteral("该工作文件") : QStringLiteral("该工作文件旁边的日志文件 ") + nameShown;
+    return newDatabaseNotMadeInText(file, work,
+                                    which + stands
+                                        + (folder ? QStringLiteral("本程序不能在其中记下建立数据库的日志。")
+                                                  : QStringLiteral("本程序只在数据文件夹中自己的工作文件里建立数据库，不经过链接写到别处的文件。"))
+                                        + then,
+                                    false);
+}
+
+QString DbConnection::fileOnTheWayText(const QString &file, const QString &link, const QString &at)
+{
+    const QString path = QDir::toNativeSeparators(file), atShown = QDir::toNativeSeparators(at);
+    const QString passes = link.isEmpty() ? QStringLiteral("数据库文件 %1 的路径经过的 %2 ").arg(path, atShown)
+                                          : QStringLiteral("数据库文件 %1 的路径经过链接（快捷方式）%2，它指向的 %3 ")
+                                                .arg(path, QDir::toNativeSeparators(link), atShown);
+    return passes + QStringLiteral("是一个文件，不是文件夹，路径不能从它再往下或往上（..）走。") + nothingMadeOrChanged()
+           + (link.isEmpty() ? QStringLiteral("请改正该路径后再试。") : QStringLiteral("请改正该链接或路径后再试。"));
 }
 
 QString DbConnection::journalNotRemovedText(const QString &file, const QString &journal, int number)

@@ -43,7 +43,12 @@ public:
     // cannot be made is told by the system's cause (newDatabaseNotMadeText); a file in its way that may
     // not be written (an empty file at the path marked read-only, the work file a folder or marked
     // unchangeable) as that file (fileInTheWayText), and a folder at the path as a folder
-    // (folderInItsPlaceText), nothing made or changed. Any other file must be a
+    // (folderInItsPlaceText), nothing made or changed. A link at the work file's name or its journal's
+    // is never followed, nothing written through it or made where it leads: told where the database is
+    // to be made, left as it is beside a database in place; a folder or a link at the database's
+    // journal, log or log index is told (ownNameInTheWayText), as is a database file whose every write
+    // would be refused (fileNotWritableText) and a path that goes on from a file (fileOnTheWayText),
+    // nothing made or changed. Any other file must be a
     // whole database of this program (DatabaseShape::ours: its application id, or every table and
     // column the earlier builds made) before anything is written in it (read where it stands, as last
     // committed, with nothing written in it, beside it or in the temporary folder); its schema is then
@@ -111,6 +116,24 @@ public:
     // cause (EPERM: an attribute that keeps it unchanged; EACCES: read-only, or no right to write it),
     // say that nothing was made or changed, and the way out.
     static QString fileInTheWayText(const QString &file, const QString &work, int number);
+    // The words for what stands at a name kept beside the embedded database for the work of writing
+    // it, where only a file of that work may stand: with `work` empty, SQLite's journal, log or log
+    // index beside the database (`name`); otherwise the work file a new database is made in, or its
+    // journal. A folder stands there (`target` empty), or a link leading to `target`, which is never
+    // followed: SQLite writes none of them through a link, and the program neither. They name the
+    // database, the name and where the link leads, and say that nothing was made or changed, and the
+    // way out.
+    static QString ownNameInTheWayText(const QString &file, const QString &work, const QString &name, const QString &target);
+    // The words for the embedded database's file that may not be written (EACCES: marked read-only,
+    // or no right to write it; EPERM: an attribute that keeps it unchanged; EROFS: a disk only read),
+    // where every write would be refused later: the file, its cause, that it was not used and nothing
+    // made or changed, and the way out.
+    static QString fileNotWritableText(const QString &file, int number);
+    // The words for a path to the embedded database that goes on from a file as from a folder (the
+    // system walks neither a name nor a ".." after a file): the file met (`at`) and the link that
+    // led there, where one did (`link`; empty where the path names the file itself); nothing was
+    // made or changed.
+    static QString fileOnTheWayText(const QString &file, const QString &link, const QString &at);
     // The words for the journal beside the embedded database that SQLite could not remove (it plays it
     // back into the file at each opening, then removes it) where this workstation cannot change its
     // folder: both files, the system's error number in the program's words, and the way out.

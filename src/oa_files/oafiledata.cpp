@@ -97,7 +97,8 @@ QString nrHtmlPath() { return htmlTemplateFolder() + QStringLiteral("/NR.Html");
 
 platform::FileWritten writeNrHtml(const QString &body)
 {
-    return platform::writeFileWhole(nrHtmlPath(), (body + QStringLiteral("\r\n")).toUtf8());
+    // Made anew for each file shown: at its own name, never written through a link there.
+    return platform::writeFileWhole(nrHtmlPath(), (body + QStringLiteral("\r\n")).toUtf8(), platform::AtName::Own);
 }
 
 QString nrHtmlNotWrittenText(const platform::FileWritten &written)
@@ -144,7 +145,7 @@ int writeOaPictures(int fileId)
     }
     int written = 0;
     for (const auto &[path, image] : pictures) {
-        QDir().mkpath(platform::walkedFolderOf(path));
+        common::makeOwnFolders(htmlTemplateFolder(), path);
         if (common::SaveFieldToFile(image, path))
             ++written;
     }

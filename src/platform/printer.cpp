@@ -60,7 +60,8 @@ QString pdfPathFor(const QString &documentName, const QString &folder)
 // once written.
 void writeWhole(const QString &path, const QByteArray &bytes, bool forUser)
 {
-    const FileWritten written = writeFileWhole(path, bytes);
+    // The print job's file in the temporary folder is the program's own: written at its own name.
+    const FileWritten written = writeFileWhole(path, bytes, forUser ? AtName::WhereLinksLead : AtName::Own);
     if (written)
         return;
     throw PrinterError(forUser ? QStringLiteral("PDF文件没有能完整写入（%1），报表没有保存：\n").arg(written.reason())

@@ -12,6 +12,8 @@
 #include <QSettings>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -299,7 +301,21 @@ FileWritten SettingsStore::store(const QString &section, const QList<Change> &ch
     // written past, which would lose its change: the setting is not stored, and a retry works once
     // it is done. Where no lock can be made at all (a folder this user may only read), the write
     // itself tells its cause.
-    QLockFile lock(file + QStringLiteral(".lock"));
+    const QString lockName = file + QStringLiteral(".lock");
+    // The lock is the store's own file, made anew by each store that takes it and never a link (Qt
+    // makes it with O_EXCL): a link at its name is no lock of another store's, which Qt would wait for
+    // and then refuse by (or read as a lock left by another host), so it is taken away, the link itself
+    // and never what it leads to; a folder there is told by what it is.
+    struct stat atLock {};
+    if (::lstat(QFile::encodeName(lockName).constData(), &atLock) == 0) {
+        if (S_ISLNK(atLock.st_mode))
+            (void)::unlink(QFile::encodeName(lockName).constData());
+        else if (S_ISDIR(atLock.st_mode))
+            return FileWritten::refused(QStringLiteral("它的锁文件“%1”的位置上是一个文件夹，不是文件，请把该文件夹移走或改名后再试")
+                                            .arg(QDir::toNativeSeparators(lockName)),
+                                        EISDIR);
+    }
+    QLockFile lock(lockName);
     if (!lock.tryLock(kLockWaitMs) && lock.error() == QLockFile::LockFailedError)
         return FileWritten::refused(QStringLiteral("另一个窗口或程序正在写入该文件，等候%1秒后仍未写完，请稍后再试")
                                         .arg(kLockWaitMs / 1000),

@@ -68,6 +68,18 @@ QString reachedFile(const QString &path, int &loop)
     return QFile::decodeName(at);
 }
 
+// The name's own file: the path with the links on its folder's way followed, as the system follows
+// them, and the last name kept, so that a link there is replaced, never followed.
+QString ownFile(const QString &path)
+{
+    auto [folder, name] = splitName(nativeName(walkedPath(path)));
+    if (char *real = ::realpath(folder.constData(), nullptr)) {
+        folder = real;
+        std::free(real);
+    }
+    return QFile::decodeName(inFolder(folder, name));
+}
+
 // Why the file at `path` may not be replaced: it stands on a disk that is only read (EROFS), it
 // stands there read-only (no one may write it, as a person marks a file to keep it) or this user
 // may not write it (EACCES); 0 when it may be, or is not there. The folder's rights alone would
@@ -120,10 +132,10 @@ QString workFileName(const QString &path)
                                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
 }
 
-WholeFile::WholeFile(const QString &path)
+WholeFile::WholeFile(const QString &path, AtName at)
 {
     int loop = 0;
-    m_path = reachedFile(path, loop);
+    m_path = at == AtName::Own ? ownFile(path) : reachedFile(path, loop);
     m_work = workFileName(m_path);
     if (loop != 0)
         fail(loop);
@@ -146,15 +158,16 @@ bool WholeFile::open()
 {
     if (m_fd >= 0 || !m_failure.ok())
         return m_failure.ok();
-    // The file keeps the permissions of the one it replaces; a new one gets the usual ones.
+    // The file keeps the permissions of the one it replaces; a new one (in a link's place too) gets
+    // the usual ones.
     struct stat before {};
-    const bool replaces = ::stat(nativeName(m_path).constData(), &before) == 0;
+    const bool replaces = ::lstat(nativeName(m_path).constData(), &before) == 0 && !S_ISLNK(before.st_mode);
     if (const int refused = replaces ? refusedReplacing(m_path, before) : 0) {
         fail(refused);
         return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
-        m_fd = ::open(nativeName(m_work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(nativeName(m_work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_fd >= 0 || errno != EEXIST)
             break;
         m_work = workFileName(m_path);
@@ -252,7 +265,9 @@ FileWritten WholeFile::commitWritten(qint64 size)
         cancel();
         return m_failure;
     }
-    const int fd = ::open(nativeName(m_work).constData(), O_RDONLY | O_CLOEXEC);
+    // The file the library wrote at the work file's name: never a link put there (it would take the
+    // file's place), nor read through one.
+    const int fd = ::open(nativeName(m_work).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         fail(errno);
         cancel();
@@ -261,7 +276,7 @@ FileWritten WholeFile::commitWritten(qint64 size)
     // As open() does for a file written here: a read-only file stays, a replaced one keeps its
     // permissions.
     struct stat before {};
-    if (::stat(nativeName(m_path).constData(), &before) == 0) {
+    if (::lstat(nativeName(m_path).constData(), &before) == 0 && !S_ISLNK(before.st_mode)) {
         if (const int refused = refusedReplacing(m_path, before)) {
             ::close(fd);
             fail(refused);
@@ -282,9 +297,9 @@ void WholeFile::cancel()
     m_done = true;
 }
 
-FileWritten writeFileWhole(const QString &path, const QByteArray &bytes)
+FileWritten writeFileWhole(const QString &path, const QByteArray &bytes, AtName at)
 {
-    WholeFile file(path);
+    WholeFile file(path, at);
     if (!file.open() || !file.write(bytes))
         return file.failure();
     return file.commit();

@@ -6,7 +6,10 @@
 // short of that leaves the older file as it was (or no file), removes the work file, and says why
 // in the program's words for the system's error number (systemerror.h), never as done. A name that
 // is a link, or a chain of links, is written where the chain ends (a file made there where none
-// is), every link kept; a chain that comes round to itself is told (ELOOP).
+// is), every link kept; a chain that comes round to itself is told (ELOOP). A file the program keeps
+// for its own work (a copy made to be opened or shown, a print job) is written at its own name
+// instead: a link there is never followed, and the file takes the link's place. The work file is
+// made anew under a name of its own (a link there is never written through).
 #include <QByteArray>
 #include <QString>
 
@@ -35,15 +38,20 @@ private:
     QString m_reason;
 };
 
+// Which file a write at a name reaches: the one where its links lead (a file the person or another
+// program names: the settings, an export, a log), or the name's own, a link there replaced and never
+// followed (a file the program keeps for its own work).
+enum class AtName { WhereLinksLead, Own };
+
 // Writes the bytes as the whole file at `path`, replacing an older file there only once written.
-[[nodiscard]] FileWritten writeFileWhole(const QString &path, const QByteArray &bytes);
+[[nodiscard]] FileWritten writeFileWhole(const QString &path, const QByteArray &bytes, AtName at = AtName::WhereLinksLead);
 
 // A file written piece by piece (a workbook's package), or by a library under the work file's
 // name, that takes its name only when committed. Given up (destroyed or cancelled before its
 // commit), it leaves nothing behind and the file at `path` as it was.
 class WholeFile {
 public:
-    explicit WholeFile(const QString &path);
+    explicit WholeFile(const QString &path, AtName at = AtName::WhereLinksLead);
     ~WholeFile();
     WholeFile(const WholeFile &) = delete;
     WholeFile &operator=(const WholeFile &) = delete;
@@ -65,7 +73,8 @@ public:
     // Flushes the work file to the disk, reads its size back (the end of what was written) and
     // puts it in the place of `path`.
     FileWritten commit();
-    // The same for a work file a library wrote by its name itself: it must be `size` bytes long.
+    // The same for a work file a library wrote by its name itself (made by open() first, so that the
+    // name is this file's alone): it must be `size` bytes long, and no link.
     FileWritten commitWritten(qint64 size);
     // Gives the work file up.
     void cancel();

@@ -540,15 +540,19 @@ public:
         if (!atOnce)
             return;
         // The empty workbook is on disk at once, as the spreadsheet's "new workbook, save as" leaves it.
+        const auto notCreated = [this](const FileWritten &why) {
+            return WorkbookError(QStringLiteral("无法创建文件“%1”：%2").arg(QDir::toNativeSeparators(path), why.reason()), why.number());
+        };
         WholeFile file(path);
+        if (!file.open()) // the work file's name made this file's alone before the library writes at it
+            throw notCreated(file.failure());
         errno = 0;
         lxw_workbook *wb = workbook_new(QFile::encodeName(file.workPath()).constData());
         const bool added = wb && workbook_add_worksheet(wb, firstSheet.toUtf8().constData());
         const lxw_error closed = wb ? workbook_close(wb) : LXW_ERROR_MEMORY_MALLOC_FAILED;
         const FileWritten created = added ? closedPackage(closed, file) : FileWritten::failed(numberOrIo(errno));
         if (!created)
-            throw WorkbookError(QStringLiteral("无法创建文件“%1”：%2").arg(QDir::toNativeSeparators(path), created.reason()),
-                                created.number());
+            throw notCreated(created);
     }
     ~LxwBook() override
     {
@@ -663,6 +667,8 @@ private:
         if (m_wb)
             return;
         m_file = std::make_unique<WholeFile>(path);
+        if (!m_file->open()) // the work file's name made this file's alone before the library writes at it
+            notSaved(path, m_file->failure());
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         errno = 0;

@@ -538,6 +538,53 @@ private slots:
         QVERIFY(QFile::exists(opener.opened.first()));
     }
 
+    // 浏览 writes the copy in a folder of the attachment's own in Temp, both the program's: a link at the
+    // copy's name or at its folder's is never followed. What it leads to stays byte for byte and
+    // nothing is made there; the link alone is taken away, and the copy opened is the attachment's.
+    void aLinkAtACopysNameOrFolderIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("folderLinked"); // the copy's folder a link, else the copy's name
+        QTest::addColumn<QString>("leadsTo");   // below the folder outside
+        QTest::newRow("the copy's name a link to another program's file") << false << "报价单.pdf";
+        QTest::newRow("the copy's name a link to no file") << false << "新文件.pdf";
+        QTest::newRow("the copy's folder a link to a folder holding a file of the copy's name") << true << ".";
+    }
+    void aLinkAtACopysNameOrFolderIsNeverFollowed()
+    {
+        QFETCH(bool, folderLinked);
+        QFETCH(QString, leadsTo);
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
+                                                    {QStringLiteral("附件"), QByteArray("0123456789")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        const QString folder = platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') +
+                               QString::number(form->MSFlexGrid2->RowData(1));
+        QTemporaryDir outside;
+        {
+            QFile other(outside.filePath(QStringLiteral("报价单.pdf")));
+            QVERIFY(other.open(QIODevice::WriteOnly) && other.write("someone's quote") == 15);
+        }
+        if (QFileInfo(folder).isSymLink()) // an earlier copy's
+            QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir(folder).removeRecursively());
+        if (!folderLinked)
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(QDir::cleanPath(outside.filePath(leadsTo)), folderLinked ? folder : folder + QStringLiteral("/报价单.pdf")));
+        OpenRecorder opener;
+        testing_support::clickCell(form->MSFlexGrid2, 1, 2);
+        QCOMPARE(opener.opened, QStringList{folder + QStringLiteral("/报价单.pdf")});
+        QVERIFY(!QFileInfo(folder).isSymLink() && !QFileInfo(opener.opened.first()).isSymLink());
+        QFile copy(opener.opened.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("0123456789"));
+        QFile other(outside.filePath(QStringLiteral("报价单.pdf")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("someone's quote"));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("报价单.pdf")});
+    }
+
     // 浏览 of an attachment the disk cuts short as its copy is written (4 KB left): the cause is
     // told in the program's words under "下载文件出错!", no part of the copy is left under its
     // name or beside it, and nothing is handed to the viewer; with room again, the whole copy opens.

@@ -379,6 +379,27 @@ private:
     QSqlQuery m_reading;
 };
 
+// A data folder beside a share, with another program's file in it (meeting minutes a link may lead
+// to), and where wanted the office's database (madeTheOffices) at data/contracts.sqlite.
+struct DataFolderWithMinutes {
+    explicit DataFolderWithMinutes(bool officeDatabase)
+    {
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(share));
+        QFile f(minutes);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QStringLiteral("会议纪要：合同台账\r\n").toUtf8().repeated(50)) > 0);
+        if (!officeDatabase)
+            return;
+        TestDb tdb(true);
+        contracts = madeTheOffices();
+        QVERIFY(QFile::copy(tdb.file(), file));
+    }
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data")), share = dir.filePath(QStringLiteral("share"));
+    const QString file = data + QStringLiteral("/contracts.sqlite"), work = data + QStringLiteral("/.~contracts.sqlite.new");
+    const QString minutes = data + QStringLiteral("/会议纪要.txt");
+    QString contracts; // the office's, where its database was put there
+};
+
 class ConnectionTest : public QObject {
     Q_OBJECT
 private slots:
@@ -678,24 +699,38 @@ private slots:
 
     // A link on the way whose target is not there (the file or the data folder on a share that is not
     // mounted) is told at every start, naming the link and where it points, and nothing is made or
-    // changed, at the link or where it points; so are links that lead round in a circle. With the
-    // share back, the office's database opens.
+    // changed, at the link or where it points; so are links that lead round in a circle, and a path
+    // that goes on (a "..") from a file, or from a link to one, naming that file. With the share back,
+    // the office's database opens.
     void aLinkLeadingNowhereIsTold_data()
     {
         QTest::addColumn<QString>("link");
         QTest::newRow("the path a link to a file on a share not mounted") << "file";
         QTest::newRow("the data folder a link to a share not mounted") << "folder";
         QTest::newRow("links leading round in a circle") << "circle";
+        QTest::newRow("the path going up (..) from a link to a file") << "up from a link to a file";
+        QTest::newRow("the path going up (..) from a file") << "up from a file";
     }
     void aLinkLeadingNowhereIsTold()
     {
         QFETCH(QString, link);
         QTemporaryDir dir;
         const QString share = dir.filePath(QStringLiteral("mnt/office")), data = dir.filePath(QStringLiteral("data"));
-        const QString file = dir.filePath(QStringLiteral("data/contracts.sqlite"));
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        // The system walks no ".." after a file ("Not a directory"): neither does the start, which
+        // would otherwise make the database in the folder beside the file.
+        const QString file = link == QLatin1String("up from a link to a file") ? dir.filePath(QStringLiteral("lnk/../data/contracts.sqlite"))
+                             : link == QLatin1String("up from a file")         ? dir.filePath(QStringLiteral("notes.txt/../data/contracts.sqlite"))
+                                                                               : dir.filePath(QStringLiteral("data/contracts.sqlite"));
         QVERIFY(QDir().mkpath(share));
         QString told, target;
-        if (link == QLatin1String("file")) {
+        if (link.startsWith(QLatin1String("up from"))) {
+            QVERIFY(QFile(notes).open(QIODevice::WriteOnly));
+            const bool throughALink = link == QLatin1String("up from a link to a file");
+            if (throughALink)
+                QVERIFY(linked(notes, dir.filePath(QStringLiteral("lnk"))));
+            told = db::DbConnection::fileOnTheWayText(file, throughALink ? dir.filePath(QStringLiteral("lnk")) : QString(), notes);
+        } else if (link == QLatin1String("file")) {
             target = share + QStringLiteral("/contracts.sqlite");
             QVERIFY(QDir().mkpath(data) && linked(target, file));
             told = db::DbConnection::linkLeadsNowhereText(file, file, target, ENOENT);
@@ -802,6 +837,142 @@ private slots:
             QFAIL(qPrintable(e.description()));
         }
         QVERIFY(TestDb::count(QStringLiteral("_demo_data")) > 0);
+        db::DbConnection::close();
+    }
+
+    // A link at a name a start keeps for its own work (the work file a new database is made in, or
+    // that file's journal) is never followed: nothing is written through it, nothing is made or
+    // emptied where it leads, and it never becomes the database's path. With no database at the path
+    // every start names the link and where it points, and nothing is made or changed; once the link is
+    // taken away, the start makes the database in the data folder. Beside the office's database in
+    // place the link is left as it is and the database opens.
+    void aLinkAtTheWorkFilesNameIsNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("at");      // work: the work file's name; journal: its journal's
+        QTest::addColumn<QString>("leadsTo"); // file: another program's file; nowhere: no file
+        QTest::addColumn<bool>("databaseInPlace");
+        QTest::newRow("the work file a link to another program's file") << "work" << "file" << false;
+        QTest::newRow("the work file a link to no file") << "work" << "nowhere" << false;
+        QTest::newRow("the work file's journal a link to another program's file") << "journal" << "file" << false;
+        QTest::newRow("the work file a link to another program's file, beside the database in place") << "work" << "file" << true;
+        QTest::newRow("the work file's journal a link to no file, beside the database in place") << "journal" << "nowhere" << true;
+    }
+    void aLinkAtTheWorkFilesNameIsNeverFollowed()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, leadsTo);
+        QFETCH(bool, databaseInPlace);
+        const DataFolderWithMinutes folder(databaseInPlace);
+        if (QTest::currentTestFailed())
+            return;
+        const QString &data = folder.data, &share = folder.share, &file = folder.file, &work = folder.work, &minutes = folder.minutes;
+        const QString linkAt = at == QLatin1String("work") ? work : work + QStringLiteral("-journal");
+        const QString target = leadsTo == QLatin1String("file") ? minutes : share + QStringLiteral("/新文件");
+        QVERIFY(linked(target, linkAt));
+        const QMap<QString, QByteArray> before = filesIn(data);
+        const QStringList entriesBefore = entriesIn(data) + entriesIn(share);
+        if (databaseInPlace) {
+            try {
+                db::DbConnection::openEmbedded(file, true);
+            } catch (const db::DbError &e) {
+                QFAIL(qPrintable(e.description()));
+            }
+            QCOMPARE(contractsStored(), folder.contracts);
+            db::DbConnection::close();
+            QCOMPARE(filesIn(data).value(QStringLiteral("会议纪要.txt")), before.value(QStringLiteral("会议纪要.txt")));
+            QCOMPARE(entriesIn(data) + entriesIn(share), entriesBefore);
+            QCOMPARE(linkText(linkAt), target);
+            QVERIFY(!QFileInfo(file).isSymLink());
+            return;
+        }
+        const QString told = db::DbConnection::ownNameInTheWayText(file, work, linkAt, target);
+        QVERIFY2(told.contains(QDir::toNativeSeparators(linkAt)) && told.contains(QDir::toNativeSeparators(target)), qPrintable(told));
+        QCOMPARE(twoStartsRefuse(file, told), QString());
+        QCOMPARE(entriesIn(data) + entriesIn(share), entriesBefore);
+
+        QVERIFY(QFile::remove(linkAt)); // the link itself, as the words say
+        try {
+            db::DbConnection::openEmbedded(file, true);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QVERIFY(TestDb::count(QStringLiteral("_demo_data")) > 0);
+        db::DbConnection::close();
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QCOMPARE(filesIn(data).value(QStringLiteral("会议纪要.txt")), before.value(QStringLiteral("会议纪要.txt")));
+        QCOMPARE(entriesIn(data), (QStringList{QStringLiteral("contracts.sqlite"), QStringLiteral("会议纪要.txt")}));
+        QCOMPARE(entriesIn(share), QStringList());
+    }
+
+    // What stands at a name SQLite keeps beside the office's database for its work (its journal; the
+    // log and the log's index of a database in WAL mode), and a database file that may not be written,
+    // is told at every start naming the file and its true cause, and nothing is made or changed: a
+    // folder there, a link there (SQLite never writes through one, and the program does not either),
+    // the database marked read-only or unchangeable. Once it is put right, the office's database
+    // opens with every contract.
+    void whatStandsBesideTheDatabaseIsToldByWhatItIs_data()
+    {
+        QTest::addColumn<QString>("stands");
+        QTest::addColumn<QString>("name"); // the name beside the database, or the database's own ("")
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("a folder at the journal's name") << "folder" << "-journal" << false;
+        QTest::newRow("the journal's name a link to another program's file") << "link to a file" << "-journal" << false;
+        QTest::newRow("the journal's name a link to no file") << "link to nothing" << "-journal" << false;
+        QTest::newRow("a folder at the log's name, the database in WAL mode") << "folder" << "-wal" << true;
+        QTest::newRow("a folder at the log's index's name, the database in WAL mode") << "folder" << "-shm" << true;
+        QTest::newRow("the log's index's name a link to no file, the database in WAL mode") << "link to nothing" << "-shm" << true;
+        QTest::newRow("the database marked read-only") << "read-only" << "" << false;
+        QTest::newRow("the database marked unchangeable") << "unchangeable" << "" << false;
+    }
+    void whatStandsBesideTheDatabaseIsToldByWhatItIs()
+    {
+        QFETCH(QString, stands);
+        QFETCH(QString, name);
+        QFETCH(bool, wal);
+        const DataFolderWithMinutes folder(true);
+        if (QTest::currentTestFailed())
+            return;
+        const QString &data = folder.data, &share = folder.share, &file = folder.file, &minutes = folder.minutes;
+        const QString beside = file + name;
+        if (wal)
+            QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("PRAGMA journal_mode = WAL")), QString());
+        QString told;
+        std::optional<testing_support::UnchangeableFile> unchangeable;
+        if (stands == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(beside) && QFile(beside + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly));
+            told = db::DbConnection::ownNameInTheWayText(file, QString(), beside, QString());
+        } else if (stands.startsWith(QLatin1String("link"))) {
+            const QString target = stands == QLatin1String("link to a file") ? minutes : share + QStringLiteral("/日志");
+            QVERIFY(linked(target, beside));
+            told = db::DbConnection::ownNameInTheWayText(file, QString(), beside, target);
+        } else if (stands == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            told = db::DbConnection::fileNotWritableText(file, EACCES);
+        } else {
+            unchangeable.emplace(file);
+            if (!unchangeable->held())
+                QSKIP(qPrintable(unchangeable->why()));
+            told = db::DbConnection::fileNotWritableText(file, EPERM);
+        }
+        QVERIFY2(told.contains(QDir::toNativeSeparators(beside)), qPrintable(told));
+        const QStringList before = entriesIn(data) + entriesIn(share);
+        QCOMPARE(twoStartsRefuse(file, told), QString());
+        QCOMPARE(entriesIn(data) + entriesIn(share), before);
+
+        if (unchangeable)
+            QVERIFY(unchangeable->giveBack());
+        if (stands == QLatin1String("folder"))
+            QVERIFY(QDir(beside).removeRecursively());
+        else if (stands.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::remove(beside));
+        else
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        try {
+            db::DbConnection::openEmbedded(file, true);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(contractsStored(), folder.contracts);
         db::DbConnection::close();
     }
 
@@ -1792,14 +1963,15 @@ private slots:
         QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("SELECT 1")), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 员工档案")).toInt(), 4);
 
-        // A file that cannot be made at the start (its folder is a file): told by the cause.
+        // A file that cannot be made at the start (its folder is a file): told by the cause, naming
+        // that file.
         db::DbConnection::close();
         const QString underAFile = aFile + QStringLiteral("/x.sqlite");
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::DbConnection::openEmbedded(underAFile, false));
         try {
             db::DbConnection::openEmbedded(underAFile, false);
         } catch (const db::DbError &e) {
-            QCOMPARE(e.description(), db::DbConnection::newDatabaseNotMadeText(underAFile, ENOTDIR));
+            QCOMPARE(e.description(), db::DbConnection::fileOnTheWayText(underAFile, QString(), aFile));
         }
     }
 

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace oa_files;
@@ -96,6 +98,62 @@ private slots:
         QFile nr(nrHtmlPath());
         QVERIFY(nr.open(QIODevice::ReadOnly));
         QCOMPARE(nr.readAll(), QStringLiteral("<p>正文</p>\r\n").toUtf8());
+    }
+
+    // The pictures and the body the viewer writes into HTMLTemplate are copies of its own, made anew
+    // for each file shown: a link at a copy's name or at a folder of its pictures is never followed.
+    // What it leads to stays byte for byte and nothing is made there; the copy takes the link's place.
+    void aLinkAtACopysNameIsNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("at");      // the copy's name below HTMLTemplate
+        QTest::addColumn<QString>("linked");  // the name below HTMLTemplate that is a link
+        QTest::addColumn<QString>("leadsTo"); // below the folder outside
+        QTest::newRow("a picture's name a link to another program's file") << "fileimg/p1.png" << "fileimg/p1.png" << "会议纪要.txt";
+        QTest::newRow("a picture's name a link to no file") << "fileimg/p1.png" << "fileimg/p1.png" << "新图片.png";
+        QTest::newRow("a folder of pictures a link to another folder") << "pics/p1.png" << "pics" << ".";
+        QTest::newRow("the body's name a link to another program's file") << "NR.Html" << "NR.Html" << "会议纪要.txt";
+    }
+    void aLinkAtACopysNameIsNeverFollowed()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, linked);
+        QFETCH(QString, leadsTo);
+        OaFixture f;
+        QTemporaryDir outside;
+        const QByteArray minutes("minutes\r\n");
+        for (const QString &name : {QStringLiteral("会议纪要.txt"), QStringLiteral("p1.png")}) {
+            QFile other(outside.filePath(name));
+            QVERIFY(other.open(QIODevice::WriteOnly) && other.write(minutes) == minutes.size());
+        }
+        const QString folder = htmlTemplateFolder();
+        const QString link = folder + QLatin1Char('/') + linked;
+        if (QFileInfo(link).isDir() && !QFileInfo(link).isSymLink()) // an earlier copy
+            QVERIFY(QDir(link).removeRecursively());
+        else
+            QFile::remove(link);
+        QVERIFY(QDir().mkpath(QFileInfo(folder + QLatin1Char('/') + linked).absolutePath()));
+        QVERIFY(QFile::link(QDir::cleanPath(outside.filePath(leadsTo)), folder + QLatin1Char('/') + linked));
+        const QByteArray png("\x89PNG\r\n\x1a\n-picture-");
+        if (at == QLatin1String("NR.Html")) {
+            QVERIFY(writeNrHtml(QStringLiteral("<p>正文</p>")));
+        } else {
+            const int id = OaFixture::file({QStringLiteral("F1")});
+            OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"),
+                                      {{QStringLiteral("FileID"), id}, {QStringLiteral("ImageName"), at}, {QStringLiteral("Image"), png}});
+            QCOMPARE(writeOaPictures(id), 1);
+        }
+        const QFileInfo copy(folder + QLatin1Char('/') + at);
+        QVERIFY(copy.isFile() && !copy.isSymLink() && !QFileInfo(copy.absolutePath()).isSymLink());
+        QFile written(copy.filePath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), at == QLatin1String("NR.Html") ? QStringLiteral("<p>正文</p>\r\n").toUtf8() : png);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("p1.png"), QStringLiteral("会议纪要.txt")}));
+        for (const QString &name : {QStringLiteral("会议纪要.txt"), QStringLiteral("p1.png")}) {
+            QFile other(outside.filePath(name));
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), minutes);
+        }
     }
 
     void opinionTexts_data()

@@ -447,6 +447,47 @@ private slots:
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), before);
     }
 
+    // A picture's copies in MyPictureFile are the program's own: a link at a copy's name is never
+    // followed. One to no file (where the copy's name seems free) is replaced by the copy, nothing made
+    // where it leads; one to another program's file leaves that file byte for byte and the copy takes
+    // another name.
+    void aLinkAtAPictureCopysNameIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("toAFile");
+        QTest::newRow("the copy's name a link to no file") << false;
+        QTest::newRow("the copy's name a link to another program's file") << true;
+    }
+    void aLinkAtAPictureCopysNameIsNeverFollowed()
+    {
+        QFETCH(bool, toAFile);
+        WindowFixture f;
+        QTemporaryDir dir, outside;
+        const QString chosen = picture(dir, "现场.jpg", 60, 40);
+        const QString minutes = outside.filePath(QStringLiteral("会议纪要.txt"));
+        {
+            QFile other(minutes);
+            QVERIFY(other.open(QIODevice::WriteOnly) && other.write("minutes") == 7);
+        }
+        Chooser chooser;
+        frm合同付款处理 *w = f.open();
+        const QDir folder(frm合同付款处理::pictureFolder());
+        for (const QString &name : {QStringLiteral("现场.Jpg"), QStringLiteral("现场图标.Jpg")})
+            QVERIFY(QFile::link(toAFile ? minutes : outside.filePath(name), folder.filePath(name)));
+        chooser.answers = {chosen};
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QCOMPARE(w->MSFlexGrid4->Rows(), 2);
+        const QString copy = QDir::fromNativeSeparators(w->MSFlexGrid4->TextMatrix(1, 2));
+        QCOMPARE(copy, folder.filePath(toAFile ? QStringLiteral("现场_2.Jpg") : QStringLiteral("现场.Jpg")));
+        QVERIFY(QFileInfo(copy).isFile() && !QFileInfo(copy).isSymLink());
+        QCOMPARE(imageSize(copy), QSize(60, 40));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("会议纪要.txt")});
+        QFile other(minutes);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("minutes"));
+    }
+
     // Pictures and documents in the panel: unique copies, refusals with a message, opening, and the
     // copies removed with the window or once the claim is stored.
     void attachments()

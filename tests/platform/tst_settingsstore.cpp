@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -519,6 +520,52 @@ private slots:
         }
         QVERIFY(SettingsStore::setValue(QStringLiteral("Printer"), QStringLiteral("Name"), QStringLiteral("前台")));
         QCOMPARE(SettingsStore::value(QStringLiteral("Printer"), QStringLiteral("Name")), QStringLiteral("前台"));
+    }
+
+    // The store's lock beside the settings file is its own, made anew by each store: a link at its
+    // name (to a file another program just wrote, or to no file) is never written or read through,
+    // nor waited for as another store's lock: taken away, the link alone, and the setting stored at
+    // once; what it leads to stays byte for byte, and nothing is made where it leads. A folder there
+    // is told by what it is, the setting not stored.
+    void whatStandsAtTheLocksNameIsNotTakenForALock_data()
+    {
+        QTest::addColumn<QString>("stands");
+        QTest::newRow("a link to another program's file") << "link to a file";
+        QTest::newRow("a link to no file") << "link to nothing";
+        QTest::newRow("a folder") << "folder";
+    }
+    void whatStandsAtTheLocksNameIsNotTakenForALock()
+    {
+        QFETCH(QString, stands);
+        OwnFile file;
+        file.write("[Printer]\r\nName=前台\r\n");
+        QTemporaryDir elsewhere;
+        const QString lock = file.path() + QStringLiteral(".lock"), minutes = elsewhere.filePath(QStringLiteral("会议纪要.txt"));
+        {
+            QFile f(minutes);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("minutes\n") == 8);
+        }
+        if (stands == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(lock));
+        else
+            QVERIFY(QFile::link(stands == QLatin1String("link to a file") ? minutes : elsewhere.filePath(QStringLiteral("新文件")), lock));
+        const platform::FileWritten written = SettingsStore::setValue(QStringLiteral("Printer"), QStringLiteral("Name"), QStringLiteral("财务"));
+        if (stands == QLatin1String("folder")) {
+            QVERIFY(!written.ok());
+            QCOMPARE(written.reason(), QStringLiteral("它的锁文件“%1”的位置上是一个文件夹，不是文件，请把该文件夹移走或改名后再试")
+                                           .arg(QDir::toNativeSeparators(lock)));
+            QCOMPARE(file.bytes(), QByteArray("[Printer]\r\nName=前台\r\n"));
+            QVERIFY(QFileInfo(lock).isDir());
+            return;
+        }
+        QVERIFY2(written.ok(), qPrintable(written.reason()));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Printer"), QStringLiteral("Name")), QStringLiteral("财务"));
+        QVERIFY(!QFileInfo::exists(lock) && !QFileInfo(lock).isSymLink());
+        QFile f(minutes);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("minutes\n"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("会议纪要.txt")});
     }
 };
 REGISTER_TEST(SettingsStoreTest);

@@ -62,6 +62,39 @@ frmLogin *signIn(const QString &user, const QString &password)
 
 bool mainWindowShown() { return MDIForm1::exists() && MDIForm1::instance()->isVisible(); }
 
+// The program's start reading its folders from the environment, `variable` given `value` and the
+// other variables that name them unset; all put back, with the program folder and the settings file
+// used before, when it goes.
+class FoldersFromTheEnvironment {
+public:
+    FoldersFromTheEnvironment(const QByteArray &variable, const QString &value)
+        : m_folderBefore(platform::ProgramFolder::path()), m_settingsBefore(platform::SettingsStore::location())
+    {
+        for (const QByteArray &name : m_names) {
+            m_values << (qEnvironmentVariableIsSet(name.constData()) ? std::optional<QByteArray>(qgetenv(name.constData())) : std::nullopt);
+            qunsetenv(name.constData());
+        }
+        qputenv(variable.constData(), QFile::encodeName(value));
+        platform::ProgramFolder::setPath(QString()); // as the program's start reads it
+        if (variable == "HOME")
+            platform::SettingsStore::useFile(QString());
+    }
+    ~FoldersFromTheEnvironment()
+    {
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            m_values.at(i) ? qputenv(m_names.at(i).constData(), *m_values.at(i)) : qunsetenv(m_names.at(i).constData());
+        platform::ProgramFolder::setPath(m_folderBefore);
+        platform::SettingsStore::useFile(m_settingsBefore);
+    }
+    FoldersFromTheEnvironment(const FoldersFromTheEnvironment &) = delete;
+    FoldersFromTheEnvironment &operator=(const FoldersFromTheEnvironment &) = delete;
+
+private:
+    const QList<QByteArray> m_names{"CONTRACTS_HOME", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    QList<std::optional<QByteArray>> m_values;
+    const QString m_folderBefore, m_settingsBefore;
+};
+
 } // namespace
 
 class LaunchSignInTest : public QObject {
@@ -678,24 +711,7 @@ private slots:
             QVERIFY(settings.write(QStringLiteral("[CompanyName]\r\nName=东湖物业\r\n").toUtf8()) > 0);
         }
 
-        const QString folderBefore = platform::ProgramFolder::path(), settingsBefore = platform::SettingsStore::location();
-        const QList<QByteArray> names{"CONTRACTS_HOME", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-        QList<std::optional<QByteArray>> values;
-        for (const QByteArray &name : names) {
-            values << (qEnvironmentVariableIsSet(name.constData()) ? std::optional<QByteArray>(qgetenv(name.constData())) : std::nullopt);
-            qunsetenv(name.constData());
-        }
-        const auto restore = qScopeGuard([&] {
-            for (qsizetype i = 0; i < names.size(); ++i)
-                values.at(i) ? qputenv(names.at(i).constData(), *values.at(i)) : qunsetenv(names.at(i).constData());
-            platform::ProgramFolder::setPath(folderBefore);
-            platform::SettingsStore::useFile(settingsBefore);
-        });
-        qputenv(variable.toLatin1().constData(), QFile::encodeName(dir.filePath(QStringLiteral("lnk/.."))));
-        platform::ProgramFolder::setPath(QString()); // as the program's start reads it
-        if (home)
-            platform::SettingsStore::useFile(QString());
-
+        const FoldersFromTheEnvironment given(variable.toLatin1(), dir.filePath(QStringLiteral("lnk/..")));
         PromptRecorder rec;
         signIn(QStringLiteral("1002"), QStringLiteral("办公室"));
         QCOMPARE(rec.texts(), QStringList());
@@ -707,15 +723,68 @@ private slots:
                  (QStringList{QStringLiteral("lnk"), QStringLiteral("real")}));
     }
 
+    // The program folder given as a link to a file followed by ".." (CONTRACTS_HOME, or HOME so given):
+    // the system walks no ".." after a file, and neither does the start. The sign-in names the link and
+    // the file, and nothing is made, neither beside the file nor where the path read as text would
+    // lead.
+    void aProgramFolderGoingUpFromAFileIsToldAtTheSignIn_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("CONTRACTS_HOME a link to a file followed by ..") << QStringLiteral("CONTRACTS_HOME");
+        QTest::newRow("HOME a link to a file followed by .., no CONTRACTS_HOME") << QStringLiteral("HOME");
+    }
+    void aProgramFolderGoingUpFromAFileIsToldAtTheSignIn()
+    {
+        QFETCH(QString, variable);
+        ShellFixture f;
+        QTemporaryDir dir;
+        const QString notes = dir.filePath(QStringLiteral("notes.txt")), link = dir.filePath(QStringLiteral("lnk"));
+        QVERIFY(QFile(notes).open(QIODevice::WriteOnly) && QFile::link(notes, link));
+        const FoldersFromTheEnvironment given(variable.toLatin1(), link + QStringLiteral("/.."));
+        const QString file = link + (variable == QLatin1String("HOME") ? QStringLiteral("/../.local/share/Orvane2011/contracts/data/contracts.sqlite")
+                                                                      : QStringLiteral("/../data/contracts.sqlite"));
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("123"));
+        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("错误信息：数据库文件 %1 的路径经过链接（快捷方式）%2，它指向的 %3 是一个文件，不是文件夹，"
+                                                          "路径不能从它再往下或往上（..）走。本程序没有新建数据库，也没有改动任何文件。请改正该链接或路径后再试。")
+                                               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(link), QDir::toNativeSeparators(notes)),
+                                           QStringLiteral("数据库连接失败!")}));
+        QCOMPARE(rec.messages().at(0).title, QStringLiteral("系统提示"));
+        QCOMPARE(f.ends, 1);
+        QVERIFY(!MDIForm1::exists());
+        QVERIFY(!db::DbConnection::isOpen());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("lnk"), QStringLiteral("notes.txt")}));
+    }
+
     // What stands in the database's way at the sign-in is told by what it is, naming it, and nothing is
     // made or changed: a folder at the database's path, a folder under the work file's name with no
-    // database at the path, the work file marked unchangeable.
+    // database at the path, the work file marked unchangeable, or a link (never followed: nothing is
+    // written where it leads); beside the office's database, a folder or a link at its journal's name,
+    // and the database marked read-only, whose every save would be refused after the sign-in.
     void whatStandsInTheDatabasesWayIsToldAtTheSignIn_data()
     {
         QTest::addColumn<QString>("stands");
-        QTest::addColumn<QString>("told"); // {file}: the database's path, {work}: the work file beside it
+        QTest::addColumn<QString>("told"); // {file}: the database's path, {work}: the work file beside it, {to}: where a link leads
         const QString workNotMade = QStringLiteral("数据库文件 {file} 没有建立成功（新数据库先在它旁边的工作文件 {work} 中建立）：");
         const QString nothingDone = QStringLiteral("本程序没有新建数据库，也没有改动任何文件。");
+        QTest::newRow("the work file a link to another program's file")
+            << QStringLiteral("work link")
+            << workNotMade + QStringLiteral("该工作文件是一个链接（快捷方式），指向 {to}，本程序只在数据文件夹中自己的工作文件里建立数据库，不经过链接写到别处的文件。")
+                   + nothingDone + QStringLiteral("请把该链接移走（只移走链接本身）后再试。");
+        QTest::newRow("a folder at the journal's name beside the database")
+            << QStringLiteral("journal folder")
+            << QStringLiteral("数据库文件 {file} 旁边的日志文件 {file}-journal 的位置上是一个文件夹，不是文件，而数据库写入时要在该处记下日志，本程序这次没有使用该数据库。")
+                   + nothingDone + QStringLiteral("请把该文件夹移走或改名后再试。");
+        QTest::newRow("the journal's name beside the database a link to no file")
+            << QStringLiteral("journal link")
+            << QStringLiteral("数据库文件 {file} 旁边的日志文件 {file}-journal 是一个链接（快捷方式），指向 {to}，而数据库写入时要在该处记下日志，"
+                              "只用它旁边自己的文件，不经过链接读写别处的文件，本程序这次没有使用该数据库。")
+                   + nothingDone + QStringLiteral("请把该链接移走（只移走链接本身）后再试。");
+        QTest::newRow("the database marked read-only")
+            << QStringLiteral("read-only")
+            << QStringLiteral("数据库文件 {file} 不能写入：该文件被设为只读，或本工作站没有写入它的权限，在其中的每一次保存都会被拒绝，本程序这次没有使用它。")
+                   + nothingDone + QStringLiteral("请去掉该文件的只读属性，或由文件的所有者或管理员给予写入的权限后再试。");
         QTest::newRow("a folder at the path")
             << QStringLiteral("folder")
             << QStringLiteral("数据库文件 {file} 的位置上是一个文件夹，不是文件。") + nothingDone + QStringLiteral("请把该文件夹移走或改名后再试。");
@@ -735,27 +804,49 @@ private slots:
         ShellFixture f;
         const QString file = db::DbConnection::defaultEmbeddedFile();
         const QString data = QFileInfo(file).absolutePath(), work = data + QStringLiteral("/.~contracts.sqlite.new");
+        const QString minutes = QDir(platform::ProgramFolder::path()).filePath(QStringLiteral("会议纪要.txt"));
+        const QString nowhere = QDir(platform::ProgramFolder::path()).filePath(QStringLiteral("mnt/日志"));
+        if (stands.startsWith(QLatin1String("journal")) || stands == QLatin1String("read-only")) {
+            db::DbConnection::openEmbedded(file, true); // the office's database
+            db::DbConnection::close();
+        }
         std::optional<testing_support::UnchangeableFile> unchangeable;
         if (stands == QLatin1String("work unchangeable")) {
             QVERIFY(QFile(work).open(QIODevice::WriteOnly));
             unchangeable.emplace(work);
             if (!unchangeable->held())
                 QSKIP(qPrintable(unchangeable->why()));
+        } else if (stands == QLatin1String("work link")) {
+            QFile f(minutes);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("minutes") == 7);
+            QVERIFY(QDir().mkpath(data) && QFile::link(minutes, work));
+        } else if (stands == QLatin1String("journal link")) {
+            QVERIFY(QFile::link(nowhere, file + QStringLiteral("-journal")));
+        } else if (stands == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         } else {
-            QVERIFY(QDir().mkpath(stands == QLatin1String("folder") ? file : work));
+            QVERIFY(QDir().mkpath(stands == QLatin1String("folder") ? file : stands == QLatin1String("journal folder") ? file + QStringLiteral("-journal") : work));
         }
         const auto entries = [&data] {
             return QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         };
         const QStringList before = entries();
-        told.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(file)).replace(QStringLiteral("{work}"), QDir::toNativeSeparators(work));
+        told.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(file))
+            .replace(QStringLiteral("{work}"), QDir::toNativeSeparators(work))
+            .replace(QStringLiteral("{to}"), QDir::toNativeSeparators(stands == QLatin1String("work link") ? minutes : nowhere));
         PromptRecorder rec;
         signIn(QStringLiteral("1002"), QStringLiteral("123"));
         QCOMPARE(rec.texts(), (QStringList{QStringLiteral("错误信息：") + told, QStringLiteral("数据库连接失败!")}));
         QCOMPARE(rec.messages().at(0).title, QStringLiteral("系统提示"));
         QCOMPARE(f.ends, 1);
+        QVERIFY(!MDIForm1::exists());
         QVERIFY(!db::DbConnection::isOpen());
         QCOMPARE(entries(), before);
+        if (stands == QLatin1String("work link")) {
+            QFile f(minutes);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("minutes"));
+        }
     }
 
     // The program's own database as a workstation that stopped in the middle of a write leaves it

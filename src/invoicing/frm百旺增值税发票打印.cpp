@@ -558,7 +558,7 @@ bool frm百旺增值税发票打印::recordIssue(ledger::Refusal *refusal)
 }
 
 // What the opener asked for must be issuable before anything goes to the key: a negative invoice
-// names the invoice it reverses ("code|number"), the totals are numbers.
+// names the invoice it reverses ("code|number", each within its column), the totals are numbers.
 bool frm百旺增值税发票打印::requestIssuable()
 {
     if (m_issue == shell::PaperVatIssue::Negative) {
@@ -568,6 +568,12 @@ bool frm百旺增值税发票打印::requestIssuable()
                    + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！"));
             return false;
         }
+        // Stored in the request row once the key has issued the negative invoice.
+        for (const auto &[field, text] : {std::pair{QStringLiteral("原发票代码"), code}, std::pair{QStringLiteral("原发票号码"), number}})
+            if (const QString tooLong = common::lengthRefusal(field, text, RequestTable, field); !tooLong.isEmpty()) {
+                inform(tooLong + QStringLiteral("\n发票没有开具！"));
+                return false;
+            }
     }
     const std::pair<int, QString> totals[] = {{5, QStringLiteral("合计金额")}, {7, QStringLiteral("合计税额")}};
     for (const auto &[column, name] : totals) {

@@ -691,17 +691,30 @@ private slots:
     void negativeInvoice_data()
     {
         QTest::addColumn<QString>("reversed");
-        QTest::addColumn<bool>("issued");
-        QTest::newRow("code and number") << QStringLiteral("1440|00000007") << true;
-        QTest::newRow("no bar") << QStringLiteral("144000000007") << false;
-        QTest::newRow("no number") << QStringLiteral("1440|") << false;
-        QTest::newRow("no code") << QStringLiteral("|00000007") << false;
-        QTest::newRow("empty") << QString() << false;
+        QTest::addColumn<QString>("told"); // empty: issued
+        const auto notTheForm = [](const QString &reversed) {
+            return QStringLiteral("负数发票的原发票代码和号码【") + reversed + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！");
+        };
+        const auto pastItsColumn = [](const QString &field) {
+            return QStringLiteral("【%1】最多20个字符（汉字算一个字符，个别生僻字和表情符号算两个），输入的内容有21个字符，没有写入任何内容，请修改！"
+                                  "\n发票没有开具！")
+                .arg(field);
+        };
+        QTest::newRow("code and number") << QStringLiteral("1440|00000007") << QString();
+        QTest::newRow("no bar") << QStringLiteral("144000000007") << notTheForm(QStringLiteral("144000000007"));
+        QTest::newRow("no number") << QStringLiteral("1440|") << notTheForm(QStringLiteral("1440|"));
+        QTest::newRow("no code") << QStringLiteral("|00000007") << notTheForm(QStringLiteral("|00000007"));
+        QTest::newRow("empty") << QString() << notTheForm(QString());
+        // Stored in the request row once the key has issued the negative invoice: told before.
+        QTest::newRow("code past its column") << QString(21, QLatin1Char('1')) + QStringLiteral("|00000007")
+                                              << pastItsColumn(QStringLiteral("原发票代码"));
+        QTest::newRow("number past its column") << QStringLiteral("1440|") + QString(21, QLatin1Char('7'))
+                                                << pastItsColumn(QStringLiteral("原发票号码"));
     }
     void negativeInvoice()
     {
         QFETCH(QString, reversed);
-        QFETCH(bool, issued);
+        QFETCH(QString, told);
         DeviceFixture f;
         DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
         platform::PromptRecorder prompts;
@@ -715,9 +728,8 @@ private slots:
         prompts.clear();
         prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
         w->issueAndPrint();
-        if (!issued) {
-            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("负数发票的原发票代码和号码【") + reversed
-                                                  + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！")});
+        if (!told.isEmpty()) {
+            QCOMPARE(prompts.texts(), QStringList{told});
             QCOMPARE(buttons(w), (Buttons{false, false, false}));
             QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
             QVERIFY(!f.state().contains(QStringLiteral("issued=")));

@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using platform::Prompt;
 using platform::PromptAnswer;
@@ -95,6 +96,62 @@ grid::FlexGrid *partyGrid(QWidget *parent, const QString &name, const QString &s
     g->setColAlignment(2, 1);
     fitGrid(g);
     return g;
+}
+
+// What the window stores of the key's request once the key has answered: the buyer, in the request
+// row and in the buyer library (row r of the buyer grid in each), and the issuer, as 票据.开票人 at
+// the issue and as 作废人 of the request row and of the bill at the void.
+const QString RequestTable = QStringLiteral("发票请求流水号");
+struct ColumnOf {
+    QString table, column;
+};
+const std::vector<ColumnOf> BuyerColumns[] = {
+    {{RequestTable, QStringLiteral("购方名称")}, {QStringLiteral("发票抬头库"), QStringLiteral("纳税人名称")}},
+    {{RequestTable, QStringLiteral("购方税号")}, {QStringLiteral("发票抬头库"), QStringLiteral("纳税人识别号")}},
+    {{RequestTable, QStringLiteral("购方地址电话")}, {QStringLiteral("发票抬头库"), QStringLiteral("地址电话")}},
+    {{RequestTable, QStringLiteral("购方银行账号")}, {QStringLiteral("发票抬头库"), QStringLiteral("银行账号")}},
+};
+const std::vector<ColumnOf> IssuerColumns = {
+    {QStringLiteral("票据"), QStringLiteral("开票人")}, {RequestTable, QStringLiteral("作废人")}, {QStringLiteral("票据"), QStringLiteral("作废人")}};
+
+// What every one of the columns holds: the narrowest's length (0: none bounds the text).
+int narrowest(const std::vector<ColumnOf> &columns)
+{
+    int length = 0;
+    for (const ColumnOf &c : columns)
+        if (const int l = common::columnLength(c.table, c.column); l > 0 && (length == 0 || l < length))
+            length = l;
+    return length;
+}
+
+const char *const ColumnLength = "columnLength";
+
+// Bounds a box by what its columns hold. A text the window puts in that is longer (showWhole: a
+// name of 开票人配置.ini, a buyer as the opener handed it) is shown whole, the bound widened while it
+// stands, and told when it would be stored (tooLongToStore); an edit that brings the text within
+// the columns bounds the box by them again.
+void boundShowingWhole(QLineEdit *box, int length)
+{
+    const bool watched = box->property(ColumnLength).isValid();
+    box->setProperty(ColumnLength, length);
+    common::boundLength(box, length);
+    if (watched)
+        return;
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        const int bound = box->property(ColumnLength).toInt();
+        if (bound > 0 && box->maxLength() > bound && text.size() <= bound) {
+            const int cursor = box->cursorPosition();
+            common::boundLength(box, bound);
+            box->setCursorPosition(cursor);
+        }
+    });
+}
+
+void showWhole(QLineEdit *box, const QString &text)
+{
+    if (const int length = box->property(ColumnLength).toInt(); length > 0)
+        common::boundLength(box, std::max<int>(length, int(text.size())));
+    box->setText(text);
 }
 
 // The activation's value put into a box or cell unless the person typed there since the last fill.
@@ -272,6 +329,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     }
     for (int i : {4, 5, 6, 7})
         m_text1[i]->setReadOnly(false);
+    boundShowingWhole(m_text1[6], narrowest(IssuerColumns));
     setInvoiceButtons(false, false, false);
     for (int i : {4, 5, 6})
         m_peopleFilled.emplace_back(std::vector<QWidget *>{m_text1[i]});
@@ -394,8 +452,9 @@ void frm百旺增值税发票打印::activate()
     const QString people[] = {s.DefaultPayee, s.DefaultReviewer, s.DefaultIssuer};
     for (int i = 0; i < 3; ++i)
         fillUntyped(m_peopleFilled[size_t(i)], [&] {
-            if (!people[i].isEmpty())
-                m_text1[4 + i]->setText(people[i]);
+            if (people[i].isEmpty())
+                return;
+            showWhole(m_text1[4 + i], people[i]);
         });
     if (!server) {
         setInvoiceButtons(false, false, false);
@@ -499,7 +558,7 @@ bool frm百旺增值税发票打印::recordIssue(ledger::Refusal *refusal)
 }
 
 // What the opener asked for must be issuable before anything goes to the key: a negative invoice
-// names the invoice it reverses ("code|number"), the totals are numbers.
+// names the invoice it reverses ("code|number", each within its column), the totals are numbers.
 bool frm百旺增值税发票打印::requestIssuable()
 {
     if (m_issue == shell::PaperVatIssue::Negative) {
@@ -509,6 +568,12 @@ bool frm百旺增值税发票打印::requestIssuable()
                    + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！"));
             return false;
         }
+        // Stored in the request row once the key has issued the negative invoice.
+        for (const auto &[field, text] : {std::pair{QStringLiteral("原发票代码"), code}, std::pair{QStringLiteral("原发票号码"), number}})
+            if (const QString tooLong = common::lengthRefusal(field, text, RequestTable, field); !tooLong.isEmpty()) {
+                inform(tooLong + QStringLiteral("\n发票没有开具！"));
+                return false;
+            }
     }
     const std::pair<int, QString> totals[] = {{5, QStringLiteral("合计金额")}, {7, QStringLiteral("合计税额")}};
     for (const auto &[column, name] : totals) {
@@ -542,6 +607,10 @@ void frm百旺增值税发票打印::issueAndPrint()
                                                  QStringLiteral("不能发送给税控钥匙，发票没有开具！"));
     if (!lacking.isEmpty()) {
         inform(lacking);
+        return;
+    }
+    if (const QString tooLong = tooLongToStore(true); !tooLong.isEmpty()) {
+        inform(tooLong);
         return;
     }
     if (!requestIssuable()) {
@@ -692,6 +761,10 @@ void frm百旺增值税发票打印::voidInvoice()
                                                  QStringLiteral("不能发送给税控钥匙，发票没有作废！"));
     if (!lacking.isEmpty()) {
         inform(lacking);
+        return;
+    }
+    if (const QString tooLong = tooLongToStore(false); !tooLong.isEmpty()) {
+        inform(tooLong);
         return;
     }
     const QString type = deviceTypeCode(m_text1[0]->text());
@@ -858,21 +931,43 @@ void frm百旺增值税发票打印::closeMarginPanel()
     m_picture3->hide();
 }
 
+QString frm百旺增值税发票打印::tooLongToStore(bool issue) const
+{
+    static const QString parts[] = {QStringLiteral("名称"), QStringLiteral("纳税人识别号"), QStringLiteral("地址及电话"),
+                                    QStringLiteral("开户行及账号")};
+    struct Stored {
+        QString field, text;
+        int length;
+    };
+    std::vector<Stored> texts;
+    if (issue)
+        for (int r = 0; r < 4; ++r)
+            texts.push_back({QStringLiteral("购买方") + parts[r], m_grid1->TextMatrix(r, 2), narrowest(BuyerColumns[r])});
+    texts.push_back({QStringLiteral("开票人"), m_text1[6]->text(), narrowest(IssuerColumns)});
+    const QString consequence = issue ? QStringLiteral("\n发票没有开具！") : QStringLiteral("\n发票没有作废！");
+    for (const Stored &t : texts)
+        if (const QString tooLong = common::lengthRefusal(t.field, t.text, t.length); !tooLong.isEmpty()) {
+            const bool fromSettings = t.field == QStringLiteral("开票人") && !m_peopleFilled[2].typed()
+                                      && t.text == m_device.s.DefaultIssuer;
+            return tooLong + (fromSettings ? QStringLiteral("\n（【开票人】中是开票人配置.ini设置的默认开票人）") : QString())
+                   + consequence;
+        }
+    return {};
+}
+
 void frm百旺增值税发票打印::placeEditor(QLineEdit *editor, grid::FlexGrid *g, int row, int col)
 {
     const QRect cell = g->cellRect(row, col);
     const QPoint topLeft = g->viewport()->mapTo(m_picture1, cell.topLeft());
     editor->setGeometry(QRect(topLeft, cell.size()));
-    // The buyer's rows are stored with the invoice request: each takes what its column holds.
-    if (editor == m_text5) {
-        static const QStringList buyerColumns{QStringLiteral("购方名称"), QStringLiteral("购方税号"),
-                                              QStringLiteral("购方地址电话"), QStringLiteral("购方银行账号")};
-        common::boundByColumn(editor, QStringLiteral("发票请求流水号"), buyerColumns.value(row));
-    }
+    // The buyer's rows are stored with the invoice request and in the buyer library: each takes
+    // what its columns hold.
+    if (editor == m_text5 && row >= 0 && row < 4)
+        boundShowingWhole(editor, narrowest(BuyerColumns[row]));
     // The editor belongs to the cell it is laid over: Enter writes there.
     editor->setProperty("row", row);
     editor->setProperty("col", col);
-    editor->setText(g->TextMatrix(row, col));
+    showWhole(editor, g->TextMatrix(row, col));
     editor->show();
     editor->raise();
     editor->setFocus();

@@ -84,6 +84,10 @@ private:
     void finish(const QString &outcome);
     // Nothing typed into the margin panel and not saved, or the user gives it up.
     bool marginsMayGo();
+    // The refusal for the first text the key's request carries that its column here cannot hold
+    // (the buyer's at the issue, the issuer's at both): told before the key is asked, for the
+    // window stores it only once the key has issued or voided. Empty when every one fits.
+    QString tooLongToStore(bool issue) const;
     void placeEditor(QLineEdit *editor, grid::FlexGrid *grid, int row, int col);
     // An editor shown over its cell writes its text there, as Enter does; false when it shows none.
     bool writeEditorText(QLineEdit *editor, grid::FlexGrid *grid);

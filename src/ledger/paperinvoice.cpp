@@ -1,5 +1,6 @@
 #include "ledger/paperinvoice.h"
 
+#include "common/boxbounds.h"
 #include "common/nextnumber.h"
 #include "common/receiptbooks.h"
 #include "db/connection.h"
@@ -88,6 +89,10 @@ Result<PaperInvoiceTotals> paperInvoiceTotals(const std::vector<PaperInvoiceLine
             if (!shown || paperAmountText(*shown) != paperAmountText(*totals[i].second))
                 throw Refused(QStringLiteral("%1【%2】与开票明细的合计【%3】不符，不能开具发票！")
                                   .arg(names[i], text, paperAmountText(*totals[i].second)));
+            // Stored in a money column of the request row once the key has issued the invoice.
+            if (const QString past = common::placesRefusal(names[i], totals[i].second->toString(), common::moneyPlaces());
+                !past.isEmpty())
+                throw Refused(past + QStringLiteral("\n不能开具发票！"));
         }
         return sum;
     });

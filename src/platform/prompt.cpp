@@ -1,13 +1,17 @@
 #include "platform/prompt.h"
 #include "platform/focushandover.h"
+#include "platform/screenfit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <memory>
 
 namespace platform {
@@ -35,6 +39,62 @@ QMessageBox::StandardButton standardButton(PromptAnswer answer)
     }
     return QMessageBox::Ok;
 }
+
+// A message box that keeps within the screen's working area. Qt fixes a box's size to its words as
+// it shows, however many lines they take; a box whose words would run past the working area shows
+// them on a page that scrolls (the box's own label, as wide as Qt laid it out, a line that did not
+// wrap keeping its width beside the scroll bar), as high as leaves the box within the working area,
+// its buttons below the page in reach. The page comes last in the focus order: the box starts on
+// its button as ever, and Tab reaches the page, whose keys scroll it. A box that fits is left as Qt
+// lays it out.
+class ScreenBoundMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // On its page the box keeps the size given below: Qt's sizing to the words would undo it.
+        if (m_page && event->type() == QEvent::LayoutRequest)
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // fixed to its words, placed over its window
+        if (m_page || event->spontaneous())
+            return;
+        const int excess = height() - largestClientSize(this).height();
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        const int at = grid && label ? grid->indexOf(label) : -1;
+        if (excess <= 0 || at < 0)
+            return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        const QSize words = label->size();
+        grid->removeWidget(label);
+        m_page = new QScrollArea(this);
+        m_page->setObjectName(QStringLiteral("qt_msgbox_label_scroll"));
+        m_page->setFrameShape(QFrame::NoFrame);
+        m_page->setWidgetResizable(true);
+        m_page->setWidget(label);
+        const int widen = label->wordWrap() ? 0 : m_page->verticalScrollBar()->sizeHint().width();
+        const int pageHeight = std::max(words.height() - excess, 3 * fontMetrics().height());
+        m_page->setMinimumSize(words.width() + widen, pageHeight);
+        grid->addWidget(m_page, row, column, rows, columns);
+        m_page->show(); // (a widget added to a shown window would show only once the events are processed)
+        // Before the box is on the screen; a box over a window is centred over it again by this
+        // size (fitEveryWindowToScreen), one of its own here.
+        setFixedSize(width() + widen, height() - words.height() + pageHeight);
+        if (!parentWidget())
+            adjustPosition(nullptr);
+    }
+
+private:
+    QScrollArea *m_page = nullptr;
+};
 
 class MessageBoxBackend : public PromptBackend {
 public:
@@ -128,7 +188,7 @@ PromptIcon Prompt::shownIcon(const PromptMessage &m)
 
 QMessageBox *Prompt::messageBox(const PromptMessage &m, QWidget *parent)
 {
-    auto *box = new QMessageBox(parent);
+    auto *box = new ScreenBoundMessageBox(parent);
     box->setWindowTitle(m.title);
     box->setTextFormat(Qt::PlainText); // a name or a reason quoted shows as written, never as markup
     box->setText(m.text);

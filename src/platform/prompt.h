@@ -52,8 +52,9 @@ public:
     // error for an error report (错误号, 错误代码, 错误描述), otherwise information.
     static PromptIcon shownIcon(const PromptMessage &message);
     // The message box that shows the message (its text as plain text, buttons in Chinese, shownIcon's
-    // icon, the default button the message names), at least as wide as titleBarWidth of its title;
-    // the caller owns it.
+    // icon, the default button the message names), at least as wide as titleBarWidth of its title,
+    // and, as it shows, within the screen's working area: a text too long for it scrolls on a page
+    // above the buttons. The caller owns it.
     static QMessageBox *messageBox(const PromptMessage &message, QWidget *parent = nullptr);
     // The width a window needs for the whole title in its title bar, with the icon and the close
     // button beside it.

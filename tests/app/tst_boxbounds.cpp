@@ -92,6 +92,7 @@ class BoxBoundsTest : public QObject {
             {QStringLiteral("performance plan"), [] { return new frm合同履行计划; }},
             {QStringLiteral("account conversion"), [] { return new frm会计科目转换; }},
             {QStringLiteral("VAT invoice print"), [] { return new receipt_books::frm增值税发票打印; }},
+            {QStringLiteral("paper VAT invoice"), [] { return new invoicing::frm百旺增值税发票打印; }},
             {QStringLiteral("invoice items"), [] { return new invoicing::frm开票项目设置New; }},
             {QStringLiteral("print file export"), [] { return new receipt_books::frm打印文件导出; }},
         };
@@ -174,6 +175,7 @@ private slots:
             {"account conversion", "Text2", "票据科目转换", "发票科目名称"},
             {"account conversion", "Text4", "票据科目转换", "备注"},
             {"VAT invoice print", "Text1", "票据", "票据编号"},
+            {"paper VAT invoice", "Text1_6", "票据", "开票人"},
             {"invoice items", "Text5_1", "设置管理处", "起始编号"},
             {"print file export", "Text2", "票据", "实际票据编号"},
             {"print file export", "Text17_1", "票据", "实际票据编号"},

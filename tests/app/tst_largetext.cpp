@@ -21,30 +21,7 @@
 #include <QTest>
 
 using app_test::settle;
-
-namespace {
-
-// Why the user does not see all of the control (cut off by a widget that holds it, or off the
-// screen's working area), or an empty text.
-QString whyNotSeen(const QWidget *control)
-{
-    if (!control->isVisible())
-        return control->objectName() + QStringLiteral(" is hidden");
-    QRect r(QPoint(0, 0), control->size());
-    const QWidget *c = control;
-    while (!c->isWindow()) {
-        r.translate(c->pos());
-        c = c->parentWidget();
-        if (!c->rect().contains(r))
-            return QStringLiteral("%1 is cut off by %2").arg(control->objectName(), c->objectName());
-    }
-    const QRect onScreen = r.translated(c->geometry().topLeft());
-    if (!platform::workingArea(c).contains(onScreen))
-        return control->objectName() + QStringLiteral(" is off the screen");
-    return {};
-}
-
-} // namespace
+using testing_support::whyNotSeen;
 
 class LargeTextPanelsTest : public QObject {
     Q_OBJECT

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace invoicing;
@@ -690,17 +691,30 @@ private slots:
     void negativeInvoice_data()
     {
         QTest::addColumn<QString>("reversed");
-        QTest::addColumn<bool>("issued");
-        QTest::newRow("code and number") << QStringLiteral("1440|00000007") << true;
-        QTest::newRow("no bar") << QStringLiteral("144000000007") << false;
-        QTest::newRow("no number") << QStringLiteral("1440|") << false;
-        QTest::newRow("no code") << QStringLiteral("|00000007") << false;
-        QTest::newRow("empty") << QString() << false;
+        QTest::addColumn<QString>("told"); // empty: issued
+        const auto notTheForm = [](const QString &reversed) {
+            return QStringLiteral("负数发票的原发票代码和号码【") + reversed + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！");
+        };
+        const auto pastItsColumn = [](const QString &field) {
+            return QStringLiteral("【%1】最多20个字符（汉字算一个字符，个别生僻字和表情符号算两个），输入的内容有21个字符，没有写入任何内容，请修改！"
+                                  "\n发票没有开具！")
+                .arg(field);
+        };
+        QTest::newRow("code and number") << QStringLiteral("1440|00000007") << QString();
+        QTest::newRow("no bar") << QStringLiteral("144000000007") << notTheForm(QStringLiteral("144000000007"));
+        QTest::newRow("no number") << QStringLiteral("1440|") << notTheForm(QStringLiteral("1440|"));
+        QTest::newRow("no code") << QStringLiteral("|00000007") << notTheForm(QStringLiteral("|00000007"));
+        QTest::newRow("empty") << QString() << notTheForm(QString());
+        // Stored in the request row once the key has issued the negative invoice: told before.
+        QTest::newRow("code past its column") << QString(21, QLatin1Char('1')) + QStringLiteral("|00000007")
+                                              << pastItsColumn(QStringLiteral("原发票代码"));
+        QTest::newRow("number past its column") << QStringLiteral("1440|") + QString(21, QLatin1Char('7'))
+                                                << pastItsColumn(QStringLiteral("原发票号码"));
     }
     void negativeInvoice()
     {
         QFETCH(QString, reversed);
-        QFETCH(bool, issued);
+        QFETCH(QString, told);
         DeviceFixture f;
         DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
         platform::PromptRecorder prompts;
@@ -714,9 +728,8 @@ private slots:
         prompts.clear();
         prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
         w->issueAndPrint();
-        if (!issued) {
-            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("负数发票的原发票代码和号码【") + reversed
-                                                  + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！")});
+        if (!told.isEmpty()) {
+            QCOMPARE(prompts.texts(), QStringList{told});
             QCOMPARE(buttons(w), (Buttons{false, false, false}));
             QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
             QVERIFY(!f.state().contains(QStringLiteral("issued=")));
@@ -774,6 +787,106 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
         QVERIFY(!f.state().contains(QStringLiteral("issued=")));
         delete w;
+    }
+
+    // What the window stores once the key has answered is told before the key is asked when its
+    // column cannot hold it: 开票人 as 开票人配置.ini names it (50 characters in 票据.开票人 and as
+    // 作废人), a buyer as the opener hands it (the request row's and the buyer library's columns),
+    // totals past a money column. Nothing goes to the key, no request serial is taken and the blank
+    // stays blank; 发票打印 stays on for a text the window can correct (not for the opener's totals).
+    void textsPastTheirColumns_data()
+    {
+        QTest::addColumn<QString>("issuer"); // 开票人配置.ini's 开票人
+        QTest::addColumn<int>("buyerRow");   // a buyer cell one character past its column (-1: none)
+        QTest::addColumn<int>("lines");      // lines of 999999999999999 (0: the request's own)
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("printStaysOn");
+        const QString bound = QStringLiteral("最多%1个字符（汉字算一个字符，个别生僻字和表情符号算两个），输入的内容有%2个字符，没有写入任何内容，请修改！");
+        QTest::newRow("开票人 of the settings") << QString(51, QChar(0x5f20)) << -1 << 0
+                                               << QStringLiteral("【开票人】") + bound.arg(50).arg(51)
+                                                      + QStringLiteral("\n（【开票人】中是开票人配置.ini设置的默认开票人）\n发票没有开具！")
+                                               << true;
+        QTest::newRow("buyer's name") << QStringLiteral("张三") << 0 << 0
+                                      << QStringLiteral("【购买方名称】") + bound.arg(200).arg(201) + QStringLiteral("\n发票没有开具！") << true;
+        QTest::newRow("buyer's tax id") << QStringLiteral("张三") << 1 << 0
+                                        << QStringLiteral("【购买方纳税人识别号】") + bound.arg(30).arg(31) + QStringLiteral("\n发票没有开具！")
+                                        << true;
+        QTest::newRow("totals of five lines") << QStringLiteral("张三") << -1 << 5
+                                              << QStringLiteral("【合计金额】最多15位整数、4位小数，没有写入任何内容，请修改！\n不能开具发票！")
+                                              << false;
+    }
+    void textsPastTheirColumns()
+    {
+        QFETCH(QString, issuer);
+        QFETCH(int, buyerRow);
+        QFETCH(int, lines);
+        QFETCH(QString, told);
+        QFETCH(bool, printStaysOn);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        const QString ini = platform::ProgramFolder::file(QStringLiteral("开票人配置.ini"));
+        QVERIFY(platform::writeGbkLines(ini, {QStringLiteral("[开票人]"), QStringLiteral("开票人=") + issuer}));
+        const auto removeIni = qScopeGuard([&] { QFile::remove(ini); });
+        shell::PaperVatInvoiceRequest r = request();
+        const int lengths[] = {200, 30, 200, 200};
+        if (buyerRow >= 0)
+            r.buyer[buyerRow] = QString(lengths[buyerRow] + 1, QLatin1Char('9'));
+        if (lines > 0) {
+            r.lines = QList<QStringList>(lines, {QStringLiteral("物业费"), {}, QStringLiteral("年"), QStringLiteral("1"),
+                                                 QStringLiteral("999999999999999"), QStringLiteral("999999999999999"),
+                                                 QStringLiteral("0%"), QStringLiteral("0"), QStringLiteral("304")});
+            r.totalAmount = QStringLiteral("4999999999999995");
+            r.totalTax = QStringLiteral("0");
+        }
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(r);
+        QCOMPARE(w->Text1(6)->text(), issuer); // shown whole, never cut
+        if (buyerRow >= 0) {
+            // The cell's editor shows it whole too, and Enter gives it back as it stands.
+            testing_support::clickCell(w->buyerGrid(), buyerRow, 2);
+            auto *editor = w->findChild<QLineEdit *>(QStringLiteral("Text5"));
+            QCOMPARE(editor->text(), r.buyer[buyerRow]);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(w->buyerGrid()->TextMatrix(buyerRow, 2), r.buyer[buyerRow]);
+        }
+        prompts.clear();
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{told});
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000101'")).isNull());
+        QCOMPARE(buttons(w), (Buttons{printStaysOn, false, false}));
+        delete w;
+    }
+
+    // 开票人 longer than its columns, as 开票人配置.ini names it, is shown whole; the keys that bring
+    // it within the columns bound the box again (a character more is not taken), and 发票打印 then
+    // issues under the name as it stands.
+    void issuerOfTheSettingsMadeToFit()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        const QString ini = platform::ProgramFolder::file(QStringLiteral("开票人配置.ini"));
+        QVERIFY(platform::writeGbkLines(ini, {QStringLiteral("[开票人]"), QStringLiteral("开票人=") + QString(60, QChar(0x5f20))}));
+        const auto removeIni = qScopeGuard([&] { QFile::remove(ini); });
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QLineEdit *issuer = w->Text1(6);
+        QCOMPARE(issuer->text(), QString(60, QChar(0x5f20)));
+        QTest::mouseClick(issuer, Qt::LeftButton);
+        QTest::keyClick(issuer, Qt::Key_Home);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(issuer, Qt::Key_Delete);
+        QCOMPARE(issuer->text(), QString(50, QChar(0x5f20)));
+        QCOMPARE(issuer->cursorPosition(), 0); // the keys edit where the cursor stands
+        testing_support::typeInto(issuer, QStringLiteral("李"));
+        QCOMPARE(issuer->text(), QString(50, QChar(0x5f20)));
+        prompts.clear();
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QTRY_VERIFY2(w.isNull(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(f.state().contains(QStringLiteral("issued=144031900111:00000101")));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票人 FROM 票据 WHERE 票据编号 = '00000101'")).toString(), QString(50, QChar(0x5f20)));
     }
 
     // A character GBK lacks, typed into the buyer grid or the remark or handed over in a line, is

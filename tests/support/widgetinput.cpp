@@ -1,6 +1,7 @@
 #include "support/widgetinput.h"
 
 #include "grid/flexgrid.h"
+#include "platform/screenfit.h"
 #include "support/waits.h"
 
 #include <QApplication>
@@ -113,6 +114,24 @@ QList<int> rowsShownChosen(grid::FlexGrid *grid)
             rows << r;
     }
     return rows;
+}
+
+QString whyNotSeen(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return widget->objectName() + QStringLiteral(" is hidden");
+    QRect r(QPoint(0, 0), widget->size());
+    const QWidget *c = widget;
+    while (!c->isWindow()) {
+        r.translate(c->pos());
+        c = c->parentWidget();
+        if (!c->rect().contains(r))
+            return QStringLiteral("%1 is cut off by %2").arg(widget->objectName(), c->objectName());
+    }
+    const QRect onScreen = r.translated(c->geometry().topLeft());
+    if (!platform::workingArea(c).contains(onScreen))
+        return widget->objectName() + QStringLiteral(" is off the screen");
+    return {};
 }
 
 bool showsRichText(const QLabel *label)

@@ -114,6 +114,10 @@ bool clickItem(QTreeWidget *tree, QTreeWidgetItem *item);
 // shown or does not hold the item, or a menu did not open.
 bool chooseMenuItem(QMenuBar *bar, QAction *item);
 
+// Why the user does not see all of the widget (cut off by a widget that holds it, or off the
+// screen's working area), or hidden; empty when he sees it whole.
+QString whyNotSeen(const QWidget *widget);
+
 // Grabs the widget's window (which proves that it paints) and, when the environment names a
 // folder (CONTRACTS_SCREENSHOTS), saves the picture there as <name>.png. False when either fails.
 bool saveScreenshot(QWidget *widget, const QString &name);

@@ -190,16 +190,14 @@ frm合同生效处理::frm合同生效处理()
                                           .keepsTab = true});
     // A click takes the department the tree shows chosen (none after a click that took the choice
     // away); a department the keys choose is clicked as well.
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
-    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { return TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
-    // Enter on a department does what a double click does: takes it and lists its contracts. A
-    // department merely framed (the tree given the focus with none chosen) is none.
+    // Enter on a department does what a double click does: takes it (where nothing did yet) and
+    // lists the contracts. A department refused, or merely framed (the tree given the focus with
+    // none chosen), is none: the tree stays open.
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command12); },
                                            .choose = [this] {
-                                               QTreeWidgetItem *node = platform::chosenItem(TreeView1);
-                                               TreeView1_NodeClick(node);
-                                               if (node && Text1Tag == common::departmentCodeOf(node))
+                                               if (TreeView1->enterChoice())
                                                    LoadContractList();
                                            },
                                            .dropsFrom = {Text1, Command12},
@@ -561,17 +559,17 @@ void frm合同生效处理::Check1_Click()
     Command1_Click();
 }
 
-void frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
+bool frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
 {
     if (!node || rightsMode() == RightsMode::Undecided)
-        return;
+        return false;
     const QString code = common::departmentCodeOf(node);
     if (rightsMode() == RightsMode::Handler) {
         if (!HandlerRights.covers(code)) {
             Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
             emptyGrid();
             disableListButtons();
-            return;
+            return false;
         }
         for (QPushButton *b : {Command6, Command7, Command8, Command9, Command10})
             b->setEnabled(true);
@@ -579,4 +577,5 @@ void frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
     }
     Text1->setText(node->text(0));
     Text1Tag = code;
+    return true;
 }

@@ -359,18 +359,18 @@ void frm合同管理::buildDepartmentPanel()
     layout->addLayout(buttons);
     Picture6->resize(300, 360);
 
-    // A click, or Enter, takes the department the tree shows chosen: none while one is merely framed
-    // (the tree given the focus with none chosen frames its first), or a click took the choice away.
-    // A department the keys choose is clicked as well, its rights check with it.
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
-    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // A click, or the keys, take the department the tree shows chosen, its rights check with it:
+    // none while one is merely framed (the tree given the focus with none chosen frames its first),
+    // or a click took the choice away. Enter takes it only where nothing did yet (a department
+    // refused is told once).
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { return TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
     // Shown (by its button or by Alt+Down in the department box), the tree takes the focus; Enter
     // takes the department shown chosen as a click does; Tab stays in the panel.
     platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command12); },
-                                          .choose = [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); },
+                                          .choose = [this] { TreeView1->enterChoice(); },
                                           .keepsTab = true,
                                           .dropsFrom = {Text1, Command12},
                                           .open = [this] {
@@ -556,16 +556,16 @@ void frm合同管理::Command22_Click() { TreeView1_DblClick(); }
 
 void frm合同管理::Command23_Click() { Picture6->hide(); }
 
-void frm合同管理::TreeView1_NodeClick(QTreeWidgetItem *node)
+bool frm合同管理::TreeView1_NodeClick(QTreeWidgetItem *node)
 {
     if (!node || rightsMode() == RightsMode::Undecided)
-        return;
+        return false;
     const QString code = common::departmentCodeOf(node);
     if (rightsMode() == RightsMode::Handler) {
         if (!HandlerRights.covers(code)) {
             Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
             offerNoList(false);
-            return;
+            return false;
         }
         // The row actions keep describing the selected row (their rights are the row's own).
         Command6->setEnabled(true);
@@ -574,6 +574,7 @@ void frm合同管理::TreeView1_NodeClick(QTreeWidgetItem *node)
     Text1->setText(node->text(0));
     Text1Tag = code;
     updateNewButton();
+    return true;
 }
 
 void frm合同管理::TreeView1_DblClick() { LoadFilteredContractList(); }

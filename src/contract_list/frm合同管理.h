@@ -105,7 +105,8 @@ public:
     void MSFlexGrid1_Click();
     void MSFlexGrid1_DblClick();
     void MSFlexGrid1_MouseDown(int button, int shift, double x, double y);
-    void TreeView1_NodeClick(QTreeWidgetItem *node);
+    // True when the department is taken into the box (false: refused, or nothing to take).
+    bool TreeView1_NodeClick(QTreeWidgetItem *node);
     void TreeView1_DblClick();
     void Command12_Click();
     void Command22_Click();

@@ -21,7 +21,6 @@
 #include "platform/windowkeys.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
-#include "shell/plansopener.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -489,20 +488,27 @@ void frm合同生效处理::Command7_Click()
 {
     if (!hasRow())
         return;
-    // The stored contract decides; this list reaches no payment or receipt window itself.
+    // The stored contract decides; this list reaches no payment or receipt window itself. Refused
+    // (the contract not in force, or gone), or in force since and so no longer waiting, the
+    // contract is shown as stored: the worklist is read again.
     try {
         if (const ledger::Result<ledger::PlanKind> money = ledger::moneyToMove(cell(col::合同编号)); !money)
             inform(money.refusal().text);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
+        return;
     }
+    refresh(Reading::Again);
 }
 
 void frm合同生效处理::Command8_Click()
 {
-    if (hasRow())
-        shell::openPerformancePlan({cell(col::合同编号), cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt(),
-                                    cell(col::合同名称), QStringLiteral("浏览"), QStringLiteral("合同履行情况及检查记录")});
+    if (!hasRow())
+        return;
+    if (const QString gone = contract_list::openPerformancePlanOfRow(*MSFlexGrid1); !gone.isEmpty()) {
+        inform(gone);
+        refresh(Reading::Again);
+    }
 }
 
 void frm合同生效处理::Command9_Click()
@@ -520,10 +526,16 @@ void frm合同生效处理::Command9_Click()
     const int row = g.Row();
     const QString number = cell(col::合同编号);
     const int id = cell(contract_list::contractIdCol(g)).toInt();
-    if (frm合同到期处理::openFor(number, id, cell(col::合同名称),
-                                 [&g, row, id] { contract_list::showStoredTermination(g, row, id, false); })) {
+    switch (frm合同到期处理::openFor(number, id, cell(col::合同名称),
+                                     [&g, row, id] { contract_list::showStoredTermination(g, row, id, false); })) {
+    case frm合同到期处理::ListAfter::Stands: return;
+    case frm合同到期处理::ListAfter::Stored:
         Command1Tag = number;
         refresh(Reading::Again);
+        return;
+    case frm合同到期处理::ListAfter::ReadAgain: // told by the dialog (gone, voided or changed elsewhere)
+        refresh(Reading::Again);
+        return;
     }
 }
 

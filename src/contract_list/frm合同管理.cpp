@@ -30,7 +30,6 @@
 #include "shell/childwindows.h"
 #include "shell/paymentsopener.h"
 #include "shell/contractform.h"
-#include "shell/plansopener.h"
 #include "shell/receiptsopener.h"
 #include "shell/signin.h"
 
@@ -949,6 +948,12 @@ void frm合同管理::chooseAfterReading(int chosenId, int topRow, Reading how, 
     rowHandling(withMessages);
 }
 
+void frm合同管理::refusedAsStored(const QString &text)
+{
+    inform(text);
+    refreshShownList(false);
+}
+
 bool frm合同管理::readFailedAfterWrite(const std::exception &e)
 {
     m_readFailed = true;
@@ -1165,7 +1170,7 @@ QString listDeleteRefusal(int contractId, const QString &number)
 {
     const std::optional<ledger::LifeState> life = ledger::readLifeOfRow(contractId);
     if (!life)
-        return QStringLiteral("合同编号为 %1 的合同已不存在！").arg(number);
+        return ledger::contractDeletedText(number);
     if (life->submitted)
         return QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
     if (const QString why = ledger::refusalText(number, *life, ledger::ContractAction::Delete); !why.isEmpty())
@@ -1181,15 +1186,13 @@ void frm合同管理::Command5_Click()
     if (!currentRowOffers(Command5)) {
         if (m_rowUnread)
             return;
-        // Offered for the row as it was shown; as it is stored now (submitted, signed or ended
-        // elsewhere) it is not: the words say why.
+        // Offered for the row as it was shown; as it is stored now (submitted, signed, voided,
+        // ended or deleted elsewhere) it is not: the words say why, and the list shows the
+        // contracts as stored.
         if (g.Rows() > 1 && g.Row() >= 1) {
             const int id = g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt();
             try {
-                inform(listDeleteRefusal(id, g.TextMatrix(g.Row(), contract_list::col::合同编号)));
-                // A contract gone meanwhile leaves the list as stored.
-                if (!ledger::readLifeOfRow(id))
-                    refreshShownList(false);
+                refusedAsStored(listDeleteRefusal(id, g.TextMatrix(g.Row(), contract_list::col::合同编号)));
             } catch (const std::exception &e) {
                 common::ErrorNumberDescriptionMessage(e);
             }
@@ -1266,7 +1269,7 @@ void frm合同管理::Command7_Click()
         return;
     }
     if (!*money) {
-        inform(money->refusal().text);
+        refusedAsStored(money->refusal().text);
         return;
     }
     if (**money == ledger::PlanKind::Payment) {
@@ -1291,11 +1294,10 @@ void frm合同管理::Command7_Click()
 void frm合同管理::Command8_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (g.Rows() > 1 && g.Row() >= 1)
-        shell::openPerformancePlan({g.TextMatrix(g.Row(), contract_list::col::合同编号),
-                                    g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt(),
-                                    g.TextMatrix(g.Row(), contract_list::col::合同名称), QStringLiteral("浏览"),
-                                    QStringLiteral("合同履行情况及检查记录")});
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    if (const QString gone = contract_list::openPerformancePlanOfRow(g); !gone.isEmpty())
+        refusedAsStored(gone);
 }
 
 void frm合同管理::Command9_Click()
@@ -1309,10 +1311,17 @@ void frm合同管理::Command9_Click()
     const QString number = g.TextMatrix(row, contract_list::col::合同编号);
     const int id = g.TextMatrix(row, contract_list::contractIdCol(g)).toInt();
     const bool mainList = m_shown == ShownList::Main;
-    if (frm合同到期处理::openFor(number, id, g.TextMatrix(row, contract_list::col::合同名称),
-                                 [&g, row, id, mainList] { contract_list::showStoredTermination(g, row, id, mainList); })) {
+    switch (frm合同到期处理::openFor(number, id, g.TextMatrix(row, contract_list::col::合同名称),
+                                     [&g, row, id, mainList] { contract_list::showStoredTermination(g, row, id, mainList); })) {
+    case frm合同到期处理::ListAfter::Stands: return;
+    case frm合同到期处理::ListAfter::Stored:
         Command18Tag = number;
         refreshAfterChange();
+        return;
+    case frm合同到期处理::ListAfter::ReadAgain:
+        // Told by the dialog (gone, voided or changed elsewhere).
+        refreshShownList(false);
+        return;
     }
 }
 

@@ -134,6 +134,8 @@ std::optional<LifeState> readLife(const QString &contractNumber);
 // The same of the contract row with that ID (合同信息.ID), as a list reads the row it shows,
 // whatever blanks its stored number has; nullopt when no row has it.
 std::optional<LifeState> readLifeOfRow(int contractId);
+// What a press on a contract no longer stored says: "合同编号为 <n> 的合同已不存在！".
+QString contractDeletedText(const QString &number);
 // The life of a contract a command read: the facts with the rest of its row, read by its ID.
 LifeState lifeOf(const ContractFacts &c);
 

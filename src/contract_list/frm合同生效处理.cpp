@@ -492,7 +492,7 @@ void frm合同生效处理::Command7_Click()
     // (the contract not in force, or gone), or in force since and so no longer waiting, the
     // contract is shown as stored: the worklist is read again.
     try {
-        if (const ledger::Result<ledger::PlanKind> money = ledger::moneyToMove(cell(col::合同编号)); !money)
+        if (const ledger::Result<ledger::PlanKind> money = ledger::moneyToMove(cell(col::合同编号), cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt()); !money)
             inform(money.refusal().text);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);

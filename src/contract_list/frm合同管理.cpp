@@ -1263,7 +1263,7 @@ void frm合同管理::Command7_Click()
     const int r = g.Row();
     std::optional<ledger::Result<ledger::PlanKind>> money;
     try {
-        money.emplace(ledger::moneyToMove(g.TextMatrix(r, contract_list::col::合同编号)));
+        money.emplace(ledger::moneyToMove(g.TextMatrix(r, contract_list::col::合同编号), g.TextMatrix(r, contract_list::contractIdCol(g)).toInt()));
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;

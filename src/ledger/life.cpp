@@ -426,10 +426,10 @@ QString contractDeletedText(const QString &number)
     return QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！");
 }
 
-Result<PlanKind> moneyToMove(const QString &contractNumber)
+Result<PlanKind> moneyToMove(const QString &contractNumber, int contractId)
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);
-    if (!c)
+    if (!c || c->id != contractId)
         return Refusal{contractDeletedText(contractNumber)};
     const std::optional<PlanKind> kind = moneyKindOf(c->category);
     if (!kind)

@@ -30,6 +30,8 @@ const QString kSuspend = QStringLiteral("UPDATE 合同信息 SET 合同状态 = 
 const QString kVoid = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'K'");
 const QString kDelete = QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'K'");
 const QString kSubmit = QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-06-01 10:00:00', 合同状态 = '审批中' WHERE 合同编号 = 'K'");
+const QString kReplace = QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'K';"
+                                        "INSERT INTO 合同信息 (合同编号, 合同名称, 对应部门, 合同类型, 合同状态) VALUES ('K', '别人的合同', 'D01', 'T1', '履行中')");
 const QString kTakeEffect = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中', 合同生效日期 = '2024-06-01' WHERE 合同编号 = 'K'");
 
 QStringList numbersOf(const grid::FlexGrid *g)
@@ -53,27 +55,30 @@ private slots:
         QTest::addColumn<QString>("elsewhere"); // done to K after the list read it; empty: nothing
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("told");      // empty: nothing
-        QTest::addColumn<bool>("left");         // K no longer listed
+        QTest::addColumn<QStringList>("after"); // the list read again
+        QTest::addColumn<bool>("chosen");       // the row acted on still chosen
 
         const QString gone = QStringLiteral("您打开的合同【K】已不存在（可能已在其他工作站被删除）！");
         const QString voided = QStringLiteral("合同【K】已作废，作废的合同不能再终止！");
-        QTest::newRow("合同管理, 合同付款处理, suspended") << "合同管理" << 0 << "履行中" << kSuspend << "Command7" << kInForce << true;
-        QTest::newRow("合同管理, 合同付款处理, deleted") << "合同管理" << 0 << "履行中" << kDelete << "Command7" << kDeleted << true;
-        QTest::newRow("合同管理, 合同付款处理, listed as suspended") << "合同管理" << 8 << "已中止" << "" << "Command7" << kInForce << false;
-        QTest::newRow("合同管理, 合同履行计划, deleted") << "合同管理" << 0 << "履行中" << kDelete << "Command8" << kDeleted << true;
-        QTest::newRow("合同管理, 合同到期/中止处理, deleted") << "合同管理" << 0 << "履行中" << kDelete << "Command9" << gone << true;
-        QTest::newRow("合同管理, 合同到期/中止处理, voided") << "合同管理" << 0 << "履行中" << kVoid << "Command9" << voided << true;
+        QTest::newRow("合同管理, 合同付款处理, suspended") << "合同管理" << 0 << "履行中" << kSuspend << "Command7" << kInForce << QStringList{"L"} << false;
+        QTest::newRow("合同管理, 合同付款处理, deleted") << "合同管理" << 0 << "履行中" << kDelete << "Command7" << kDeleted << QStringList{"L"} << false;
+        QTest::newRow("合同管理, 合同付款处理, its number given to another") << "合同管理" << 0 << "履行中" << kReplace << "Command7" << kDeleted
+                                                                  << QStringList{"L", "K"} << false;
+        QTest::newRow("合同管理, 合同付款处理, listed as suspended") << "合同管理" << 8 << "已中止" << "" << "Command7" << kInForce << QStringList{"K", "L"} << true;
+        QTest::newRow("合同管理, 合同履行计划, deleted") << "合同管理" << 0 << "履行中" << kDelete << "Command8" << kDeleted << QStringList{"L"} << false;
+        QTest::newRow("合同管理, 合同到期/中止处理, deleted") << "合同管理" << 0 << "履行中" << kDelete << "Command9" << gone << QStringList{"L"} << false;
+        QTest::newRow("合同管理, 合同到期/中止处理, voided") << "合同管理" << 0 << "履行中" << kVoid << "Command9" << voided << QStringList{"L"} << false;
         QTest::newRow("合同管理, 删除, submitted") << "合同管理" << 3 << "未提交" << kSubmit << "Command5"
-                                               << "已经提交、流转结束或流转通过的合同不能删除！" << true;
+                                               << "已经提交、流转结束或流转通过的合同不能删除！" << QStringList{"L"} << false;
         QTest::newRow("合同管理, 删除, voided") << "合同管理" << 3 << "未提交" << kVoid << "Command5"
-                                            << "合同【K】当前状态为【已作废】，不能删除！" << true;
-        QTest::newRow("合同管理, 删除, deleted") << "合同管理" << 3 << "未提交" << kDelete << "Command5" << kDeleted << true;
-        QTest::newRow("合同生效处理, 合同付款处理, deleted") << "合同生效处理" << 0 << "审批通过" << kDelete << "Command7" << kDeleted << true;
-        QTest::newRow("合同生效处理, 合同付款处理, in force since") << "合同生效处理" << 0 << "审批通过" << kTakeEffect << "Command7" << "" << true;
-        QTest::newRow("合同生效处理, 合同付款处理, as listed") << "合同生效处理" << 0 << "审批通过" << "" << "Command7" << kInForce << false;
-        QTest::newRow("合同生效处理, 合同履行计划, deleted") << "合同生效处理" << 0 << "审批通过" << kDelete << "Command8" << kDeleted << true;
-        QTest::newRow("合同生效处理, 合同到期/中止处理, deleted") << "合同生效处理" << 0 << "审批通过" << kDelete << "Command9" << gone << true;
-        QTest::newRow("合同生效处理, 合同到期/中止处理, voided") << "合同生效处理" << 0 << "审批通过" << kVoid << "Command9" << voided << true;
+                                            << "合同【K】当前状态为【已作废】，不能删除！" << QStringList{"L"} << false;
+        QTest::newRow("合同管理, 删除, deleted") << "合同管理" << 3 << "未提交" << kDelete << "Command5" << kDeleted << QStringList{"L"} << false;
+        QTest::newRow("合同生效处理, 合同付款处理, deleted") << "合同生效处理" << 0 << "审批通过" << kDelete << "Command7" << kDeleted << QStringList{"L"} << false;
+        QTest::newRow("合同生效处理, 合同付款处理, in force since") << "合同生效处理" << 0 << "审批通过" << kTakeEffect << "Command7" << "" << QStringList{"L"} << false;
+        QTest::newRow("合同生效处理, 合同付款处理, as listed") << "合同生效处理" << 0 << "审批通过" << "" << "Command7" << kInForce << QStringList{"K", "L"} << true;
+        QTest::newRow("合同生效处理, 合同履行计划, deleted") << "合同生效处理" << 0 << "审批通过" << kDelete << "Command8" << kDeleted << QStringList{"L"} << false;
+        QTest::newRow("合同生效处理, 合同到期/中止处理, deleted") << "合同生效处理" << 0 << "审批通过" << kDelete << "Command9" << gone << QStringList{"L"} << false;
+        QTest::newRow("合同生效处理, 合同到期/中止处理, voided") << "合同生效处理" << 0 << "审批通过" << kVoid << "Command9" << voided << QStringList{"L"} << false;
     }
     void aRefusalShowsTheListAsStored()
     {
@@ -83,7 +88,8 @@ private slots:
         QFETCH(QString, elsewhere);
         QFETCH(QString, button);
         QFETCH(QString, told);
-        QFETCH(bool, left);
+        QFETCH(QStringList, after);
+        QFETCH(bool, chosen);
         ListFixture f;
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
@@ -116,8 +122,8 @@ private slots:
         ListFixture::clickRow(g, 1);
         auto *press = w->findChild<QPushButton *>(button);
         QVERIFY(press->isEnabled());
-        if (!elsewhere.isEmpty())
-            db::execute(elsewhere);
+        for (const QString &statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            db::execute(statement);
 
         bool opened = false;
         platform::ScopedDialogHandler dialogs([&](QDialog &) {
@@ -131,12 +137,13 @@ private slots:
         QVERIFY(!opened);
         QVERIFY(f.openedWindows.isEmpty() && f.paymentRequests.isEmpty() && f.receiptRequests.isEmpty()
                 && f.performanceRequests.isEmpty());
-        QCOMPARE(numbersOf(g), left ? QStringList{"L"} : (QStringList{"K", "L"}));
-        QCOMPARE(count->text(), left ? QString(counted).replace(QStringLiteral("【2】"), QStringLiteral("【1】")) : counted);
-        // The row acted on chosen while it is listed, its actions with it; none chosen where it left.
-        QCOMPARE(g->Row() == 1 && numbersOf(g).value(0) == QStringLiteral("K") && press->isEnabled(), !left);
+        QCOMPARE(numbersOf(g), after);
+        QCOMPARE(count->text(), QString(counted).replace(QStringLiteral("【2】"), QStringLiteral("【%1】").arg(after.size())));
+        // The row acted on chosen while it is listed, its actions with it; none chosen where it left
+        // (another contract listed under its number is not it).
+        QCOMPARE(g->Row() == 1 && press->isEnabled(), chosen);
         for (const char *action : {"Command2", "Command5", "Command7", "Command8", "Command9"})
-            QVERIFY2(!left || !w->findChild<QPushButton *>(action)->isEnabled(), action);
+            QVERIFY2(chosen || !w->findChild<QPushButton *>(action)->isEnabled(), action);
         QCOMPARE(testing_support::TestDb::count(QStringLiteral("合同信息")), elsewhere == kDelete ? 1 : 2);
     }
 

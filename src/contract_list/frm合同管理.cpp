@@ -367,7 +367,7 @@ void frm合同管理::buildDepartmentPanel()
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
     // Shown (by its button or by Alt+Down in the department box), the tree takes the focus; Enter
-    // takes the department shown chosen as a click does; Tab stays in the panel.
+    // clicks the department shown chosen where no click or key did yet; Tab stays in the panel.
     platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command12); },
                                           .choose = [this] { TreeView1->enterChoice(); },
                                           .keepsTab = true,

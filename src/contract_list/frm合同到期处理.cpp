@@ -158,24 +158,28 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     Entered = platform::TypedWork({Frame2});
 }
 
-bool frm合同到期处理::openFor(const QString &contractNumber, int contractId, const QString &contractName,
-                              const std::function<void()> &stored)
+frm合同到期处理::ListAfter frm合同到期处理::openFor(const QString &contractNumber, int contractId,
+                                                 const QString &contractName, const std::function<void()> &stored)
 {
     frm合同到期处理 dialog(platform::windowInUse());
     dialog.m_onStored = stored;
-    const bool read = dialog.load(contractNumber, contractId, contractName);
-    // A contract the termination is not allowed on: the dialog says why as it opens; so it does
-    // when the row the list showed is no longer stored under its number (nothing is typed yet, so
-    // nothing to tell of what was not written).
-    if (read && !dialog.m_found) {
+    if (!dialog.load(contractNumber, contractId, contractName))
+        return ListAfter::Stands; // told; nothing to work on
+    // The row the list showed no longer stored under its number (nothing is typed yet, so nothing
+    // to tell of what was not written), or a contract the termination is not allowed on: said, and
+    // nothing is opened for it.
+    if (!dialog.m_found) {
         Prompt::show(ledger::shownContractGoneNotice(contractNumber), contract_list::kSystemPrompt);
-    } else if (read) {
-        const QString why = ledger::refusalText(contractNumber, dialog.m_loaded, ledger::ContractAction::Terminate);
-        if (!why.isEmpty())
-            Prompt::show(why);
+        return ListAfter::ReadAgain;
+    }
+    if (const QString why = ledger::refusalText(contractNumber, dialog.m_loaded, ledger::ContractAction::Terminate); !why.isEmpty()) {
+        Prompt::show(why);
+        return ListAfter::ReadAgain;
     }
     platform::DialogRunner::exec(dialog);
-    return dialog.m_stored;
+    if (dialog.m_stored)
+        return ListAfter::Stored;
+    return dialog.m_moved ? ListAfter::ReadAgain : ListAfter::Stands;
 }
 
 bool frm合同到期处理::load(const QString &contractNumber, int contractId, const QString &contractName)
@@ -375,6 +379,8 @@ void frm合同到期处理::Command3_Click()
 
 void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
 {
+    // The list that opened the dialog shows the contracts as stored once it closes.
+    m_moved = m_moved || refusal.kind == ledger::Refusal::Kind::Changed;
     const QString number = Text1[0]->text();
     contract_list::TerminationEntries now;
     try {
@@ -389,6 +395,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
     if (!now.found) {
         Prompt::show(Entered.typed() ? ledger::shownContractGoneText(number) : ledger::shownContractGoneNotice(number),
                      contract_list::kSystemPrompt);
+        m_moved = true;
         m_found = false;
         Command1->setEnabled(false);
         Command3->setEnabled(false);

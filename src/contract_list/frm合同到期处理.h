@@ -29,13 +29,20 @@ class frm合同到期处理 : public QDialog {
 public:
     explicit frm合同到期处理(QWidget *parent = nullptr);
 
-    // Shows the dialog modally for a contract, the row (合同信息.ID) the list shows. True when a termination was stored while it was
-    // open: the list window that opened it then reloads its rows from the database. `stored` is
-    // called after each termination stored, the dialog still open: the opener shows the row as
-    // stored now (showStoredTermination); what it throws is told as a reading that failed after
-    // the store.
-    static bool openFor(const QString &contractNumber, int contractId, const QString &contractName,
-                        const std::function<void()> &stored = {});
+    // What the list window that opened the dialog does with its rows once the dialog is done.
+    enum class ListAfter {
+        Stands,   // nothing stored, nothing found moved (or the contract could not be read: told)
+        Stored,   // a termination was stored: the list reloads its rows from the database
+        ReadAgain // the contract was found gone, voided or changed elsewhere: the list shows the
+                  // contracts as stored
+    };
+    // Shows the dialog modally for a contract, the row (合同信息.ID) the list shows. A contract no
+    // longer stored as that row, or one the termination is refused on (voided), is told and
+    // nothing is opened for it. `stored` is called after each termination stored, the dialog still
+    // open: the opener shows the row as stored now (showStoredTermination); what it throws is told
+    // as a reading that failed after the store.
+    static ListAfter openFor(const QString &contractNumber, int contractId, const QString &contractName,
+                             const std::function<void()> &stored = {});
 
     // Loads the contract the opener shows (its number and row), the entries standing as loaded.
     // False when it could not be read (the error was shown).
@@ -85,6 +92,7 @@ private:
     void showRefused(const ledger::Refusal &refusal);
 
     bool m_stored = false; // a termination was stored
+    bool m_moved = false;  // a refusal found the contract gone or changed elsewhere
     std::function<void()> m_onStored; // the opener's row shown as stored, after each store
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
     // the termination is stored only while the stored state is still this one.

@@ -244,17 +244,15 @@ frm合同查询::frm合同查询()
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { Command5_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::SelChange, this, [this] { updateViewButton(); });
     // A click takes the department the tree shows chosen (none after a click that took the choice
-    // away).
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
-    // A department the keys choose is clicked as well.
-    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // away); a department the keys choose is clicked as well.
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { return TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
-    // Enter on a department does what a double click does: takes it and closes the tree. A
-    // department refused leaves the tree open for another, and so does one merely framed (the tree
-    // given the focus with none chosen).
+    // Enter on a department does what a double click does: takes it (where nothing did yet) and
+    // closes the tree. A department refused leaves the tree open for another, and so does one merely
+    // framed (the tree given the focus with none chosen).
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
                                            .choose = [this] {
-                                               if (TreeView1_NodeClick(platform::chosenItem(TreeView1)))
+                                               if (TreeView1->enterChoice())
                                                    TreeView1_DblClick();
                                            },
                                            .dropsFrom = {Text4, Command6},

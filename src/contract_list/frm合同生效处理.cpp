@@ -21,7 +21,6 @@
 #include "platform/windowkeys.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
-#include "shell/plansopener.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -190,16 +189,14 @@ frm合同生效处理::frm合同生效处理()
                                           .keepsTab = true});
     // A click takes the department the tree shows chosen (none after a click that took the choice
     // away); a department the keys choose is clicked as well.
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
-    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { return TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
-    // Enter on a department does what a double click does: takes it and lists its contracts. A
-    // department merely framed (the tree given the focus with none chosen) is none.
+    // Enter on a department does what a double click does: takes it (where nothing did yet) and
+    // lists the contracts. A department refused, or merely framed (the tree given the focus with
+    // none chosen), is none: the tree stays open.
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command12); },
                                            .choose = [this] {
-                                               QTreeWidgetItem *node = platform::chosenItem(TreeView1);
-                                               TreeView1_NodeClick(node);
-                                               if (node && Text1Tag == common::departmentCodeOf(node))
+                                               if (TreeView1->enterChoice())
                                                    LoadContractList();
                                            },
                                            .dropsFrom = {Text1, Command12},
@@ -491,20 +488,27 @@ void frm合同生效处理::Command7_Click()
 {
     if (!hasRow())
         return;
-    // The stored contract decides; this list reaches no payment or receipt window itself.
+    // The stored contract decides; this list reaches no payment or receipt window itself. Refused
+    // (the contract not in force, or gone), or in force since and so no longer waiting, the
+    // contract is shown as stored: the worklist is read again.
     try {
-        if (const ledger::Result<ledger::PlanKind> money = ledger::moneyToMove(cell(col::合同编号)); !money)
+        if (const ledger::Result<ledger::PlanKind> money = ledger::moneyToMove(cell(col::合同编号), cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt()); !money)
             inform(money.refusal().text);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
+        return;
     }
+    refresh(Reading::Again);
 }
 
 void frm合同生效处理::Command8_Click()
 {
-    if (hasRow())
-        shell::openPerformancePlan({cell(col::合同编号), cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt(),
-                                    cell(col::合同名称), QStringLiteral("浏览"), QStringLiteral("合同履行情况及检查记录")});
+    if (!hasRow())
+        return;
+    if (const QString gone = contract_list::openPerformancePlanOfRow(*MSFlexGrid1); !gone.isEmpty()) {
+        inform(gone);
+        refresh(Reading::Again);
+    }
 }
 
 void frm合同生效处理::Command9_Click()
@@ -522,10 +526,16 @@ void frm合同生效处理::Command9_Click()
     const int row = g.Row();
     const QString number = cell(col::合同编号);
     const int id = cell(contract_list::contractIdCol(g)).toInt();
-    if (frm合同到期处理::openFor(number, id, cell(col::合同名称),
-                                 [&g, row, id] { contract_list::showStoredTermination(g, row, id, false); })) {
+    switch (frm合同到期处理::openFor(number, id, cell(col::合同名称),
+                                     [&g, row, id] { contract_list::showStoredTermination(g, row, id, false); })) {
+    case frm合同到期处理::ListAfter::Stands: return;
+    case frm合同到期处理::ListAfter::Stored:
         Command1Tag = number;
         refresh(Reading::Again);
+        return;
+    case frm合同到期处理::ListAfter::ReadAgain: // told by the dialog (gone, voided or changed elsewhere)
+        refresh(Reading::Again);
+        return;
     }
 }
 
@@ -561,17 +571,17 @@ void frm合同生效处理::Check1_Click()
     Command1_Click();
 }
 
-void frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
+bool frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
 {
     if (!node || rightsMode() == RightsMode::Undecided)
-        return;
+        return false;
     const QString code = common::departmentCodeOf(node);
     if (rightsMode() == RightsMode::Handler) {
         if (!HandlerRights.covers(code)) {
             Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
             emptyGrid();
             disableListButtons();
-            return;
+            return false;
         }
         for (QPushButton *b : {Command6, Command7, Command8, Command9, Command10})
             b->setEnabled(true);
@@ -579,4 +589,5 @@ void frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
     }
     Text1->setText(node->text(0));
     Text1Tag = code;
+    return true;
 }

@@ -54,7 +54,8 @@ public:
     void Command12_Click();
     void Command13_Click();
     void Check1_Click();
-    void TreeView1_NodeClick(QTreeWidgetItem *node);
+    // True when the department is taken into the box (false: refused, or nothing to take).
+    bool TreeView1_NodeClick(QTreeWidgetItem *node);
 
 private:
     // How the worklist is read: Anew, as the user asks for it (a department, the all-departments

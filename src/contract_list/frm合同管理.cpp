@@ -30,7 +30,6 @@
 #include "shell/childwindows.h"
 #include "shell/paymentsopener.h"
 #include "shell/contractform.h"
-#include "shell/plansopener.h"
 #include "shell/receiptsopener.h"
 #include "shell/signin.h"
 
@@ -359,18 +358,18 @@ void frm合同管理::buildDepartmentPanel()
     layout->addLayout(buttons);
     Picture6->resize(300, 360);
 
-    // A click, or Enter, takes the department the tree shows chosen: none while one is merely framed
-    // (the tree given the focus with none chosen frames its first), or a click took the choice away.
-    // A department the keys choose is clicked as well, its rights check with it.
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); });
-    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // A click, or the keys, take the department the tree shows chosen, its rights check with it:
+    // none while one is merely framed (the tree given the focus with none chosen frames its first),
+    // or a click took the choice away. Enter takes it only where nothing did yet (a department
+    // refused is told once).
+    TreeView1->setNodeClick([this](QTreeWidgetItem *node) { return TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
     // Shown (by its button or by Alt+Down in the department box), the tree takes the focus; Enter
-    // takes the department shown chosen as a click does; Tab stays in the panel.
+    // clicks the department shown chosen where no click or key did yet; Tab stays in the panel.
     platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command12); },
-                                          .choose = [this] { TreeView1_NodeClick(platform::chosenItem(TreeView1)); },
+                                          .choose = [this] { TreeView1->enterChoice(); },
                                           .keepsTab = true,
                                           .dropsFrom = {Text1, Command12},
                                           .open = [this] {
@@ -556,16 +555,16 @@ void frm合同管理::Command22_Click() { TreeView1_DblClick(); }
 
 void frm合同管理::Command23_Click() { Picture6->hide(); }
 
-void frm合同管理::TreeView1_NodeClick(QTreeWidgetItem *node)
+bool frm合同管理::TreeView1_NodeClick(QTreeWidgetItem *node)
 {
     if (!node || rightsMode() == RightsMode::Undecided)
-        return;
+        return false;
     const QString code = common::departmentCodeOf(node);
     if (rightsMode() == RightsMode::Handler) {
         if (!HandlerRights.covers(code)) {
             Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
             offerNoList(false);
-            return;
+            return false;
         }
         // The row actions keep describing the selected row (their rights are the row's own).
         Command6->setEnabled(true);
@@ -574,6 +573,7 @@ void frm合同管理::TreeView1_NodeClick(QTreeWidgetItem *node)
     Text1->setText(node->text(0));
     Text1Tag = code;
     updateNewButton();
+    return true;
 }
 
 void frm合同管理::TreeView1_DblClick() { LoadFilteredContractList(); }
@@ -948,6 +948,12 @@ void frm合同管理::chooseAfterReading(int chosenId, int topRow, Reading how, 
     rowHandling(withMessages);
 }
 
+void frm合同管理::refusedAsStored(const QString &text)
+{
+    inform(text);
+    refreshShownList(false);
+}
+
 bool frm合同管理::readFailedAfterWrite(const std::exception &e)
 {
     m_readFailed = true;
@@ -1164,7 +1170,7 @@ QString listDeleteRefusal(int contractId, const QString &number)
 {
     const std::optional<ledger::LifeState> life = ledger::readLifeOfRow(contractId);
     if (!life)
-        return QStringLiteral("合同编号为 %1 的合同已不存在！").arg(number);
+        return ledger::contractDeletedText(number);
     if (life->submitted)
         return QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
     if (const QString why = ledger::refusalText(number, *life, ledger::ContractAction::Delete); !why.isEmpty())
@@ -1180,15 +1186,13 @@ void frm合同管理::Command5_Click()
     if (!currentRowOffers(Command5)) {
         if (m_rowUnread)
             return;
-        // Offered for the row as it was shown; as it is stored now (submitted, signed or ended
-        // elsewhere) it is not: the words say why.
+        // Offered for the row as it was shown; as it is stored now (submitted, signed, voided,
+        // ended or deleted elsewhere) it is not: the words say why, and the list shows the
+        // contracts as stored.
         if (g.Rows() > 1 && g.Row() >= 1) {
             const int id = g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt();
             try {
-                inform(listDeleteRefusal(id, g.TextMatrix(g.Row(), contract_list::col::合同编号)));
-                // A contract gone meanwhile leaves the list as stored.
-                if (!ledger::readLifeOfRow(id))
-                    refreshShownList(false);
+                refusedAsStored(listDeleteRefusal(id, g.TextMatrix(g.Row(), contract_list::col::合同编号)));
             } catch (const std::exception &e) {
                 common::ErrorNumberDescriptionMessage(e);
             }
@@ -1259,13 +1263,13 @@ void frm合同管理::Command7_Click()
     const int r = g.Row();
     std::optional<ledger::Result<ledger::PlanKind>> money;
     try {
-        money.emplace(ledger::moneyToMove(g.TextMatrix(r, contract_list::col::合同编号)));
+        money.emplace(ledger::moneyToMove(g.TextMatrix(r, contract_list::col::合同编号), g.TextMatrix(r, contract_list::contractIdCol(g)).toInt()));
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
     }
     if (!*money) {
-        inform(money->refusal().text);
+        refusedAsStored(money->refusal().text);
         return;
     }
     if (**money == ledger::PlanKind::Payment) {
@@ -1290,11 +1294,10 @@ void frm合同管理::Command7_Click()
 void frm合同管理::Command8_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (g.Rows() > 1 && g.Row() >= 1)
-        shell::openPerformancePlan({g.TextMatrix(g.Row(), contract_list::col::合同编号),
-                                    g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt(),
-                                    g.TextMatrix(g.Row(), contract_list::col::合同名称), QStringLiteral("浏览"),
-                                    QStringLiteral("合同履行情况及检查记录")});
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    if (const QString gone = contract_list::openPerformancePlanOfRow(g); !gone.isEmpty())
+        refusedAsStored(gone);
 }
 
 void frm合同管理::Command9_Click()
@@ -1308,10 +1311,17 @@ void frm合同管理::Command9_Click()
     const QString number = g.TextMatrix(row, contract_list::col::合同编号);
     const int id = g.TextMatrix(row, contract_list::contractIdCol(g)).toInt();
     const bool mainList = m_shown == ShownList::Main;
-    if (frm合同到期处理::openFor(number, id, g.TextMatrix(row, contract_list::col::合同名称),
-                                 [&g, row, id, mainList] { contract_list::showStoredTermination(g, row, id, mainList); })) {
+    switch (frm合同到期处理::openFor(number, id, g.TextMatrix(row, contract_list::col::合同名称),
+                                     [&g, row, id, mainList] { contract_list::showStoredTermination(g, row, id, mainList); })) {
+    case frm合同到期处理::ListAfter::Stands: return;
+    case frm合同到期处理::ListAfter::Stored:
         Command18Tag = number;
         refreshAfterChange();
+        return;
+    case frm合同到期处理::ListAfter::ReadAgain:
+        // Told by the dialog (gone, voided or changed elsewhere).
+        refreshShownList(false);
+        return;
     }
 }
 

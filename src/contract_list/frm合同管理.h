@@ -105,7 +105,8 @@ public:
     void MSFlexGrid1_Click();
     void MSFlexGrid1_DblClick();
     void MSFlexGrid1_MouseDown(int button, int shift, double x, double y);
-    void TreeView1_NodeClick(QTreeWidgetItem *node);
+    // True when the department is taken into the box (false: refused, or nothing to take).
+    bool TreeView1_NodeClick(QTreeWidgetItem *node);
     void TreeView1_DblClick();
     void Command12_Click();
     void Command22_Click();
@@ -203,6 +204,10 @@ private:
     bool readFailedAfterWrite(const std::exception &e);
     // The refresh a window that changed contracts calls (shell::refreshContractList).
     void refreshAfterChange();
+    // A press refused by the contract as stored now (changed or gone since the list read it, or
+    // refused as the list showed it): the refusal told, then the list the user chose shows the
+    // contracts as stored, no row chosen where the contract left it.
+    void refusedAsStored(const QString &text);
     void selectRow(int row);
     QString departmentName() const;
     // The department of a listed row as the money windows take it: its node text in the tree, or,

@@ -1,6 +1,11 @@
 #include "contract_list/listwindowparts.h"
 
+#include "common/errors.h"
+#include "contract_list/contractgrid.h"
+#include "grid/flexgrid.h"
+#include "ledger/life.h"
 #include "platform/wrappinglabel.h"
+#include "shell/plansopener.h"
 
 #include <QFrame>
 #include <QStatusBar>
@@ -45,6 +50,23 @@ QStatusBar *buildStatusBar(QWidget *parent, std::span<QLabel *> panels, int stre
         bar->addWidget(panels[i], int(i) == stretchPanel ? 1 : 0);
     }
     return bar;
+}
+
+QString openPerformancePlanOfRow(const grid::FlexGrid &g)
+{
+    const int r = g.Row();
+    const QString number = g.TextMatrix(r, col::合同编号);
+    const int id = g.TextMatrix(r, contractIdCol(g)).toInt();
+    try {
+        if (!ledger::readLifeOfRow(id))
+            return ledger::contractDeletedText(number);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return {};
+    }
+    shell::openPerformancePlan({number, id, g.TextMatrix(r, col::合同名称), QStringLiteral("浏览"),
+                                QStringLiteral("合同履行情况及检查记录")});
+    return {};
 }
 
 } // namespace contract_list

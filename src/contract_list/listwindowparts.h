@@ -19,6 +19,10 @@
 class QFrame;
 class QStatusBar;
 
+namespace grid {
+class FlexGrid;
+}
+
 namespace contract_list {
 
 using platform::named;
@@ -121,5 +125,10 @@ QFrame *buildActionBar(Window *w, const QString &command2Caption)
     QObject::connect(w->Command4, &QPushButton::clicked, w, [w] { w->Command4_Click(); });
     return bar;
 }
+
+// 合同履行计划 (for reading) of the contract of the grid's current row, while that contract is
+// stored: one gone since is not opened, and the words that say so are returned (the caller tells
+// them and shows its list as stored); empty otherwise. A reading that fails is told here.
+QString openPerformancePlanOfRow(const grid::FlexGrid &g);
 
 } // namespace contract_list

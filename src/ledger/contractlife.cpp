@@ -639,11 +639,6 @@ Done terminateContract(const Termination &t)
 
 namespace {
 
-QString contractDeletedText(const QString &number)
-{
-    return QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！");
-}
-
 // Whether a delete only judges, as a window does before its question, or removes, in its write.
 enum class DeleteStep { Judge, Remove };
 

@@ -421,11 +421,16 @@ QString wrongMoneyText(const QString &contractNumber, const QString &category, P
                                        : QStringLiteral("合同【%1】是收款合同，不能付款！").arg(contractNumber);
 }
 
-Result<PlanKind> moneyToMove(const QString &contractNumber)
+QString contractDeletedText(const QString &number)
+{
+    return QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！");
+}
+
+Result<PlanKind> moneyToMove(const QString &contractNumber, int contractId)
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);
-    if (!c)
-        return Refusal{QStringLiteral("合同编号为 %1 的合同已不存在！").arg(contractNumber)};
+    if (!c || c->id != contractId)
+        return Refusal{contractDeletedText(contractNumber)};
     const std::optional<PlanKind> kind = moneyKindOf(c->category);
     if (!kind)
         return Refusal{movesNoMoneyText(contractNumber)};

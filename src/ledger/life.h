@@ -134,6 +134,8 @@ std::optional<LifeState> readLife(const QString &contractNumber);
 // The same of the contract row with that ID (合同信息.ID), as a list reads the row it shows,
 // whatever blanks its stored number has; nullopt when no row has it.
 std::optional<LifeState> readLifeOfRow(int contractId);
+// What a press on a contract no longer stored says: "合同编号为 <n> 的合同已不存在！".
+QString contractDeletedText(const QString &number);
 // The life of a contract a command read: the facts with the rest of its row, read by its ID.
 LifeState lifeOf(const ContractFacts &c);
 
@@ -178,8 +180,9 @@ std::optional<PlanKind> moneyKindOf(const QString &category);
 QString wrongMoneyText(const QString &contractNumber, const QString &category, PlanKind wanted);
 
 // The money the stored contract moves now, as a list window asks before it opens the payment or the
-// receipt window: its kind, or the refusal ("合同状态不是【履行中】，不能进行收付款操作！" where the
-// table does not allow paying or receiving it).
-Result<PlanKind> moneyToMove(const QString &contractNumber);
+// receipt window for its row (合同信息.ID): its kind, or the refusal ("合同状态不是【履行中】，不能进行
+// 收付款操作！" where the table does not allow paying or receiving it; contractDeletedText where the
+// number holds no contract, or another than that row).
+Result<PlanKind> moneyToMove(const QString &contractNumber, int contractId);
 
 } // namespace ledger

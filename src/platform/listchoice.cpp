@@ -230,16 +230,52 @@ QTreeWidgetItem *chosenItem(const QTreeWidget *tree)
     return chosenIndex(tree).isValid() ? tree->currentItem() : nullptr;
 }
 
+KeyClickTree::KeyClickTree(QWidget *parent) : QTreeWidget(parent)
+{
+    // Connected first, so that the window's own handlers of the click find it recorded.
+    connect(this, &QTreeWidget::itemClicked, this, [this] {
+        const QModelIndex chosen = chosenIndex(this);
+        if (chosen.isValid())
+            click(chosen);
+        else
+            m_clicked = QPersistentModelIndex();
+    });
+}
+
+bool KeyClickTree::click(const QModelIndex &node)
+{
+    m_clicked = node;
+    m_taken = false;
+    if (!m_nodeClick)
+        return true;
+    // Copies: the click may close the window, and the tree with it, before it returns.
+    const std::function<bool(QTreeWidgetItem *)> nodeClick = m_nodeClick;
+    const QPointer<KeyClickTree> alive(this);
+    const bool taken = nodeClick(itemFromIndex(node));
+    if (!alive)
+        return false;
+    m_taken = taken;
+    return true;
+}
+
 void KeyClickTree::keyPressEvent(QKeyEvent *event)
 {
     const QPersistentModelIndex before = chosenIndex(this);
     QTreeWidget::keyPressEvent(event);
     const QModelIndex after = chosenIndex(this);
-    if (!after.isValid() || before == after || !m_nodeClick)
+    if (!after.isValid() || before == after)
         return;
-    // A copy: the click may close the window, and the tree with it, before it returns.
-    const std::function<void(QTreeWidgetItem *)> nodeClick = m_nodeClick;
-    nodeClick(currentItem());
+    click(after);
+}
+
+QTreeWidgetItem *KeyClickTree::enterChoice()
+{
+    const QModelIndex chosen = chosenIndex(this);
+    if (!chosen.isValid())
+        return nullptr;
+    if (m_clicked != chosen && !click(chosen))
+        return nullptr;
+    return m_taken ? itemFromIndex(chosen) : nullptr;
 }
 
 } // namespace platform

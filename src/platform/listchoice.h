@@ -25,6 +25,7 @@
 // makes the first entry current, not selected, whenever a list or tree with nothing current takes
 // the focus by keys, and again after it is refilled; a Windows list reads no entry then.
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include <functional>
@@ -45,19 +46,29 @@ QTreeWidgetItem *chosenItem(const QTreeWidget *tree);
 
 // A tree whose keys choose a node as a click does, as a Windows tree view raises its node click for
 // a node the keys select: a key that makes another node the one shown chosen (an arrow, Home, End,
-// a page key, a node's first letters) calls `nodeClick` with it once the tree has moved. A key that
-// leaves the choice where it was, or only frames a node, calls nothing; nor does a move the window
-// makes itself. A press of the mouse is the window's own click (itemClicked).
+// a page key, a node's first letters) calls `nodeClick` with it once the tree has moved, and so
+// does a left click of the mouse on a node (the one it leaves chosen; none when it took the choice
+// away). A key that leaves the choice where it was, or only frames a node, calls nothing; nor does
+// a move the window makes itself. `nodeClick` answers whether the window took the node.
 class KeyClickTree : public QTreeWidget {
 public:
-    using QTreeWidget::QTreeWidget;
-    void setNodeClick(std::function<void(QTreeWidgetItem *)> nodeClick) { m_nodeClick = std::move(nodeClick); }
+    explicit KeyClickTree(QWidget *parent = nullptr);
+    void setNodeClick(std::function<bool(QTreeWidgetItem *)> nodeClick) { m_nodeClick = std::move(nodeClick); }
+    // What Enter takes: the node shown chosen, clicked first only where its click has not run since
+    // it was chosen (a node the window chose itself), so that Enter over a node the keys or the
+    // mouse chose, refused, says nothing again. Null when none is shown chosen, or when the window
+    // refused the node.
+    QTreeWidgetItem *enterChoice();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::function<void(QTreeWidgetItem *)> m_nodeClick;
+    // The node's click; false when the tree went with it.
+    bool click(const QModelIndex &node);
+    std::function<bool(QTreeWidgetItem *)> m_nodeClick;
+    QPersistentModelIndex m_clicked; // the node whose click ran last
+    bool m_taken = false;            // and whether the window took it
 };
 
 } // namespace platform

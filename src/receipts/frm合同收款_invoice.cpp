@@ -587,15 +587,14 @@ void frm合同收款::Command3_Click()
     query.Tag = Text3_0Tag;
     query.List1Tag = receipts::firstWord(Text3[1]->text());
     platform::DialogRunner::exec(query);
-    // Only a reissue, void or collection stored there moves what the plans have received: the
-    // plans are read again then, the receipt being entered kept; else nothing changes.
-    if (!query.Changed)
-        return;
+    // A reissue, void or collection stored there, or a receipt another workstation made meanwhile,
+    // moves what the plans have received: the plans are read again, the receipt being entered kept
+    // (each tick by its line, where the line still takes it).
     try {
         reloadReceiptPlans();
     } catch (const std::exception &e) {
-        // A reissue, void or collection stored there stands; the plans shown are those before it,
-        // read again when the window reopens.
+        // What was stored there stands; the plans shown are those before it, read again when the
+        // window reopens.
         if (query.Stored.isEmpty())
             common::NotShownAgainMessage(e);
         else

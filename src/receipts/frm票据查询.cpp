@@ -369,7 +369,6 @@ bool frm票据查询::runAction(const std::function<ledger::Done()> &action, con
     }
     if (done.isEmpty())
         return true;
-    Changed = true;
     Stored = done;
     takeOutSelected();
     platform::Prompt::show(done, QStringLiteral("系统提示"), platform::PromptIcon::Information);
@@ -440,7 +439,6 @@ void frm票据查询::Command2_Click()
     const QString payee = Combo3->currentText();
     if (!runAction([&] { return ledger::collectBill(b.seen(), date, payee, Combo2->currentText()); }, {}))
         return;
-    Changed = true;
     // The bill and its records as they are now; the same bill stays chosen, with the focus back on
     // 收款 when it is offered again (the list has it meanwhile).
     const platform::FocusParked parked({Command2, Picture2}, List1);

@@ -41,9 +41,6 @@ public:
     // What the window stored, in the words it said (the last when several): its opener, reading
     // its own rows again after the window closes, tells a failed reading as of a write stored.
     QString Stored;
-    // A reissue, void or collection was stored: the contract's receipt records may have moved, and
-    // its opener reads its plans again (nothing stored, nothing to read again).
-    bool Changed = false;
 
     void Form_Load();
     void Form_Activate();

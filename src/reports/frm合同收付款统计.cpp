@@ -115,13 +115,13 @@ frm合同收付款统计::frm合同收付款统计()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] {
-        for (QTreeWidgetItem *node : common::departmentNodes(TreeView1))
-            node->setBackground(0, QBrush());
-        if (!TreeView1->selectedItems().isEmpty())
-            TreeView1->selectedItems().constFirst()->setBackground(0, QColor(0, 192, 192));
+    // The department chosen is marked, by a click and by the keys alike: the mark follows the choice,
+    // also where a choice refused went back to the own department.
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { markChosenDepartment(); });
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        TreeView1_SelectionChanged();
+        markChosenDepartment();
     });
-    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] { TreeView1_SelectionChanged(); });
     shell::ChildActivation::watch(this, [this] { Form_Activate(); });
 }
 
@@ -187,6 +187,14 @@ void frm合同收付款统计::TreeView1_SelectionChanged()
     backToOwn();
     platform::Prompt::show(QStringLiteral("您没有合同管理权限，只能统计本部门【%1】的合同收付款情况！").arg(s.CurrentDeptName),
                            QStringLiteral("系统提示"), platform::PromptIcon::Information);
+}
+
+void frm合同收付款统计::markChosenDepartment()
+{
+    for (QTreeWidgetItem *node : common::departmentNodes(TreeView1))
+        node->setBackground(0, QBrush());
+    if (!TreeView1->selectedItems().isEmpty())
+        TreeView1->selectedItems().constFirst()->setBackground(0, QColor(0, 192, 192));
 }
 
 std::optional<QString> frm合同收付款统计::statisticsDepartment(QString *name)

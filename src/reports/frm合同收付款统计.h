@@ -70,4 +70,6 @@ public:
 
 private:
     bool runStatistics(bool receipts);
+    // Every department's background cleared, the one chosen marked.
+    void markChosenDepartment();
 };

@@ -125,7 +125,7 @@ private slots:
     // The keys that choose a department click it, its rights check with it, as on a Windows tree:
     // a department the post handles goes into the box (the list waits for its confirmation), one
     // it does not is refused once (the box keeps its department, the grid is emptied). A key that
-    // leaves the choice where it was clicks nothing.
+    // leaves the choice where it was clicks nothing, Enter among them.
     void keysClickTheDepartmentTheyChoose_data() { listWindows(); }
     void keysClickTheDepartmentTheyChoose()
     {
@@ -152,6 +152,24 @@ private slots:
         QCOMPARE(d.box->text(), QStringLiteral("D01 合同管理部"));
         QCOMPARE(d.grid->Rows(), 1);
         QCOMPARE(focused(), d.tree);
+
+        // Enter over the department refused, chosen by the keys or clicked again, chooses nothing
+        // new: it takes nothing, says nothing again, and the tree stays open for another.
+        for (const bool clicked : {false, true}) {
+            f.prompts.clear();
+            if (clicked) {
+                QVERIFY(testing_support::clickItem(d.tree, platform::chosenItem(d.tree)));
+                QCOMPARE(f.prompts.texts().size(), 1);
+                f.prompts.clear();
+            }
+            key(Qt::Key_Return);
+            key(Qt::Key_Return);
+            QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('|')));
+            QCOMPARE(d.box->text(), QStringLiteral("D01 合同管理部"));
+            QCOMPARE(d.grid->Rows(), 1);
+            QVERIFY(d.tree->isVisible());
+            QCOMPARE(focused(), d.tree);
+        }
 
         f.prompts.clear();
         key(Qt::Key_Up);

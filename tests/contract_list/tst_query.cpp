@@ -581,22 +581,22 @@ private slots:
         QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
         QVERIFY(w->TreeView1->isVisible());
 
-        // The keys on the uncovered department refuse it as the click does, and so does Enter
-        // there, the tree staying open for another; Enter on a covered one takes it and closes
-        // the tree.
+        // The keys on the uncovered department refuse it as the click does; Enter there takes
+        // nothing and says nothing again, the tree staying open for another; Enter on a covered
+        // one takes it and closes the tree.
         QCOMPARE(QApplication::focusWidget(), w->TreeView1);
         QTest::keyClick(w->TreeView1, Qt::Key_Up);
         QCOMPARE(w->TreeView1->currentItem(), common::findDepartmentNode(w->TreeView1, D02));
         QCOMPARE(f.prompts.messages().size(), 2);
         QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
         QTest::keyClick(w->TreeView1, Qt::Key_Return);
-        QCOMPARE(f.prompts.messages().size(), 3);
+        QCOMPARE(f.prompts.messages().size(), 2);
         QVERIFY(w->TreeView1->isVisible());
         QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
         QTest::keyClick(w->TreeView1, Qt::Key_Down);
         QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
         QTest::keyClick(w->TreeView1, Qt::Key_Return);
-        QCOMPARE(f.prompts.messages().size(), 3);
+        QCOMPARE(f.prompts.messages().size(), 2);
         QVERIFY(!w->TreeView1->isVisible());
         QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
         delete w;

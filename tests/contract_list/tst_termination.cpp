@@ -629,8 +629,8 @@ private slots:
 
     // 合同到期/中止处理 pressed on a row of 全部合同, in any state but a voided one (one stuck in
     // approval, refused, approved, signed and never taking effect): the dialog opens without a
-    // word, 确定 stores the termination and 续签合同 is offered. A voided contract is told as the
-    // dialog opens that it is not ended, 确定 and 续签合同 greyed, and nothing is written.
+    // word, 确定 stores the termination and 续签合同 is offered. A voided contract is told that it
+    // is not ended, no dialog opens for it, and nothing is written.
     void terminatedFromTheListInEveryStateButVoided_data()
     {
         QTest::addColumn<QString>("state");
@@ -670,6 +670,7 @@ private slots:
         QVERIFY(w->Command9->isEnabled());
 
         QStringList opening; // what the dialog said as it opened
+        bool opened = false;
         bool confirmEnabled = false;
         bool renewalEnabled = false;
         bool chosen = false;
@@ -677,6 +678,7 @@ private slots:
         {
             platform::ScopedDialogHandler handler([&](QDialog &dialog) {
                 auto &d = static_cast<frm合同到期处理 &>(dialog);
+                opened = true;
                 opening = f.prompts.texts();
                 confirmEnabled = d.Command1->isEnabled();
                 d.show();
@@ -694,8 +696,9 @@ private slots:
             f.prompts.clear();
             QTest::mouseClick(w->Command9, Qt::LeftButton);
         }
-        QVERIFY(shown && chosen);
+        QCOMPARE(opened, refusal.isEmpty());
         if (refusal.isEmpty()) {
+            QVERIFY(shown && chosen);
             QVERIFY2(opening.isEmpty(), qPrintable(opening.join('|')));
             QVERIFY(confirmEnabled);
             QVERIFY(renewalEnabled);
@@ -703,9 +706,8 @@ private slots:
             QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("其他原因"));
             QCOMPARE(field("K-1", "合同中止日期").toString().left(10), QStringLiteral("2024-06-30"));
         } else {
-            QCOMPARE(opening, QStringList{refusal});
-            QVERIFY(!confirmEnabled);
-            QVERIFY(!renewalEnabled);
+            QCOMPARE(f.prompts.texts(), QStringList{refusal});
+            QCOMPARE(f.numbers(), QStringList{"K-1"}); // listed as stored
             QCOMPARE(field("K-1", "合同状态").toString(), state);
             QVERIFY(field("K-1", "中止类别").isNull());
         }
@@ -1115,7 +1117,9 @@ private slots:
             walk(static_cast<frm合同到期处理 &>(dialog));
             return dialog.result();
         });
-        QVERIFY(!frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同")));
+        // The list that opened the dialog shows the contracts as stored once it closes.
+        QCOMPARE(frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同")),
+                 frm合同到期处理::ListAfter::ReadAgain);
         QVERIFY(walked);
         // Nothing written: the other contract and its plan as stored elsewhere, no renewal.
         QCOMPARE(storedTermination(), otherStored);
@@ -1123,9 +1127,9 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), numberTaken ? 1 : 0);
     }
 
-    // Opened from the list for a row whose number holds another contract since: the dialog says so
-    // as it opens (that the contract is no longer stored: nothing was typed yet), shows nothing of
-    // the other contract and neither button acts.
+    // Pressed in the list on a row whose number holds another contract since: the list says that the
+    // contract is no longer stored (nothing was typed yet), opens no dialog and shows the contracts
+    // as stored, no row chosen; nothing is written into the other contract.
     void openedOnARowReplacedElsewhere()
     {
         ListFixture f;
@@ -1141,23 +1145,18 @@ private slots:
                            " VALUES ('K-1', '别人的合同', 'D01', 'T1', '2024-02-01 09:00:00', '履行中', '2024-05-01', '别人的原因')"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString otherStored = storedTermination();
-        bool walked = false;
-        const auto walk = [&](frm合同到期处理 &d) {
-            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您打开的合同【K-1】已不存在（可能已在其他工作站被删除）！")});
-            QCOMPARE(f.prompts.messages().constFirst().title, QStringLiteral("系统提示"));
-            QVERIFY(d.Text2->toPlainText().isEmpty());
-            QVERIFY(!d.Command1->isEnabled());
-            clickButton(d.Check2);
-            QVERIFY(!d.Command3->isEnabled());
-            clickButton(d.Command2);
-            walked = true;
-        };
-        platform::ScopedDialogHandler handler([&](QDialog &dialog) {
-            walk(static_cast<frm合同到期处理 &>(dialog));
+        bool opened = false;
+        platform::ScopedDialogHandler handler([&](QDialog &) {
+            opened = true;
             return int(QDialog::Rejected);
         });
         QTest::mouseClick(w->Command9, Qt::LeftButton);
-        QVERIFY(walked);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您打开的合同【K-1】已不存在（可能已在其他工作站被删除）！")});
+        QCOMPARE(f.prompts.messages().constFirst().title, QStringLiteral("系统提示"));
+        QVERIFY(!opened);
+        QCOMPARE(f.numbers(), QStringList{"K-1"}); // the other contract, as stored
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同名称), QStringLiteral("别人的合同"));
+        QVERIFY(!w->Command9->isEnabled());
         QCOMPARE(storedTermination(), otherStored);
     }
 

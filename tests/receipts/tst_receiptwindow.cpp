@@ -1402,6 +1402,67 @@ private slots:
                  TestDb::rows(QStringLiteral("SELECT %1, 6000 UNION ALL SELECT %2, 2000").arg(g->RowData(1)).arg(line2)));
     }
 
+    // 已开票据查询 closed with nothing done there shows the plans as stored, a receipt made on
+    // another workstation meanwhile with them, and keeps the receipt being entered: each tick by its
+    // line, with its amount, the line chosen and the total; a tick its line can no longer take goes,
+    // named.
+    void theBillQueryClosedShowsThePlansAsStored_data()
+    {
+        QTest::addColumn<int>("line");      // the line received on elsewhere (line 2 is ticked for 2000)
+        QTest::addColumn<int>("elsewhere"); // received there
+        QTest::addColumn<QString>("told");  // the tick dropped, named; empty: kept
+        QTest::newRow("another line") << 1 << 1000 << QString();
+        QTest::newRow("the line ticked, enough left") << 2 << 10000 << QString();
+        QTest::newRow("the line ticked, too little left")
+            << 2 << 11000 << QStringLiteral("收款计划【2026-06-30】的计划余额现为【1000.00】，不够本次收款【2000.00】。");
+    }
+    void theBillQueryClosedShowsThePlansAsStored()
+    {
+        QFETCH(int, line);
+        QFETCH(int, elsewhere);
+        QFETCH(QString, told);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        testing_support::clickCell(g, 2, 1);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("2000"));
+        press(Qt::Key_Return);
+        testing_support::clickCell(g, 2, 2); // line 2 chosen
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("2000.00"));
+        const QString failed = TestDb::runElsewhere(
+            db.file(), QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 作废) VALUES (%1, '2026-01-05', %2, 0)")
+                           .arg(g->RowData(line))
+                           .arg(elsewhere));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        {
+            platform::ScopedDialogHandler query([&](QDialog &d) {
+                auto &q = static_cast<frm票据查询 &>(d);
+                q.show();
+                QTest::mouseClick(q.Command4, Qt::LeftButton); // 退出
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command3, Qt::LeftButton);
+        }
+        const double left = 12000 - (line == 1 ? 5000 : 0) - elsewhere;
+        QCOMPARE(g->TextMatrix(line, 4), QString::number(12000 - left, 'f', 2));
+        QCOMPARE(g->TextMatrix(line, 5), QString::number(left, 'f', 2));
+        QCOMPARE(g->Row(), 2);
+        if (told.isEmpty()) {
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+            QVERIFY(w->isTicked(2));
+            QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("2000.00"));
+            QCOMPARE(w->Text3[2]->text(), QStringLiteral("2000.00"));
+        } else {
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("收款计划已在其他地方改变，以下已勾选的收款计划不再勾选，本次收款金额随之改变：\n\n")
+                                                  + told});
+            QVERIFY(!w->isTicked(2));
+            QCOMPARE(g->TextMatrix(2, 6), QString());
+            QCOMPARE(w->Text3[2]->text(), QStringLiteral("0.00"));
+        }
+    }
+
     // The item's rate changed, or the item stopped, on another workstation after the window worked
     // out the line: the press on 确定 is refused and writes nothing, and the window shows the
     // settings as stored at once: the line at the new rate (the next press stores it), or the item

@@ -702,6 +702,45 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{right ? "S2" : "S1"});
     }
 
+    // The department chosen is marked, by a click and by the keys alike: the mark follows the
+    // choice and leaves the department chosen before, so that one department looks chosen; a
+    // department refused without the right leaves the mark where the choice goes back, on the own
+    // department.
+    void theMarkFollowsTheChoice_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with the right") << true;
+        QTest::newRow("without the right") << false;
+    }
+    void theMarkFollowsTheChoice()
+    {
+        QFETCH(bool, right);
+        if (right)
+            contractManagementRight("D01");
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        QTreeWidget *tree = w->TreeView1;
+        const auto marked = [tree] {
+            QStringList codes;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->background(0).style() != Qt::NoBrush)
+                    codes << (*it)->text(0).section(' ', 0, 0) + ((*it)->background(0).color() == QColor(0, 192, 192) ? "" : " (another colour)");
+            return codes;
+        };
+        QVERIFY(testing_support::clickItem(tree, node(tree, "D01")));
+        QCOMPARE(marked(), QStringList{"D01"});
+        QCOMPARE(tree->itemBelow(node(tree, "D01")), node(tree, "D02"));
+        QTest::keyClick(tree, Qt::Key_Down);
+        const QString chosen = right ? "D02" : "D01";
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node(tree, chosen)});
+        QCOMPARE(w->Text1->text().section(' ', 0, 0), chosen);
+        QCOMPARE(marked(), QStringList{chosen});
+        m_prompts->clear();
+        QVERIFY(testing_support::clickItem(tree, node(tree, "D02")));
+        QCOMPARE(marked(), QStringList{chosen});
+        QCOMPARE(m_prompts->texts().size(), right ? 0 : 1);
+    }
+
     // The statistics open maximised as the other report windows do, their clock ticks, and an
     // export of an empty list says so.
     void statisticsWindowOpensMaximisedAndSaysAnEmptyExport()

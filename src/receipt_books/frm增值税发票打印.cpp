@@ -88,7 +88,11 @@ frm增值税发票打印::frm增值税发票打印(QWidget *parent) : QWidget(pa
         Text2->setText(goodsCodeVersion());
 }
 
-frm增值税发票打印::~frm增值税发票打印() = default;
+frm增值税发票打印::~frm增值税发票打印()
+{
+    // The list's model empties itself as the list goes, after this window's own part has gone.
+    disconnect(List1->model(), nullptr, this, nullptr);
+}
 
 void frm增值税发票打印::buildControls()
 {

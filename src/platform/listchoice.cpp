@@ -273,7 +273,11 @@ QTreeWidgetItem *KeyClickTree::enterChoice()
     const QModelIndex chosen = chosenIndex(this);
     if (!chosen.isValid())
         return nullptr;
-    if (m_clicked != chosen && !click(chosen))
+    // One refused at its last click was told then; any other is clicked, so that Enter takes the
+    // node shown chosen though the window took another since (a row's department into its box).
+    if (m_clicked == chosen && !m_taken)
+        return nullptr;
+    if (!click(chosen))
         return nullptr;
     return m_taken ? itemFromIndex(chosen) : nullptr;
 }

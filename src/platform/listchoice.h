@@ -54,10 +54,10 @@ class KeyClickTree : public QTreeWidget {
 public:
     explicit KeyClickTree(QWidget *parent = nullptr);
     void setNodeClick(std::function<bool(QTreeWidgetItem *)> nodeClick) { m_nodeClick = std::move(nodeClick); }
-    // What Enter takes: the node shown chosen, clicked first only where its click has not run since
-    // it was chosen (a node the window chose itself), so that Enter over a node the keys or the
-    // mouse chose, refused, says nothing again. Null when none is shown chosen, or when the window
-    // refused the node.
+    // What Enter takes: the node shown chosen, clicked first unless the window refused it at its
+    // last click, so that Enter over a node the keys or the mouse chose, refused, says nothing
+    // again, while one taken is taken again (the window may have taken another since). Null when
+    // none is shown chosen, or when the window refused the node.
     QTreeWidgetItem *enterChoice();
 
 protected:

@@ -615,7 +615,7 @@ void frm自定义票据打印::onCombo2Chosen()
     m_receiptNumber = Combo2->currentText();
 }
 
-bool frm自定义票据打印::票据作废()
+bool frm自定义票据打印::票据作废(bool *numberMoved)
 {
     if (Combo2->currentIndex() < 0)
         return false;
@@ -625,8 +625,11 @@ bool frm自定义票据打印::票据作废()
         try {
             // A blank number, or the one this window just wrote for a print that went wrong.
             const ledger::Done voided = ledger::voidSpoiledPrint(id, m_receiptId, userId, QDateTime::currentDateTime());
-            if (!voided)
+            if (!voided) {
                 Prompt::show(voided.refusal().text);
+                if (numberMoved)
+                    *numberMoved = voided.refusal().kind == ledger::Refusal::Kind::NumberTaken;
+            }
             return bool(voided);
         } catch (const db::DbError &e) {
             if (db::DbConnection::isOpen()) {
@@ -673,8 +676,12 @@ void frm自定义票据打印::onVoidClicked()
     // the book list, to choose another book.
     const platform::FocusParked parked({Command6}, Combo2, {Combo1});
     const QString number = Combo2->currentText();
-    const bool voided = 票据作废();
-    ListBlankReceiptNumbers(voided ? QStringLiteral("票据 %1 已作废。").arg(number) : QString());
+    bool numberMoved = false;
+    const bool voided = 票据作废(&numberMoved);
+    // The numbers are read again after the void, or where the number was refused; any other
+    // refusal or failure (the post's right, the database held) leaves the number chosen.
+    if (voided || numberMoved)
+        ListBlankReceiptNumbers(voided ? QStringLiteral("票据 %1 已作废。").arg(number) : QString());
 }
 
 void frm自定义票据打印::onPicker()

@@ -55,7 +55,9 @@ public:
     // After a number was refused: the books offered again as they stand now (one written off or
     // returned meanwhile is no longer offered), the one chosen kept while it stays open.
     void reofferBooks();
-    bool 票据作废(); // true when the number was voided
+    // True when the number was voided; else what kept it is told, and `numberMoved` (where given)
+    // says whether the number itself was refused (used, voided or written off elsewhere since).
+    bool 票据作废(bool *numberMoved = nullptr);
     // Prints the canvas as it stands.
     void 票据打印();
 

@@ -15,6 +15,7 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -179,6 +180,58 @@ private slots:
         key(Qt::Key_Home);
         QVERIFY(f.prompts.texts().isEmpty());
         QCOMPARE(d.grid->Rows(), 1); // listed at the confirmation only
+    }
+
+    // Enter over the department the tree shows chosen takes it, though a click took it before: a
+    // row of all departments put another department into the box since.
+    void enterTakesTheChosenDepartmentAfterARowTookAnother_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("state"); // one the window lists
+        QTest::newRow("合同管理") << QStringLiteral("frm合同管理") << QStringLiteral("履行中");
+        QTest::newRow("合同生效处理") << QStringLiteral("frm合同生效处理") << QStringLiteral("审批通过");
+    }
+    void enterTakesTheChosenDepartmentAfterARowTookAnother()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, state);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01, QStringLiteral("D10")}, {"T1"});
+        const Fields approved{{"流转结束日期", "2024-03-05 10:00:00"}, {"流转通过", 1}, {"提交日期", "2024-01-01 09:00:00"}};
+        ListFixture::contract("A-1", D01, "T1", state, approved);
+        ListFixture::contract("E-1", QStringLiteral("D10"), "T1", state, approved);
+        DepartmentChoice d(f, window);
+        QVERIFY(QTest::qWaitForWindowActive(d.window->window()));
+        const auto numbers = [&d] {
+            QStringList out;
+            for (int r = 1; r < d.grid->Rows(); ++r)
+                out << d.grid->TextMatrix(r, 1);
+            return out;
+        };
+        auto *all = d.window->findChild<QCheckBox *>(QStringLiteral("Check1"));
+        QVERIFY(all);
+        QTest::mouseClick(d.opener, Qt::LeftButton);
+        QVERIFY(testing_support::clickItem(d.tree, common::findDepartmentNode(d.tree, D01)));
+        QCOMPARE(d.box->text(), QStringLiteral("D01 合同管理部"));
+        key(Qt::Key_Escape);
+        QVERIFY(!d.tree->isVisible());
+
+        testing_support::clickButton(all);
+        QCOMPARE(numbers(), (QStringList{"A-1", "E-1"}));
+        ListFixture::clickRow(d.grid, 2);
+        QCOMPARE(d.box->text(), QStringLiteral("D10 东湖管理处"));
+        testing_support::clickButton(all);
+        QCOMPARE(numbers(), QStringList{"E-1"});
+
+        QTest::mouseClick(d.opener, Qt::LeftButton);
+        QCOMPARE(focused(), d.tree);
+        QCOMPARE(platform::chosenItem(d.tree)->text(0), QStringLiteral("D01 合同管理部"));
+        key(Qt::Key_Return);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(d.box->text(), QStringLiteral("D01 合同管理部"));
+        if (window == QStringLiteral("frm合同生效处理"))
+            QCOMPARE(numbers(), QStringList{"A-1"});
     }
 
     // 合同管理's 确定 lists the department its box shows, by the mouse or by Enter: the one kept

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace receipt_books;
 using platform::PromptAnswer;
@@ -616,10 +617,26 @@ private slots:
         QCOMPARE(printer.documents().size(), 2);
     }
 
-    // 作废票据 refused for what is no matter of the number (the post's right taken away meanwhile):
-    // the number chosen stays chosen, 作废票据 on for it, and the next press voids it.
+    // 作废票据 refused for what is no matter of the number (the post's right taken away before the
+    // press or while its question is up, the database held by another workstation): the number
+    // chosen stays chosen, 作废票据 on for it, and the next press voids it. The number voided
+    // elsewhere while the question is up is refused, and the numbers are read again without it.
+    void aVoidRefusedForTheRightKeepsTheNumberChosen_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QStringList>("told");
+        const QString question = QStringLiteral("确认要作废0000103 这张单据");
+        const QString noRight = QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！");
+        QTest::newRow("the right taken before the press") << "before" << QStringList{noRight};
+        QTest::newRow("the right taken at the question") << "question" << QStringList{question, noRight};
+        QTest::newRow("the database held") << "held" << QStringList{question};
+        QTest::newRow("the number voided elsewhere at the question")
+            << "voided" << QStringList{question, QStringLiteral("票据 0000103 已经使用或作废，不能再作废")};
+    }
     void aVoidRefusedForTheRightKeepsTheNumberChosen()
     {
+        QFETCH(QString, when);
+        QFETCH(QStringList, told);
         TestDb db;
         books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
         books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
@@ -634,14 +651,40 @@ private slots:
         QVERIFY(w->Command6->isVisible());
         QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("0000103"))));
         {
-            testing_support::HeldPost without(QStringLiteral("D02"), QStringLiteral("P99"));
+            std::optional<testing_support::HeldPost> without;
+            std::optional<testing_support::HeldDatabase> held;
+            if (when == QStringLiteral("before"))
+                without.emplace(QStringLiteral("D02"), QStringLiteral("P99"));
+            if (when == QStringLiteral("held"))
+                held.emplace(db.file());
             prompts.clear();
             prompts.script({PromptAnswer::Yes});
+            bool asked = false;
+            prompts.onAsk = [&] {
+                if (when == QStringLiteral("question") && !without)
+                    without.emplace(QStringLiteral("D02"), QStringLiteral("P99"));
+                if (when == QStringLiteral("voided") && !std::exchange(asked, true))
+                    QCOMPARE(TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 作废日期 = '2026-12-01 08:00:00',"
+                                                                            " 作废原因 = '别处作废' WHERE 票据编号 = '0000103'")),
+                             QString());
+            };
             QTest::mouseClick(w->Command6, Qt::LeftButton);
-            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("您所在的岗位【P99】没有【合同信息】的权限，没有写入任何内容！")});
+            prompts.onAsk = nullptr;
+            if (held)
+                QCOMPARE(prompts.texts().mid(0, 1), told); // then the held database's words
+            else
+                QCOMPARE(prompts.texts(), told);
+            QCOMPARE(prompts.texts().size(), when == QStringLiteral("before") ? 1 : 2);
+        }
+        if (when == QStringLiteral("voided")) {
+            QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000102"));
+            QCOMPARE(w->Combo2->findText(QStringLiteral("0000103")), -1);
+            w->close();
+            return;
         }
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
         QVERIFY(w->Command6->isEnabled());
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000103'")).isNull());
         prompts.clear();
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command6, Qt::LeftButton);

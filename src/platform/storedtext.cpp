@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -30,12 +31,17 @@ bool isLineBreak(QChar c)
 // A character a text document cannot hold as itself: it takes a carriage return, and Qt's own
 // frame marks U+FDD0 and U+FDD1, for a line break. The box holds a stand-in in its place (the mark
 // ␍ for a carriage return), whose format keeps the character under an object type of its own. A
-// character typed, pasted or put in by an input method takes the format of the one before it
-// without its object type, so what is put in beside a stand-in, the mark ␍ too, is only itself;
-// an undo puts a stand-in back with its format. The object type means nothing to the layout:
-// it draws the stand-in as any character.
+// character typed or put in by an input method takes the format of the one before it without its
+// object type, so what is typed beside a stand-in, the mark ␍ too, is only itself; an undo puts a
+// stand-in back with its format. A paste or a drop beside a stand-in gives what it puts in the
+// stand-in's whole format, its object type too: that is taken off in the same edit
+// (keepPastedApart), each stand-in's format being its own (a serial) so that one an undo puts back
+// is never taken for such a copy. The object type means nothing to the layout: it draws the
+// stand-in as any character.
 constexpr int kKeptCharacterType = QTextFormat::UserObject + 0x240D;
 constexpr int kKeptCharacter = QTextFormat::UserProperty + 0x240D;
+constexpr int kKeptSerial = QTextFormat::UserProperty + 0x240E;
+const char *const kPasteWatched = "storedTextPasteWatched";
 
 bool keptApart(QChar c) { return c == QLatin1Char('\r') || c == QChar(0xFDD0) || c == QChar(0xFDD1); }
 
@@ -95,6 +101,85 @@ QString heldTextOf(const QTextDocument *doc)
     return text;
 }
 
+int nextSerial()
+{
+    static int serial = 0;
+    return ++serial;
+}
+
+// The format of the character at `position`, a line's end too (the next line's char format: a
+// line break put in after a stand-in takes its format as well); none outside the text.
+QTextCharFormat formatAt(const QTextDocument *doc, int position)
+{
+    if (position < 0)
+        return {};
+    const QTextBlock b = doc->findBlock(position);
+    if (position == b.position() + b.length() - 1)
+        return b.next().isValid() ? b.next().charFormat() : QTextCharFormat();
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+        if (const QTextFragment f = it.fragment(); position >= f.position() && position < f.position() + f.length())
+            return f.charFormat();
+    return {};
+}
+
+// What a paste or a drop puts in beside a stand-in is only itself: the stand-in's format it took is
+// taken off in the paste's own undo step. An edit's range starts where the paste put its text in:
+// after a stand-in, what took that stand-in's format in the range is the paste's; at a line's start,
+// the paste took the format of the stand-in after it, the last of that format in the range or just
+// after it.
+void keepPastedApart(QWidget *box, QTextDocument *doc)
+{
+    if (box->property(kPasteWatched).toBool())
+        return;
+    box->setProperty(kPasteWatched, true);
+    // Looked at once the edit is over (as the bound does), never while the document reports it.
+    auto edited = std::make_shared<std::pair<int, int>>(0, 0); // where the last edit put text in, and how much
+    QObject::connect(doc, &QTextDocument::contentsChange, box, [edited](int position, int, int added) { *edited = {position, added}; });
+    QObject::connect(doc, &QTextDocument::contentsChanged, box, [box, doc, edited] {
+        const auto [position, added] = std::exchange(*edited, {0, 0});
+        if (added <= 0 || box->property(kLoading).toBool())
+            return;
+        int end = std::min(position + added, doc->characterCount() - 1), original = position - 1;
+        QTextCharFormat taken = formatAt(doc, original);
+        if (taken.objectType() != kKeptCharacterType) {
+            taken = formatAt(doc, position);
+            if (taken.objectType() != kKeptCharacterType)
+                return;
+            const QChar standIn = standInFor(QChar(char16_t(taken.intProperty(kKeptCharacter))));
+            for (original = end; original > position; --original)
+                if (doc->characterAt(original) == standIn && formatAt(doc, original) == taken)
+                    break;
+            end = original;
+        }
+        QTextCharFormat own = taken;
+        for (const int property : {int(QTextFormat::ObjectType), kKeptCharacter, kKeptSerial})
+            own.clearProperty(property);
+        QTextCursor c(doc);
+        bool joined = false;
+        for (int p = position; p < end; ++p) {
+            if (formatAt(doc, p) != taken)
+                continue;
+            if (!std::exchange(joined, true)) {
+                c.joinPreviousEditBlock();
+                // The stand-in's format set again first: a redo then leaves the caret after the
+                // paste, where Qt would add the formatted length to the pasted one.
+                c.setPosition(original);
+                c.setPosition(original + 1, QTextCursor::KeepAnchor);
+                c.setCharFormat(taken);
+            }
+            int to = p + 1;
+            while (to < end && formatAt(doc, to) == taken)
+                ++to;
+            c.setPosition(p);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+            c.setCharFormat(own);
+            p = to;
+        }
+        if (joined)
+            c.endEditBlock();
+    });
+}
+
 // Puts the held text into the box, a stand-in for each character kept apart; the undo history
 // starts after it, as after any text set from outside.
 template <class Box>
@@ -108,6 +193,7 @@ void putHeld(Box *box, const QString &held)
     if (text == held)
         return;
     QTextDocument *const doc = box->document();
+    keepPastedApart(box, doc);
     const bool undo = doc->isUndoRedoEnabled();
     const bool modified = doc->isModified();
     doc->setUndoRedoEnabled(false);
@@ -118,6 +204,7 @@ void putHeld(Box *box, const QString &held)
         QTextCharFormat format;
         format.setObjectType(kKeptCharacterType);
         format.setProperty(kKeptCharacter, int(held.at(i).unicode()));
+        format.setProperty(kKeptSerial, nextSerial());
         c.setPosition(int(i));
         c.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
         c.mergeCharFormat(format);

@@ -76,12 +76,16 @@ void typeKeys(const QString &stored, const QString &keys, const QString &expecte
     for (const QChar k : keys) {
         switch (k.unicode()) {
         case u'<': QTest::keyClick(w.box, Qt::Key_Left); break;
+        case u'>': QTest::keyClick(w.box, Qt::Key_Right); break;
         case u'«': QTest::keyClick(w.box, Qt::Key_Left, Qt::ShiftModifier); break;
         case u'⌫': QTest::keyClick(w.box, Qt::Key_Backspace); break;
         case u'↶': QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier); break;
+        case u'↷': QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
         case u'⤓': QTest::keyClick(w.box, Qt::Key_End, Qt::ControlModifier); break;
+        case u'⤒': QTest::keyClick(w.box, Qt::Key_Home, Qt::ControlModifier); break;
         case u'©': QTest::keyClick(w.box, Qt::Key_C, Qt::ControlModifier); break;
         case u'⎘': QTest::keyClick(w.box, Qt::Key_V, Qt::ControlModifier); break;
+        case u'↵': QTest::keyClick(w.box, Qt::Key_Return); break;
         default: testing_support::typeInto(w.box, QString(k));
         }
     }
@@ -141,8 +145,8 @@ private slots:
 
     // A ␍ the person types or pastes is stored as the ␍ it is, also beside the mark of a stored
     // carriage return, which is stored as the carriage return after any edit that leaves it (an
-    // undo puts it back). Keys: < Left, « Shift+Left, ⌫ Backspace, ↶ Ctrl+Z, ⤓ Ctrl+End,
-    // © Ctrl+C, ⎘ Ctrl+V; any other character is typed.
+    // undo puts it back). Keys: < Left, > Right, « Shift+Left, ⌫ Backspace, ↶ Ctrl+Z,
+    // ↷ Ctrl+Shift+Z, ⤓ Ctrl+End, ⤒ Ctrl+Home, © Ctrl+C, ⎘ Ctrl+V; any other character is typed.
     void aTypedMarkIsStoredAsTyped_data()
     {
         QTest::addColumn<QString>("stored");
@@ -159,6 +163,26 @@ private slots:
         // The clipboard holds what the box shows: pasted, the mark is a ␍ put in by the person.
         QTest::newRow("the stored one copied and pasted")
             << QStringLiteral("a\rb") << QStringLiteral("<«©⤓⎘") << QStringLiteral("a\rb") + cr;
+        // Pasted beside the mark, a ␍ takes the mark's look and format: still the ␍ it is, and an
+        // undo takes the paste back whole.
+        QTest::newRow("pasted after the stored one")
+            << QStringLiteral("a\r") << QStringLiteral("«©⤓⎘⎘") << QStringLiteral("a\r") + cr + cr;
+        QTest::newRow("lines pasted after it")
+            << QStringLiteral("b\r\n\r") << QStringLiteral("«««©⤓⎘") << QStringLiteral("b\r\n\rb\r\n") + cr;
+        QTest::newRow("pasted on a new line after it")
+            << QStringLiteral("a\r") << QStringLiteral("«©⤓↵⎘") << QStringLiteral("a\r\r\n") + cr;
+        QTest::newRow("pasted after it at a line's start")
+            << QStringLiteral("\r") << QStringLiteral("«©⤓⎘") << QStringLiteral("\r") + cr;
+        QTest::newRow("pasted before it at a line's start")
+            << QStringLiteral("\ra") << QStringLiteral("<«©⤒⎘") << cr + QStringLiteral("\ra");
+        QTest::newRow("lines pasted before it at a line's start")
+            << QStringLiteral("c\r\n\rb") << QStringLiteral("<«««©<>>⎘") << QStringLiteral("c\r\nc\r\n") + cr + QStringLiteral("\rb");
+        QTest::newRow("pasted after it and taken back")
+            << QStringLiteral("a\r") << QStringLiteral("«©⤓⎘↶X") << QStringLiteral("a\rX");
+        QTest::newRow("pasted after it, taken back and done again")
+            << QStringLiteral("a\r") << QStringLiteral("«©⤓⎘↶↷X") << QStringLiteral("a\r") + cr + QStringLiteral("X");
+        QTest::newRow("stored ones side by side, one deleted and taken back")
+            << QStringLiteral("a\r\r") << QStringLiteral("⌫↶⤓X") << QStringLiteral("a\r\rX");
     }
     void aTypedMarkIsStoredAsTyped()
     {

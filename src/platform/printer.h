@@ -27,8 +27,9 @@
 namespace platform {
 
 // A text as one printed line shows it, and as a one-line box shows it on screen: each line break
-// (a carriage return, a line feed, the line and paragraph separators; a CR LF pair two) and every
-// other control character a blank, never the box of a character the face has no glyph for.
+// (a carriage return, a line feed, the line and paragraph separators; a CR LF pair two), every
+// other character below a blank and the object replacement character a blank, as a one-line box
+// turns them, never the box of a character the face has no glyph for.
 QString oneLineText(const QString &text);
 // The lines of a text where a page sets lines, as a multi-line box shows them (a break at each CR
 // LF pair, line feed alone, line or paragraph separator), each line as oneLineText gives it.
